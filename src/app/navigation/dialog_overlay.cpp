@@ -1,0 +1,41 @@
+#include "navigation/dialog_overlay.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+DialogOverlay::DialogOverlay(QWidget* content, bool barrierDismissible, QWidget* parent)
+    : QWidget(parent), m_content(content), m_barrierDismissible(barrierDismissible) {
+  setAttribute(Qt::WA_NoMousePropagation);
+  setFocusPolicy(Qt::StrongFocus);
+  m_content->setParent(this);
+  m_content->show();
+}
+
+void DialogOverlay::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), QColor(0, 0, 0, 138));  // black at 54 %
+}
+
+void DialogOverlay::mousePressEvent(QMouseEvent* event) {
+  const bool onBarrier = !m_content->geometry().contains(event->position().toPoint());
+  if (onBarrier && m_barrierDismissible && m_dismiss) m_dismiss();
+  event->accept();
+}
+
+void DialogOverlay::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    if (m_barrierDismissible && m_dismiss) m_dismiss();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void DialogOverlay::resizeEvent(QResizeEvent*) { centreContent(); }
+
+void DialogOverlay::centreContent() {
+  QSize size = m_content->sizeHint().expandedTo(m_content->minimumSize());
+  size = size.boundedTo(this->size());
+  m_content->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+}

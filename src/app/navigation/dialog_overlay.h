@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+// A modal layer over the navigator's pages: a dimming barrier that swallows
+// input to what lies beneath, with the dialog's content centred on it.
+class DialogOverlay : public QWidget {
+  Q_OBJECT
+ public:
+  DialogOverlay(QWidget* content, bool barrierDismissible, QWidget* parent);
+
+  QWidget* content() const { return m_content; }
+  // Called when the barrier or Esc asks to close a dismissible dialog.
+  void setDismissHandler(std::function<void()> handler) { m_dismiss = std::move(handler); }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void centreContent();
+
+  QWidget* m_content;
+  bool m_barrierDismissible;
+  std::function<void()> m_dismiss;
+};
