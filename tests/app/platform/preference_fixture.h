@@ -16,7 +16,10 @@
 // A preference file in a folder of its own and a secret store in memory.
 class PreferenceFixture : public ::testing::Test {
  protected:
-  std::unique_ptr<PreferenceStore> openStore() { return awaitTask(PreferenceStore::open(path(), &keyStore)); }
+  std::unique_ptr<PreferenceStore> openStore() { return openStore(keyStore); }
+  std::unique_ptr<PreferenceStore> openStore(platform::ProtectedKeyStore& keys) {
+    return awaitTask(PreferenceStore::open(path(), &keys));
+  }
   QString path() const { return folder.filePath(QStringLiteral("Tavelo Chat/shared_preferences.json")); }
 
   QByteArray fileBytes() const {
