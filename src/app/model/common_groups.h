@@ -9,15 +9,15 @@
 
 // A group shared with another user.
 struct CommonGroups {
-  std::optional<QString> groupID;
-  std::optional<QString> groupName;
-  std::optional<QString> groupImage;
-  std::optional<QString> createdBy;
-  std::optional<QString> createdOn;
-  std::optional<QString> lastMessage;
-  std::optional<QString> lastMessageTime;
-  std::optional<QString> lastActivityTime;
-  std::optional<qint64> unreadCount;
+  std::optional<QString> groupID{};
+  std::optional<QString> groupName{};
+  std::optional<QString> groupImage{};
+  std::optional<QString> createdBy{};
+  std::optional<QString> createdOn{};
+  std::optional<QString> lastMessage{};
+  std::optional<QString> lastMessageTime{};
+  std::optional<QString> lastActivityTime{};
+  std::optional<qint64> unreadCount{};
 
   static CommonGroups fromJson(const QJsonObject& json);
   OrderedJson toJson() const;

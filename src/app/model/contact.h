@@ -10,10 +10,10 @@
 // A selectable user of group creation. Contacts are the same entry of a set
 // when both their id and their title are equal.
 struct Contact {
-  QString chatId;  // the other user's id, sent in "memberIds"
+  QString chatId{};  // the other user's id, sent in "memberIds"
   QString title = QStringLiteral("Unknown");
   QString lastMessage = QStringLiteral("Available");
-  std::optional<QString> image;
+  std::optional<QString> image{};
 
   // "chatId" must be a text; the other members, when present, texts as well.
   static Contact fromJson(const QJsonObject& json);

@@ -9,14 +9,14 @@
 // One signed-in device session of the account. Missing members take the
 // defaults below; missing or unreadable times become the moment of reading.
 struct DeviceModel {
-  QString sessionId;  // key "sessionID"
+  QString sessionId{};  // key "sessionID"
   QString deviceName = QStringLiteral("Unknown Device");
   QString deviceType = QStringLiteral("Unknown");
-  QString deviceId;
+  QString deviceId{};
   QString ipAddress = QStringLiteral("0.0.0.0");
-  QDateTime loginTime;  // local time
-  QDateTime lastActivityTime;
-  QString fcmToken;
+  QDateTime loginTime{};  // local time
+  QDateTime lastActivityTime{};
+  QString fcmToken{};
   bool isActive = false;
   // Not part of the JSON; the device list marks the session of this computer.
   bool isCurrentDevice = false;

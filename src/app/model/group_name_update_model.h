@@ -11,10 +11,10 @@
 // The answer of a group rename or deletion. "errors" is kept element by element
 // as it came, and only when the answer had it.
 struct GroupNameUpdateModel {
-  std::optional<bool> success;
-  std::optional<QString> data;
-  std::optional<QString> message;
-  std::optional<QJsonArray> errors;
+  std::optional<bool> success{};
+  std::optional<QString> data{};
+  std::optional<QString> message{};
+  std::optional<QJsonArray> errors{};
 
   static GroupNameUpdateModel fromJson(const QJsonObject& json);
   OrderedJson toJson() const;

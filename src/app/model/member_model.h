@@ -10,14 +10,14 @@
 
 // One member of a group.
 struct GroupMembersList {
-  std::optional<QString> groupId;
-  std::optional<QString> userId;
-  std::optional<QString> userName;
-  std::optional<QString> mobileNo;
-  std::optional<QString> profileImage;  // a server path
-  std::optional<bool> isAdmin;
-  std::optional<QString> joinedOn;  // ISO-8601
-  std::optional<bool> isActive;
+  std::optional<QString> groupId{};
+  std::optional<QString> userId{};
+  std::optional<QString> userName{};
+  std::optional<QString> mobileNo{};
+  std::optional<QString> profileImage{};  // a server path
+  std::optional<bool> isAdmin{};
+  std::optional<QString> joinedOn{};  // ISO-8601
+  std::optional<bool> isActive{};
 
   static GroupMembersList fromJson(const QJsonObject& json);
   OrderedJson toJson() const;
@@ -40,14 +40,14 @@ struct GroupMembersList {
 // A group with its members. A missing member list stays none (not empty), and
 // is then left out when written.
 struct membermodel {
-  std::optional<QString> groupId;
-  std::optional<QString> groupName;
-  std::optional<QString> groupImage;
-  std::optional<QString> createdBy;
-  std::optional<bool> isActive;
-  std::optional<QString> createdOn;
-  std::optional<QString> modifiedOn;
-  std::optional<QList<GroupMembersList>> groupMembersList;
+  std::optional<QString> groupId{};
+  std::optional<QString> groupName{};
+  std::optional<QString> groupImage{};
+  std::optional<QString> createdBy{};
+  std::optional<bool> isActive{};
+  std::optional<QString> createdOn{};
+  std::optional<QString> modifiedOn{};
+  std::optional<QList<GroupMembersList>> groupMembersList{};
 
   static membermodel fromJson(const QJsonObject& json);
   OrderedJson toJson() const;

@@ -11,17 +11,17 @@
 // of the profile answer) and another user's (GetUserProfile), with the same
 // text members under the same keys.
 struct profileModel {
-  std::optional<QString> userId;
-  std::optional<QString> firstName;
-  std::optional<QString> lastName;
-  std::optional<QString> birthDate;  // as the service sends it
-  std::optional<QString> about;
-  std::optional<QString> companyName;
-  std::optional<QString> designation;
-  std::optional<QString> email;
-  std::optional<QString> mobileNo;
-  std::optional<QString> profileImage;      // server path or URL
-  std::optional<QString> profileThumbnail;  // server path or URL
+  std::optional<QString> userId{};
+  std::optional<QString> firstName{};
+  std::optional<QString> lastName{};
+  std::optional<QString> birthDate{};  // as the service sends it
+  std::optional<QString> about{};
+  std::optional<QString> companyName{};
+  std::optional<QString> designation{};
+  std::optional<QString> email{};
+  std::optional<QString> mobileNo{};
+  std::optional<QString> profileImage{};      // server path or URL
+  std::optional<QString> profileThumbnail{};  // server path or URL
 
   static profileModel fromJson(const QJsonObject& json);
   OrderedJson toJson() const;

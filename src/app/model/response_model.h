@@ -12,9 +12,9 @@
 template <typename T>
 struct ResponseModel {
   bool status = false;  // true when the operation succeeded
-  std::optional<QString> message;
-  std::optional<QList<T>> dataList;
-  std::optional<T> data;
+  std::optional<QString> message{};
+  std::optional<QList<T>> dataList{};
+  std::optional<T> data{};
 
   OrderedJson toJson() const {
     OrderedJson list;

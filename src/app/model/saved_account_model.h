@@ -10,15 +10,15 @@
 // A saved credential of another application. It carries the password, so it
 // is never logged.
 struct SavedAccountModel {
-  std::optional<qint64> id;
-  std::optional<qint64> appId;
-  std::optional<QString> appName;
-  std::optional<QString> appType;
-  std::optional<QString> nickname;
-  std::optional<QString> username;
-  std::optional<QString> password;
-  std::optional<QString> loginUrl;
-  std::optional<QString> logoUrl;
+  std::optional<qint64> id{};
+  std::optional<qint64> appId{};
+  std::optional<QString> appName{};
+  std::optional<QString> appType{};
+  std::optional<QString> nickname{};
+  std::optional<QString> username{};
+  std::optional<QString> password{};
+  std::optional<QString> loginUrl{};
+  std::optional<QString> logoUrl{};
 
   static SavedAccountModel fromJson(const QJsonObject& json);
   OrderedJson toJson() const;
@@ -41,11 +41,11 @@ struct SavedAccountModel {
 
 // An application for which credentials can be saved.
 struct applicationModel {
-  std::optional<qint64> appId;
-  std::optional<QString> appName;
-  std::optional<QString> loginUrl;
-  std::optional<QString> appType;
-  std::optional<QString> logoUrl;
+  std::optional<qint64> appId{};
+  std::optional<QString> appName{};
+  std::optional<QString> loginUrl{};
+  std::optional<QString> appType{};
+  std::optional<QString> logoUrl{};
 
   static applicationModel fromJson(const QJsonObject& json);
   OrderedJson toJson() const;

@@ -9,9 +9,9 @@
 
 // The answer of a picture upload, read from the top level of the whole answer.
 struct UplodProfileImage {
-  std::optional<QString> message;
-  std::optional<QString> mainImageUrl;
-  std::optional<QString> thumbnailUrl;
+  std::optional<QString> message{};
+  std::optional<QString> mainImageUrl{};
+  std::optional<QString> thumbnailUrl{};
 
   static UplodProfileImage fromJson(const QJsonObject& json);
   OrderedJson toJson() const;

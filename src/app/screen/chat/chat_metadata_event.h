@@ -18,7 +18,7 @@ QString toString(ChatEvent event);
 // two-pane layout.
 struct ChatMetadataEvent {
   QString chatId;                  // the group's id; "" for accountUpdated
-  std::optional<QString> newName;  // only with updated
+  std::optional<QString> newName{};  // only with updated
   ChatEvent event = ChatEvent::updated;
 
   bool operator==(const ChatMetadataEvent&) const = default;
