@@ -1,0 +1,122 @@
+#include "screen/chat/chat_stream_service.h"
+
+#include <unordered_map>
+
+#include "support/log.h"
+
+namespace {
+
+bool needsReplyDetails(const messageModel& message) {
+  return message.replyToMessageId && (!message.replyToSenderName || message.replyToSenderName->isEmpty());
+}
+
+// Fills in the quoted message's details that the service left out of a reply.
+void copyReplyDetails(messageModel& reply, const messageModel& original) {
+  reply.replyToSenderName = original.userFullName;
+  reply.replyToMessageText = original.messageText();
+  reply.replyToMessageType = original.messageType;
+  reply.replyToFilePath = original.fileName ? original.fileName : original.filePath;
+}
+
+QString textOf(const std::optional<qint64>& id) {
+  return id ? QString::number(*id) : QStringLiteral("null");
+}
+
+}  // namespace
+
+ChatStreamService& ChatStreamService::instance() {
+  static ChatStreamService service;
+  return service;
+}
+
+void ChatStreamService::setChatId(std::optional<QString> chatId) {
+  _activeChatId = std::move(chatId);
+  _activeChatUnreadCount = 0;
+}
+
+void ChatStreamService::setMessages(MessageList messages, std::optional<QString> chatId) {
+  if (chatId) setChatId(std::move(chatId));
+  _messages = std::move(messages);
+  _messages.removeAll(nullptr);
+
+  // A reply may come before the message it quotes, so the whole new cache is
+  // indexed first; the first record with an id is the one quoted.
+  std::unordered_map<qint64, const messageModel*> firstById;
+  firstById.reserve(static_cast<size_t>(_messages.size()));
+  for (const MessagePtr& message : std::as_const(_messages))
+    if (message->messageId) firstById.try_emplace(*message->messageId, message.get());
+  for (const MessagePtr& message : std::as_const(_messages)) {
+    if (!needsReplyDetails(*message)) continue;
+    const auto original = firstById.find(*message->replyToMessageId);
+    if (original != firstById.end()) copyReplyDetails(*message, *original->second);
+  }
+  emitList();
+}
+
+void ChatStreamService::addMessage(MessagePtr message) {
+  if (!message) return;
+  logLine(QStringLiteral("🔹 ChatStreamService.addMessage: msgId=") + textOf(message->messageId) +
+          QStringLiteral(", replyToId=") + textOf(message->replyToMessageId) + QStringLiteral(", replySender=") +
+          message->replyToSenderName.value_or(QStringLiteral("null")));
+  if (_activeChatId && !belongsToOpenChat(*message)) {
+    emit backgroundStream(message);
+    return;
+  }
+  if (message->messageId && firstWithId(*message->messageId)) return;
+  if (needsReplyDetails(*message)) {
+    if (const MessagePtr original = firstWithId(*message->replyToMessageId)) {
+      copyReplyDetails(*message, *original);
+      logLine(QStringLiteral("✅ Enriched reply bubble for message ") + textOf(message->messageId) +
+              QStringLiteral(" using local cache"));
+    } else {
+      logLine(QStringLiteral("⚠️ Could not find original message ") + textOf(message->replyToMessageId) +
+              QStringLiteral(" in local stream to enrich bubble"));
+    }
+  }
+  _messages.append(std::move(message));
+  emitList();
+}
+
+void ChatStreamService::updateMessage(MessagePtr message) {
+  if (!message || !message->messageId) return;
+  for (MessagePtr& cached : _messages) {
+    if (cached->messageId == message->messageId) {
+      cached = std::move(message);
+      emitList();
+      return;
+    }
+  }
+}
+
+void ChatStreamService::deleteMessage(qint64 messageId) {
+  if (const MessagePtr cached = firstWithId(messageId)) {
+    cached->isDeleted = true;
+    emitList();
+  }
+}
+
+void ChatStreamService::removeMessage(qint64 messageId) {
+  _messages.removeIf([messageId](const MessagePtr& cached) { return cached->messageId == messageId; });
+  emitList();
+}
+
+void ChatStreamService::setActiveChatUnreadCount(qint64 count) {
+  _activeChatUnreadCount = count;
+  emitList();
+}
+
+void ChatStreamService::emitChatEvent(const ChatMetadataEvent& event) { emit metadataStream(event); }
+
+bool ChatStreamService::belongsToOpenChat(const messageModel& message) const {
+  // A group message belongs by its group alone, whoever sent it.
+  if (message.groupId && !message.groupId->isEmpty()) return message.groupId == _activeChatId;
+  return message.senderId == _activeChatId || message.receiverId == _activeChatId;
+}
+
+MessagePtr ChatStreamService::firstWithId(qint64 messageId) const {
+  for (const MessagePtr& cached : _messages)
+    if (cached->messageId == messageId) return cached;
+  return nullptr;
+}
+
+void ChatStreamService::emitList() { emit stream(MessageList(_messages)); }
