@@ -60,13 +60,19 @@ wait_for() {
   done
 }
 
+# Without -noreset the server resets whenever its last client leaves, and a
+# program launched during the reset cannot connect.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   wait_for "Xvfb start" "$display_limit_seconds" grep -q '[0-9]' "$work/display" ||
     { cat "$work/xvfb.log" >&2; exit 1; }
   export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+  wait_for "Xvfb answering on $DISPLAY" "$display_limit_seconds" display_answers ||
+    { cat "$work/xvfb.log" >&2; exit 1; }
 }
+
+display_answers() { xwininfo -root >/dev/null 2>&1; }
 
 # A fresh user without a desktop session, so no run depends on the one before.
 isolate_environment() {
@@ -76,9 +82,15 @@ isolate_environment() {
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS TAVELO_EXTRA_CA_FILE
 }
 
+explain_display() {
+  display_answers && return 0
+  echo "startup: the display $DISPLAY went away; Xvfb said:" >&2
+  cat "$work/xvfb.log" >&2
+}
+
 window_viewable() {  # title
   kill -0 "$program_pid" 2>/dev/null ||
-    { echo "startup: the program exited early" >&2; tail -20 "$work/program.log" >&2; exit 1; }
+    { echo "startup: the program exited early" >&2; tail -20 "$work/program.log" >&2; explain_display; exit 1; }
   xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
@@ -102,7 +114,8 @@ measure_once() {  # program title results
   fi
   shown=${EPOCHREALTIME/./}
   sleep "$first_frame_pause"
-  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$program_pid/status")
+  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$program_pid/status" 2>/dev/null || true)
+  [ -n "$rss" ] || { tail -20 "$work/program.log" >&2; fail "$1 exited before its memory was read"; }
   stop_program
   echo "$(((shown - started) / 1000)).$(((shown - started) / 100 % 10)) $rss" >>"$3"
 }
