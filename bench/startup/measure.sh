@@ -67,7 +67,8 @@ start_display() {
   xvfb_pid=$!
   wait_for "Xvfb start" "$display_limit_seconds" grep -q '[0-9]' "$work/display" ||
     { cat "$work/xvfb.log" >&2; exit 1; }
-  export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+  DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+  export DISPLAY
   wait_for "Xvfb answering on $DISPLAY" "$display_limit_seconds" display_answers ||
     { cat "$work/xvfb.log" >&2; exit 1; }
 }
@@ -89,14 +90,16 @@ explain_display() {
 }
 
 window_viewable() {  # title
-  kill -0 "$program_pid" 2>/dev/null ||
+  ! program_gone ||
     { echo "startup: the program exited early" >&2; tail -20 "$work/program.log" >&2; explain_display; exit 1; }
   xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
+program_gone() { ! kill -0 "$program_pid" 2>/dev/null; }
+
 stop_program() {
   kill "$program_pid" 2>/dev/null || true
-  wait_for "exit after TERM" "$exit_limit_seconds" eval '! kill -0 "$program_pid" 2>/dev/null' ||
+  wait_for "exit after TERM" "$exit_limit_seconds" program_gone ||
     kill -KILL "$program_pid" 2>/dev/null || true
   wait "$program_pid" 2>/dev/null || true
   program_pid=""
