@@ -1,0 +1,84 @@
+// Pictures of the shared components in both themes, for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QAbstractAnimation>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "constant/app_theme.h"
+#include "constant/app_utils.h"
+#include "navigation/navigator.h"
+#include "support/manual_clock.h"
+#include "support/screenshot.h"
+#include "widgets/custom_action_dialog.h"
+#include "widgets/in_app_notification_banner.h"
+#include "widgets/root_appearance.h"
+#include "widgets/snack_bar.h"
+
+namespace {
+
+class LookScreenshots : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    RootAppearance::instance().apply(GetParam(), 1.0);
+    window.resize(1280, 720);
+    window.setAutoFillBackground(true);
+    navigator = new Navigator(&window);
+    navigator->setGeometry(window.rect());
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(page);
+    auto* heading = new QLabel(QStringLiteral("Chats"));
+    auto* line = new QLabel(QStringLiteral("The conversation list would be here."));
+    column->addWidget(heading);
+    column->addWidget(line);
+    column->addStretch();
+    navigator->push(page, QStringLiteral("/home"));
+    window.show();
+  }
+  void TearDown() override {
+    InAppNotificationBanner::hide();
+    RootAppearance::instance().apply(false, 1.0);
+  }
+  QString name(const char* what) const {
+    return QString::fromLatin1(what) + (GetParam() ? QStringLiteral("_dark") : QStringLiteral("_light"));
+  }
+
+  ManualClock clock;
+  QWidget window;
+  Navigator* navigator = nullptr;
+};
+
+}  // namespace
+
+TEST_P(LookScreenshots, ConfirmationDialog) {
+  navigator->openDialog(new CustomActionDialog(QStringLiteral("Delete all messages?"),
+                                               QStringLiteral("All messages in this chat will be deleted for you."),
+                                               QStringLiteral("Delete"), {}),
+                        {});
+  EXPECT_FALSE(saveScreenshot(&window, name("custom_action_dialog")).isEmpty());
+}
+
+TEST_P(LookScreenshots, SnackBars) {
+  AppUtils::showErrorSnackbar(&window, QStringLiteral("Exception: Failed to delete group"));
+  EXPECT_FALSE(saveScreenshot(&window, name("snack_bar_error")).isEmpty());
+  SnackBarMessenger::of(&window)->clear();
+  SnackBarNotice themed;
+  themed.message = QStringLiteral("Message sent ✓");
+  themed.width = 320;
+  themed.actionLabel = QStringLiteral("Undo");
+  showSnackBar(&window, themed);
+  EXPECT_FALSE(saveScreenshot(&window, name("snack_bar_themed")).isEmpty());
+}
+
+TEST_P(LookScreenshots, NotificationBanner) {
+  InAppNotificationBanner::show(&window, QStringLiteral("Are we still meeting at the station at six tonight?"), {},
+                                {}, QStringLiteral("mira Olsen"));
+  QWidget* banner = InAppNotificationBanner::current();
+  for (QAbstractAnimation* animation : banner->findChildren<QAbstractAnimation*>())
+    animation->setCurrentTime(animation->totalDuration());
+  EXPECT_FALSE(saveScreenshot(&window, name("notification_banner")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, LookScreenshots, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
