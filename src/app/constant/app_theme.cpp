@@ -158,16 +158,17 @@ QString ThemeData::styleSheet() const {
   const QString disabledText = css(AppTheme::withOpacity(dark ? kWhite : kBlack, 0.38));
   const QString disabledFill = css(AppTheme::withOpacity(dark ? kWhite : kBlack, 0.12));
   return QStringLiteral(
+             // Qt drops a corner radius larger than half the height: the least heights keep 25 possible.
              "QLineEdit, QTextEdit, QPlainTextEdit { background-color: %1; color: %2; border: 1px solid %3;"
-             " border-radius: 25px; padding: 10px 16px; selection-background-color: %4; }\n"
+             " border-radius: 25px; padding: 10px 16px; min-height: 28px; selection-background-color: %4; }\n"
              "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: 1px solid %5; }\n"
              "QPushButton { background-color: %6; color: %7; border: none; border-radius: 25px;"
-             " padding: 10px 24px; }\n"
+             " padding: 12px 24px; min-height: 26px; }\n"
              "QPushButton:hover { background-color: %8; }\n"
              "QPushButton:pressed { background-color: %9; }\n"
              "QPushButton:disabled { background-color: %10; color: %11; }\n"
              "QPushButton[flat=\"true\"] { background-color: transparent; color: %12; border-radius: 4px;"
-             " padding: 8px 12px; }\n"
+             " padding: 8px 12px; min-height: 20px; }\n"
              "QPushButton[flat=\"true\"]:hover { background-color: %13; }\n"
              "QPushButton[flat=\"true\"]:pressed { background-color: %14; }\n"
              "QPushButton[flat=\"true\"]:disabled { background-color: transparent; color: %11; }\n"
