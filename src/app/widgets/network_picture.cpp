@@ -3,10 +3,18 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 
 #include "support/http.h"
 
 NetworkPicture::NetworkPicture(const QUrl& url, QObject* parent) : QObject(parent) {
+  // Addresses come from the service: only web addresses are fetched, never
+  // local files or other schemes the HTTP client would also open.
+  const QString scheme = url.scheme().toLower();
+  if (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")) {
+    QTimer::singleShot(0, this, [this] { emit finished(QImage()); });
+    return;
+  }
   m_reply = httpClient().get(QNetworkRequest(url));
   connect(m_reply, &QNetworkReply::finished, this, &NetworkPicture::onReplyFinished);
 }

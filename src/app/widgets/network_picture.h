@@ -7,10 +7,11 @@
 
 class QNetworkReply;
 
-// One picture fetched from a public address with the shared HTTP client,
-// without any token. Reports once, with a null image when the address cannot
-// be reached, answers with an error status or sends something that is not a
-// picture. Destroying it while it loads cancels the request.
+// One picture fetched from a public web address (http or https) with the
+// shared HTTP client, without any token. Reports once, with a null image when
+// the address is not a web address, cannot be reached, answers with an error
+// status or sends something that is not a picture. Destroying it while it
+// loads cancels the request.
 class NetworkPicture : public QObject {
   Q_OBJECT
  public:

@@ -2,7 +2,8 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QPointer>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "picture_server.h"
 #include "support/await.h"
@@ -46,7 +47,14 @@ TEST(CORSImageTest, FailuresShowTheGreyBoxWithTheBrokenPictureSymbol) {
   notFound.answerWith(404, "missing", "text/plain");
   PictureServer notAPicture;
   notAPicture.answerWith(200, "<html>not a picture</html>", "text/html");
-  const QUrl addresses[] = {PictureServer::unreachableUrl(), notFound.url(), notAPicture.url(), QUrl()};
+  // A real picture, but a local file: addresses from the service never reach the disk.
+  QTemporaryDir folder;
+  QFile localPicture(folder.filePath(QStringLiteral("local.png")));
+  ASSERT_TRUE(localPicture.open(QIODevice::WriteOnly));
+  localPicture.write(PictureServer::png(QSize(8, 8), Qt::blue));
+  localPicture.close();
+  const QUrl addresses[] = {PictureServer::unreachableUrl(), notFound.url(), notAPicture.url(), QUrl(),
+                            QUrl::fromLocalFile(localPicture.fileName())};
   for (const QUrl& address : addresses) {
     CORSImage image(address.toString(), 40, 32);
     ASSERT_TRUE(waitUntil([&] { return settled(image); })) << address.toString().toStdString();
@@ -60,6 +68,7 @@ TEST(CORSImageTest, FailuresShowTheGreyBoxWithTheBrokenPictureSymbol) {
       for (int y = 6; y < 26 && !symbolDrawn; ++y) symbolDrawn = drawn.pixelColor(x, y).lightness() < 200;
     EXPECT_TRUE(symbolDrawn) << address.toString().toStdString();
   }
+  EXPECT_EQ(openReplies(), 0);
 }
 
 TEST(CORSImageTest, AWidgetClosedWhileLoadingCancelsItsRequestSafely) {

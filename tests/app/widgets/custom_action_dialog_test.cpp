@@ -5,22 +5,21 @@
 #include <QTest>
 
 #include "navigation/navigator.h"
+#include "shown_window.h"
 #include "support/await.h"
 #include "widgets/custom_action_dialog.h"
 #include "widgets/elided_label.h"
-#include "widgets/root_appearance.h"
 
 namespace {
 
-class CustomActionDialogTest : public ::testing::Test {
+class CustomActionDialogTest : public ShownWindowTest<> {
  protected:
   void SetUp() override {
-    RootAppearance::instance().apply(false, 1.0);
-    window.resize(1280, 720);
+    ShownWindowTest::SetUp();
     navigator = new Navigator(&window);
     navigator->setGeometry(window.rect());
     navigator->push(new QWidget, QStringLiteral("/home"));
-    window.show();
+    navigator->show();
   }
 
   CustomActionDialog* deleteDialog(int* confirmations) {
@@ -32,7 +31,6 @@ class CustomActionDialogTest : public ::testing::Test {
                                   });
   }
 
-  QWidget window;
   Navigator* navigator = nullptr;
 };
 
@@ -56,10 +54,11 @@ TEST_F(CustomActionDialogTest, CancelClosesTheDialogAndDoesNothingElse) {
 TEST_F(CustomActionDialogTest, ConfirmRunsTheActionWhichClosesTheDialog) {
   int confirmations = 0;
   CustomActionDialog* dialog = deleteDialog(&confirmations);
-  navigator->openDialog(dialog, {});
+  QCoro::Task<QVariant> closed = navigator->showDialog(dialog, {});
   QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
   EXPECT_EQ(confirmations, 1);
   EXPECT_FALSE(navigator->isDialogOnTop());
+  awaitTask(std::move(closed));
 }
 
 TEST_F(CustomActionDialogTest, ConfirmingDoesNotCloseTheDialogByItself) {

@@ -4,26 +4,23 @@
 #include <QTest>
 
 #include "picture_server.h"
+#include "shown_window.h"
 #include "support/await.h"
-#include "support/manual_clock.h"
 #include "widgets/circle_avatar.h"
 #include "widgets/elided_label.h"
 #include "widgets/in_app_notification_banner.h"
 #include "widgets/notification_banner_widget.h"
-#include "widgets/root_appearance.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-class BannerTest : public ::testing::Test {
+class BannerTest : public ShownWindowTest<> {
  protected:
-  void SetUp() override {
-    RootAppearance::instance().apply(false, 1.0);
-    window.resize(1280, 720);
-    window.show();
+  void TearDown() override {
+    InAppNotificationBanner::hide();
+    ShownWindowTest::TearDown();
   }
-  void TearDown() override { InAppNotificationBanner::hide(); }
 
   NotificationBannerWidget* show(const QString& message, const QString& name = QStringLiteral("Mira"),
                                  std::function<void()> onTap = {}) {
@@ -40,9 +37,6 @@ class BannerTest : public ::testing::Test {
     for (int step = 1; step <= 5; ++step) QTest::mouseMove(card, start + QPoint(0, dy * step / 5));
     QTest::mouseRelease(card, Qt::LeftButton, {}, start + QPoint(0, dy));
   }
-
-  ManualClock clock;
-  QWidget window;
 };
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "constant/app_theme.h"
 #include "constant/app_utils.h"
 #include "navigation/navigator.h"
-#include "support/manual_clock.h"
+#include "shown_window.h"
 #include "support/screenshot.h"
 #include "support/await.h"
 #include "widgets/app_icon.h"
@@ -26,11 +26,11 @@
 
 namespace {
 
-class LookScreenshots : public ::testing::TestWithParam<bool> {
+class LookScreenshots : public ShownWindowTest<::testing::TestWithParam<bool>> {
  protected:
   void SetUp() override {
+    ShownWindowTest::SetUp();
     RootAppearance::instance().apply(GetParam(), 1.0);
-    window.resize(1280, 720);
     window.setAutoFillBackground(true);
     navigator = new Navigator(&window);
     navigator->setGeometry(window.rect());
@@ -43,18 +43,16 @@ class LookScreenshots : public ::testing::TestWithParam<bool> {
     column->addWidget(line);
     column->addStretch();
     navigator->push(page, QStringLiteral("/home"));
-    window.show();
+    navigator->show();
   }
   void TearDown() override {
     InAppNotificationBanner::hide();
-    RootAppearance::instance().apply(false, 1.0);
+    ShownWindowTest::TearDown();
   }
   QString name(const char* what) const {
     return QString::fromLatin1(what) + (GetParam() ? QStringLiteral("_dark") : QStringLiteral("_light"));
   }
 
-  ManualClock clock;
-  QWidget window;
   Navigator* navigator = nullptr;
 };
 

@@ -5,23 +5,21 @@
 #include <QTest>
 
 #include "constant/app_utils.h"
+#include "shown_window.h"
 #include "support/failure.h"
-#include "support/manual_clock.h"
-#include "widgets/root_appearance.h"
 #include "widgets/snack_bar.h"
 
 using namespace std::chrono_literals;
 
 namespace {
 
-class SnackBarTest : public ::testing::Test {
+class SnackBarTest : public ShownWindowTest<> {
  protected:
   void SetUp() override {
-    RootAppearance::instance().apply(false, 1.0);
-    window.resize(1280, 720);
+    ShownWindowTest::SetUp();
     page = new QWidget(&window);
     page->setGeometry(window.rect());
-    window.show();
+    page->show();
   }
 
   static QString textOf(QWidget* bar) {
@@ -30,8 +28,6 @@ class SnackBarTest : public ::testing::Test {
   }
   SnackBarMessenger& messenger() { return *SnackBarMessenger::of(page); }
 
-  ManualClock clock;
-  QWidget window;
   QWidget* page = nullptr;
 };
 
