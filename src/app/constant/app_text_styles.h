@@ -41,10 +41,13 @@ class AppTextStyles {
   static TextStyle bottomData(const QWidget* context);
 
   // Text of a fixed size that does not grow with the window, only with the
-  // font scale (sizes a screen gives its own texts).
+  // font scale (sizes a screen gives its own texts); no colour means the
+  // theme's text colour.
   static TextStyle text(double size, int weight = QFont::Normal, const QColor& color = {});
 
-  // Gives `target` the style's font and colour.
+  // Gives `target` the style's font and, through its palette, its colour
+  // (widgets that the theme's style sheet colours, such as buttons and inputs,
+  // keep the sheet's colour).
   static void apply(QWidget* target, const TextStyle& style);
   // Applies `style(target)` now and again whenever the theme, the font scale
   // or the width of `target`'s window changes.

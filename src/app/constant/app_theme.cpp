@@ -54,7 +54,8 @@ ThemeData commonTheme() {
 ThemeData AppTheme::lightTheme() {
   ThemeData theme = commonTheme();
   theme.dark = false;
-  theme.fontFamily = installedFamily(QStringLiteral("Lato"));
+  static const QString family = installedFamily(QStringLiteral("Lato"));
+  theme.fontFamily = family;
   theme.onSecondary = kWhite;
   theme.error = argb(0xFFF44336);
   theme.onError = kWhite;
@@ -91,7 +92,8 @@ ThemeData AppTheme::lightTheme() {
 ThemeData AppTheme::darkTheme() {
   ThemeData theme = commonTheme();
   theme.dark = true;
-  theme.fontFamily = installedFamily(QStringLiteral("Roboto"));
+  static const QString family = installedFamily(QStringLiteral("Roboto"));
+  theme.fontFamily = family;
   theme.onSecondary = kBlack;
   theme.error = argb(0xFFCF6679);
   theme.onError = kBlack;

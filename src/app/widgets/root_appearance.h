@@ -4,9 +4,10 @@
 
 // The appearance the application root applies to every window: the theme's
 // brightness and the user's font scale, by which all text and every AppIcon
-// are multiplied. One instance per process; the root calls apply() whenever
-// the user's appearance settings change, and everything that sizes or colours
-// itself listens to changed().
+// are multiplied. One instance per process; the root calls apply() at start
+// and whenever the user's appearance settings change (nothing is installed on
+// the application before the first call), and everything that sizes or
+// colours itself listens to changed().
 class RootAppearance : public QObject {
   Q_OBJECT
  public:
