@@ -13,7 +13,7 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev openssl
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth dbus dbus-bin gnome-keyring libsecret-tools
+  xvfb xauth x11-utils dbus dbus-bin gnome-keyring libsecret-tools
   # fonts the themes and the emoji picker use
   fonts-lato fonts-roboto fonts-noto-color-emoji fonts-material-design-icons-iconfont
   unicode-data

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# Start-up figures of the client against a bare Qt Widgets window, on a private
+# Xvfb display: the time from launch until the main window is viewable, and the
+# resident memory once the first frame is drawn. Prints the medians of RUNS
+# launches of each program and the client's ratios to the yardstick.
+#
+#   bench/startup/measure.sh [BUILD_DIR] [RUNS]
+#
+# BUILD_DIR defaults to build/run, or build/test when build/run lacks a program;
+# RUNS defaults to 20 and is at least 10.
+set -euo pipefail
+export LC_ALL=C  # a dot in $EPOCHREALTIME
+cd "$(dirname "$0")/../.."
+
+runs=${2:-20}
+shown_limit_seconds=30   # a window not viewable by then fails the measurement
+exit_limit_seconds=5     # a program still alive this long after TERM is killed
+display_limit_seconds=10
+# Nothing outside tells when the first frame is drawn; the window is mapped just
+# before it, and this pause is far longer than one frame of either program.
+first_frame_pause=0.5
+poll_pause=0.005
+
+fail() { echo "startup: $*" >&2; exit 1; }
+
+programs_in() { [ -x "$1/src/host/tavelo_chat" ] && [ -x "$1/bench/baseline_window" ]; }
+if [ $# -ge 1 ]; then
+  build_dir=$1
+elif programs_in build/run; then
+  build_dir=build/run
+else
+  build_dir=build/test
+fi
+programs_in "$build_dir" || fail "no tavelo_chat and baseline_window in $build_dir; build it first"
+[[ "$runs" =~ ^[0-9]+$ ]] && [ "$runs" -ge 10 ] || fail "RUNS must be a number of at least 10"
+command -v Xvfb >/dev/null && command -v xwininfo >/dev/null ||
+  fail "Xvfb and xwininfo are missing; run scripts/deps.sh"
+
+work=$(mktemp -d)
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  [ -z "$program_pid" ] || stop_program
+  [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# Waits up to $2 seconds for the command "$3..." to succeed; fails after that.
+wait_for() {
+  local what=$1 limit=$2 deadline
+  shift 2
+  deadline=$((${EPOCHREALTIME/./} + limit * 1000000))
+  until "$@"; do
+    [ "${EPOCHREALTIME/./}" -lt "$deadline" ] ||
+      { echo "startup: $what: no result within ${limit} s" >&2; return 1; }
+    sleep "$poll_pause"
+  done
+}
+
+# Without -noreset the server resets whenever its last client leaves, and a
+# program launched during the reset cannot connect.
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  wait_for "Xvfb start" "$display_limit_seconds" grep -q '[0-9]' "$work/display" ||
+    { cat "$work/xvfb.log" >&2; exit 1; }
+  DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+  export DISPLAY
+  wait_for "Xvfb answering on $DISPLAY" "$display_limit_seconds" display_answers ||
+    { cat "$work/xvfb.log" >&2; exit 1; }
+}
+
+display_answers() { xwininfo -root >/dev/null 2>&1; }
+
+# A fresh user without a desktop session, so no run depends on the one before.
+isolate_environment() {
+  mkdir -p "$work/home" "$work/data" "$work/runtime"
+  chmod 700 "$work/runtime"
+  export HOME=$work/home XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS TAVELO_EXTRA_CA_FILE
+}
+
+explain_display() {
+  display_answers && return 0
+  echo "startup: the display $DISPLAY went away; Xvfb said:" >&2
+  cat "$work/xvfb.log" >&2
+}
+
+window_viewable() {  # title
+  ! program_gone ||
+    { echo "startup: the program exited early" >&2; tail -20 "$work/program.log" >&2; explain_display; exit 1; }
+  xwininfo -name "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+program_gone() { ! kill -0 "$program_pid" 2>/dev/null; }
+
+stop_program() {
+  kill "$program_pid" 2>/dev/null || true
+  wait_for "exit after TERM" "$exit_limit_seconds" program_gone ||
+    kill -KILL "$program_pid" 2>/dev/null || true
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+}
+
+# Appends "milliseconds kibibytes" of one launch to the file $3.
+measure_once() {  # program title results
+  local started shown rss
+  started=${EPOCHREALTIME/./}
+  "$build_dir/$1" >"$work/program.log" 2>&1 &
+  program_pid=$!
+  if ! wait_for "$1 window \"$2\" viewable" "$shown_limit_seconds" window_viewable "$2"; then
+    tail -20 "$work/program.log" >&2
+    exit 1
+  fi
+  shown=${EPOCHREALTIME/./}
+  sleep "$first_frame_pause"
+  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$program_pid/status" 2>/dev/null || true)
+  [ -n "$rss" ] || { tail -20 "$work/program.log" >&2; fail "$1 exited before its memory was read"; }
+  stop_program
+  echo "$(((shown - started) / 1000)).$(((shown - started) / 100 % 10)) $rss" >>"$3"
+}
+
+median_of_column() {  # file column
+  awk -v c="$2" '{ print $c }' "$1" | sort -n |
+    awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+start_display
+isolate_environment
+
+# One unrecorded launch each warms the file cache; the recorded ones alternate
+# so that drift in the machine's load touches both programs alike.
+measure_once bench/baseline_window "Baseline" /dev/null
+measure_once src/host/tavelo_chat "Tavelo Chat" /dev/null
+for ((i = 1; i <= runs; i++)); do
+  measure_once bench/baseline_window "Baseline" "$work/baseline"
+  measure_once src/host/tavelo_chat "Tavelo Chat" "$work/client"
+done
+
+base_ms=$(median_of_column "$work/baseline" 1)
+base_kib=$(median_of_column "$work/baseline" 2)
+client_ms=$(median_of_column "$work/client" 1)
+client_kib=$(median_of_column "$work/client" 2)
+awk -v runs="$runs" -v dir="$build_dir" -v bm="$base_ms" -v bk="$base_kib" -v cm="$client_ms" -v ck="$client_kib" 'BEGIN {
+  printf "startup: medians of %d launches each on Xvfb, programs from %s\n", runs, dir
+  printf "  %-16s %12s %14s\n", "", "shown (ms)", "VmRSS (MiB)"
+  printf "  %-16s %12.1f %14.1f\n", "baseline_window", bm, bk / 1024
+  printf "  %-16s %12.1f %14.1f\n", "tavelo_chat", cm, ck / 1024
+  printf "startup ratio, launch to window shown: %.2f\n", cm / bm
+  printf "startup ratio, resident memory after first frame: %.2f\n", ck / bk
+}'

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+
+#include <QColor>
+#include <QPalette>
+#include <QPointF>
+#include <QString>
+
+class QWidget;
+
+// One of the two looks of the application, as colours by role plus the Qt form
+// the root installs (a palette and an application style sheet). Font sizes never
+// appear in the style sheet: they come from AppTextStyles and RootAppearance.
+struct ThemeData {
+  bool dark = false;
+  QString fontFamily;
+
+  QColor primary, onPrimary, secondary, onSecondary, error, onError;
+  QColor surface, onSurface, background;
+  QColor bodyText;  // the text theme's own colour (body large)
+
+  QColor appBarBackground, appBarForeground;
+  QColor inputFill, inputBorder, inputFocusedBorder, inputLabel, inputHint;
+  QColor buttonBackground, buttonForeground;
+  QColor textButton, icon, progress, progressTrack;
+  QColor listBackground, listIcon, listTitle, listSubtitle;
+  QColor menuBackground, menuText;
+  QColor dialogBackground;
+  QColor snackBarBackground, snackBarText;
+  int snackBarRadius = 4;
+  QColor divider;
+  QColor floatingButton, floatingButtonIcon;
+  QColor bottomNavigationBackground, bottomNavigationSelected, bottomNavigationUnselected;
+  QColor splash, highlight, hover, iconButtonHover, iconButtonPressed;
+  QColor shadow;
+
+  QPalette palette() const;
+  QString styleSheet() const;
+};
+
+// A drop shadow as QGraphicsDropShadowEffect takes it.
+struct ShadowSpec {
+  QColor color;
+  QPointF offset;
+  qreal blurRadius = 0;
+
+  // Gives `widget` this shadow (the widget owns the effect).
+  void applyTo(QWidget* widget) const;
+};
+
+// The two themes and the colours screens ask for by role. "Dark" is the
+// brightness the root applied last (RootAppearance).
+class AppTheme {
+ public:
+  AppTheme() = delete;
+
+  static ThemeData lightTheme();
+  static ThemeData darkTheme();
+  // The theme of the brightness the root applies now.
+  static ThemeData current();
+
+  static QColor getTextColor(bool isPrimary = true);
+  static QColor getBackgroundColor(bool isSurface = false);
+  static QColor backgroundColor(bool isDark);
+  // Blue at 30 % when true, else a pale green; screens pass a selection or a dark flag.
+  static QColor chipBgColor(bool selected);
+  static ShadowSpec getLightShadow();
+
+  // The avatar colour of `key`: blue for an empty key, else the palette entry
+  // chosen by a hash that is the same in every run.
+  static QColor getRandomColor(const QString& key);
+  static const std::array<QColor, 7>& randomColors();
+  // 32-bit FNV-1a over the UTF-16 code units of `text` (a unit is folded in whole).
+  static quint32 stableHash(const QString& text);
+
+  static QColor splashColor();
+  static QColor hoverColor();
+  static QColor imageIconColor();
+  static QColor pdfIconColor();
+
+  // Colours of the toolkit's standard swatches that the screens name.
+  static QColor blue() { return QColor::fromRgba(0xFF2196F3); }
+  static QColor grey() { return QColor::fromRgba(0xFF9E9E9E); }
+  static QColor orange() { return QColor::fromRgba(0xFFFF9800); }
+  static QColor green() { return QColor::fromRgba(0xFF4CAF50); }
+  // `color` with its alpha set to `opacity` (0 to 1) of full, rounded like the toolkit does.
+  static QColor withOpacity(const QColor& color, double opacity);
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+// One line of text that is cut with an ellipsis when it does not fit.
+class ElidedLabel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ElidedLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+  QString text() const { return m_text; }
+  void setText(const QString& text);
+  // The text as it is drawn at the current width.
+  QString displayedText() const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  QString oneLine() const;
+
+  QString m_text;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+
+// The appearance the application root applies to every window: the theme's
+// brightness and the user's font scale, by which all text and every AppIcon
+// are multiplied. One instance per process; the root calls apply() at start
+// and whenever the user's appearance settings change (nothing is installed on
+// the application before the first call), and everything that sizes or
+// colours itself listens to changed().
+class RootAppearance : public QObject {
+  Q_OBJECT
+ public:
+  static RootAppearance& instance();
+
+  bool isDark() const { return m_dark; }
+  double textScale() const { return m_textScale; }
+
+  // Installs the light or dark theme (palette, style sheet, typefaces and the
+  // scaled default fonts) on the application and notifies when anything changed.
+  void apply(bool dark, double textScale);
+
+ signals:
+  void changed();
+
+ private:
+  RootAppearance() = default;
+  void installTheme() const;
+
+  bool m_dark = false;
+  double m_textScale = 1.0;
+  bool m_applied = false;
+};
