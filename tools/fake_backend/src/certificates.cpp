@@ -36,6 +36,8 @@ CertificateFiles ensureCertificates(const QString& dir) {
   return CertificateFiles::in(dir);
 }
 
+QString testCertificateDir() { return QStringLiteral(FAKE_BACKEND_TEST_CERT_DIR); }
+
 QSslConfiguration serverTlsConfiguration(const CertificateFiles& files) {
   const QSslCertificate certificate(contentsOf(files.certificateFile), QSsl::Pem);
   const QSslKey key(contentsOf(files.keyFile), QSsl::Rsa, QSsl::Pem);

@@ -19,6 +19,9 @@ struct CertificateFiles {
 // Throws std::runtime_error when the script fails.
 CertificateFiles ensureCertificates(const QString& dir);
 
+// Where the test programs of this build keep their certificates.
+QString testCertificateDir();
+
 // The server side of TLS with that certificate and key; throws
 // std::runtime_error when they cannot be read.
 QSslConfiguration serverTlsConfiguration(const CertificateFiles& files);
