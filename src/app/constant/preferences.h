@@ -5,4 +5,4 @@
 // The process-wide handle on the preference store, set by the start-up sequence
 // once the store is open. nullptr means it was never opened: callers treat that
 // as a failure.
-inline PreferenceStore* preferences = nullptr;
+extern PreferenceStore* preferences;

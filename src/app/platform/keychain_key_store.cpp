@@ -1,20 +1,17 @@
 #include "platform/keychain_key_store.h"
 
 #include <coroutine>
-#include <memory>
 
 #include <qt6keychain/keychain.h>
+
+#include "platform/deleted_later.h"
 
 namespace platform {
 namespace {
 
-struct LaterDeleter {
-  void operator()(QObject* object) const { object->deleteLater(); }
-};
-
 template <class JobType>
-std::unique_ptr<JobType, LaterDeleter> newJob(const QString& service, const QString& account) {
-  std::unique_ptr<JobType, LaterDeleter> job(new JobType(service));
+DeletedLater<JobType> newJob(const QString& service, const QString& account) {
+  DeletedLater<JobType> job(new JobType(service));
   job->setAutoDelete(false);
   job->setInsecureFallback(false);
   job->setKey(account);
@@ -22,6 +19,8 @@ std::unique_ptr<JobType, LaterDeleter> newJob(const QString& service, const QStr
 }
 
 // Starts the job once the coroutine waits for it, so its end cannot be missed.
+// Awaited as a named object, like every awaiter here: gcc 12 can destroy
+// members of an aggregate temporary awaiter twice.
 struct JobFinished {
   QKeychain::Job* job;
   bool await_ready() const noexcept { return false; }
@@ -51,7 +50,8 @@ KeychainKeyStore::KeychainKeyStore(QString service) : m_service(std::move(servic
 
 QCoro::Task<KeyStoreReply> KeychainKeyStore::readKey(QString account) {
   auto job = newJob<QKeychain::ReadPasswordJob>(m_service, account);
-  co_await JobFinished{job.get()};
+  JobFinished read{job.get()};
+  co_await read;
   KeyStoreReply reply = replyOf(*job);
   if (reply.status == KeyStoreReply::Status::Ok) reply.key = job->binaryData();
   co_return reply;
@@ -60,7 +60,8 @@ QCoro::Task<KeyStoreReply> KeychainKeyStore::readKey(QString account) {
 QCoro::Task<KeyStoreReply> KeychainKeyStore::writeKey(QString account, QByteArray key) {
   auto job = newJob<QKeychain::WritePasswordJob>(m_service, account);
   job->setBinaryData(key);
-  co_await JobFinished{job.get()};
+  JobFinished written{job.get()};
+  co_await written;
   co_return replyOf(*job);
 }
 

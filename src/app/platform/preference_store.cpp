@@ -7,12 +7,16 @@
 #include <QStandardPaths>
 #include <qcoro/qcorosignal.h>
 
+#include "constant/preferences.h"
 #include "platform/protected_key_store.h"
 #include "platform/protected_keys.h"
 #include "platform/protection_key.h"
 #include "platform/value_sealer.h"
 #include "support/log.h"
 #include "support/service_registry.h"
+
+// Defined here, beside the store, so the library holds its one definition.
+PreferenceStore* preferences = nullptr;
 
 namespace {
 
@@ -99,6 +103,8 @@ QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
     logLine(QStringLiteral("⚠️ The preference file could not be read (") + problem +
             QStringLiteral("); it was set aside as ") + *asidePath + QStringLiteral(" and the store starts empty"));
   } else {
+    // A file that cannot be renamed sits in a folder that takes no new file
+    // either, so later writes fail rather than replace it.
     logLine(QStringLiteral("⚠️ The preference file could not be read (") + problem +
             QStringLiteral(") nor set aside; the store starts empty"));
   }

@@ -2,24 +2,23 @@
 
 #include "platform/protected_key_store.h"
 #include "platform/value_sealer.h"
+#include "support/failure.h"
 #include "support/log.h"
 
 namespace {
 
+using Status = platform::KeyStoreReply::Status;
+
 const QString kAccount = QStringLiteral("preference-store-key");
 
-std::nullopt_t keepInMemory(const QString& reason) {
+std::optional<QByteArray> keepInMemory(const QString& reason) {
   logLine(QStringLiteral("⚠️ No secret store available (") + reason +
           QStringLiteral("): protected preferences are kept in memory for this run only"));
   return std::nullopt;
 }
 
-}  // namespace
-
-QCoro::Task<std::optional<QByteArray>> fetchProtectionKey(platform::ProtectedKeyStore* keyStore) {
-  using Status = platform::KeyStoreReply::Status;
-  if (!keyStore) co_return keepInMemory(QStringLiteral("none registered"));
-  const platform::KeyStoreReply stored = co_await keyStore->readKey(kAccount);
+QCoro::Task<std::optional<QByteArray>> readOrCreateKey(platform::ProtectedKeyStore& keyStore) {
+  const platform::KeyStoreReply stored = co_await keyStore.readKey(kAccount);
   if (stored.status == Status::Unavailable) co_return keepInMemory(stored.detail);
   if (stored.status == Status::Ok) {
     // A key of another size is not ours to overwrite; the values it sealed stay as they are.
@@ -28,7 +27,19 @@ QCoro::Task<std::optional<QByteArray>> fetchProtectionKey(platform::ProtectedKey
   }
   const QByteArray created = ValueSealer::randomKey();
   if (created.isEmpty()) co_return keepInMemory(QStringLiteral("no randomness for a key"));
-  const platform::KeyStoreReply written = co_await keyStore->writeKey(kAccount, created);
+  const platform::KeyStoreReply written = co_await keyStore.writeKey(kAccount, created);
   if (written.status != Status::Ok) co_return keepInMemory(written.detail);
   co_return created;
+}
+
+}  // namespace
+
+QCoro::Task<std::optional<QByteArray>> fetchProtectionKey(platform::ProtectedKeyStore* keyStore) {
+  if (!keyStore) co_return keepInMemory(QStringLiteral("none registered"));
+  // A key store that throws counts as none, so the preference store still opens.
+  try {
+    co_return co_await readOrCreateKey(*keyStore);
+  } catch (...) {
+    co_return keepInMemory(currentFailureText());
+  }
 }

@@ -34,6 +34,34 @@ std::optional<QByteArray> fromBase64(const QJsonValue& text) {
   return *decoded;
 }
 
+enum class Direction { Seal, Open };
+
+// AES-256-GCM over `input` with `associated` authenticated alongside: sealing
+// writes the tag into `tag`; opening checks it and fails on any mismatch.
+std::optional<QByteArray> runGcm(Direction direction, const QByteArray& key, const QByteArray& nonce,
+                                 const QByteArray& associated, const QByteArray& input, QByteArray& tag) {
+  const int encrypt = direction == Direction::Seal ? 1 : 0;
+  QByteArray output(input.size() + kTagBytes, Qt::Uninitialized);
+  int written = 0;
+  int finalWritten = 0;
+  CipherContext context = newContext();
+  const bool done =
+      context && EVP_CipherInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, encrypt) == 1 &&
+      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1 &&
+      EVP_CipherInit_ex(context.get(), nullptr, nullptr, bytes(key), bytes(nonce), encrypt) == 1 &&
+      EVP_CipherUpdate(context.get(), nullptr, &written, bytes(associated), length(associated)) == 1 &&
+      EVP_CipherUpdate(context.get(), bytes(output), &written, bytes(input), length(input)) == 1 &&
+      (encrypt || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, bytes(tag)) == 1) &&
+      EVP_CipherFinal_ex(context.get(), bytes(output) + written, &finalWritten) == 1 &&
+      (!encrypt || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, bytes(tag)) == 1);
+  if (!done) {
+    OPENSSL_cleanse(output.data(), static_cast<size_t>(output.size()));
+    return std::nullopt;
+  }
+  output.resize(written + finalWritten);
+  return output;
+}
+
 }  // namespace
 
 ValueSealer::ValueSealer(QByteArray key) : m_key(std::move(key)) { m_key.detach(); }
@@ -55,48 +83,19 @@ bool ValueSealer::isSealed(const QJsonValue& json) {
 std::optional<QJsonObject> ValueSealer::seal(const QString& name, const QByteArray& plain) const {
   QByteArray nonce(kNonceBytes, Qt::Uninitialized);
   if (RAND_bytes(bytes(nonce), kNonceBytes) != 1) return std::nullopt;
-  const QByteArray associated = name.toUtf8();
-  QByteArray sealed(plain.size() + kTagBytes, Qt::Uninitialized);
-  int written = 0;
-  int finalWritten = 0;
-  CipherContext context = newContext();
-  if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
-      EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytes(m_key), bytes(nonce)) != 1 ||
-      EVP_EncryptUpdate(context.get(), nullptr, &written, bytes(associated), length(associated)) != 1 ||
-      EVP_EncryptUpdate(context.get(), bytes(sealed), &written, bytes(plain), length(plain)) != 1 ||
-      EVP_EncryptFinal_ex(context.get(), bytes(sealed) + written, &finalWritten) != 1 ||
-      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes,
-                          bytes(sealed) + written + finalWritten) != 1)
-    return std::nullopt;
-  sealed.resize(written + finalWritten + kTagBytes);
+  QByteArray tag(kTagBytes, Qt::Uninitialized);
+  const std::optional<QByteArray> cipherText = runGcm(Direction::Seal, m_key, nonce, name.toUtf8(), plain, tag);
+  if (!cipherText) return std::nullopt;
   return QJsonObject{{kAlgorithmField, kAlgorithm},
                      {kNonceField, QString::fromLatin1(nonce.toBase64())},
-                     {kDataField, QString::fromLatin1(sealed.toBase64())}};
+                     {kDataField, QString::fromLatin1((*cipherText + tag).toBase64())}};
 }
 
 std::optional<QByteArray> ValueSealer::open(const QString& name, const QJsonObject& sealed) const {
   if (!isSealed(sealed)) return std::nullopt;
   const std::optional<QByteArray> nonce = fromBase64(sealed.value(kNonceField));
-  std::optional<QByteArray> data = fromBase64(sealed.value(kDataField));
+  const std::optional<QByteArray> data = fromBase64(sealed.value(kDataField));
   if (!nonce || nonce->size() != kNonceBytes || !data || data->size() < kTagBytes) return std::nullopt;
   QByteArray tag = data->right(kTagBytes);
-  const QByteArray cipherText = data->left(data->size() - kTagBytes);
-  const QByteArray associated = name.toUtf8();
-  QByteArray plain(cipherText.size() + kTagBytes, Qt::Uninitialized);
-  int written = 0;
-  int finalWritten = 0;
-  CipherContext context = newContext();
-  if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) != 1 ||
-      EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytes(m_key), bytes(*nonce)) != 1 ||
-      EVP_DecryptUpdate(context.get(), nullptr, &written, bytes(associated), length(associated)) != 1 ||
-      EVP_DecryptUpdate(context.get(), bytes(plain), &written, bytes(cipherText), length(cipherText)) != 1 ||
-      EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, bytes(tag)) != 1 ||
-      EVP_DecryptFinal_ex(context.get(), bytes(plain) + written, &finalWritten) != 1) {
-    OPENSSL_cleanse(plain.data(), static_cast<size_t>(plain.size()));
-    return std::nullopt;
-  }
-  plain.resize(written + finalWritten);
-  return plain;
+  return runGcm(Direction::Open, m_key, *nonce, name.toUtf8(), data->left(data->size() - kTagBytes), tag);
 }

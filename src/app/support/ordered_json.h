@@ -21,21 +21,20 @@ class OrderedJson {
   using List = std::vector<OrderedJson>;
   enum class Kind { Null, Bool, Integer, Double, Text, List, Object };
 
-  OrderedJson() = default;  // null
-  OrderedJson(std::nullptr_t) {}
-  OrderedJson(bool value) : m_value(std::in_place_type<bool>, value) {}
+  // The constructors are defined below, once Member is complete.
+  OrderedJson();  // null
+  OrderedJson(std::nullptr_t);
+  OrderedJson(bool value);
   template <std::integral T>
     requires(!std::same_as<T, bool>)
-  OrderedJson(T value) : m_value(std::in_place_type<qint64>, static_cast<qint64>(value)) {}
+  OrderedJson(T value);
   template <std::floating_point T>
-  OrderedJson(T value) : m_value(std::in_place_type<double>, static_cast<double>(value)) {}
-  OrderedJson(const QString& value) : m_value(std::in_place_type<QString>, value) {}
-  OrderedJson(const char* utf8) : m_value(std::in_place_type<QString>, QString::fromUtf8(utf8)) {}
+  OrderedJson(T value);
+  OrderedJson(const QString& value);
+  OrderedJson(const char* utf8);
   // An absent optional is written as null.
   template <typename T>
-  OrderedJson(const std::optional<T>& value) {
-    if (value) *this = OrderedJson(*value);
-  }
+  OrderedJson(const std::optional<T>& value);
 
   static OrderedJson object();
   static OrderedJson list();
@@ -90,3 +89,18 @@ struct OrderedJson::Member {
   OrderedJson value;
   bool operator==(const Member&) const = default;
 };
+
+inline OrderedJson::OrderedJson() = default;
+inline OrderedJson::OrderedJson(std::nullptr_t) {}
+inline OrderedJson::OrderedJson(bool value) : m_value(std::in_place_type<bool>, value) {}
+template <std::integral T>
+  requires(!std::same_as<T, bool>)
+OrderedJson::OrderedJson(T value) : m_value(std::in_place_type<qint64>, static_cast<qint64>(value)) {}
+template <std::floating_point T>
+OrderedJson::OrderedJson(T value) : m_value(std::in_place_type<double>, static_cast<double>(value)) {}
+inline OrderedJson::OrderedJson(const QString& value) : m_value(std::in_place_type<QString>, value) {}
+inline OrderedJson::OrderedJson(const char* utf8) : m_value(std::in_place_type<QString>, QString::fromUtf8(utf8)) {}
+template <typename T>
+OrderedJson::OrderedJson(const std::optional<T>& value) {
+  if (value) *this = OrderedJson(*value);
+}

@@ -72,6 +72,10 @@ TEST_F(Preferences, ProtectedValuesAreSealedInTheFileAndOpenAgain) {
 
   auto store = openStore();
   for (const QString& key : kProtectedKeys) EXPECT_EQ(store->getString(key), secretFor(key));
+  // The same value sealed again gets a nonce of its own.
+  const QJsonValue before = fileObject().value("accessToken");
+  store->setString("accessToken", secretFor("accessToken"));
+  EXPECT_NE(fileObject().value("accessToken").toObject().value("nonce"), before.toObject().value("nonce"));
 }
 
 TEST_F(Preferences, APlainValueUnderAProtectedKeyIsReadAndThenStoredSealed) {

@@ -1,0 +1,22 @@
+#include "wire_test.h"
+
+void WireTest::SetUp() {
+  FakeBackendTest::SetUp();
+  m_https = std::make_unique<WireClient>(backend().httpsBaseUrl());
+  m_http = std::make_unique<WireClient>(backend().httpBaseUrl());
+}
+
+QString WireTest::addUser(const QString& firstName, const QString& lastName, const QString& mobile) {
+  fake::User user;
+  user.firstName = firstName;
+  user.lastName = lastName;
+  user.mobileNo = mobile;
+  user.countryCode = QStringLiteral("+91");
+  return state().users.add(std::move(user)).id;
+}
+
+fake::IssuedTokens WireTest::signIn(const QString& userId) {
+  const fake::IssuedTokens tokens = state().signIn(userId);
+  m_https->setToken(tokens.accessToken);
+  return tokens;
+}

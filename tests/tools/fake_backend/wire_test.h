@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "support/fake_backend_fixture.h"
+#include "wire_client.h"
+
+// A fake-backend test that talks to it through bare clients of both schemes.
+class WireTest : public FakeBackendTest {
+ protected:
+  void SetUp() override;
+
+  WireClient& https() { return *m_https; }
+  WireClient& http() { return *m_http; }
+
+  // A registered user (+91 and the number); returns its id.
+  QString addUser(const QString& firstName, const QString& lastName, const QString& mobile);
+  // Opens a session for `userId` without the code round trip and lets https() send its token.
+  fake::IssuedTokens signIn(const QString& userId);
+
+ private:
+  std::unique_ptr<WireClient> m_https;
+  std::unique_ptr<WireClient> m_http;
+};

@@ -1,0 +1,101 @@
+// fake_backend_server --port 8443 --cert-dir DIR [--demo] [--scale N,M]
+// Serves the fake backend on 127.0.0.1 until SIGINT or SIGTERM.
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+
+#include "demo_data.h"
+#include "fake_backend.h"
+
+namespace {
+int signalPipe[2];
+
+void onSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+// SIGINT and SIGTERM end the event loop; the handler only writes to a pipe,
+// which the loop watches.
+void quitOnSignals() {
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+  QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] { QCoreApplication::quit(); });
+  std::signal(SIGINT, onSignal);
+  std::signal(SIGTERM, onSignal);
+}
+
+void printLine(const QString& line) {
+  std::fputs(line.toUtf8().append('\n').constData(), stdout);
+  std::fflush(stdout);
+}
+
+bool parseScale(const QString& text, int* chats, int* messages) {
+  const QStringList parts = text.split(QLatin1Char(','));
+  bool chatsOk = false;
+  bool messagesOk = false;
+  if (parts.size() == 2) {
+    *chats = parts[0].toInt(&chatsOk);
+    *messages = parts[1].toInt(&messagesOk);
+  }
+  return chatsOk && messagesOk && *chats >= 0 && *messages >= 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  QCommandLineParser parser;
+  parser.setApplicationDescription(QStringLiteral("Stand-in for the Tavelo Chat backend on 127.0.0.1"));
+  parser.addHelpOption();
+  const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on (0: a free one)."),
+                                QStringLiteral("PORT"), QStringLiteral("8443"));
+  const QCommandLineOption certDir(QStringLiteral("cert-dir"),
+                                   QStringLiteral("Folder of the test certificates (made when missing)."),
+                                   QStringLiteral("DIR"));
+  const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Load the demo users, chats and files."));
+  const QCommandLineOption scale(QStringLiteral("scale"),
+                                 QStringLiteral("Add N chats of M messages each for the demo user."),
+                                 QStringLiteral("N,M"));
+  parser.addOptions({port, certDir, demo, scale});
+  parser.process(application);
+
+  bool portOk = false;
+  const uint portNumber = parser.value(port).toUInt(&portOk);
+  int chats = 0;
+  int messages = 0;
+  if (!portOk || portNumber > 65535 || !parser.isSet(certDir) ||
+      (parser.isSet(scale) && !parseScale(parser.value(scale), &chats, &messages))) {
+    std::fputs(qPrintable(parser.helpText()), stderr);
+    return 2;
+  }
+
+  fake::FakeBackend backend;
+  QObject::connect(&backend, &fake::FakeBackend::codeIssued,
+                   [](const QString& userId, const QString& mobile, const QString& channel, const QString& code) {
+                     printLine(QStringLiteral("one-time code for user %1 (%2, %3): %4").arg(userId, mobile, channel, code));
+                   });
+  fake::CertificateFiles certificates;
+  try {
+    certificates = fake::ensureCertificates(parser.value(certDir));
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    return 1;
+  }
+  if (!backend.start(certificates, quint16(portNumber))) {
+    std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", portNumber);
+    return 1;
+  }
+  if (parser.isSet(demo)) backend.loadDemoData();
+  if (parser.isSet(scale)) backend.loadScaleData(chats, messages);
+  if (parser.isSet(demo) || parser.isSet(scale))
+    printLine(QStringLiteral("demo user: %1 %2").arg(QLatin1String(fake::kDemoCountryCode), QLatin1String(fake::kDemoMobile)));
+  quitOnSignals();
+  printLine(QStringLiteral("fake backend listening on %1").arg(backend.httpsBaseUrl()));
+  return application.exec();
+}

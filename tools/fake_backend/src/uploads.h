@@ -1,0 +1,25 @@
+#pragma once
+
+#include "multipart_form.h"
+#include "router.h"
+
+// What the upload endpoints share: reading the one picture part and telling
+// the client where the stored file lives.
+namespace fake {
+
+constexpr qint64 kLargestUpload = 20 * 1024 * 1024;
+
+// The file part `name`, which must be there, not be empty and not be too large.
+const FilePart& requiredFilePart(const MultipartForm& form, const QString& name);
+// The part's MIME type, guessed from its file name when the client sent none
+// or only "application/octet-stream".
+QString mimeTypeOf(const FilePart& part);
+
+// Stores the request's only part "file" (a form with anything else is refused)
+// under `folder` and returns its server path.
+QString storePicture(Call& call, const QString& folder);
+// The answer to a picture upload: "message", "mainImageUrl" and "thumbnailUrl"
+// (full addresses) at the top level.
+Reply pictureUploaded(const BackendState& state, const QString& path, const QString& message);
+
+}  // namespace fake
