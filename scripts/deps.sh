@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev
   libgl-dev libglx-dev libopengl-dev libvulkan-dev
   qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev openssl
+  libsecret-1-0  # QtKeychain loads it at run time to reach the Secret Service
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils dbus dbus-bin gnome-keyring libsecret-tools

@@ -1,0 +1,12 @@
+#pragma once
+
+// Registers this computer's platform facilities in the service registry, in the
+// order the host registers its plugins. A facility already registered (a test's
+// fake, say) stays: the first registration wins.
+//
+// The interfaces: Connectivity, EmojiPanelProvider, FilePicker,
+// PushMessagingCore, Permissions, ShareSheet, DeviceInformation, UrlOpener,
+// Clipboard, StandardFolders, ProcessRunner, ProtectedKeyStore.
+namespace platform {
+void registerSystemFacilities();
+}
