@@ -4,18 +4,12 @@
 #include <QJsonObject>
 #include <QStringDecoder>
 
-#include <cmath>
+#include "model/json_fields.h"
 
 namespace {
 
 JwtExpiry undecodable(const QString& error) {
   return {JwtExpiry::Kind::Undecodable, 0, error};
-}
-
-bool isIntegral(const QJsonValue& value) {
-  if (!value.isDouble()) return false;
-  const double number = value.toDouble();
-  return std::isfinite(number) && std::floor(number) == number && std::fabs(number) < 9.0e15;
 }
 
 // A padded base64url text decodes only when at most two "=" close it.
@@ -52,6 +46,7 @@ JwtExpiry JwtExpiry::read(const QString& token) {
 
   const QJsonValue exp = document.object().value(QLatin1String("exp"));
   if (exp.isUndefined() || exp.isNull()) return {Kind::NoExpiry, 0, {}};
-  if (!isIntegral(exp)) return undecodable(QStringLiteral("type error: \"exp\" is not an integer"));
-  return {Kind::ExpiresAt, exp.toInteger(), {}};
+  const std::optional<qint64> seconds = jsonfields::integralValue(exp);
+  if (!seconds) return undecodable(QStringLiteral("type error: \"exp\" is not an integer"));
+  return {Kind::ExpiresAt, *seconds, {}};
 }

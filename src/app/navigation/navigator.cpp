@@ -54,7 +54,8 @@ std::shared_ptr<RouteResult> Navigator::pushRoute(QWidget* widget, const QString
 }
 
 QCoro::Task<QVariant> Navigator::awaitResult(std::shared_ptr<RouteResult> result) {
-  co_return co_await std::move(result);
+  // `result` stays in this frame, keeping the route's result alive while it is awaited.
+  co_return co_await *result;
 }
 
 void Navigator::pushNamed(const QString& name, const QVariantMap& arguments) {

@@ -18,13 +18,14 @@ class RouteResult : public std::enable_shared_from_this<RouteResult> {
   void deliverNow(const QVariant& result);
 
   // Awaiting a RouteResult yields the route's result.
+  // Holds a plain pointer: gcc 12 may destroy a temporary awaiter's members twice.
   struct Awaiter {
-    std::shared_ptr<RouteResult> state;
+    RouteResult* state;
     bool await_ready() const noexcept { return state->m_delivered; }
     void await_suspend(std::coroutine_handle<> waiting) { state->m_waiters.push_back(waiting); }
     QVariant await_resume() const { return state->m_value; }
   };
-  friend Awaiter operator co_await(std::shared_ptr<RouteResult> result) { return Awaiter{std::move(result)}; }
+  friend Awaiter operator co_await(RouteResult& result) { return Awaiter{&result}; }
 
  private:
   void resumeWaiters();

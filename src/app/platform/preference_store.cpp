@@ -92,8 +92,9 @@ QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
   m_values.clear();
   m_entries = {};
   m_sealer.reset();
-  if (std::optional<QByteArray> key = co_await fetchProtectionKey(keyStore))
-    m_sealer = std::make_unique<ValueSealer>(std::move(*key));
+  // Bound to a name first: gcc 12 mishandles a suspending co_await inside a condition.
+  std::optional<QByteArray> key = co_await fetchProtectionKey(keyStore);
+  if (key) m_sealer = std::make_unique<ValueSealer>(std::move(*key));
 
   const PreferenceFile::Contents contents = m_file.read();
   const QString problem = contents.problem.isEmpty() ? unreadableEntry(contents.entries) : contents.problem;

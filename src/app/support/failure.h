@@ -37,6 +37,14 @@ class JsonTypeError : public Failure {
   explicit JsonTypeError(const QString& detail) : Failure(QStringLiteral("type error: ") + detail) {}
 };
 
+// No HTTP answer arrived (refused or dropped connection, failed handshake).
+// The sign-in screens recognise such a failure by the word "SocketException".
+class NetworkFailure : public Failure {
+ public:
+  explicit NetworkFailure(const QString& networkError)
+      : Failure(QStringLiteral("ClientException with SocketException: ") + networkError) {}
+};
+
 // The text form of any caught failure.
 QString failureText(const std::exception& error);
 QString currentFailureText();  // of the exception being handled, inside a catch block

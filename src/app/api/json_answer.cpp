@@ -1,0 +1,20 @@
+#include "api/json_answer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+std::optional<QJsonValue> parseJsonAnswer(const QString& body) {
+  // QJsonDocument reads only objects and lists at the top level: wrap the body
+  // in a list and insist on exactly one element.
+  QJsonParseError error;
+  const QJsonDocument document =
+      QJsonDocument::fromJson(QByteArray("[") + body.toUtf8() + QByteArray("\n]"), &error);
+  if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
+    return std::nullopt;
+  return document.array().first();
+}
+
+QJsonValue decodedAnswer(const QString& body) {
+  if (std::optional<QJsonValue> json = parseJsonAnswer(body)) return *json;
+  return QJsonValue(body);
+}
