@@ -4,9 +4,9 @@
 
 #include "fake_backend_fixture.h"
 #include "navigation/navigator.h"
+#include "platform/preference_store.h"
 #include "support/fakes/fake_facilities.h"
 
-class PreferenceStore;
 
 // A test of the client against its own fake backend: fake platform facilities,
 // a fresh preference store in a private folder, the session keeper initialised,

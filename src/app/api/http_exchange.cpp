@@ -8,9 +8,7 @@
 
 #include "support/clock.h"
 
-namespace {
-
-QString decodeBody(const QByteArray& bytes, const QString& contentType) {
+QString decodeAnswerBody(const QByteArray& bytes, const QString& contentType) {
   static const QRegularExpression charsetPattern(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
                                                  QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch match = charsetPattern.match(contentType);
@@ -23,8 +21,6 @@ QString decodeBody(const QByteArray& bytes, const QString& contentType) {
     return QString::fromUtf8(bytes);
   return QString::fromLatin1(bytes);
 }
-
-}  // namespace
 
 QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chrono::milliseconds> limit) {
   QPointer<QNetworkReply> guard(reply);
@@ -45,7 +41,7 @@ QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chr
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
   if (status.isValid() && !abortedByLimit) {
     answer.status = status.toInt();
-    answer.body = decodeBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+    answer.body = decodeAnswerBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
   } else {
     answer.timedOut = abortedByLimit;
     answer.networkError = abortedByLimit ? QStringLiteral("the request timed out") : reply->errorString();

@@ -19,9 +19,11 @@ struct HttpAnswer {
   bool answered() const { return status.has_value(); }
 };
 
-// Waits for `reply` (which it frees) and reads its answer. An answer's body is
-// read in the character set its content type names; "application/json"
-// without one is UTF-8, anything else without one Latin-1. With a limit, a
+// An answer body read in the character set `contentType` names; "application/json"
+// without one is UTF-8, anything else without one (or with an unknown one) Latin-1.
+QString decodeAnswerBody(const QByteArray& bytes, const QString& contentType);
+
+// Waits for `reply` (which it frees) and reads its answer. With a limit, a
 // reply still running after it on the current Clock is aborted.
 QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply,
                                     std::optional<std::chrono::milliseconds> limit = std::nullopt);
