@@ -23,11 +23,6 @@ QString kindName(const QJsonValue& value) {
                           .arg(QString::fromLatin1(key), wanted, kindName(value)));
 }
 
-QString textValue(const QJsonValue& value, const char* key) {
-  if (!value.isString()) wrongKind(key, QStringLiteral("a text"), value);
-  return value.toString();
-}
-
 }  // namespace
 
 std::optional<QJsonValue> ObjectReader::present(const char* key) {
@@ -53,7 +48,7 @@ std::optional<QString> ObjectReader::text(const char* key) {
   switch (member->type()) {
     case QJsonValue::String: return member->toString();
     case QJsonValue::Null: return std::nullopt;
-    default: return textValue(QJsonValue(*member), key);
+    default: wrongKind(key, QStringLiteral("a text"), QJsonValue(*member));
   }
 }
 
