@@ -40,9 +40,9 @@ void ChatStreamService::setMessages(MessageList messages, std::optional<QString>
   _messages.removeAll(nullptr);
 
   // One pass indexes the ids (the first record with an id is the one quoted)
-  // and fills in each reply whose original came before it, while that original
-  // is still fresh in the cache; replies that come before their original are
-  // filled in once the whole list is indexed.
+  // and fills in each reply whose original came before it, while that record
+  // is still in the processor's caches; replies that come before their
+  // original are filled in once the whole list is indexed.
   std::unordered_map<qint64, const messageModel*> firstById;
   firstById.reserve(static_cast<size_t>(_messages.size()));
   QList<messageModel*> waiting;
