@@ -25,12 +25,16 @@ QString kindName(const QJsonValue& value) {
 
 }  // namespace
 
+QJsonObject::const_iterator ObjectReader::lookUp(const char* key) {
+  const auto member = m_json.constFind(QLatin1String(key));
+  if (member != m_json.constEnd()) ++m_found;
+  return member;
+}
+
 std::optional<QJsonValue> ObjectReader::present(const char* key) {
-  QJsonValue value = m_json.value(QLatin1String(key));
-  if (value.isUndefined()) return std::nullopt;
-  ++m_found;
-  if (value.isNull()) return std::nullopt;
-  return value;
+  const auto member = lookUp(key);
+  if (member == m_json.constEnd() || member->isNull()) return std::nullopt;
+  return QJsonValue(*member);
 }
 
 std::optional<QJsonValue> ObjectReader::firstPresent(std::initializer_list<const char*> keys) {
@@ -39,12 +43,11 @@ std::optional<QJsonValue> ObjectReader::firstPresent(std::initializer_list<const
   return std::nullopt;
 }
 
+// Members are read straight from the object, without a QJsonValue in between
+// unless the kind is wrong.
 std::optional<QString> ObjectReader::text(const char* key) {
-  // Texts, the bulk of every record, are read straight from the object without
-  // a QJsonValue in between.
-  const auto member = m_json.constFind(QLatin1String(key));
+  const auto member = lookUp(key);
   if (member == m_json.constEnd()) return std::nullopt;
-  ++m_found;
   switch (member->type()) {
     case QJsonValue::String: return member->toString();
     case QJsonValue::Null: return std::nullopt;
@@ -61,10 +64,13 @@ std::optional<qint64> ObjectReader::integer(const char* key) {
 }
 
 std::optional<bool> ObjectReader::boolean(const char* key) {
-  const std::optional<QJsonValue> value = present(key);
-  if (!value) return std::nullopt;
-  if (!value->isBool()) wrongKind(key, QStringLiteral("a boolean"), *value);
-  return value->toBool();
+  const auto member = lookUp(key);
+  if (member == m_json.constEnd()) return std::nullopt;
+  switch (member->type()) {
+    case QJsonValue::Bool: return member->toBool();
+    case QJsonValue::Null: return std::nullopt;
+    default: wrongKind(key, QStringLiteral("a boolean"), QJsonValue(*member));
+  }
 }
 
 std::optional<QString> ObjectReader::textForm(const char* key) {

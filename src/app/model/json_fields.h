@@ -40,6 +40,8 @@ class ObjectReader {
   bool hasOtherMembers() const { return m_found < m_json.size(); }
 
  private:
+  QJsonObject::const_iterator lookUp(const char* key);
+
   const QJsonObject& m_json;
   qsizetype m_found = 0;
 };
