@@ -15,6 +15,17 @@ QString WireTest::addUser(const QString& firstName, const QString& lastName, con
   return state().users.add(std::move(user)).id;
 }
 
+qint64 WireTest::addMessage(const QString& senderId, const QString& receiverId, const QString& text,
+                            const QString& groupId) {
+  fake::Message message;
+  message.senderId = senderId;
+  message.receiverId = receiverId;
+  message.groupId = groupId;
+  message.text = text;
+  message.sentMs = state().nowMs();
+  return state().messages.append(std::move(message)).id;
+}
+
 fake::IssuedTokens WireTest::signIn(const QString& userId) {
   const fake::IssuedTokens tokens = state().signIn(userId);
   m_https->setToken(tokens.accessToken);

@@ -15,6 +15,9 @@ class WireTest : public FakeBackendTest {
 
   // A registered user (+91 and the number); returns its id.
   QString addUser(const QString& firstName, const QString& lastName, const QString& mobile);
+  // A stored message from `senderId` to a user (`receiverId`) or to a group (`groupId`); returns its id.
+  qint64 addMessage(const QString& senderId, const QString& receiverId, const QString& text,
+                    const QString& groupId = {});
   // Opens a session for `userId` without the code round trip and lets https() send its token.
   fake::IssuedTokens signIn(const QString& userId);
 
