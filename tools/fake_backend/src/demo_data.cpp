@@ -272,7 +272,7 @@ QString loadScaleData(BackendState& state, int chats, int messagesPerChat) {
                             texts);
     if (const auto newest = conversation.newest()) {
       state.messages.markRead(conversation, partnerId, newest->id, now);
-      state.messages.markRead(conversation, owner, newest->id - k % 4, now);
+      state.messages.markRead(conversation, owner, newest->id - 2 * (k % 4), now);  // k % 4 unread
     }
   }
   return owner;
