@@ -1,5 +1,5 @@
 // Profiles, the user search, signed-in devices, the device record, and saved
-// accounts of other applications.
+// accounts of priya applications.
 #include <QJsonArray>
 #include <QUrlQuery>
 
@@ -11,13 +11,8 @@ class Accounts : public WireTest {
  protected:
   void SetUp() override {
     WireTest::SetUp();
-    me = addUser(QStringLiteral("Asha"), QStringLiteral("Rao"), QStringLiteral("9876500001"));
-    other = addUser(QStringLiteral("Priya"), QStringLiteral("Patel"), QStringLiteral("9876500002"));
-    tokens = signIn(me);
+    signIn(me);
   }
-
-  QString me, other;
-  fake::IssuedTokens tokens;
 };
 
 TEST_F(Accounts, ProfilesCarryTheMembersTheProfileRecordsRead) {
@@ -26,16 +21,22 @@ TEST_F(Accounts, ProfilesCarryTheMembersTheProfileRecordsRead) {
   EXPECT_TRUE(hasShape(own.data().toObject(), kProfileShape));
   EXPECT_EQ(own.data().toObject().value("mobileNo").toString(), QStringLiteral("9876500001"));
 
-  const WireReply theirs = https().get(QStringLiteral("/api/user/info/") + other);
+  const WireReply theirs = https().get(QStringLiteral("/api/user/info/") + priya);
   EXPECT_TRUE(hasShape(theirs.data().toObject(), kProfileShape));
   EXPECT_EQ(theirs.data().toObject().value("firstName").toString(), QStringLiteral("Priya"));
   EXPECT_EQ(https().get(QStringLiteral("/api/user/info/999")).status, 404);
 }
 
 TEST_F(Accounts, ProfileUpdatesOnlyTheOwnProfile) {
-  QJsonObject body{{"UserId", me},           {"FirstName", "Asha"}, {"LastName", "Rao-Iyer"},
-                   {"BirthDate", "1990-02-03"}, {"About", "Hi"},    {"CompanyName", "Tavelo"},
-                   {"Designation", "Lead"},  {"Email", "asha@example.com"}, {"MobileNo", "9876500009"}};
+  QJsonObject body{{"UserId", me},
+                   {"FirstName", "Asha"},
+                   {"LastName", "Rao-Iyer"},
+                   {"BirthDate", "1990-02-03"},
+                   {"About", "Hi"},
+                   {"CompanyName", "Tavelo"},
+                   {"Designation", "Lead"},
+                   {"Email", "asha@example.com"},
+                   {"MobileNo", "9876500009"}};
   const WireReply updated = https().post(QStringLiteral("/api/user/updateprofile"), body);
   EXPECT_TRUE(updated.json().value("success").toBool());
   const QJsonObject profile = https().get(QStringLiteral("/api/user/getprofile")).data().toObject();
@@ -45,8 +46,9 @@ TEST_F(Accounts, ProfileUpdatesOnlyTheOwnProfile) {
   EXPECT_EQ(state().users.findByMobile(QStringLiteral("9876500001")), nullptr);
 
   body["MobileNo"] = "9876500002";
-  EXPECT_FALSE(https().post(QStringLiteral("/api/user/updateprofile"), body).json().value("success").toBool(true));
-  body["UserId"] = other;
+  EXPECT_FALSE(
+      https().post(QStringLiteral("/api/user/updateprofile"), body).json().value("success").toBool(true));
+  body["UserId"] = priya;
   EXPECT_EQ(https().post(QStringLiteral("/api/user/updateprofile"), body).status, 403);
 }
 
@@ -55,19 +57,32 @@ TEST_F(Accounts, SearchFindsByNameOrNumberWithoutTheSearcher) {
   const WireReply byName = https().get(QStringLiteral("/api/user/search-advanced?query=Priya+P&limit=20"));
   ASSERT_TRUE(allHaveShape(byName.data(), kSearchHitShape));
   EXPECT_EQ(byName.data().toArray().size(), 1);
-  EXPECT_EQ(byName.data().toArray()[0].toObject().value("userId").toString(), other);
+  EXPECT_EQ(byName.data().toArray()[0].toObject().value("userId").toString(), priya);
 
-  EXPECT_EQ(https().get(QStringLiteral("/api/user/search-advanced?query=priya&limit=1")).data().toArray().size(), 1);
-  EXPECT_EQ(https().get(QStringLiteral("/api/user/search-advanced?query=priya&limit=20")).data().toArray().size(), 2);
-  EXPECT_EQ(https().get(QStringLiteral("/api/user/search-advanced?query=Asha&limit=20")).data().toArray().size(), 0);
-  const WireReply byNumber = https().get(QStringLiteral("/api/user/search-advanced?query=+919876500002&limit=1"));
-  EXPECT_EQ(byNumber.data().toArray()[0].toObject().value("userId").toString(), other);
-  EXPECT_EQ(https().get(QStringLiteral("/api/user/search-advanced?query=%2B919876500002&limit=1")).data().toArray().size(), 1);
+  EXPECT_EQ(
+      https().get(QStringLiteral("/api/user/search-advanced?query=priya&limit=1")).data().toArray().size(),
+      1);
+  EXPECT_EQ(
+      https().get(QStringLiteral("/api/user/search-advanced?query=priya&limit=20")).data().toArray().size(),
+      2);
+  EXPECT_EQ(
+      https().get(QStringLiteral("/api/user/search-advanced?query=Asha&limit=20")).data().toArray().size(),
+      0);
+  const WireReply byNumber =
+      https().get(QStringLiteral("/api/user/search-advanced?query=+919876500002&limit=1"));
+  EXPECT_EQ(byNumber.data().toArray()[0].toObject().value("userId").toString(), priya);
+  EXPECT_EQ(https()
+                .get(QStringLiteral("/api/user/search-advanced?query=%2B919876500002&limit=1"))
+                .data()
+                .toArray()
+                .size(),
+            1);
 }
 
 TEST_F(Accounts, ProfilePictureUploadAnswersFullAddressesAndUpdatesTheProfile) {
-  const WireReply upload = https().postForm(QStringLiteral("/api/user/upload-profile-image"), {},
-                                            {{QStringLiteral("file"), QStringLiteral("me.png"), "\x89PNG-bytes"}});
+  const WireReply upload =
+      https().postForm(QStringLiteral("/api/user/upload-profile-image"), {},
+                       {{QStringLiteral("file"), QStringLiteral("me.png"), "\x89PNG-bytes"}});
   ASSERT_TRUE(hasShape(upload.json(), kPictureShape));
   const QString url = upload.json().value("mainImageUrl").toString();
   EXPECT_TRUE(url.startsWith(backend().httpBaseUrl() + QStringLiteral("/files/profile/")));
@@ -90,11 +105,12 @@ TEST_F(Accounts, DevicesAreTheActiveSessionsAndLogoutEndsThem) {
   EXPECT_EQ(device.value("sessionID").toString(), phone.sessionId);
   EXPECT_EQ(device.value("deviceName").toString(), QStringLiteral("Pixel"));
 
-  const QJsonObject logout{{"sessionId", phone.sessionId}, {"deviceId", "p-1"},    {"fcmToken", ""},
-                           {"ipAddress", "0.0.0.0"},        {"deviceName", "Pixel"}, {"deviceType", "Mobile"},
-                           {"isActive", true}};
+  const QJsonObject logout{
+      {"sessionId", phone.sessionId}, {"deviceId", "p-1"},      {"fcmToken", ""},  {"ipAddress", "0.0.0.0"},
+      {"deviceName", "Pixel"},        {"deviceType", "Mobile"}, {"isActive", true}};
   EXPECT_TRUE(https().post(QStringLiteral("/api/device/logout"), logout).json().value("success").toBool());
-  EXPECT_FALSE(https().post(QStringLiteral("/api/device/logout"), logout).json().value("success").toBool(true));
+  EXPECT_FALSE(
+      https().post(QStringLiteral("/api/device/logout"), logout).json().value("success").toBool(true));
   EXPECT_EQ(https().get(QStringLiteral("/api/device/list")).data().toArray().size(), 1);
 
   EXPECT_TRUE(https().post(QStringLiteral("/api/device/logout-all")).json().value("success").toBool());
@@ -104,7 +120,8 @@ TEST_F(Accounts, DevicesAreTheActiveSessionsAndLogoutEndsThem) {
 TEST_F(Accounts, DeviceRecordsAreTakenWithoutTokenAndKeptAsSent) {
   https().setToken({});
   const WireReply recorded = https().get(QStringLiteral(
-      "/api/data/DeviceLoginLogout?RequestType=2&DeviceClientID=machine-1&DeviceType=Desktop%7C%7CTaveloChatDesktop"
+      "/api/data/"
+      "DeviceLoginLogout?RequestType=2&DeviceClientID=machine-1&DeviceType=Desktop%7C%7CTaveloChatDesktop"
       "&DeviceWidth=1280&DeviceHeight=720"));
   EXPECT_TRUE(recorded.json().value("success").toBool());
   ASSERT_EQ(state().deviceRecords.size(), 1u);
@@ -117,16 +134,24 @@ TEST_F(Accounts, DeviceRecordsAreTakenWithoutTokenAndKeptAsSent) {
 }
 
 TEST_F(Accounts, SavedAccountsAreAddedEditedSwitchedAndRemoved) {
-  const qint64 app = state().credentials.addApplication({0, QStringLiteral("HR"), QStringLiteral("https://hr.example/login"),
-                                                         QStringLiteral("Web"), QStringLiteral("/files/logo/1-hr.png")}).id;
+  const qint64 app = state()
+                         .credentials
+                         .addApplication({0, QStringLiteral("HR"), QStringLiteral("https://hr.example/login"),
+                                          QStringLiteral("Web"), QStringLiteral("/files/logo/1-hr.png")})
+                         .id;
   const WireReply apps = https().get(QStringLiteral("/api/account/getapplications"));
   ASSERT_TRUE(allHaveShape(apps.data(), kApplicationShape));
   EXPECT_EQ(apps.data().toArray()[0].toObject().value("logoUrl").toString(),
             backend().httpBaseUrl() + QStringLiteral("/files/logo/1-hr.png"));
 
-  const QJsonObject added = https().post(QStringLiteral("/api/account/save-account"),
-                                         QJsonObject{{"id", 0}, {"appId", app}, {"nickname", "Work"},
-                                                     {"username", "asha r"}, {"password", "p+w &=%"}}).json();
+  const QJsonObject added =
+      https()
+          .post(QStringLiteral("/api/account/save-account"), QJsonObject{{"id", 0},
+                                                                         {"appId", app},
+                                                                         {"nickname", "Work"},
+                                                                         {"username", "asha r"},
+                                                                         {"password", "p+w &=%"}})
+          .json();
   EXPECT_EQ(added.value("message").toString(), QStringLiteral("Account added successfully"));
   const WireReply saved = https().get(QStringLiteral("/api/account/getsavedaccounts"));
   ASSERT_TRUE(allHaveShape(saved.data(), kSavedAccountShape));
@@ -134,7 +159,8 @@ TEST_F(Accounts, SavedAccountsAreAddedEditedSwitchedAndRemoved) {
   EXPECT_FALSE(account.contains("password"));
   const qint64 id = account.value("id").toInteger();
 
-  const QJsonObject switched = https().post(QStringLiteral("/api/account/switch-account/%1").arg(id)).data().toObject();
+  const QJsonObject switched =
+      https().post(QStringLiteral("/api/account/switch-account/%1").arg(id)).data().toObject();
   const QUrl login(switched.value("fullLoginUrl").toString());
   EXPECT_EQ(login.toString(QUrl::RemoveQuery), QStringLiteral("https://hr.example/login"));
   QString query = login.query(QUrl::FullyEncoded);
@@ -143,17 +169,25 @@ TEST_F(Accounts, SavedAccountsAreAddedEditedSwitchedAndRemoved) {
   EXPECT_EQ(form.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded), QStringLiteral("asha r"));
   EXPECT_EQ(form.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded), QStringLiteral("p+w &=%"));
 
-  const QJsonObject edited = https().post(QStringLiteral("/api/account/save-account"),
-                                          QJsonObject{{"id", id}, {"appId", app}, {"nickname", "Job"},
-                                                      {"username", "asha"}, {"password", "new"}}).json();
+  const QJsonObject edited =
+      https()
+          .post(
+              QStringLiteral("/api/account/save-account"),
+              QJsonObject{
+                  {"id", id}, {"appId", app}, {"nickname", "Job"}, {"username", "asha"}, {"password", "new"}})
+          .json();
   EXPECT_EQ(edited.value("message").toString(), QStringLiteral("Account updated successfully"));
   EXPECT_EQ(state().credentials.account(id)->nickname, QStringLiteral("Job"));
 
-  signIn(other);
+  signIn(priya);
   EXPECT_EQ(https().post(QStringLiteral("/api/account/switch-account/%1").arg(id)).status, 404);
   EXPECT_EQ(https().post(QStringLiteral("/api/account/remove-account/%1").arg(id)).status, 404);
   signIn(me);
-  EXPECT_TRUE(https().post(QStringLiteral("/api/account/remove-account/%1").arg(id)).json().value("success").toBool());
+  EXPECT_TRUE(https()
+                  .post(QStringLiteral("/api/account/remove-account/%1").arg(id))
+                  .json()
+                  .value("success")
+                  .toBool());
   EXPECT_TRUE(https().get(QStringLiteral("/api/account/getsavedaccounts")).data().toArray().isEmpty());
 }
 }  // namespace

@@ -12,9 +12,6 @@ class Chats : public WireTest {
  protected:
   void SetUp() override {
     WireTest::SetUp();
-    me = addUser(QStringLiteral("Asha"), QStringLiteral("Rao"), QStringLiteral("9876500001"));
-    priya = addUser(QStringLiteral("Priya"), QStringLiteral("Patel"), QStringLiteral("9876500002"));
-    rohan = addUser(QStringLiteral("Rohan"), QStringLiteral("Mehta"), QStringLiteral("9876500003"));
     state().users.find(priya)->profileThumbnail = QStringLiteral("/files/profile/9-priya.png");
     groupId = state().groups.create(QStringLiteral("Team"), me, {priya}, state().nowMs()).id;
     signIn(me);
@@ -36,7 +33,7 @@ class Chats : public WireTest {
     return {};
   }
 
-  QString me, priya, rohan, groupId;
+  QString groupId;
 };
 
 TEST_F(Chats, ChatListHoldsBothKindsNewestFirstWithUnreadCounts) {
@@ -63,14 +60,16 @@ TEST_F(Chats, ChatListHoldsBothKindsNewestFirstWithUnreadCounts) {
   EXPECT_EQ(withPriya.value("title").toString(), QStringLiteral("Priya Patel"));
   EXPECT_EQ(withPriya.value("lastMessage").toString(), QStringLiteral("two"));
   EXPECT_EQ(withPriya.value("unreadCount").toInt(), 2);
-  EXPECT_EQ(withPriya.value("image").toString(), backend().httpBaseUrl() + QStringLiteral("/files/profile/9-priya.png"));
+  EXPECT_EQ(withPriya.value("image").toString(),
+            backend().httpBaseUrl() + QStringLiteral("/files/profile/9-priya.png"));
   EXPECT_EQ(chatEntry(rohan).value("unreadCount").toInt(), 0);
   EXPECT_EQ(chatEntry(groupId).value("unreadCount").toInt(), 1);
 }
 
 TEST_F(Chats, PagesAreTheNewestMessagesBeforeTheAnchorOldestFirst) {
   std::vector<qint64> ids;
-  for (int i = 0; i < 450; ++i) ids.push_back(addMessage(i % 2 ? me : priya, i % 2 ? priya : me, QString::number(i)));
+  for (int i = 0; i < 450; ++i)
+    ids.push_back(addMessage(i % 2 ? me : priya, i % 2 ? priya : me, QString::number(i)));
   const QJsonArray newest = page(priya, 200);
   ASSERT_TRUE(allHaveShape(newest, kMessageShape));
   ASSERT_EQ(newest.size(), 200);
@@ -102,8 +101,11 @@ TEST_F(Chats, ReadingAConversationMarksTheOthersMessagesRead) {
 
 TEST_F(Chats, TextMessagesGoToAUserOrAGroupOfTheSender) {
   const qint64 quoted = addMessage(priya, me, QStringLiteral("Lunch?"));
-  const QJsonObject answer = sendText({{"messageText", "Yes"}, {"chatType", "USER"}, {"receiverId", priya},
-                                       {"groupId", ""}, {"replyToMessageId", quoted}});
+  const QJsonObject answer = sendText({{"messageText", "Yes"},
+                                       {"chatType", "USER"},
+                                       {"receiverId", priya},
+                                       {"groupId", ""},
+                                       {"replyToMessageId", quoted}});
   ASSERT_TRUE(answer.value("success").toBool());
   const QJsonObject sent = answer.value("data").toObject();
   EXPECT_TRUE(hasShape(sent, kMessageShape));
@@ -114,26 +116,41 @@ TEST_F(Chats, TextMessagesGoToAUserOrAGroupOfTheSender) {
   EXPECT_EQ(sent.value("replyToMessageText").toString(), QStringLiteral("Lunch?"));
   EXPECT_EQ(page(priya, 1)[0].toObject().value("messageText").toString(), QStringLiteral("Yes"));
 
-  EXPECT_TRUE(sendText({{"messageText", "All"}, {"chatType", "GROUP"}, {"receiverId", ""}, {"groupId", groupId}})
-                  .value("success").toBool());
-  EXPECT_EQ(https().get(QStringLiteral("/api/group/messages/%1?limit=5").arg(groupId)).data().toArray().size(), 1);
+  EXPECT_TRUE(
+      sendText({{"messageText", "All"}, {"chatType", "GROUP"}, {"receiverId", ""}, {"groupId", groupId}})
+          .value("success")
+          .toBool());
+  EXPECT_EQ(
+      https().get(QStringLiteral("/api/group/messages/%1?limit=5").arg(groupId)).data().toArray().size(), 1);
 
-  const auto status = [&](const QJsonObject& body) { return https().post(QStringLiteral("/api/message/send-text"), body).status; };
-  EXPECT_EQ(status({{"messageText", "x"}, {"chatType", "USER"}, {"receiverId", rohan}, {"groupId", ""},
-                    {"replyToMessageId", quoted}}), 400);
-  EXPECT_EQ(status({{"messageText", "x"}, {"chatType", "GROUP"}, {"receiverId", priya}, {"groupId", ""}}), 400);
-  EXPECT_EQ(status({{"messageText", "x"}, {"chatType", "USER"}, {"receiverId", "999"}, {"groupId", ""}}), 404);
+  const auto status = [&](const QJsonObject& body) {
+    return https().post(QStringLiteral("/api/message/send-text"), body).status;
+  };
+  EXPECT_EQ(status({{"messageText", "x"},
+                    {"chatType", "USER"},
+                    {"receiverId", rohan},
+                    {"groupId", ""},
+                    {"replyToMessageId", quoted}}),
+            400);
+  EXPECT_EQ(status({{"messageText", "x"}, {"chatType", "GROUP"}, {"receiverId", priya}, {"groupId", ""}}),
+            400);
+  EXPECT_EQ(status({{"messageText", "x"}, {"chatType", "USER"}, {"receiverId", "999"}, {"groupId", ""}}),
+            404);
   signIn(rohan);
-  EXPECT_EQ(status({{"messageText", "x"}, {"chatType", "GROUP"}, {"receiverId", ""}, {"groupId", groupId}}), 403);
+  EXPECT_EQ(status({{"messageText", "x"}, {"chatType", "GROUP"}, {"receiverId", ""}, {"groupId", groupId}}),
+            403);
   EXPECT_EQ(https().get(QStringLiteral("/api/group/messages/%1?limit=5").arg(groupId)).status, 403);
 }
 
 TEST_F(Chats, FileMessagesAreStoredAndServedOverPlainHttp) {
   const QByteArray pdf = QByteArrayLiteral("%PDF-1.4 tiny");
-  const WireReply answer = https().postForm(
-      QStringLiteral("/api/message/send-file"),
-      {{"SenderId", me}, {"MessageText", "The brief"}, {"MessageType", "DOCUMENT"}, {"ReceiverId", priya}, {"GroupId", ""}},
-      {{QStringLiteral("File"), QStringLiteral("brief.pdf"), pdf}});
+  const WireReply answer = https().postForm(QStringLiteral("/api/message/send-file"),
+                                            {{"SenderId", me},
+                                             {"MessageText", "The brief"},
+                                             {"MessageType", "DOCUMENT"},
+                                             {"ReceiverId", priya},
+                                             {"GroupId", ""}},
+                                            {{QStringLiteral("File"), QStringLiteral("brief.pdf"), pdf}});
   ASSERT_EQ(answer.status, 200);
   const QJsonObject sent = answer.data().toObject();
   EXPECT_TRUE(hasShape(sent, kMessageShape));
@@ -147,8 +164,12 @@ TEST_F(Chats, FileMessagesAreStoredAndServedOverPlainHttp) {
 
   const auto upload = [&](const QString& sender) {
     return https().postForm(QStringLiteral("/api/message/send-file"),
-                            {{"SenderId", sender}, {"MessageText", ""}, {"MessageType", "IMAGE"}, {"ReceiverId", ""},
-                             {"GroupId", groupId}, {"ReplyToMessageId", QString::number(sent.value("messageId").toInteger())}},
+                            {{"SenderId", sender},
+                             {"MessageText", ""},
+                             {"MessageType", "IMAGE"},
+                             {"ReceiverId", ""},
+                             {"GroupId", groupId},
+                             {"ReplyToMessageId", QString::number(sent.value("messageId").toInteger())}},
                             {{QStringLiteral("File"), QStringLiteral("a.png"), "png"}});
   };
   EXPECT_EQ(upload(priya).status, 403);
@@ -184,15 +205,23 @@ TEST_F(Chats, DeleteAllEmptiesOneConversation) {
   addMessage(me, priya, QStringLiteral("a"));
   addMessage(me, rohan, QStringLiteral("b"));
   addMessage(priya, QString(), QStringLiteral("c"), groupId);
-  EXPECT_TRUE(https().post(QStringLiteral("/api/message/deleteallusermessage?userIdReceiver=") + priya)
-                  .json().value("status").toBool());
+  EXPECT_TRUE(https()
+                  .post(QStringLiteral("/api/message/deleteallusermessage?userIdReceiver=") + priya)
+                  .json()
+                  .value("status")
+                  .toBool());
   EXPECT_TRUE(page(priya, 10).isEmpty());
   EXPECT_EQ(page(rohan, 10).size(), 1);
   EXPECT_TRUE(chatEntry(priya).value("lastMessage").isNull());
-  EXPECT_TRUE(https().post(QStringLiteral("/api/message/deleteallgroupmessage?groupId=") + groupId)
-                  .json().value("status").toBool());
-  EXPECT_TRUE(https().get(QStringLiteral("/api/group/messages/%1?limit=5").arg(groupId)).data().toArray().isEmpty());
+  EXPECT_TRUE(https()
+                  .post(QStringLiteral("/api/message/deleteallgroupmessage?groupId=") + groupId)
+                  .json()
+                  .value("status")
+                  .toBool());
+  EXPECT_TRUE(
+      https().get(QStringLiteral("/api/group/messages/%1?limit=5").arg(groupId)).data().toArray().isEmpty());
   signIn(rohan);
-  EXPECT_EQ(https().post(QStringLiteral("/api/message/deleteallgroupmessage?groupId=") + groupId).status, 403);
+  EXPECT_EQ(https().post(QStringLiteral("/api/message/deleteallgroupmessage?groupId=") + groupId).status,
+            403);
 }
 }  // namespace

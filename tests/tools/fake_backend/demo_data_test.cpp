@@ -38,8 +38,9 @@ TEST_F(DemoData, DemoUserHasChatsWithRepliesEditsDeletionsAndRealFiles) {
   for (const QJsonValue& chat : chats.toArray()) {
     const QJsonObject entry = chat.toObject();
     const bool group = entry.value("chatType").toString() == QLatin1String("GROUP");
-    const QJsonArray messages = allMessages((group ? QStringLiteral("/api/group/messages/") : QStringLiteral("/api/chat/messages/")) +
-                                            entry.value("chatId").toString());
+    const QJsonArray messages =
+        allMessages((group ? QStringLiteral("/api/group/messages/") : QStringLiteral("/api/chat/messages/")) +
+                    entry.value("chatId").toString());
     ASSERT_TRUE(allHaveShape(messages, kMessageShape)) << entry.value("title").toString().toStdString();
     total += messages.size();
     for (const QJsonValue& value : messages) {
@@ -48,7 +49,8 @@ TEST_F(DemoData, DemoUserHasChatsWithRepliesEditsDeletionsAndRealFiles) {
       edited += message.value("isModified").toBool();
       deleted += message.value("isDeleted").toBool();
       if (message.value("filePath").isString())
-        fileSignatures.append(QString::fromLatin1(http().get(message.value("filePath").toString()).body.left(4)));
+        fileSignatures.append(
+            QString::fromLatin1(http().get(message.value("filePath").toString()).body.left(4)));
     }
   }
   EXPECT_GE(total, 300);
@@ -62,7 +64,8 @@ TEST_F(DemoData, DemoUserHasChatsWithRepliesEditsDeletionsAndRealFiles) {
   EXPECT_EQ(https().get(QStringLiteral("/api/account/getapplications")).data().toArray().size(), 3);
   EXPECT_EQ(https().get(QStringLiteral("/api/account/getsavedaccounts")).data().toArray().size(), 2);
   EXPECT_EQ(https().get(QStringLiteral("/api/device/list")).data().toArray().size(), 3);
-  const QString avatar = https().get(QStringLiteral("/api/user/getprofile")).data().toObject().value("profileImage").toString();
+  const QString avatar =
+      https().get(QStringLiteral("/api/user/getprofile")).data().toObject().value("profileImage").toString();
   EXPECT_EQ(http().get(avatar).contentType, QByteArrayLiteral("image/png"));
 }
 
@@ -82,16 +85,25 @@ TEST_F(DemoData, ScaleDataServesTenThousandChatsOfAHundredThousandMessages) {
   const qint64 last = newest.last().toObject().value("messageId").toInteger();
   const qint64 first = newest.first().toObject().value("messageId").toInteger();
   EXPECT_EQ(last - first, 199);
-  const QJsonArray deep = https().get(path + QStringLiteral("?limit=200&beforeMessageId=%1").arg(last - 99990)).data().toArray();
+  const QJsonArray deep =
+      https().get(path + QStringLiteral("?limit=200&beforeMessageId=%1").arg(last - 99990)).data().toArray();
   EXPECT_EQ(deep.size(), 9);  // the first nine messages of the chat
 
-  EXPECT_EQ(https().post(QStringLiteral("/api/message/update-groupmessage/%1").arg(last), QByteArrayLiteral("\"x\"")).status,
-            newest.last().toObject().value("senderId").toString() == owner ? 200 : 403);
+  EXPECT_EQ(
+      https()
+          .post(QStringLiteral("/api/message/update-groupmessage/%1").arg(last), QByteArrayLiteral("\"x\""))
+          .status,
+      newest.last().toObject().value("senderId").toString() == owner ? 200 : 403);
   const qint64 mine = newest.last().toObject().value("senderId").toString() == owner ? last : last - 1;
-  EXPECT_EQ(https().post(QStringLiteral("/api/message/deleteusermessage?messageid=%1").arg(mine)).json().value("status"),
+  EXPECT_EQ(https()
+                .post(QStringLiteral("/api/message/deleteusermessage?messageid=%1").arg(mine))
+                .json()
+                .value("status"),
             QJsonValue(true));
   const QJsonArray again = https().get(path + QStringLiteral("?limit=2")).data().toArray();
-  EXPECT_TRUE((again[0].toObject().value("messageId").toInteger() == mine ? again[0] : again[1]).toObject()
-                  .value("isDeleted").toBool());
+  EXPECT_TRUE((again[0].toObject().value("messageId").toInteger() == mine ? again[0] : again[1])
+                  .toObject()
+                  .value("isDeleted")
+                  .toBool());
 }
 }  // namespace

@@ -14,15 +14,11 @@ class Faults : public WireTest {
  protected:
   void SetUp() override {
     WireTest::SetUp();
-    me = addUser(QStringLiteral("Asha"), QStringLiteral("Rao"), QStringLiteral("9876500001"));
-    partner = addUser(QStringLiteral("Priya"), QStringLiteral("Patel"), QStringLiteral("9876500002"));
-    addMessage(partner, me, QStringLiteral("hello"));
+    addMessage(priya, me, QStringLiteral("hello"));
     signIn(me);
   }
 
   WireReply chats() { return https().get(QStringLiteral("/api/home/chats")); }
-
-  QString me, partner;
 };
 
 TEST_F(Faults, AnswersReplaceTheEndpointForAsManyRequestsAsAsked) {
@@ -38,14 +34,17 @@ TEST_F(Faults, AnswersReplaceTheEndpointForAsManyRequestsAsAsked) {
   for (const Case& c : cases) {
     backend().clearFaults();
     backend().injectFault(QStringLiteral("/api/home/chats"), c.fault);
-    for (size_t i = 0; i < c.statuses.size(); ++i) EXPECT_EQ(chats().status, c.statuses[i]) << "request " << i;
+    for (size_t i = 0; i < c.statuses.size(); ++i)
+      EXPECT_EQ(chats().status, c.statuses[i]) << "request " << i;
   }
   backend().clearFaults();
-  backend().injectFault(QStringLiteral("/api/home/chats"), Fault::answer(503, QByteArrayLiteral("{\"message\":\"busy\"}")));
+  backend().injectFault(QStringLiteral("/api/home/chats"),
+                        Fault::answer(503, QByteArrayLiteral("{\"message\":\"busy\"}")));
   const WireReply busy = chats();
   EXPECT_EQ(busy.body, QByteArrayLiteral("{\"message\":\"busy\"}"));
   EXPECT_TRUE(busy.contentType.startsWith("application/json"));
-  backend().injectFault(QStringLiteral("/api/home/chats"), Fault::answer(502, QByteArrayLiteral("<html>Bad gateway</html>")));
+  backend().injectFault(QStringLiteral("/api/home/chats"),
+                        Fault::answer(502, QByteArrayLiteral("<html>Bad gateway</html>")));
   EXPECT_EQ(chats().contentType, QByteArrayLiteral("text/plain"));
 }
 
@@ -56,9 +55,9 @@ TEST_F(Faults, FaultsTakeTurnsAndMatchPathPrefixes) {
   EXPECT_EQ(chats().status, 500);
   EXPECT_EQ(chats().status, 404);
   EXPECT_EQ(chats().status, 200);
-  EXPECT_EQ(https().get(QStringLiteral("/api/chat/messages/%1?limit=1").arg(partner)).status, 418);
+  EXPECT_EQ(https().get(QStringLiteral("/api/chat/messages/%1?limit=1").arg(priya)).status, 418);
   EXPECT_EQ(https().get(QStringLiteral("/api/chat/messages/777?limit=1")).status, 418);
-  EXPECT_EQ(https().get(QStringLiteral("/api/chat/messages/%1?limit=1").arg(partner)).status, 200);
+  EXPECT_EQ(https().get(QStringLiteral("/api/chat/messages/%1?limit=1").arg(priya)).status, 200);
   EXPECT_EQ(backend().requests().size(), 6u);  // spoiled requests are logged too
 }
 
@@ -81,8 +80,8 @@ TEST_F(Faults, SpoiledBodiesKeepTheRealStatus) {
   const QByteArray real = chats().body;
   backend().injectFault(QStringLiteral("/api/home/chats"), Fault::malformedJson());
   backend().injectFault(QStringLiteral("/api/home/chats"), Fault::truncatedJson());
-  backend().injectFault(QStringLiteral("/api/home/chats"), Fault::wrongKinds({QStringLiteral("unreadCount"),
-                                                                             QStringLiteral("chatId")}));
+  backend().injectFault(QStringLiteral("/api/home/chats"),
+                        Fault::wrongKinds({QStringLiteral("unreadCount"), QStringLiteral("chatId")}));
   const WireReply malformed = chats();
   EXPECT_EQ(malformed.status, 200);
   QJsonParseError error;

@@ -21,8 +21,9 @@ class Server : public ::testing::Test {
 
   void start(const QStringList& extra) {
     process.setProgram(QStringLiteral(FAKE_BACKEND_SERVER));
-    process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cert-dir"),
-                                     fake::testCertificateDir()} + extra);
+    process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                     QStringLiteral("--cert-dir"), fake::testCertificateDir()} +
+                         extra);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start();
   }
@@ -52,24 +53,32 @@ class Server : public ::testing::Test {
 TEST_F(Server, SignInFlowWorksAgainstTheRunningServer) {
   trustedTestCertificates();
   start({QStringLiteral("--demo")});
-  const QString base = awaitLine(QStringLiteral("^fake backend listening on (https://127\\.0\\.0\\.1:\\d+)$"));
+  const QString base =
+      awaitLine(QStringLiteral("^fake backend listening on (https://127\\.0\\.0\\.1:\\d+)$"));
   ASSERT_FALSE(base.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(lines.contains(QStringLiteral("demo user: +91 9876543210")));
   WireClient client(base);
 
-  const QString userId =
-      client.post(QStringLiteral("/api/auth/checkregitermobile?mobile=9876543210")).data().toObject().value("userId").toString();
+  const QString userId = client.post(QStringLiteral("/api/auth/checkregitermobile?mobile=9876543210"))
+                             .data()
+                             .toObject()
+                             .value("userId")
+                             .toString();
   ASSERT_FALSE(userId.isEmpty());
   client.post(QStringLiteral("/api/auth/generate-otp"), QJsonObject{{"userId", userId}, {"otpType", "ALL"}});
-  const QString code = awaitLine(QStringLiteral("^one-time code for user \\d+ \\(9876543210, ALL\\): (\\d{6})$"));
+  const QString code =
+      awaitLine(QStringLiteral("^one-time code for user \\d+ \\(9876543210, ALL\\): (\\d{6})$"));
   ASSERT_EQ(code.size(), 6);
-  const QJsonObject session = client.post(QStringLiteral("/api/auth/login/otp"),
-                                          QJsonObject{{"username", "9876543210"}, {"otp", code}, {"device", QJsonObject{}}})
-                                  .json();
+  const QJsonObject session =
+      client
+          .post(QStringLiteral("/api/auth/login/otp"),
+                QJsonObject{{"username", "9876543210"}, {"otp", code}, {"device", QJsonObject{}}})
+          .json();
   ASSERT_TRUE(session.value("accessToken").isString());
   const QString refreshToken = session.value("refreshToken").toString();
-  const WireReply renewed = client.post(QStringLiteral("/api/auth/refresh-token?RefreshToken=") + refreshToken,
-                                        QJsonObject{{"RefreshToken", refreshToken}, {"userId", userId}});
+  const WireReply renewed =
+      client.post(QStringLiteral("/api/auth/refresh-token?RefreshToken=") + refreshToken,
+                  QJsonObject{{"RefreshToken", refreshToken}, {"userId", userId}});
   EXPECT_TRUE(renewed.data().toObject().value("accessToken").isString());
   client.setToken(renewed.data().toObject().value("accessToken").toString());
   EXPECT_FALSE(client.get(QStringLiteral("/api/home/chats")).data().toArray().isEmpty());

@@ -24,61 +24,96 @@ class Validation : public WireTest {
  protected:
   void SetUp() override {
     WireTest::SetUp();
-    me = addUser(QStringLiteral("Me"), QStringLiteral("Myself"), QStringLiteral("9800000001"));
-    other = addUser(QStringLiteral("Bo"), QStringLiteral("Other"), QStringLiteral("9800000002"));
-    third = addUser(QStringLiteral("Cy"), QStringLiteral("Third"), QStringLiteral("9800000003"));
-    fourth = addUser(QStringLiteral("Di"), QStringLiteral("Fourth"), QStringLiteral("9800000004"));
-    tokens = signIn(me);
-    groupId = state().groups.create(QStringLiteral("Team"), me, {other, third}, state().nowMs()).id;
-    firstMessageId = addMessage(other, me, QStringLiteral("hi"));
-    appId = state().credentials.addApplication({0, QStringLiteral("App"), QStringLiteral("https://a.example"), {}, {}}).id;
+    newcomer = addUser(QStringLiteral("Dev"), QStringLiteral("Shah"), QStringLiteral("9876500004"));
+    signIn(me);
+    groupId = state().groups.create(QStringLiteral("Team"), me, {priya, rohan}, state().nowMs()).id;
+    firstMessageId = addMessage(priya, me, QStringLiteral("hi"));
+    appId = state()
+                .credentials
+                .addApplication({0, QStringLiteral("App"), QStringLiteral("https://a.example"), {}, {}})
+                .id;
   }
 
   void expectRefused(const WireReply& reply, const QString& member, const std::string& what) {
     EXPECT_EQ(reply.status, 400) << what;
-    EXPECT_TRUE(reply.json().value("message").toString().contains(member)) << what << ": " << reply.body.toStdString();
+    EXPECT_TRUE(reply.json().value("message").toString().contains(member))
+        << what << ": " << reply.body.toStdString();
     EXPECT_FALSE(reply.json().value("errors").toArray().isEmpty()) << what;
   }
 
-  QString me, other, third, fourth, groupId;
+  QString newcomer, groupId;
   qint64 firstMessageId = 0;
   qint64 appId = 0;
-  fake::IssuedTokens tokens;
 };
 
 TEST_F(Validation, JsonBodiesMustHaveEveryMemberOfItsKindAndNoOther) {
   const QString otherSession = state().signIn(me).sessionId;
-  const QJsonObject device{{"deviceId", "d1"}, {"deviceName", "PC"}, {"deviceType", "Desktop"},
-                           {"fcmToken", "f"}, {"ipAddress", "1.1.1.1"}};
+  const QJsonObject device{{"deviceId", "d1"},
+                           {"deviceName", "PC"},
+                           {"deviceType", "Desktop"},
+                           {"fcmToken", "f"},
+                           {"ipAddress", "1.1.1.1"}};
   const std::vector<BodyCase> cases{
       {"/api/auth/generate-otp",
-       {{"userId", me}, {"phoneNumber", "9800000001"}, {"otpType", "ALL"}, {"device", device}},
-       {"phoneNumber", "device"}, {}},
+       {{"userId", me}, {"phoneNumber", "9876500001"}, {"otpType", "ALL"}, {"device", device}},
+       {"phoneNumber", "device"},
+       {}},
       {"/api/auth/verify-otp", {{"UserId", me}, {"OtpCode", "123456"}, {"OtpType", "Mobile"}}, {}, {}},
-      {"/api/auth/login/otp", {{"username", "9800000001"}, {"otp", "000000"}, {"device", device}}, {}, {}},
+      {"/api/auth/login/otp", {{"username", "9876500001"}, {"otp", "000000"}, {"device", device}}, {}, {}},
       {"/api/auth/signup",
-       {{"FirstName", "New"}, {"LastName", "User"}, {"BirthDate", "1990-01-31"}, {"Email", "n@example.com"},
-        {"MobileNo", "9800000009"}, {"CountryCode", "+91"}, {"Password", "pw"}},
-       {}, {"BirthDate"}},
+       {{"FirstName", "New"},
+        {"LastName", "User"},
+        {"BirthDate", "1990-01-31"},
+        {"Email", "n@example.com"},
+        {"MobileNo", "9876500009"},
+        {"CountryCode", "+91"},
+        {"Password", "pw"}},
+       {},
+       {"BirthDate"}},
       {"/api/user/updateprofile",
-       {{"UserId", me}, {"FirstName", "Me"}, {"LastName", "Myself"}, {"BirthDate", QJsonValue()}, {"About", ""},
-        {"CompanyName", ""}, {"Designation", ""}, {"Email", ""}, {"MobileNo", "9800000001"}},
-       {}, {"UserId", "BirthDate"}},
+       {{"UserId", me},
+        {"FirstName", "Me"},
+        {"LastName", "Myself"},
+        {"BirthDate", QJsonValue()},
+        {"About", ""},
+        {"CompanyName", ""},
+        {"Designation", ""},
+        {"Email", ""},
+        {"MobileNo", "9876500001"}},
+       {},
+       {"UserId", "BirthDate"}},
       {"/api/device/logout",
-       {{"sessionId", otherSession}, {"deviceId", ""}, {"fcmToken", ""}, {"ipAddress", "0.0.0.0"},
-        {"deviceName", "Unknown Device"}, {"deviceType", "Unknown"}, {"isActive", true}},
-       {}, {}},
+       {{"sessionId", otherSession},
+        {"deviceId", ""},
+        {"fcmToken", ""},
+        {"ipAddress", "0.0.0.0"},
+        {"deviceName", "Unknown Device"},
+        {"deviceType", "Unknown"},
+        {"isActive", true}},
+       {},
+       {}},
       {"/api/account/save-account",
-       {{"id", 0}, {"appId", appId}, {"nickname", "n"}, {"username", "u"}, {"password", "p"}}, {}, {"appId"}},
+       {{"id", 0}, {"appId", appId}, {"nickname", "n"}, {"username", "u"}, {"password", "p"}},
+       {},
+       {"appId"}},
       {"/api/message/send-text",
-       {{"messageText", "hello"}, {"chatType", "USER"}, {"receiverId", other}, {"groupId", ""},
+       {{"messageText", "hello"},
+        {"chatType", "USER"},
+        {"receiverId", priya},
+        {"groupId", ""},
         {"replyToMessageId", firstMessageId}},
-       {"replyToMessageId"}, {}},
-      {"/api/group/create", {{"groupName", "G"}, {"memberIds", QJsonArray{other}}}, {}, {}},
+       {"replyToMessageId"},
+       {}},
+      {"/api/group/create", {{"groupName", "G"}, {"memberIds", QJsonArray{priya}}}, {}, {}},
       {"/api/group/groupadmin-member",
-       {{"GroupId", groupId}, {"UserId", other}, {"IsAdmin", true}, {"SenderId", me}}, {}, {"SenderId"}},
-      {"/api/group/remove-member", {{"GroupId", groupId}, {"UserId", third}, {"SenderId", me}}, {}, {"SenderId"}},
-      {"/api/group/add-member", {{"GroupId", groupId}, {"UserId", fourth}}, {}, {}},
+       {{"GroupId", groupId}, {"UserId", priya}, {"IsAdmin", true}, {"SenderId", me}},
+       {},
+       {"SenderId"}},
+      {"/api/group/remove-member",
+       {{"GroupId", groupId}, {"UserId", rohan}, {"SenderId", me}},
+       {},
+       {"SenderId"}},
+      {"/api/group/add-member", {{"GroupId", groupId}, {"UserId", newcomer}}, {}, {}},
   };
   for (const BodyCase& c : cases) {
     const QString path = QString::fromLatin1(c.path);
@@ -88,8 +123,10 @@ TEST_F(Validation, JsonBodiesMustHaveEveryMemberOfItsKindAndNoOther) {
       QJsonObject without = c.goodBody;
       without.remove(it.key());
       const WireReply missing = https().post(path, without);
-      if (c.optionalMembers.contains(it.key())) EXPECT_NE(missing.status, 400) << member;
-      else expectRefused(missing, it.key(), member + " missing");
+      if (c.optionalMembers.contains(it.key()))
+        EXPECT_NE(missing.status, 400) << member;
+      else
+        expectRefused(missing, it.key(), member + " missing");
       QJsonObject mistyped = c.goodBody;
       mistyped[it.key()] = ofAnotherKind(it.value());
       expectRefused(https().post(path, mistyped), it.key(), member + " of another kind");
@@ -110,19 +147,22 @@ TEST_F(Validation, JsonBodiesMustHaveEveryMemberOfItsKindAndNoOther) {
 }
 
 TEST_F(Validation, NestedMembersAreNamedWithTheirPath) {
-  const QJsonObject body{{"username", "9800000001"}, {"otp", "1"}, {"device", QJsonObject{{"deviceId", 7}}}};
-  expectRefused(https().post(QStringLiteral("/api/auth/login/otp"), body), QStringLiteral("device.deviceId"), "nested");
+  const QJsonObject body{{"username", "9876500001"}, {"otp", "1"}, {"device", QJsonObject{{"deviceId", 7}}}};
+  expectRefused(https().post(QStringLiteral("/api/auth/login/otp"), body), QStringLiteral("device.deviceId"),
+                "nested");
 }
 
 TEST_F(Validation, QueryParametersMustBePresentAndWhole) {
   const std::vector<std::pair<const char*, QString>> cases{
-      {"GET", "/api/chat/messages/" + other},
-      {"GET", "/api/chat/messages/" + other + "?limit=abc"},
-      {"GET", "/api/chat/messages/" + other + "?limit=0"},
-      {"GET", "/api/chat/messages/" + other + "?limit=10&beforeMessageId=x"},
+      {"GET", "/api/chat/messages/" + priya},
+      {"GET", "/api/chat/messages/" + priya + "?limit=abc"},
+      {"GET", "/api/chat/messages/" + priya + "?limit=0"},
+      {"GET", "/api/chat/messages/" + priya + "?limit=10&beforeMessageId=x"},
       {"GET", "/api/group/messages/" + groupId + "?limit=1.5"},
       {"GET", "/api/data/DeviceLoginLogout?RequestType=0&DeviceClientID=a&DeviceType=b&DeviceWidth=10"},
-      {"GET", "/api/data/DeviceLoginLogout?RequestType=1&DeviceClientID=a&DeviceType=b&DeviceWidth=1&DeviceHeight=1"},
+      {"GET",
+       "/api/data/"
+       "DeviceLoginLogout?RequestType=1&DeviceClientID=a&DeviceType=b&DeviceWidth=1&DeviceHeight=1"},
       {"GET", "/api/user/search-advanced?limit=5"},
       {"GET", "/api/user/search-advanced?query=Bo&limit=500"},
       {"POST", "/api/message/deleteusermessage"},
@@ -133,15 +173,18 @@ TEST_F(Validation, QueryParametersMustBePresentAndWhole) {
       {"POST", "/api/account/remove-account/first"},
   };
   for (const auto& [method, path] : cases) {
-    const WireReply reply = QLatin1String(method) == QLatin1String("GET") ? https().get(path) : https().post(path);
+    const WireReply reply =
+        QLatin1String(method) == QLatin1String("GET") ? https().get(path) : https().post(path);
     EXPECT_EQ(reply.status, 400) << method << " " << path.toStdString();
     EXPECT_FALSE(reply.json().value("message").toString().isEmpty()) << path.toStdString();
   }
 }
 
 TEST_F(Validation, FileMessagesNeedEveryFieldAndOnePartFile) {
-  const QList<QPair<QString, QString>> fields{{"SenderId", me},       {"MessageText", "caption"},
-                                              {"MessageType", "IMAGE"}, {"ReceiverId", other},
+  const QList<QPair<QString, QString>> fields{{"SenderId", me},
+                                              {"MessageText", "caption"},
+                                              {"MessageType", "IMAGE"},
+                                              {"ReceiverId", priya},
                                               {"GroupId", ""}};
   const FormFile file{QStringLiteral("File"), QStringLiteral("a.png"), QByteArrayLiteral("png")};
   const QString path = QStringLiteral("/api/message/send-file");
@@ -150,13 +193,19 @@ TEST_F(Validation, FileMessagesNeedEveryFieldAndOnePartFile) {
     without.removeAt(i);
     EXPECT_EQ(https().postForm(path, without, {file}).status, 400) << fields[i].first.toStdString();
   }
-  EXPECT_EQ(https().postForm(path, fields + QList<QPair<QString, QString>>{{"Extra", "x"}}, {file}).status, 400);
+  EXPECT_EQ(https().postForm(path, fields + QList<QPair<QString, QString>>{{"Extra", "x"}}, {file}).status,
+            400);
   EXPECT_EQ(https().postForm(path, fields, {}).status, 400);
-  EXPECT_EQ(https().postForm(path, fields, {{QStringLiteral("file"), QStringLiteral("a.png"), "png"}}).status, 400);
-  EXPECT_EQ(https().postForm(path, fields, {{QStringLiteral("File"), QStringLiteral("a.png"), {}}}).status, 400);
+  EXPECT_EQ(https().postForm(path, fields, {{QStringLiteral("file"), QStringLiteral("a.png"), "png"}}).status,
+            400);
+  EXPECT_EQ(https().postForm(path, fields, {{QStringLiteral("File"), QStringLiteral("a.png"), {}}}).status,
+            400);
   EXPECT_EQ(https().postForm(path, fields, {file, file}).status, 400);
   EXPECT_EQ(https().post(path, QJsonObject{{"SenderId", me}}).status, 400);
-  EXPECT_EQ(https().postForm(path, fields + QList<QPair<QString, QString>>{{"ReplyToMessageId", "x"}}, {file}).status, 400);
+  EXPECT_EQ(https()
+                .postForm(path, fields + QList<QPair<QString, QString>>{{"ReplyToMessageId", "x"}}, {file})
+                .status,
+            400);
   EXPECT_EQ(https().postForm(path, fields, {file}).status, 200);
 }
 
@@ -164,19 +213,24 @@ TEST_F(Validation, PictureUploadsTakeOnlyThePartFile) {
   const QString path = QStringLiteral("/api/user/upload-profile-image");
   const FormFile picture{QStringLiteral("file"), QStringLiteral("me.png"), QByteArrayLiteral("png")};
   EXPECT_EQ(https().postForm(path, {{"name", "x"}}, {picture}).status, 400);
-  EXPECT_EQ(https().postForm(path, {}, {{QStringLiteral("File"), QStringLiteral("me.png"), "png"}}).status, 400);
+  EXPECT_EQ(https().postForm(path, {}, {{QStringLiteral("File"), QStringLiteral("me.png"), "png"}}).status,
+            400);
   EXPECT_EQ(https().post(path, QByteArrayLiteral("--x--"), "multipart/form-data").status, 400);
   EXPECT_EQ(https().postForm(path, {}, {picture}).status, 200);
 }
 
 TEST_F(Validation, MessageEditsTakeOneJsonString) {
-  const qint64 mine = addMessage(me, other, QStringLiteral("hi"));
+  const qint64 mine = addMessage(me, priya, QStringLiteral("hi"));
   const QString path = QStringLiteral("/api/message/update-groupmessage/%1").arg(mine);
-  for (const QByteArray& body : {QByteArrayLiteral("{\"text\":\"x\"}"), QByteArrayLiteral(""),
-                                 QByteArrayLiteral("\"a\",\"b\""), QByteArrayLiteral("Hello"), QByteArrayLiteral("\"  \"")})
+  for (const QByteArray& body :
+       {QByteArrayLiteral("{\"text\":\"x\"}"), QByteArrayLiteral(""), QByteArrayLiteral("\"a\",\"b\""),
+        QByteArrayLiteral("Hello"), QByteArrayLiteral("\"  \"")})
     EXPECT_EQ(https().post(path, body).status, 400) << body.toStdString();
   EXPECT_EQ(https().post(path, QByteArrayLiteral("\"Hello\""), "text/plain").status, 400);
-  EXPECT_EQ(https().post(QStringLiteral("/api/message/update-groupmessage/x"), QByteArrayLiteral("\"Hello\"")).status, 400);
+  EXPECT_EQ(https()
+                .post(QStringLiteral("/api/message/update-groupmessage/x"), QByteArrayLiteral("\"Hello\""))
+                .status,
+            400);
   EXPECT_EQ(https().post(path, QByteArrayLiteral("\"Hello\"")).status, 200);
 }
 }  // namespace

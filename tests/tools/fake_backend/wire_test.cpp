@@ -4,6 +4,9 @@ void WireTest::SetUp() {
   FakeBackendTest::SetUp();
   m_https = std::make_unique<WireClient>(backend().httpsBaseUrl());
   m_http = std::make_unique<WireClient>(backend().httpBaseUrl());
+  me = addUser(QStringLiteral("Asha"), QStringLiteral("Rao"), QStringLiteral("9876500001"));
+  priya = addUser(QStringLiteral("Priya"), QStringLiteral("Patel"), QStringLiteral("9876500002"));
+  rohan = addUser(QStringLiteral("Rohan"), QStringLiteral("Mehta"), QStringLiteral("9876500003"));
 }
 
 QString WireTest::addUser(const QString& firstName, const QString& lastName, const QString& mobile) {

@@ -5,7 +5,8 @@
 #include "support/fake_backend_fixture.h"
 #include "wire_client.h"
 
-// A fake-backend test that talks to it through bare clients of both schemes.
+// A fake-backend test that talks to it through bare clients of both schemes,
+// with three registered users, none of them signed in yet.
 class WireTest : public FakeBackendTest {
  protected:
   void SetUp() override;
@@ -20,6 +21,10 @@ class WireTest : public FakeBackendTest {
                     const QString& groupId = {});
   // Opens a session for `userId` without the code round trip and lets https() send its token.
   fake::IssuedTokens signIn(const QString& userId);
+
+  QString me;     // Asha Rao, 9876500001
+  QString priya;  // Priya Patel, 9876500002
+  QString rohan;  // Rohan Mehta, 9876500003
 
  private:
   std::unique_ptr<WireClient> m_https;

@@ -57,15 +57,16 @@ class FakeBackend : public QObject {
 
  signals:
   // A one-time code was sent (the executable prints it in place of the text message).
-  void codeIssued(const QString& userId, const QString& mobileNo, const QString& channel, const QString& code);
+  void codeIssued(const QString& userId, const QString& mobileNo, const QString& channel,
+                  const QString& code);
 
  private:
   BackendState m_state;
   RequestLog m_log;
   FaultTable m_faults;
   std::unique_ptr<Router> m_router;
-  HttpFront* m_http = nullptr;           // owned as a child
-  DualSchemeServer* m_tcp = nullptr;     // owned by the HTTP server
+  HttpFront* m_http = nullptr;        // owned as a child
+  DualSchemeServer* m_tcp = nullptr;  // owned by the HTTP server
   quint16 m_port = 0;
 };
 

@@ -54,7 +54,6 @@ class FaultTable {
   // The fault that spoils this request, if any; counts it down.
   std::optional<Fault> take(const QString& path);
   void clear() { m_faults.clear(); }
-  bool empty() const { return m_faults.empty(); }
 
  private:
   std::unordered_map<QString, std::deque<Fault>> m_faults;
