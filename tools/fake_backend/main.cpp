@@ -96,10 +96,10 @@ int main(int argc, char** argv) {
   }
   if (parser.isSet(demo)) backend.loadDemoData();
   if (parser.isSet(scale)) backend.loadScaleData(chats, messages);
+  quitOnSignals();
+  printLine(QStringLiteral("fake backend listening on %1").arg(backend.httpsBaseUrl()));
   if (parser.isSet(demo) || parser.isSet(scale))
     printLine(QStringLiteral("demo user: %1 %2")
                   .arg(QLatin1String(fake::kDemoCountryCode), QLatin1String(fake::kDemoMobile)));
-  quitOnSignals();
-  printLine(QStringLiteral("fake backend listening on %1").arg(backend.httpsBaseUrl()));
   return application.exec();
 }

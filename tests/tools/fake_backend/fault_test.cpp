@@ -110,11 +110,13 @@ TEST_F(Faults, WrongKindsWithoutNamesChangeEveryValue) {
 }
 
 TEST_F(Faults, DelayedAnswerArrivesAfterALaterOne) {
-  backend().injectFault(QStringLiteral("/api/home/chats"), Fault::delayed(400ms));
+  // A wide margin: the other request opens its own connection, which takes a
+  // while on a busy machine.
+  backend().injectFault(QStringLiteral("/api/home/chats"), Fault::delayed(1500ms));
   QNetworkReply* slow = https().startGet(QStringLiteral("/api/home/chats"));
-  WireClient other(backend().httpsBaseUrl());
-  other.setToken(state().signIn(me).accessToken);
-  const WireReply fast = other.get(QStringLiteral("/api/user/getprofile"));
+  waitUntil([&] { return backend().requests().size() == 1; });
+  const WireReply fast = http().get(QStringLiteral("/api/data/DeviceLoginLogout?RequestType=0&DeviceClientID=a"
+                                                   "&DeviceType=b&DeviceWidth=1&DeviceHeight=1"));
   EXPECT_EQ(fast.status, 200);
   EXPECT_FALSE(slow->isFinished());
   const WireReply delayed = WireClient::finish(slow);

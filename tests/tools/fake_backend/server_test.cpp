@@ -10,6 +10,9 @@
 #include "wire_client.h"
 
 namespace {
+// The server may start slowly on a busy machine or under the sanitizers.
+constexpr std::chrono::seconds kPatience{60};
+
 class Server : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -31,7 +34,8 @@ class Server : public ::testing::Test {
   // The next console line that matches `pattern`, its first capture.
   QString awaitLine(const QString& pattern) {
     const QRegularExpression expression(pattern);
-    while (waitUntil([&] { return process.canReadLine() || process.state() == QProcess::NotRunning; })) {
+    const auto readable = [&] { return process.canReadLine() || process.state() == QProcess::NotRunning; };
+    while (waitUntil(readable, kPatience)) {
       if (!process.canReadLine()) return {};
       const QString line = QString::fromUtf8(process.readLine()).trimmed();
       lines.append(line);
@@ -42,7 +46,7 @@ class Server : public ::testing::Test {
 
   bool stopsWith(int signal) {
     ::kill(pid_t(process.processId()), signal);
-    return waitUntil([&] { return process.state() == QProcess::NotRunning; }) &&
+    return waitUntil([&] { return process.state() == QProcess::NotRunning; }, kPatience) &&
            process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
   }
 
@@ -56,7 +60,8 @@ TEST_F(Server, SignInFlowWorksAgainstTheRunningServer) {
   const QString base =
       awaitLine(QStringLiteral("^fake backend listening on (https://127\\.0\\.0\\.1:\\d+)$"));
   ASSERT_FALSE(base.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(lines.contains(QStringLiteral("demo user: +91 9876543210")));
+  EXPECT_EQ(lines.size(), 1) << "the ready line comes first";
+  EXPECT_EQ(awaitLine(QStringLiteral("^demo user: (.+)$")), QStringLiteral("+91 9876543210"));
   WireClient client(base);
 
   const QString userId = client.post(QStringLiteral("/api/auth/checkregitermobile?mobile=9876543210"))
