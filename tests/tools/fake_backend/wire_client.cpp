@@ -14,7 +14,9 @@ QNetworkRequest WireClient::request(const QString& pathAndQuery) const {
 }
 
 WireReply WireClient::finish(QNetworkReply* reply) {
-  waitUntil([reply] { return reply->isFinished(); }, std::chrono::seconds(20));
+  // Generous: a busy machine running the sanitizer build is slow, and a reply
+  // that never comes still fails its test, only later.
+  waitUntil([reply] { return reply->isFinished(); }, std::chrono::minutes(2));
   WireReply result{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
                    reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->error()};
   reply->deleteLater();

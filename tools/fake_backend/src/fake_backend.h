@@ -28,8 +28,8 @@ class FakeBackend : public QObject {
   explicit FakeBackend(QObject* parent = nullptr);
   ~FakeBackend() override;
 
-  // Listens on 127.0.0.1 (port 0: a free one). False when the port is taken or
-  // the certificate cannot be read.
+  // Listens on 127.0.0.1 (port 0: a free one), once. False when the port is
+  // taken, the certificate cannot be read, or it already listens.
   bool start(const CertificateFiles& certificates, quint16 port = 0);
   quint16 port() const { return m_port; }
   QString httpsBaseUrl() const;  // "https://127.0.0.1:PORT", no trailing "/"
