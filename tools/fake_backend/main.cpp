@@ -1,9 +1,9 @@
 // fake_backend_server --port 8443 --cert-dir DIR [--demo] [--scale N,M]
 // Serves the fake backend on 127.0.0.1 until SIGINT or SIGTERM.
-#include <csignal>
-#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <csignal>
+#include <cstdio>
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
   const QCommandLineOption certDir(QStringLiteral("cert-dir"),
                                    QStringLiteral("Folder of the test certificates (made when missing)."),
                                    QStringLiteral("DIR"));
-  const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Load the demo users, chats and files."));
+  const QCommandLineOption demo(QStringLiteral("demo"),
+                                QStringLiteral("Load the demo users, chats and files."));
   const QCommandLineOption scale(QStringLiteral("scale"),
                                  QStringLiteral("Add N chats of M messages each for the demo user."),
                                  QStringLiteral("N,M"));
@@ -76,10 +77,12 @@ int main(int argc, char** argv) {
   }
 
   fake::FakeBackend backend;
-  QObject::connect(&backend, &fake::FakeBackend::codeIssued,
-                   [](const QString& userId, const QString& mobile, const QString& channel, const QString& code) {
-                     printLine(QStringLiteral("one-time code for user %1 (%2, %3): %4").arg(userId, mobile, channel, code));
-                   });
+  QObject::connect(
+      &backend, &fake::FakeBackend::codeIssued,
+      [](const QString& userId, const QString& mobile, const QString& channel, const QString& code) {
+        printLine(
+            QStringLiteral("one-time code for user %1 (%2, %3): %4").arg(userId, mobile, channel, code));
+      });
   fake::CertificateFiles certificates;
   try {
     certificates = fake::ensureCertificates(parser.value(certDir));
@@ -93,9 +96,10 @@ int main(int argc, char** argv) {
   }
   if (parser.isSet(demo)) backend.loadDemoData();
   if (parser.isSet(scale)) backend.loadScaleData(chats, messages);
-  if (parser.isSet(demo) || parser.isSet(scale))
-    printLine(QStringLiteral("demo user: %1 %2").arg(QLatin1String(fake::kDemoCountryCode), QLatin1String(fake::kDemoMobile)));
   quitOnSignals();
   printLine(QStringLiteral("fake backend listening on %1").arg(backend.httpsBaseUrl()));
+  if (parser.isSet(demo) || parser.isSet(scale))
+    printLine(QStringLiteral("demo user: %1 %2")
+                  .arg(QLatin1String(fake::kDemoCountryCode), QLatin1String(fake::kDemoMobile)));
   return application.exec();
 }

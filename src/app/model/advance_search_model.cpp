@@ -5,8 +5,8 @@
 
 namespace {
 
-std::optional<QString> nonEmptyTextForm(const QJsonObject& json, const char* key) {
-  std::optional<QString> value = jsonfields::textForm(json, key);
+std::optional<QString> nonEmptyTextForm(jsonfields::ObjectReader& read, const char* key) {
+  std::optional<QString> value = read.textForm(key);
   if (value && value->isEmpty()) return std::nullopt;
   return value;
 }
@@ -14,16 +14,16 @@ std::optional<QString> nonEmptyTextForm(const QJsonObject& json, const char* key
 }  // namespace
 
 AdvanceSearchModel AdvanceSearchModel::fromJson(const QJsonObject& json) {
-  using namespace jsonfields;
+  jsonfields::ObjectReader read(json);
   AdvanceSearchModel hit;
-  hit.userId = text(json, "userId");
-  hit.firstName = text(json, "firstName");
-  hit.lastName = text(json, "lastName");
-  hit.mobileNo = text(json, "mobileNo");
-  hit.profileImage = nonEmptyTextForm(json, "profileThumbnailUrlServer");
-  if (!hit.profileImage) hit.profileImage = nonEmptyTextForm(json, "profileImageUrlServer");
-  hit.isActive = boolean(json, "isActive");
-  if (present(json, "lastSeen")) throw JsonTypeError(QStringLiteral("\"lastSeen\" must be null"));
+  hit.userId = read.text("userId");
+  hit.firstName = read.text("firstName");
+  hit.lastName = read.text("lastName");
+  hit.mobileNo = read.text("mobileNo");
+  hit.profileImage = nonEmptyTextForm(read, "profileThumbnailUrlServer");
+  if (!hit.profileImage) hit.profileImage = nonEmptyTextForm(read, "profileImageUrlServer");
+  hit.isActive = read.boolean("isActive");
+  if (read.present("lastSeen")) throw JsonTypeError(QStringLiteral("\"lastSeen\" must be null"));
   return hit;
 }
 

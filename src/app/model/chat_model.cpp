@@ -6,8 +6,8 @@
 
 namespace {
 
-std::optional<QString> firstTextForm(const QJsonObject& json, std::initializer_list<const char*> keys) {
-  const std::optional<QJsonValue> value = jsonfields::firstPresent(json, keys);
+std::optional<QString> firstTextForm(jsonfields::ObjectReader& read, std::initializer_list<const char*> keys) {
+  const std::optional<QJsonValue> value = read.firstPresent(keys);
   if (!value) return std::nullopt;
   return jsonfields::textFormOf(*value);
 }
@@ -19,7 +19,7 @@ QString oneLine(const QString& text) { return jsonfields::replaceEscapedLineBrea
 std::optional<QString> timestampText(const std::optional<QJsonValue>& value) {
   if (!value) return std::nullopt;
   if (value->isString()) return value->toString();
-  if (value->isObject()) return jsonfields::textForm(value->toObject(), "date");
+  if (value->isObject()) return jsonfields::ObjectReader(value->toObject()).textForm("date");
   if (const std::optional<qint64> milliseconds = jsonfields::integralValue(*value))
     return jsonfields::utcIsoText(QDateTime::fromMSecsSinceEpoch(*milliseconds, Qt::UTC));
   return std::nullopt;
@@ -34,16 +34,17 @@ std::optional<qint64> countOf(const std::optional<QJsonValue>& value) {
 }  // namespace
 
 chatModel chatModel::fromJson(const QJsonObject& json) {
+  jsonfields::ObjectReader read(json);
   chatModel chat;
-  chat.chatId = firstTextForm(json, {"chatId"});
-  chat.title = firstTextForm(json, {"title", "name"}).value_or(QStringLiteral("Unknown"));
-  const std::optional<QString> message = firstTextForm(json, {"lastMessage", "lastMessageText", "message"});
+  chat.chatId = firstTextForm(read, {"chatId"});
+  chat.title = firstTextForm(read, {"title", "name"}).value_or(QStringLiteral("Unknown"));
+  const std::optional<QString> message = firstTextForm(read, {"lastMessage", "lastMessageText", "message"});
   chat.lastMessage = message ? oneLine(*message) : QStringLiteral("No messages yet");
-  chat.lastMessageTime = timestampText(jsonfields::firstPresent(json, {"lastMessageTime", "lastMessageAt"}));
-  chat.unreadCount = countOf(jsonfields::present(json, "unreadCount"));
-  chat.image = firstTextForm(json, {"image", "profileImage"});
-  chat.mainImage = firstTextForm(json, {"mainImage", "groupImage"});
-  chat.chatType = firstTextForm(json, {"chatType", "type"}).value_or(QStringLiteral("USER"));
+  chat.lastMessageTime = timestampText(read.firstPresent({"lastMessageTime", "lastMessageAt"}));
+  chat.unreadCount = countOf(read.present("unreadCount"));
+  chat.image = firstTextForm(read, {"image", "profileImage"});
+  chat.mainImage = firstTextForm(read, {"mainImage", "groupImage"});
+  chat.chatType = firstTextForm(read, {"chatType", "type"}).value_or(QStringLiteral("USER"));
   return chat;
 }
 

@@ -4,14 +4,14 @@
 #include "support/failure.h"
 
 Contact Contact::fromJson(const QJsonObject& json) {
-  using namespace jsonfields;
-  const std::optional<QString> chatId = text(json, "chatId");
+  jsonfields::ObjectReader read(json);
+  const std::optional<QString> chatId = read.text("chatId");
   if (!chatId) throw JsonTypeError(QStringLiteral("\"chatId\" must be a text"));
   Contact contact;
   contact.chatId = *chatId;
-  contact.title = text(json, "title").value_or(contact.title);
-  contact.lastMessage = text(json, "lastMessage").value_or(contact.lastMessage);
-  contact.image = text(json, "image");
+  contact.title = read.text("title").value_or(contact.title);
+  contact.lastMessage = read.text("lastMessage").value_or(contact.lastMessage);
+  contact.image = read.text("image");
   return contact;
 }
 

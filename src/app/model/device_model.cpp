@@ -34,17 +34,17 @@ OrderedJson timeJson(const QDateTime& time) {
 }  // namespace
 
 DeviceModel DeviceModel::fromJson(const QJsonObject& json) {
-  using namespace jsonfields;
+  jsonfields::ObjectReader read(json);
   DeviceModel device;
-  device.sessionId = textForm(json, "sessionID").value_or(QString());
-  device.deviceName = text(json, "deviceName").value_or(device.deviceName);
-  device.deviceType = text(json, "deviceType").value_or(device.deviceType);
-  device.deviceId = textForm(json, "deviceId").value_or(QString());
-  device.ipAddress = text(json, "ipAddress").value_or(device.ipAddress);
-  device.loginTime = localTime(present(json, "loginTime"));
-  device.lastActivityTime = localTime(present(json, "lastActivityTime"));
-  device.fcmToken = textForm(json, "fcmToken").value_or(QString());
-  device.isActive = boolean(json, "isActive").value_or(false);
+  device.sessionId = read.textForm("sessionID").value_or(QString());
+  device.deviceName = read.text("deviceName").value_or(device.deviceName);
+  device.deviceType = read.text("deviceType").value_or(device.deviceType);
+  device.deviceId = read.textForm("deviceId").value_or(QString());
+  device.ipAddress = read.text("ipAddress").value_or(device.ipAddress);
+  device.loginTime = localTime(read.present("loginTime"));
+  device.lastActivityTime = localTime(read.present("lastActivityTime"));
+  device.fcmToken = read.textForm("fcmToken").value_or(QString());
+  device.isActive = read.boolean("isActive").value_or(false);
   return device;
 }
 

@@ -25,48 +25,64 @@ QString kindName(const QJsonValue& value) {
 
 }  // namespace
 
-std::optional<QJsonValue> present(const QJsonObject& json, const char* key) {
-  QJsonValue value = json.value(QLatin1String(key));
-  if (value.isNull() || value.isUndefined()) return std::nullopt;
-  return value;
+QJsonObject::const_iterator ObjectReader::lookUp(const char* key) {
+  const auto member = m_json.constFind(QLatin1String(key));
+  if (member != m_json.constEnd()) ++m_found;
+  return member;
 }
 
-std::optional<QJsonValue> firstPresent(const QJsonObject& json, std::initializer_list<const char*> keys) {
+std::optional<QJsonValue> ObjectReader::present(const char* key) {
+  const auto member = lookUp(key);
+  if (member == m_json.constEnd() || member->isNull()) return std::nullopt;
+  return QJsonValue(*member);
+}
+
+std::optional<QJsonValue> ObjectReader::firstPresent(std::initializer_list<const char*> keys) {
   for (const char* key : keys)
-    if (std::optional<QJsonValue> value = present(json, key)) return value;
+    if (std::optional<QJsonValue> value = present(key)) return value;
   return std::nullopt;
 }
 
-QString textValue(const QJsonValue& value, const char* key) {
-  if (!value.isString()) wrongKind(key, QStringLiteral("a text"), value);
-  return value.toString();
+// Members are read straight from the object, without a QJsonValue in between
+// unless the kind is wrong.
+std::optional<QString> ObjectReader::text(const char* key) {
+  const auto member = lookUp(key);
+  if (member == m_json.constEnd()) return std::nullopt;
+  switch (member->type()) {
+    case QJsonValue::String: return member->toString();
+    case QJsonValue::Null: return std::nullopt;
+    default: wrongKind(key, QStringLiteral("a text"), QJsonValue(*member));
+  }
 }
 
-std::optional<QString> text(const QJsonObject& json, const char* key) {
-  const std::optional<QJsonValue> value = present(json, key);
-  if (!value) return std::nullopt;
-  return textValue(*value, key);
-}
-
-std::optional<qint64> integer(const QJsonObject& json, const char* key) {
-  const std::optional<QJsonValue> value = present(json, key);
+std::optional<qint64> ObjectReader::integer(const char* key) {
+  const std::optional<QJsonValue> value = present(key);
   if (!value) return std::nullopt;
   const std::optional<qint64> result = integralValue(*value);
   if (!result) wrongKind(key, QStringLiteral("an integer"), *value);
   return result;
 }
 
-std::optional<bool> boolean(const QJsonObject& json, const char* key) {
-  const std::optional<QJsonValue> value = present(json, key);
-  if (!value) return std::nullopt;
-  if (!value->isBool()) wrongKind(key, QStringLiteral("a boolean"), *value);
-  return value->toBool();
+std::optional<bool> ObjectReader::boolean(const char* key) {
+  const auto member = lookUp(key);
+  if (member == m_json.constEnd()) return std::nullopt;
+  switch (member->type()) {
+    case QJsonValue::Bool: return member->toBool();
+    case QJsonValue::Null: return std::nullopt;
+    default: wrongKind(key, QStringLiteral("a boolean"), QJsonValue(*member));
+  }
 }
 
-std::optional<QString> textForm(const QJsonObject& json, const char* key) {
-  const std::optional<QJsonValue> value = present(json, key);
+std::optional<QString> ObjectReader::textForm(const char* key) {
+  const std::optional<QJsonValue> value = present(key);
   if (!value) return std::nullopt;
   return textFormOf(*value);
+}
+
+std::optional<QString> ObjectReader::firstText(std::initializer_list<const char*> keys) {
+  for (const char* key : keys)
+    if (std::optional<QString> value = text(key)) return value;
+  return std::nullopt;
 }
 
 QString textFormOf(const QJsonValue& value) {
@@ -91,6 +107,7 @@ std::optional<qint64> parseDecimal(const QString& text) {
 }
 
 QString replaceEscapedLineBreaks(QString text, const QString& replacement) {
+  if (!text.contains(u'\\')) return text;
   text.replace(QLatin1String("\\r\\n"), replacement);
   text.replace(QLatin1String("\\n"), replacement);
   return text;
@@ -100,14 +117,14 @@ QString utcIsoText(const QDateTime& instant) {
   return instant.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
 }
 
-void FieldReader::operator()(const char* key, std::optional<QJsonArray>& member) const {
-  const std::optional<QJsonValue> value = present(m_json, key);
+void FieldReader::operator()(const char* key, std::optional<QJsonArray>& member) {
+  const std::optional<QJsonValue> value = m_reader.present(key);
   if (!value) return member.reset();
   if (!value->isArray()) wrongKind(key, QStringLiteral("a list"), *value);
   member = value->toArray();
 }
 
-std::optional<QJsonArray> FieldReader::objectList(const char* key) const {
+std::optional<QJsonArray> FieldReader::objectList(const char* key) {
   std::optional<QJsonArray> elements;
   (*this)(key, elements);
   if (elements) {

@@ -17,18 +17,34 @@
 // accepts any kind.
 namespace jsonfields {
 
-// The value under `key` when it is there and not null.
-std::optional<QJsonValue> present(const QJsonObject& json, const char* key);
-// The first of `keys` whose value is there and not null.
-std::optional<QJsonValue> firstPresent(const QJsonObject& json, std::initializer_list<const char*> keys);
+// Reads the members of one object. Each call looks up its keys once and
+// counts those the object has (null ones included), so a reader can tell
+// whether the object holds keys it has not asked for.
+class ObjectReader {
+ public:
+  explicit ObjectReader(const QJsonObject& json) : m_json(json) {}
 
-std::optional<QString> text(const QJsonObject& json, const char* key);
-std::optional<qint64> integer(const QJsonObject& json, const char* key);
-std::optional<bool> boolean(const QJsonObject& json, const char* key);
-std::optional<QString> textForm(const QJsonObject& json, const char* key);
+  // The value under `key` when it is there and not null.
+  std::optional<QJsonValue> present(const char* key);
+  // The first of `keys` whose value is there and not null.
+  std::optional<QJsonValue> firstPresent(std::initializer_list<const char*> keys);
 
-// The strict readings of one value already found under `key` (named in the error).
-QString textValue(const QJsonValue& value, const char* key);
+  std::optional<QString> text(const char* key);
+  std::optional<qint64> integer(const char* key);
+  std::optional<bool> boolean(const char* key);
+  std::optional<QString> textForm(const char* key);
+  // The first non-null of `keys`, which must be a text.
+  std::optional<QString> firstText(std::initializer_list<const char*> keys);
+
+  // Whether the object has a key that none of the calls so far looked up.
+  bool hasOtherMembers() const { return m_found < m_json.size(); }
+
+ private:
+  QJsonObject::const_iterator lookUp(const char* key);
+
+  const QJsonObject& m_json;
+  qsizetype m_found = 0;
+};
 
 // Any value as text: a text as it is, numbers in JSON notation (integers keep
 // every digit), true/false, lists and objects as compact JSON.
@@ -49,15 +65,15 @@ QString utcIsoText(const QDateTime& instant);
 // Reads the members a record lists in `visitFields`, each under its own key.
 class FieldReader {
  public:
-  explicit FieldReader(const QJsonObject& json) : m_json(json) {}
-  void operator()(const char* key, std::optional<QString>& member) const { member = text(m_json, key); }
-  void operator()(const char* key, std::optional<qint64>& member) const { member = integer(m_json, key); }
-  void operator()(const char* key, std::optional<bool>& member) const { member = boolean(m_json, key); }
+  explicit FieldReader(const QJsonObject& json) : m_reader(json) {}
+  void operator()(const char* key, std::optional<QString>& member) { member = m_reader.text(key); }
+  void operator()(const char* key, std::optional<qint64>& member) { member = m_reader.integer(key); }
+  void operator()(const char* key, std::optional<bool>& member) { member = m_reader.boolean(key); }
   // The elements as they are; none when the key is absent or null.
-  void operator()(const char* key, std::optional<QJsonArray>& member) const;
+  void operator()(const char* key, std::optional<QJsonArray>& member);
   // Each element must be an object and is read as a Record; none when absent or null.
   template <typename Record>
-  void operator()(const char* key, std::optional<QList<Record>>& member) const {
+  void operator()(const char* key, std::optional<QList<Record>>& member) {
     const std::optional<QJsonArray> elements = objectList(key);
     if (!elements) return member.reset();
     member.emplace();
@@ -66,8 +82,8 @@ class FieldReader {
   }
 
  private:
-  std::optional<QJsonArray> objectList(const char* key) const;
-  const QJsonObject& m_json;
+  std::optional<QJsonArray> objectList(const char* key);
+  ObjectReader m_reader;
 };
 
 // Writes the members a record lists in `visitFields`, in that order; an absent
@@ -97,7 +113,8 @@ class FieldWriter {
 template <typename Record>
 Record readFields(const QJsonObject& json) {
   Record record;
-  Record::visitFields(record, FieldReader(json));
+  FieldReader reader(json);
+  Record::visitFields(record, reader);
   return record;
 }
 

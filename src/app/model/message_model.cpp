@@ -32,48 +32,52 @@ bool isFullUrl(const QString& address) {
 // A message id written by the service either as a number or as its decimal text.
 std::optional<qint64> idFromTextForm(const std::optional<QJsonValue>& value) {
   if (!value) return std::nullopt;
+  if (const std::optional<qint64> integer = jsonfields::integralValue(*value)) return integer;
   return jsonfields::parseDecimal(jsonfields::textFormOf(*value));
-}
-
-std::optional<QString> firstText(const QJsonObject& json, std::initializer_list<const char*> keys) {
-  for (const char* key : keys)
-    if (std::optional<QJsonValue> value = jsonfields::present(json, key))
-      return jsonfields::textValue(*value, key);
-  return std::nullopt;
 }
 
 }  // namespace
 
 messageModel messageModel::fromJson(const QJsonObject& json) {
-  using namespace jsonfields;
+  jsonfields::ObjectReader read(json);
   messageModel m;
-  m.messageId = idFromTextForm(present(json, "messageId"));
-  m.senderId = text(json, "senderId");
-  m.receiverId = text(json, "receiverId");
-  m.groupId = text(json, "groupId");
-  m.storedMessageText = text(json, "messageText");
-  m.sentTime = text(json, "sentTime");
-  m.deliveredTime = text(json, "deliveredTime");
-  m.readTime = text(json, "readTime");
-  m.messageType = text(json, "messageType");
-  m.fileName = text(json, "fileName");
-  m.filePath = text(json, "filePath");
-  m.fileSize = integer(json, "fileSize");
-  m.fileMimeType = text(json, "fileMimeType");
-  m.isDeleted = boolean(json, "isDeleted");
-  m.deletedTime = text(json, "deletedTime");
-  m.isModified = boolean(json, "isModified");
-  m.modifiedTime = text(json, "modifiedTime");
-  m.fileUrlServer1 = text(json, "fileUrlServer1");
-  m.fileUrlServer2 = text(json, "fileUrlServer2");
-  m.userFullName = text(json, "userFullName");
-  m.senderProfileThumbnail = text(json, "senderProfileThumbnail");
-  m.replyToMessageId = idFromTextForm(firstPresent(
-      json, {"replyToMessageId", "ReplyToMessageId", "reply_to_message_id", "ReplyToMessageID"}));
-  m.replyToSenderName = firstText(json, {"replyToSenderName", "ReplyToSenderName", "reply_to_sender_name"});
-  m.replyToMessageText = firstText(json, {"replyToMessageText", "ReplyToMessageText", "reply_to_message_text"});
-  m.replyToMessageType = firstText(json, {"replyToMessageType", "ReplyToMessageType", "reply_to_message_type"});
-  m.replyToFilePath = firstText(json, {"replyToFilePath", "ReplyToFilePath", "reply_to_file_path"});
+  m.messageId = idFromTextForm(read.present("messageId"));
+  m.senderId = read.text("senderId");
+  m.receiverId = read.text("receiverId");
+  m.groupId = read.text("groupId");
+  m.storedMessageText = read.text("messageText");
+  m.sentTime = read.text("sentTime");
+  m.deliveredTime = read.text("deliveredTime");
+  m.readTime = read.text("readTime");
+  m.messageType = read.text("messageType");
+  m.fileName = read.text("fileName");
+  m.filePath = read.text("filePath");
+  m.fileSize = read.integer("fileSize");
+  m.fileMimeType = read.text("fileMimeType");
+  m.isDeleted = read.boolean("isDeleted");
+  m.deletedTime = read.text("deletedTime");
+  m.isModified = read.boolean("isModified");
+  m.modifiedTime = read.text("modifiedTime");
+  m.fileUrlServer1 = read.text("fileUrlServer1");
+  m.fileUrlServer2 = read.text("fileUrlServer2");
+  m.userFullName = read.text("userFullName");
+  m.senderProfileThumbnail = read.text("senderProfileThumbnail");
+  std::optional<QJsonValue> replyId = read.present("replyToMessageId");
+  m.replyToSenderName = read.text("replyToSenderName");
+  m.replyToMessageText = read.text("replyToMessageText");
+  m.replyToMessageType = read.text("replyToMessageType");
+  m.replyToFilePath = read.text("replyToFilePath");
+  // The service's other spellings of the reply members can only be among keys
+  // not read yet; most messages have none, which spares a page of them the
+  // extra look-ups.
+  if (read.hasOtherMembers()) {
+    if (!replyId) replyId = read.firstPresent({"ReplyToMessageId", "reply_to_message_id", "ReplyToMessageID"});
+    if (!m.replyToSenderName) m.replyToSenderName = read.firstText({"ReplyToSenderName", "reply_to_sender_name"});
+    if (!m.replyToMessageText) m.replyToMessageText = read.firstText({"ReplyToMessageText", "reply_to_message_text"});
+    if (!m.replyToMessageType) m.replyToMessageType = read.firstText({"ReplyToMessageType", "reply_to_message_type"});
+    if (!m.replyToFilePath) m.replyToFilePath = read.firstText({"ReplyToFilePath", "reply_to_file_path"});
+  }
+  m.replyToMessageId = idFromTextForm(replyId);
   return m;
 }
 

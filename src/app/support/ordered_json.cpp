@@ -57,6 +57,19 @@ void writeText(QByteArray& out, const QString& text) {
   out += '"';
 }
 
+// `open`, the elements written by `write` with commas between them, `close`.
+template <typename Elements, typename Write>
+void writeJoined(QByteArray& out, char open, const Elements& elements, char close, Write write) {
+  out += open;
+  bool first = true;
+  for (const auto& element : elements) {
+    if (!first) out += ',';
+    first = false;
+    write(element);
+  }
+  out += close;
+}
+
 }  // namespace
 
 OrderedJson OrderedJson::object() {
@@ -156,30 +169,16 @@ void OrderedJson::writeTo(QByteArray& out) const {
       return;
     }
     case Kind::Text: writeText(out, std::get<QString>(m_value)); return;
-    case Kind::List: {
-      out += '[';
-      bool first = true;
-      for (const OrderedJson& item : std::get<List>(m_value)) {
-        if (!first) out += ',';
-        first = false;
-        item.writeTo(out);
-      }
-      out += ']';
+    case Kind::List:
+      writeJoined(out, '[', std::get<List>(m_value), ']', [&out](const OrderedJson& item) { item.writeTo(out); });
       return;
-    }
-    case Kind::Object: {
-      out += '{';
-      bool first = true;
-      for (const Member& member : std::get<Members>(m_value)) {
-        if (!first) out += ',';
-        first = false;
+    case Kind::Object:
+      writeJoined(out, '{', std::get<Members>(m_value), '}', [&out](const Member& member) {
         writeText(out, member.key);
         out += ':';
         member.value.writeTo(out);
-      }
-      out += '}';
+      });
       return;
-    }
   }
 }
 

@@ -36,12 +36,8 @@ TEST(ChatModel, FallsBackToAlternativeKeysAndDefaults) {
   const chatModel other = read(R"({"name": "Ann", "lastMessageText": "a\\r\\nb\\nc", "message": "unused",
                                    "lastMessageAt": "t", "profileImage": "/p", "groupImage": "/g", "type": "GROUP",
                                    "title": null, "lastMessage": null})");
-  EXPECT_EQ(other.title, "Ann");
-  EXPECT_EQ(other.lastMessage, "a b c");
-  EXPECT_EQ(other.lastMessageTime, "t");
-  EXPECT_EQ(other.image, "/p");
-  EXPECT_EQ(other.mainImage, "/g");
-  EXPECT_EQ(other.chatType, "GROUP");
+  EXPECT_EQ(other, (chatModel{.title = "Ann", .lastMessage = "a b c", .lastMessageTime = "t", .unreadCount = 0,
+                              .chatType = "GROUP", .image = "/p", .mainImage = "/g"}));
 
   EXPECT_EQ(read(R"({"message": "real\nbreak"})").lastMessage, "real\nbreak");
 }

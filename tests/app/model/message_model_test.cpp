@@ -91,6 +91,8 @@ TEST(MessageModel, ReadsReplyMembersFromTheFirstNonNullSpelling) {
   EXPECT_EQ(read(R"({"replyToMessageId": null, "reply_to_message_id": 5})").replyToMessageId, 5);
   EXPECT_EQ(read(R"({"ReplyToMessageId": "12", "ReplyToMessageID": 3})").replyToMessageId, 12);
   EXPECT_EQ(read(R"({"reply_to_message_id": "none"})").replyToMessageId, std::nullopt);
+  // The first non-null spelling decides, even when it holds no number.
+  EXPECT_EQ(read(R"({"replyToMessageId": "x", "ReplyToMessageID": 3})").replyToMessageId, std::nullopt);
 
   const messageModel m = read(R"({"ReplyToSenderName": "second", "reply_to_sender_name": "third",
                                   "reply_to_message_text": "t", "replyToMessageType": null,

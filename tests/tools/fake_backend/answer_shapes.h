@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include <QJsonObject>
 #include <gtest/gtest.h>
+#include <QJsonObject>
 
 // The members the client's records read from each kind of answer, with the
 // kinds its strict readers accept.

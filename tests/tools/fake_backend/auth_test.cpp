@@ -11,19 +11,17 @@ using namespace std::chrono_literals;
 
 class Auth : public WireTest {
  protected:
-  void SetUp() override {
-    WireTest::SetUp();
-    userId = addUser(QStringLiteral("Asha"), QStringLiteral("Rao"), QStringLiteral("9876500001"));
-  }
-
   WireReply requestCode(const QString& channel = QStringLiteral("ALL")) {
     return https().post(QStringLiteral("/api/auth/generate-otp"),
-                        QJsonObject{{"userId", userId}, {"otpType", channel}, {"device", QJsonObject{}}});
+                        QJsonObject{{"userId", me}, {"otpType", channel}, {"device", QJsonObject{}}});
   }
 
   WireReply login(const QString& code) {
-    const QJsonObject device{{"deviceName", "PC"}, {"deviceType", "Desktop"}, {"deviceId", "machine-1"},
-                             {"fcmToken", "fcm_not_available"}, {"ipAddress", "192.168.1.1"}};
+    const QJsonObject device{{"deviceName", "PC"},
+                             {"deviceType", "Desktop"},
+                             {"deviceId", "machine-1"},
+                             {"fcmToken", "fcm_not_available"},
+                             {"ipAddress", "192.168.1.1"}};
     return https().post(QStringLiteral("/api/auth/login/otp"),
                         QJsonObject{{"username", "9876500001"}, {"otp", code}, {"device", device}});
   }
@@ -32,8 +30,6 @@ class Auth : public WireTest {
     return https().post(QStringLiteral("/api/auth/refresh-token?RefreshToken=") + refreshToken,
                         QJsonObject{{"RefreshToken", refreshToken}, {"userId", user}});
   }
-
-  QString userId;
 };
 
 QJsonObject jwtPayload(const QString& token) {
@@ -49,13 +45,13 @@ TEST_F(Auth, CodeLoginOpensASessionWhoseTokenIsAJwt) {
   const WireReply check = https().post(QStringLiteral("/api/auth/checkregitermobile?mobile=9876500001"));
   EXPECT_EQ(check.status, 200);
   EXPECT_TRUE(check.json().value("success").toBool());
-  EXPECT_EQ(check.data().toObject().value("userId").toString(), userId);
+  EXPECT_EQ(check.data().toObject().value("userId").toString(), me);
 
   const WireReply code = requestCode();
   EXPECT_TRUE(code.json().value("success").toBool());
   EXPECT_FALSE(code.body.contains("123456"));
   ASSERT_EQ(issued.size(), 1);
-  EXPECT_EQ(issued[0][0].toString(), userId);
+  EXPECT_EQ(issued[0][0].toString(), me);
   EXPECT_EQ(issued[0][1].toString(), QStringLiteral("9876500001"));
   EXPECT_EQ(issued[0][3].toString(), QStringLiteral("123456"));
 
@@ -67,20 +63,25 @@ TEST_F(Auth, CodeLoginOpensASessionWhoseTokenIsAJwt) {
   const QString accessToken = answer.value("accessToken").toString();
   EXPECT_EQ(accessToken.count(QLatin1Char('.')), 2);
   const QJsonObject payload = jwtPayload(accessToken);
-  EXPECT_EQ(payload.value("sub").toString(), userId);
+  EXPECT_EQ(payload.value("sub").toString(), me);
   EXPECT_EQ(payload.value("exp").toInteger(), state().nowMs() / 1000 + 3600);
 
   https().setToken(accessToken);
-  EXPECT_EQ(https().get(QStringLiteral("/api/user/getprofile")).data().toObject().value("userId").toString(), userId);
-  const auto sessions = state().sessions.activeSessionsOf(userId);
+  EXPECT_EQ(https().get(QStringLiteral("/api/user/getprofile")).data().toObject().value("userId").toString(),
+            me);
+  const auto sessions = state().sessions.activeSessionsOf(me);
   ASSERT_EQ(sessions.size(), 1u);
   EXPECT_EQ(sessions.front()->device.deviceId, QStringLiteral("machine-1"));
 }
 
 TEST_F(Auth, RegistrationCheckFindsNumbersWithTheCallingCodeAndNotStrangers) {
-  EXPECT_EQ(https().post(QStringLiteral("/api/auth/checkregitermobile?mobile=+919876500001")).data().toObject()
-                .value("userId").toString(),
-            userId);
+  EXPECT_EQ(https()
+                .post(QStringLiteral("/api/auth/checkregitermobile?mobile=+919876500001"))
+                .data()
+                .toObject()
+                .value("userId")
+                .toString(),
+            me);
   const WireReply stranger = https().post(QStringLiteral("/api/auth/checkregitermobile?mobile=9000000000"));
   EXPECT_TRUE(stranger.json().value("success").toBool());
   EXPECT_FALSE(stranger.data().toObject().contains("userId"));
@@ -107,14 +108,14 @@ TEST_F(Auth, CodesAreGoodOnceForTenMinutesAndOnlyWhenRight) {
 
 TEST_F(Auth, RandomCodesAreSixDigitsAndKeptForTests) {
   requestCode();
-  const QString code = state().codes.lastIssued(userId);
+  const QString code = state().codes.lastIssued(me);
   EXPECT_EQ(code.size(), 6);
   EXPECT_TRUE(login(code).json().contains("accessToken"));
 }
 
 TEST_F(Auth, VerificationCodesCountOnlyForTheirChannelAndTheirUser) {
-  state().users.find(userId)->email = QStringLiteral("asha@example.com");
-  signIn(userId);
+  state().users.find(me)->email = QStringLiteral("asha@example.com");
+  signIn(me);
   backend().setFixedCode(QStringLiteral("424242"));
   requestCode(QStringLiteral("EMAIL"));
   const auto verify = [&](const QString& user, const QString& type) {
@@ -122,15 +123,16 @@ TEST_F(Auth, VerificationCodesCountOnlyForTheirChannelAndTheirUser) {
                         QJsonObject{{"UserId", user}, {"OtpCode", "424242"}, {"OtpType", type}});
   };
   EXPECT_EQ(verify(QStringLiteral("1"), QStringLiteral("Email")).status, 403);
-  EXPECT_FALSE(verify(userId, QStringLiteral("Mobile")).json().value("success").toBool(true));
-  EXPECT_TRUE(verify(userId, QStringLiteral("Email")).json().value("success").toBool());
-  EXPECT_TRUE(state().users.find(userId)->emailVerified);
-  EXPECT_FALSE(state().users.find(userId)->phoneVerified);
+  EXPECT_FALSE(verify(me, QStringLiteral("Mobile")).json().value("success").toBool(true));
+  EXPECT_TRUE(verify(me, QStringLiteral("Email")).json().value("success").toBool());
+  EXPECT_TRUE(state().users.find(me)->emailVerified);
+  EXPECT_FALSE(state().users.find(me)->phoneVerified);
 }
 
 TEST_F(Auth, SignUpRegistersOnceAndKeepsNoPasswordInClear) {
-  const QJsonObject body{{"FirstName", " Dev "}, {"LastName", "Shah"},  {"BirthDate", QJsonValue()},
-                         {"Email", "dev@example.com"}, {"MobileNo", "9811122233"}, {"CountryCode", "+91"},
+  const QJsonObject body{{"FirstName", " Dev "},      {"LastName", "Shah"},
+                         {"BirthDate", QJsonValue()}, {"Email", "dev@example.com"},
+                         {"MobileNo", "9811122233"},  {"CountryCode", "+91"},
                          {"Password", "s3cret!"}};
   const WireReply created = https().post(QStringLiteral("/api/auth/signup"), body);
   ASSERT_TRUE(created.json().value("success").toBool());
@@ -152,32 +154,31 @@ TEST_F(Auth, SignUpRegistersOnceAndKeepsNoPasswordInClear) {
 }
 
 TEST_F(Auth, RenewalReplacesBothTokensAndRefusesUnknownOrForeignOnes) {
-  const fake::IssuedTokens tokens = signIn(userId);
-  const QString otherUser = addUser(QStringLiteral("Other"), QStringLiteral("Person"), QStringLiteral("9876500002"));
+  const fake::IssuedTokens tokens = signIn(me);
 
-  EXPECT_EQ(renew(tokens.refreshToken, otherUser).status, 403);
-  EXPECT_EQ(renew(QStringLiteral("unknown"), userId).status, 401);
+  EXPECT_EQ(renew(tokens.refreshToken, priya).status, 403);
+  EXPECT_EQ(renew(QStringLiteral("unknown"), me).status, 401);
   const WireReply mismatch = https().post(QStringLiteral("/api/auth/refresh-token?RefreshToken=a"),
-                                          QJsonObject{{"RefreshToken", "b"}, {"userId", userId}});
+                                          QJsonObject{{"RefreshToken", "b"}, {"userId", me}});
   EXPECT_EQ(mismatch.status, 400);
 
-  const WireReply renewed = renew(tokens.refreshToken, userId);
+  const WireReply renewed = renew(tokens.refreshToken, me);
   ASSERT_EQ(renewed.status, 200);
   const QJsonObject data = renewed.data().toObject();
   EXPECT_NE(data.value("accessToken").toString(), tokens.accessToken);
   EXPECT_NE(data.value("refreshToken").toString(), tokens.refreshToken);
-  EXPECT_EQ(renew(tokens.refreshToken, userId).status, 401);
+  EXPECT_EQ(renew(tokens.refreshToken, me).status, 401);
 
   https().setToken(data.value("accessToken").toString());
   EXPECT_EQ(https().get(QStringLiteral("/api/user/getprofile")).status, 200);
-  state().sessions.endAllOf(userId);
-  EXPECT_EQ(renew(data.value("refreshToken").toString(), userId).status, 401);
+  state().sessions.endAllOf(me);
+  EXPECT_EQ(renew(data.value("refreshToken").toString(), me).status, 401);
 }
 
 TEST_F(Auth, AccessTokensHoldUntilTheirExpirySecondHasPassed) {
   ManualClock clock(QDateTime::fromSecsSinceEpoch(1'800'000'000, Qt::UTC));
   backend().setAccessTokenLifetime(60s);
-  signIn(userId);
+  signIn(me);
   clock.advance(60s);
   EXPECT_EQ(https().get(QStringLiteral("/api/user/getprofile")).status, 200);
   clock.advance(1s);
@@ -185,21 +186,26 @@ TEST_F(Auth, AccessTokensHoldUntilTheirExpirySecondHasPassed) {
 }
 
 TEST_F(Auth, EndpointsThatTakeATokenRefuseRequestsWithoutAGoodOne) {
-  const fake::IssuedTokens tokens = signIn(userId);
-  const QString expired = state().sessions.issueAccessToken(tokens.sessionId, state().nowMs(),
-                                                            state().nowMs() / 1000 - 1);
+  const fake::IssuedTokens tokens = signIn(me);
+  const QString expired =
+      state().signIn(me, {}, QDateTime::fromMSecsSinceEpoch(state().nowMs()).addSecs(-1)).accessToken;
   fake::FakeBackend stranger;
-  const QString foreign = stranger.state().signIn(userId).accessToken;
+  const QString foreign = stranger.state().signIn(me).accessToken;
   const QString tampered = tokens.accessToken.left(tokens.accessToken.lastIndexOf(QLatin1Char('.'))) +
                            QStringLiteral(".c2lnbmF0dXJl");
 
-  const std::vector<std::pair<QString, QString>> endpoints{
-      {"GET", "/api/user/getprofile"},         {"GET", "/api/home/chats"},
-      {"GET", "/api/chat/messages/1?limit=1"}, {"POST", "/api/message/send-text"},
-      {"POST", "/api/group/create"},           {"GET", "/api/device/list"},
-      {"POST", "/api/device/logout-all"},      {"GET", "/api/account/getsavedaccounts"},
-      {"POST", "/api/message/send-file"},      {"POST", "/api/user/upload-profile-image"},
-      {"POST", "/api/message/update-groupmessage/1"}, {"POST", "/api/auth/verify-otp"}};
+  const std::vector<std::pair<QString, QString>> endpoints{{"GET", "/api/user/getprofile"},
+                                                           {"GET", "/api/home/chats"},
+                                                           {"GET", "/api/chat/messages/1?limit=1"},
+                                                           {"POST", "/api/message/send-text"},
+                                                           {"POST", "/api/group/create"},
+                                                           {"GET", "/api/device/list"},
+                                                           {"POST", "/api/device/logout-all"},
+                                                           {"GET", "/api/account/getsavedaccounts"},
+                                                           {"POST", "/api/message/send-file"},
+                                                           {"POST", "/api/user/upload-profile-image"},
+                                                           {"POST", "/api/message/update-groupmessage/1"},
+                                                           {"POST", "/api/auth/verify-otp"}};
   for (const QString& token : {QString(), QStringLiteral("garbage"), expired, foreign, tampered}) {
     https().setToken(token);
     for (const auto& [method, path] : endpoints) {

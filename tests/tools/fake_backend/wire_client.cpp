@@ -14,14 +14,18 @@ QNetworkRequest WireClient::request(const QString& pathAndQuery) const {
 }
 
 WireReply WireClient::finish(QNetworkReply* reply) {
-  waitUntil([reply] { return reply->isFinished(); }, std::chrono::seconds(20));
+  // Generous: a busy machine running the sanitizer build is slow, and a reply
+  // that never comes still fails its test, only later.
+  waitUntil([reply] { return reply->isFinished(); }, std::chrono::minutes(2));
   WireReply result{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
                    reply->header(QNetworkRequest::ContentTypeHeader).toByteArray(), reply->error()};
   reply->deleteLater();
   return result;
 }
 
-QNetworkReply* WireClient::startGet(const QString& pathAndQuery) { return m_manager.get(request(pathAndQuery)); }
+QNetworkReply* WireClient::startGet(const QString& pathAndQuery) {
+  return m_manager.get(request(pathAndQuery));
+}
 
 WireReply WireClient::get(const QString& pathAndQuery) { return finish(startGet(pathAndQuery)); }
 
@@ -29,7 +33,8 @@ WireReply WireClient::post(const QString& pathAndQuery, const QJsonObject& body)
   return post(pathAndQuery, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
-WireReply WireClient::post(const QString& pathAndQuery, const QByteArray& body, const QByteArray& contentType) {
+WireReply WireClient::post(const QString& pathAndQuery, const QByteArray& body,
+                           const QByteArray& contentType) {
   QNetworkRequest outgoing = request(pathAndQuery);
   if (!contentType.isEmpty()) outgoing.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
   return finish(m_manager.post(outgoing, body));
@@ -40,14 +45,16 @@ WireReply WireClient::postForm(const QString& pathAndQuery, const QList<QPair<QS
   auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
   for (const auto& [name, value] : fields) {
     QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"%1\"").arg(name));
     part.setBody(value.toUtf8());
     form->append(part);
   }
   for (const FormFile& file : files) {
     QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.partName, file.fileName));
+    part.setHeader(
+        QNetworkRequest::ContentDispositionHeader,
+        QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.partName, file.fileName));
     part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
     part.setBody(file.bytes);
     form->append(part);

@@ -7,7 +7,7 @@
 
 namespace fake {
 namespace {
-const Schema kDeviceDescriptor{optional({"deviceId", Kind::Text}),   optional({"deviceName", Kind::Text}),
+const Schema kDeviceDescriptor{optional({"deviceId", Kind::Text}),    optional({"deviceName", Kind::Text}),
                                optional({"deviceModel", Kind::Text}), optional({"deviceType", Kind::Text}),
                                optional({"ipAddress", Kind::Text}),   optional({"fcmToken", Kind::Text})};
 
@@ -33,14 +33,18 @@ Reply checkRegisteredMobile(Call& call) {
 }
 
 Reply generateCode(Call& call) {
-  static const Schema schema{{"userId", Kind::Text}, optional({"phoneNumber", Kind::Text}),
-                             {"otpType", Kind::Text}, optional({"device", Kind::Object, true, false, &kDeviceDescriptor})};
+  static const Schema schema{{"userId", Kind::Text},
+                             optional({"phoneNumber", Kind::Text}),
+                             {"otpType", Kind::Text},
+                             optional(object("device", kDeviceDescriptor))};
   const QJsonObject body = jsonBody(call.request, schema);
   const QString channel = body.value("otpType").toString();
-  if (!kCodeChannels.contains(channel)) badRequest(QStringLiteral("\"otpType\" must be ALL, MOBILE or EMAIL"));
+  if (!kCodeChannels.contains(channel))
+    badRequest(QStringLiteral("\"otpType\" must be ALL, MOBILE or EMAIL"));
   const User* user = call.state.users.find(body.value("userId").toString());
   if (!user) refuse(404, QStringLiteral("User not found"));
-  if (body.contains("phoneNumber") && call.state.users.findByMobile(body.value("phoneNumber").toString()) != user)
+  if (body.contains("phoneNumber") &&
+      call.state.users.findByMobile(body.value("phoneNumber").toString()) != user)
     badRequest(QStringLiteral("\"phoneNumber\" is not the user's number"));
   if (channel == QLatin1String("EMAIL") && user->email.isEmpty())
     badRequest(QStringLiteral("The user has no e-mail address"));
@@ -56,16 +60,18 @@ Reply verifyCode(Call& call) {
     badRequest(QStringLiteral("\"OtpType\" must be Email or Mobile"));
   if (body.value("UserId").toString() != call.caller->id) refuse(403, QStringLiteral("Not your account"));
   const bool email = type == QLatin1String("Email");
-  const QStringList channels{QStringLiteral("ALL"), email ? QStringLiteral("EMAIL") : QStringLiteral("MOBILE")};
-  if (!call.state.codes.consume(call.caller->id, channels, body.value("OtpCode").toString(), call.state.nowMs()))
+  const QStringList channels{QStringLiteral("ALL"),
+                             email ? QStringLiteral("EMAIL") : QStringLiteral("MOBILE")};
+  if (!call.state.codes.consume(call.caller->id, channels, body.value("OtpCode").toString(),
+                                call.state.nowMs()))
     return declined(QStringLiteral("Invalid or expired OTP"));
   (email ? call.caller->emailVerified : call.caller->phoneVerified) = true;
   return Reply::json(succeeded(QStringLiteral("OTP verified successfully"), QJsonValue()));
 }
 
 Reply loginWithCode(Call& call) {
-  static const Schema schema{{"username", Kind::Text}, {"otp", Kind::Text},
-                             {"device", Kind::Object, true, false, &kDeviceDescriptor}};
+  static const Schema schema{
+      {"username", Kind::Text}, {"otp", Kind::Text}, object("device", kDeviceDescriptor)};
   const QJsonObject body = jsonBody(call.request, schema);
   const User* user = call.state.users.findByMobile(body.value("username").toString());
   if (!user) return declined(QStringLiteral("User not found"));
@@ -88,10 +94,10 @@ Reply loginWithCode(Call& call) {
 }
 
 Reply signUp(Call& call) {
-  static const Schema schema{{"FirstName", Kind::Text}, {"LastName", Kind::Text},
-                             nullable({"BirthDate", Kind::Text}), {"Email", Kind::Text},
-                             {"MobileNo", Kind::Text}, {"CountryCode", Kind::Text},
-                             {"Password", Kind::Text}};
+  static const Schema schema{
+      {"FirstName", Kind::Text}, {"LastName", Kind::Text}, nullable({"BirthDate", Kind::Text}),
+      {"Email", Kind::Text},     {"MobileNo", Kind::Text}, {"CountryCode", Kind::Text},
+      {"Password", Kind::Text}};
   static const QRegularExpression mobilePattern(QStringLiteral("^[0-9]{10}$"));
   const QJsonObject body = jsonBody(call.request, schema);
   User user;
@@ -103,13 +109,15 @@ Reply signUp(Call& call) {
   user.countryCode = body.value("CountryCode").toString();
   const QString password = body.value("Password").toString();
   if (user.firstName.isEmpty()) badRequest(QStringLiteral("\"FirstName\" is required"));
-  if (!mobilePattern.match(user.mobileNo).hasMatch()) badRequest(QStringLiteral("\"MobileNo\" must be ten digits"));
+  if (!mobilePattern.match(user.mobileNo).hasMatch())
+    badRequest(QStringLiteral("\"MobileNo\" must be ten digits"));
   if (!user.birthDate.isEmpty() && !QDate::fromString(user.birthDate, QStringLiteral("yyyy-MM-dd")).isValid())
     badRequest(QStringLiteral("\"BirthDate\" must be yyyy-MM-dd"));
   if (!user.email.isEmpty() && !user.email.contains(QLatin1Char('@')))
     badRequest(QStringLiteral("\"Email\" is not an e-mail address"));
   if (password.isEmpty()) badRequest(QStringLiteral("\"Password\" is required"));
-  if (call.state.users.findByMobile(user.mobileNo)) return declined(QStringLiteral("Mobile number is already registered"));
+  if (call.state.users.findByMobile(user.mobileNo))
+    return declined(QStringLiteral("Mobile number is already registered"));
   UserDirectory::setPassword(user, password);
   const User& stored = call.state.users.add(std::move(user));
   return Reply::json(succeeded(QStringLiteral("User registered successfully"), stored.id));
@@ -121,10 +129,11 @@ Reply renewTokens(Call& call) {
   const QJsonObject body = jsonBody(call.request, schema);
   if (body.value("RefreshToken").toString() != inQuery)
     badRequest(QStringLiteral("The refresh token of the query and of the body differ"));
-  const Renewal renewal = call.state.sessions.renew(inQuery, body.value("userId").toString(), call.state.nowMs(),
-                                                     call.state.accessTokenExpiry());
+  const Renewal renewal = call.state.sessions.renew(inQuery, body.value("userId").toString(),
+                                                    call.state.nowMs(), call.state.accessTokenExpiry());
   if (renewal.outcome == RenewalOutcome::UnknownToken) refuse(401, QStringLiteral("Invalid refresh token"));
-  if (renewal.outcome == RenewalOutcome::OtherUser) refuse(403, QStringLiteral("The refresh token belongs to another user"));
+  if (renewal.outcome == RenewalOutcome::OtherUser)
+    refuse(403, QStringLiteral("The refresh token belongs to another user"));
   return Reply::json(succeeded(QStringLiteral("Token refreshed successfully"),
                                QJsonObject{{"accessToken", renewal.tokens.accessToken},
                                            {"refreshToken", renewal.tokens.refreshToken}}));

@@ -40,7 +40,8 @@ Reply chatList(Call& call) {
 // read everything in it.
 Reply messagePage(Call& call, Conversation* conversation) {
   const qint64 limit = requiredQueryInteger(call.request, QStringLiteral("limit"));
-  if (limit < 1 || limit > kLargestPage) badRequest(QStringLiteral("\"limit\" must lie between 1 and %1").arg(kLargestPage));
+  if (limit < 1 || limit > kLargestPage)
+    badRequest(QStringLiteral("\"limit\" must lie between 1 and %1").arg(kLargestPage));
   const qint64 before = optionalQueryInteger(call.request, QStringLiteral("beforeMessageId")).value_or(0);
   if (before < 0) badRequest(QStringLiteral("\"beforeMessageId\" cannot be negative"));
   QJsonArray page;

@@ -23,12 +23,15 @@ Message Conversation::generated(qint64 id) const {
   Message message;
   message.id = id;
   message.senderId = m_run.senderOf(id);
-  if (isGroup()) message.groupId = groupId;
-  else message.receiverId = message.senderId == m_run.evenSender ? m_run.oddSender : m_run.evenSender;
+  if (isGroup())
+    message.groupId = groupId;
+  else
+    message.receiverId = message.senderId == m_run.evenSender ? m_run.oddSender : m_run.evenSender;
   message.text = m_run.texts->at(int(offset % m_run.texts->size()));
   message.sentMs = m_run.startMs + offset * m_run.stepMs;
   message.deliveredMs = message.sentMs;
-  if (!isGroup() && readUpTo(message.receiverId) >= id) message.readMs = message.sentMs + kGeneratedReadDelayMs;
+  if (!isGroup() && readUpTo(message.receiverId) >= id)
+    message.readMs = message.sentMs + kGeneratedReadDelayMs;
   return message;
 }
 
@@ -46,7 +49,8 @@ std::optional<Message> Conversation::newest() const {
 
 std::vector<Message> Conversation::page(int limit, qint64 beforeId) const {
   std::vector<Message> newestFirst;
-  auto it = beforeId > 0 ? std::lower_bound(m_stored.begin(), m_stored.end(), beforeId, byId) : m_stored.end();
+  auto it =
+      beforeId > 0 ? std::lower_bound(m_stored.begin(), m_stored.end(), beforeId, byId) : m_stored.end();
   while (it != m_stored.begin() && int(newestFirst.size()) < limit) newestFirst.push_back(*--it);
   if (m_run.count > 0) {
     qint64 id = beforeId > 0 ? std::min(m_run.lastId(), beforeId - 1) : m_run.lastId();
@@ -72,9 +76,12 @@ int Conversation::unreadFor(const QString& userId) const {
     const qint64 lastOffset = m_run.lastId() - m_run.firstId;
     const qint64 even = evenCount(firstOffset, lastOffset);
     const qint64 all = lastOffset - firstOffset + 1;
-    if (userId == m_run.evenSender) unread += all - even;
-    else if (userId == m_run.oddSender) unread += even;
-    else unread += all;
+    if (userId == m_run.evenSender)
+      unread += all - even;
+    else if (userId == m_run.oddSender)
+      unread += even;
+    else
+      unread += all;
     for (auto it = m_changedInRun.upper_bound(mark); it != m_changedInRun.end(); ++it)
       unread -= it->second.deleted && it->second.senderId != userId;
   }

@@ -6,6 +6,7 @@
 namespace fake {
 namespace {
 constexpr char kTlsHandshakeRecord = 0x16;
+constexpr char kLimitName[] = "handshakeLimit";
 }
 
 DualSchemeServer::DualSchemeServer(QSslConfiguration tls, std::chrono::milliseconds handshakeLimit,
@@ -19,6 +20,7 @@ void DualSchemeServer::incomingConnection(qintptr descriptor) {
     return;
   }
   auto* limit = new QTimer(socket);
+  limit->setObjectName(QLatin1String(kLimitName));
   limit->setSingleShot(true);
   connect(limit, &QTimer::timeout, socket, [socket] { socket->abort(); });
   connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
@@ -43,12 +45,11 @@ void DualSchemeServer::sortOut(QSslSocket* socket) {
     if (socket->bytesAvailable() > 0)
       QMetaObject::invokeMethod(socket, &QIODevice::readyRead, Qt::QueuedConnection);
   });
-  connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->abort(); });
   socket->startServerEncryption();
 }
 
 void DualSchemeServer::handOver(QSslSocket* socket) {
-  for (QTimer* limit : socket->findChildren<QTimer*>(Qt::FindDirectChildrenOnly)) limit->stop();
+  delete socket->findChild<QTimer*>(QLatin1String(kLimitName), Qt::FindDirectChildrenOnly);
   addPendingConnection(socket);
   emit newConnection();
 }

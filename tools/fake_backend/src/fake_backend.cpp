@@ -27,6 +27,7 @@ FakeBackend::~FakeBackend() {
 }
 
 bool FakeBackend::start(const CertificateFiles& certificates, quint16 port) {
+  if (m_http) return false;
   QSslConfiguration tls;
   try {
     tls = serverTlsConfiguration(certificates);

@@ -28,8 +28,8 @@ class FakeBackend : public QObject {
   explicit FakeBackend(QObject* parent = nullptr);
   ~FakeBackend() override;
 
-  // Listens on 127.0.0.1 (port 0: a free one). False when the port is taken or
-  // the certificate cannot be read.
+  // Listens on 127.0.0.1 (port 0: a free one), once. False when the port is
+  // taken, the certificate cannot be read, or it already listens.
   bool start(const CertificateFiles& certificates, quint16 port = 0);
   quint16 port() const { return m_port; }
   QString httpsBaseUrl() const;  // "https://127.0.0.1:PORT", no trailing "/"
@@ -57,15 +57,16 @@ class FakeBackend : public QObject {
 
  signals:
   // A one-time code was sent (the executable prints it in place of the text message).
-  void codeIssued(const QString& userId, const QString& mobileNo, const QString& channel, const QString& code);
+  void codeIssued(const QString& userId, const QString& mobileNo, const QString& channel,
+                  const QString& code);
 
  private:
   BackendState m_state;
   RequestLog m_log;
   FaultTable m_faults;
   std::unique_ptr<Router> m_router;
-  HttpFront* m_http = nullptr;           // owned as a child
-  DualSchemeServer* m_tcp = nullptr;     // owned by the HTTP server
+  HttpFront* m_http = nullptr;        // owned as a child
+  DualSchemeServer* m_tcp = nullptr;  // owned by the HTTP server
   quint16 m_port = 0;
 };
 

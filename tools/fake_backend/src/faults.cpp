@@ -7,12 +7,17 @@ namespace fake {
 namespace {
 QJsonValue ofAnotherKind(const QJsonValue& value) {
   switch (value.type()) {
-    case QJsonValue::String: return 12345;
-    case QJsonValue::Double: return QString::number(value.toInteger(), 10);
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::String:
+      return 12345;
+    case QJsonValue::Double:
+      return QString::number(value.toInteger(), 10);
+    case QJsonValue::Bool:
+      return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Array:
-    case QJsonValue::Object: return QStringLiteral("[structure]");
-    default: return false;
+    case QJsonValue::Object:
+      return QStringLiteral("[structure]");
+    default:
+      return false;
   }
 }
 
@@ -22,8 +27,10 @@ QJsonObject objectWithWrongKinds(const QJsonObject& object, const QStringList& m
   QJsonObject changed;
   for (auto it = object.begin(); it != object.end(); ++it) {
     const bool leaf = !it.value().isObject() && !it.value().isArray();
-    if (members.contains(it.key()) || (members.isEmpty() && leaf)) changed.insert(it.key(), ofAnotherKind(it.value()));
-    else changed.insert(it.key(), withWrongKinds(it.value(), members));
+    if (members.contains(it.key()) || (members.isEmpty() && leaf))
+      changed.insert(it.key(), ofAnotherKind(it.value()));
+    else
+      changed.insert(it.key(), withWrongKinds(it.value(), members));
   }
   return changed;
 }
@@ -99,14 +106,19 @@ std::optional<Fault> FaultTable::take(const QString& path) {
 Reply spoiled(const Reply& reply, const Fault& fault) {
   Reply changed = reply;
   switch (fault.kind) {
-    case Fault::Kind::MalformedJson: changed.body = QByteArrayLiteral("{\"success\": tru<html>"); break;
-    case Fault::Kind::TruncatedJson: changed.body = reply.body.left(reply.body.size() / 2); break;
+    case Fault::Kind::MalformedJson:
+      changed.body = QByteArrayLiteral("{\"success\": tru<html>");
+      break;
+    case Fault::Kind::TruncatedJson:
+      changed.body = reply.body.left(reply.body.size() / 2);
+      break;
     case Fault::Kind::WrongKinds: {
       const QJsonValue answer = withWrongKinds(QJsonDocument::fromJson(reply.body).object(), fault.members);
       changed.body = QJsonDocument(answer.toObject()).toJson(QJsonDocument::Compact);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   return changed;
 }

@@ -27,7 +27,8 @@ struct Fault {
   // Answers with `status` and `body` (JSON when it parses) instead of the endpoint.
   static Fault answer(int status, QByteArray body = {});
   static Fault delayed(std::chrono::milliseconds delay);
-  // Closes the connection without an answer.
+  // Closes the connection without an answer. Qt's client tries the request
+  // again on new connections, so only `always()` makes it see the failure.
   static Fault dropConnection();
   // The real status with a body that is not JSON at all.
   static Fault malformedJson();
@@ -53,7 +54,6 @@ class FaultTable {
   // The fault that spoils this request, if any; counts it down.
   std::optional<Fault> take(const QString& path);
   void clear() { m_faults.clear(); }
-  bool empty() const { return m_faults.empty(); }
 
  private:
   std::unordered_map<QString, std::deque<Fault>> m_faults;

@@ -12,32 +12,46 @@ namespace fake {
 namespace {
 QString methodName(QHttpServerRequest::Method method) {
   switch (method) {
-    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
-    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
-    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
-    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
-    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
-    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
-    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
-    case QHttpServerRequest::Method::Connect: return QStringLiteral("CONNECT");
-    case QHttpServerRequest::Method::Trace: return QStringLiteral("TRACE");
-    default: return QStringLiteral("UNKNOWN");
+    case QHttpServerRequest::Method::Get:
+      return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Put:
+      return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete:
+      return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Post:
+      return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Head:
+      return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options:
+      return QStringLiteral("OPTIONS");
+    case QHttpServerRequest::Method::Patch:
+      return QStringLiteral("PATCH");
+    case QHttpServerRequest::Method::Connect:
+      return QStringLiteral("CONNECT");
+    case QHttpServerRequest::Method::Trace:
+      return QStringLiteral("TRACE");
+    default:
+      return QStringLiteral("UNKNOWN");
   }
 }
 
 RecordedRequest recorded(const QHttpServerRequest& request, QTcpSocket* socket) {
   const auto* tls = qobject_cast<QSslSocket*>(socket);
   const bool encrypted = tls && tls->isEncrypted();
-  return {methodName(request.method()),  request.url().path(),
-          request.url().query(QUrl::FullyEncoded), request.headers(),
-          request.body(),                encrypted ? QStringLiteral("https") : QStringLiteral("http")};
+  return {methodName(request.method()),
+          request.url().path(),
+          request.url().query(QUrl::FullyEncoded),
+          request.headers(),
+          request.body(),
+          encrypted ? QStringLiteral("https") : QStringLiteral("http")};
 }
 
 Reply injectedAnswer(const Fault& fault) {
   QJsonParseError error;
   QJsonDocument::fromJson(fault.body, &error);
   const bool json = error.error == QJsonParseError::NoError;
-  return {fault.status, json ? QByteArrayLiteral("application/json; charset=utf-8") : QByteArrayLiteral("text/plain"),
+  return {fault.status,
+          json ? QByteArrayLiteral("application/json; charset=utf-8") : QByteArrayLiteral("text/plain"),
           fault.body};
 }
 
@@ -52,30 +66,29 @@ HttpFront::HttpFront(const Router& router, BackendState& state, RequestLog& log,
     : QAbstractHttpServer(parent), m_router(router), m_state(state), m_log(log), m_faults(faults) {}
 
 bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-  RecordedRequest call = recorded(request, socket);
-  const std::optional<Fault> fault = m_faults.take(call.path);
+  const RecordedRequest call = recorded(request, socket);
   m_log.add(call);
+  const std::optional<Fault> fault = m_faults.take(call.path);
   if (fault && fault->kind == Fault::Kind::DropConnection) {
     socket->abort();
     return true;
   }
-  if (fault && fault->kind == Fault::Kind::Answer) {
-    QHttpServerResponder responder = makeResponder(request, socket);
-    send(responder, injectedAnswer(*fault));
-    return true;
-  }
-  Reply reply = dispatch(call);
-  if (fault && fault->kind != Fault::Kind::Delay) reply = spoiled(reply, *fault);
+  const Reply reply = answer(call, fault);
+  auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
   if (fault && fault->kind == Fault::Kind::Delay) {
     // The socket is the timer's context: when the client gives up first, the
-    // answer is dropped together with the connection.
-    auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+    // answer goes together with the connection.
     QTimer::singleShot(fault->delay, socket, [responder, reply] { send(*responder, reply); });
-    return true;
+  } else {
+    send(*responder, reply);
   }
-  QHttpServerResponder responder = makeResponder(request, socket);
-  send(responder, reply);
   return true;
+}
+
+Reply HttpFront::answer(const RecordedRequest& request, const std::optional<Fault>& fault) {
+  if (!fault || fault->kind == Fault::Kind::Delay) return dispatch(request);
+  if (fault->kind == Fault::Kind::Answer) return injectedAnswer(*fault);
+  return spoiled(dispatch(request), *fault);
 }
 
 void HttpFront::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -102,8 +115,8 @@ Reply HttpFront::dispatch(const RecordedRequest& request) {
 bool HttpFront::authorize(Call& call) {
   const QByteArray header = call.request.header("Authorization");
   if (!header.startsWith("Bearer ")) return false;
-  call.session = m_state.sessions.authorize(QString::fromLatin1(header.mid(7)), m_state.nowMs());
-  call.caller = call.session ? m_state.users.find(call.session->userId) : nullptr;
+  const Session* session = m_state.sessions.authorize(QString::fromLatin1(header.mid(7)), m_state.nowMs());
+  call.caller = session ? m_state.users.find(session->userId) : nullptr;
   return call.caller != nullptr;
 }
 

@@ -20,6 +20,8 @@ class HttpFront : public QAbstractHttpServer {
   void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
  private:
+  // The endpoint's answer, or what the fault puts in its place.
+  Reply answer(const RecordedRequest& request, const std::optional<Fault>& fault);
   Reply dispatch(const RecordedRequest& request);
   bool authorize(Call& call);
 

@@ -22,7 +22,8 @@ QJsonObject savedAccountJson(const SavedAccount& account, const Application* app
 
 QJsonObject messageJson(const Message& message, const Conversation& conversation, const BackendState& state);
 // One entry of the chat list, seen by `viewerId`.
-QJsonObject directChatJson(const Conversation& conversation, const QString& viewerId, const BackendState& state);
+QJsonObject directChatJson(const Conversation& conversation, const QString& viewerId,
+                           const BackendState& state);
 QJsonObject groupChatJson(const Group& group, const Conversation* conversation, const QString& viewerId,
                           const BackendState& state);
 QJsonObject groupJson(const Group& group, const BackendState& state);

@@ -7,7 +7,7 @@
 
 namespace fake {
 namespace {
-const QStringList kFileMessageFields{QStringLiteral("SenderId"),   QStringLiteral("MessageText"),
+const QStringList kFileMessageFields{QStringLiteral("SenderId"),    QStringLiteral("MessageText"),
                                      QStringLiteral("MessageType"), QStringLiteral("ReceiverId"),
                                      QStringLiteral("GroupId"),     QStringLiteral("ReplyToMessageId")};
 
@@ -46,8 +46,10 @@ Reply sent(Call& call, Message message, const QString& answerText) {
 }
 
 Reply sendText(Call& call) {
-  static const Schema schema{{"messageText", Kind::Text}, {"chatType", Kind::Text},
-                             {"receiverId", Kind::Text},  {"groupId", Kind::Text},
+  static const Schema schema{{"messageText", Kind::Text},
+                             {"chatType", Kind::Text},
+                             {"receiverId", Kind::Text},
+                             {"groupId", Kind::Text},
                              optional({"replyToMessageId", Kind::Integer})};
   const QJsonObject body = jsonBody(call.request, schema);
   const QString chatType = body.value("chatType").toString();
@@ -68,12 +70,14 @@ Reply sendText(Call& call) {
 Reply sendFile(Call& call) {
   const MultipartForm form = MultipartForm::read(call.request);
   for (const auto& field : form.fields)
-    if (!kFileMessageFields.contains(field.first)) badRequest(QStringLiteral("Unexpected field \"%1\"").arg(field.first));
+    if (!kFileMessageFields.contains(field.first))
+      badRequest(QStringLiteral("Unexpected field \"%1\"").arg(field.first));
   for (const QString& name : kFileMessageFields.first(5))
     if (!form.field(name)) badRequest(QStringLiteral("Missing field \"%1\"").arg(name));
   const FilePart& part = requiredFilePart(form, QStringLiteral("File"));
   if (form.files.size() != 1) badRequest(QStringLiteral("Only the file part \"File\" is expected"));
-  if (*form.field(QStringLiteral("SenderId")) != call.caller->id) refuse(403, QStringLiteral("\"SenderId\" is not you"));
+  if (*form.field(QStringLiteral("SenderId")) != call.caller->id)
+    refuse(403, QStringLiteral("\"SenderId\" is not you"));
   Message message;
   message.text = *form.field(QStringLiteral("MessageText"));
   message.type = *form.field(QStringLiteral("MessageType"));
@@ -86,7 +90,8 @@ Reply sendFile(Call& call) {
   message.fileName = part.fileName;
   message.fileMimeType = mimeTypeOf(part);
   message.fileSize = part.data.size();
-  message.filePath = call.state.files.add(QStringLiteral("chat"), part.fileName, message.fileMimeType, part.data);
+  message.filePath =
+      call.state.files.add(QStringLiteral("chat"), part.fileName, message.fileMimeType, part.data);
   return sent(call, std::move(message), QStringLiteral("File sent successfully"));
 }
 
@@ -94,7 +99,8 @@ Reply sendFile(Call& call) {
 Message& ownMessage(Call& call, qint64 id) {
   Message* message = call.state.messages.editable(id);
   if (!message) refuse(404, QStringLiteral("Message not found"));
-  if (message->senderId != call.caller->id) refuse(403, QStringLiteral("Only the sender may change a message"));
+  if (message->senderId != call.caller->id)
+    refuse(403, QStringLiteral("Only the sender may change a message"));
   return *message;
 }
 
@@ -133,7 +139,8 @@ Reply deleteAllInGroup(Call& call) {
   const Group* group = call.state.groups.find(requiredQuery(call.request, QStringLiteral("groupId")));
   if (!group) refuse(404, QStringLiteral("Group not found"));
   if (!group->member(call.caller->id)) refuse(403, QStringLiteral("You are not a member of this group"));
-  if (Conversation* conversation = call.state.messages.findGroup(group->id)) call.state.messages.clear(*conversation);
+  if (Conversation* conversation = call.state.messages.findGroup(group->id))
+    call.state.messages.clear(*conversation);
   return deletionAnswer(true, QStringLiteral("All messages deleted successfully"));
 }
 }  // namespace

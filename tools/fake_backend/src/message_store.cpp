@@ -71,14 +71,15 @@ void MessageStore::generate(Conversation& conversation, const QString& firstSend
                             const QString& secondSender, qint64 count, qint64 lastSentMs, qint64 stepMs,
                             std::shared_ptr<const QStringList> texts) {
   if (!conversation.isEmpty() || count <= 0 || !texts || texts->isEmpty()) return;
-  conversation.m_run = {m_nextId, count, lastSentMs - (count - 1) * stepMs, stepMs,
-                        firstSender, secondSender, std::move(texts)};
+  conversation.m_run = {m_nextId,     count,           lastSentMs - (count - 1) * stepMs, stepMs, firstSender,
+                        secondSender, std::move(texts)};
   m_ownerOfRun[m_nextId] = &conversation;
   m_nextId += count;
 }
 
 Conversation* MessageStore::conversationOf(qint64 messageId) {
-  if (const auto found = m_ownerOfStored.find(messageId); found != m_ownerOfStored.end()) return found->second;
+  if (const auto found = m_ownerOfStored.find(messageId); found != m_ownerOfStored.end())
+    return found->second;
   auto run = m_ownerOfRun.upper_bound(messageId);
   if (run == m_ownerOfRun.begin()) return nullptr;
   --run;
@@ -94,8 +95,7 @@ Message* MessageStore::editable(qint64 messageId) {
   return const_cast<Message*>(conversation->stored(messageId));
 }
 
-void MessageStore::markRead(Conversation& conversation, const QString& reader, qint64 upToId,
-                            qint64 nowMs) {
+void MessageStore::markRead(Conversation& conversation, const QString& reader, qint64 upToId, qint64 nowMs) {
   const qint64 before = conversation.readUpTo(reader);
   if (upToId <= before) return;
   for (auto it = conversation.m_stored.rbegin(); it != conversation.m_stored.rend() && it->id > before; ++it)

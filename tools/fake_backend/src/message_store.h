@@ -9,8 +9,8 @@
 
 namespace fake {
 
-// Every conversation and message. Message ids come from one counter, so they
-// are unique across conversations and grow with the time of sending.
+// Every conversation and message. Message ids come from one counter: unique
+// across conversations and, within one, in the order of sending.
 class MessageStore {
  public:
   Conversation& direct(const QString& userId, const QString& otherUserId);  // made when missing

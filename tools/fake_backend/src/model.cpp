@@ -4,13 +4,11 @@
 
 namespace fake {
 
-QString User::fullName() const {
-  return (firstName + QLatin1Char(' ') + lastName).trimmed();
-}
+QString User::fullName() const { return (firstName + QLatin1Char(' ') + lastName).trimmed(); }
 
 const GroupMember* Group::member(const QString& userId) const {
-  const auto found = std::find_if(members.begin(), members.end(),
-                                  [&](const GroupMember& m) { return m.userId == userId; });
+  const auto found =
+      std::find_if(members.begin(), members.end(), [&](const GroupMember& m) { return m.userId == userId; });
   return found == members.end() ? nullptr : &*found;
 }
 

@@ -33,8 +33,10 @@ void addPart(MultipartForm& form, const QByteArray& headerBlock, QByteArray cont
     const qsizetype colon = trimmed.indexOf(':');
     if (colon < 0) continue;
     const QByteArray name = trimmed.left(colon).trimmed().toLower();
-    if (name == "content-disposition") disposition = trimmed.mid(colon + 1).trimmed();
-    else if (name == "content-type") contentType = trimmed.mid(colon + 1).trimmed();
+    if (name == "content-disposition")
+      disposition = trimmed.mid(colon + 1).trimmed();
+    else if (name == "content-type")
+      contentType = trimmed.mid(colon + 1).trimmed();
   }
   if (!disposition.toLower().startsWith("form-data")) badRequest(QStringLiteral("A part is not form-data"));
   const auto name = dispositionParameter(disposition, "name");

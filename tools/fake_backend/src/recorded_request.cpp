@@ -16,12 +16,6 @@ QByteArray RecordedRequest::header(const QByteArray& name) const {
   return {};
 }
 
-bool RecordedRequest::hasHeader(const QByteArray& name) const {
-  for (const auto& header : headers)
-    if (header.first.compare(name, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
-
 QJsonObject RecordedRequest::jsonBody() const { return QJsonDocument::fromJson(body).object(); }
 
 QList<QPair<QString, QString>> RecordedRequest::queryItems() const {
@@ -30,8 +24,10 @@ QList<QPair<QString, QString>> RecordedRequest::queryItems() const {
   for (const QByteArray& part : query.toUtf8().split('&')) {
     if (part.isEmpty()) continue;
     const qsizetype equals = part.indexOf('=');
-    if (equals < 0) items.append({formDecoded(part), QStringLiteral("")});
-    else items.append({formDecoded(part.left(equals)), formDecoded(part.mid(equals + 1))});
+    if (equals < 0)
+      items.append({formDecoded(part), QStringLiteral("")});
+    else
+      items.append({formDecoded(part.left(equals)), formDecoded(part.mid(equals + 1))});
   }
   return items;
 }

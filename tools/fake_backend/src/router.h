@@ -14,9 +14,8 @@ namespace fake {
 struct Call {
   const RecordedRequest& request;
   BackendState& state;
-  QString tail;               // the id or file path after the route's prefix
-  Session* session = nullptr; // on routes that take a Bearer token
-  User* caller = nullptr;     // the session's user
+  QString tail;            // the id or file path after the route's prefix
+  User* caller = nullptr;  // the token's user, on routes that take a Bearer token
 };
 
 enum class Access { Open, Bearer };

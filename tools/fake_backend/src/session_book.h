@@ -30,8 +30,6 @@ class SessionBook {
  public:
   IssuedTokens open(const QString& userId, const DeviceInfo& device, qint64 nowMs, qint64 expiresAt);
   Renewal renew(const QString& refreshToken, const QString& userId, qint64 nowMs, qint64 expiresAt);
-  // A further access token for an open session, with a chosen expiry.
-  QString issueAccessToken(const QString& sessionId, qint64 nowMs, qint64 expiresAt);
 
   // The active session a Bearer token belongs to, marking its activity; none
   // for a token that is unknown, expired, or of an ended session.
@@ -43,6 +41,8 @@ class SessionBook {
   void endAllOf(const QString& userId);
 
  private:
+  QString issueAccessToken(const QString& sessionId, qint64 nowMs, qint64 expiresAt);
+
   JwtSigner m_signer;
   std::unordered_map<QString, Session> m_sessions;
   std::vector<QString> m_order;

@@ -3,6 +3,9 @@
 #include <QMimeDatabase>
 
 namespace fake {
+namespace {
+constexpr qint64 kLargestUpload = 20 * 1024 * 1024;
+}
 
 const FilePart& requiredFilePart(const MultipartForm& form, const QString& name) {
   const FilePart* part = form.file(name);

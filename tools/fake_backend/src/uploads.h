@@ -7,9 +7,7 @@
 // the client where the stored file lives.
 namespace fake {
 
-constexpr qint64 kLargestUpload = 20 * 1024 * 1024;
-
-// The file part `name`, which must be there, not be empty and not be too large.
+// The file part `name`, which must be there, not be empty and not be larger than 20 MB.
 const FilePart& requiredFilePart(const MultipartForm& form, const QString& name);
 // The part's MIME type, guessed from its file name when the client sent none
 // or only "application/octet-stream".

@@ -1,6 +1,7 @@
 #include "user_directory.h"
 
 #include <QCryptographicHash>
+#include <QRegularExpression>
 
 #include "tokens.h"
 
@@ -34,9 +35,7 @@ const User* UserDirectory::find(const QString& id) const {
   return found == m_users.end() ? nullptr : &found->second;
 }
 
-User* UserDirectory::find(const QString& id) {
-  return const_cast<User*>(std::as_const(*this).find(id));
-}
+User* UserDirectory::find(const QString& id) { return const_cast<User*>(std::as_const(*this).find(id)); }
 
 const User* UserDirectory::findByMobile(const QString& number) const {
   const QString digits = digitsOf(number);
@@ -54,14 +53,14 @@ std::vector<const User*> UserDirectory::search(const QString& text, const QStrin
   std::vector<const User*> hits;
   const QString needle = text.trimmed();
   if (needle.isEmpty()) return hits;
-  const QString needleDigits = digitsOf(needle);
-  const bool byNumber = needleDigits.size() == needle.size() - needle.count(QLatin1Char('+')) -
-                                                   needle.count(QLatin1Char(' '));
+  static const QRegularExpression numberPattern(QStringLiteral("^[+0-9 ]+$"));
+  const bool byNumber = numberPattern.match(needle).hasMatch();
+  const QString needleDigits = digitsOf(needle).right(kMobileDigits);
   for (const QString& id : m_order) {
     if (int(hits.size()) >= limit) break;
     if (id == exceptUserId) continue;
     const User& user = m_users.at(id);
-    const bool matches = byNumber ? user.mobileNo.contains(needleDigits.right(kMobileDigits))
+    const bool matches = byNumber ? user.mobileNo.contains(needleDigits)
                                   : user.fullName().contains(needle, Qt::CaseInsensitive);
     if (matches) hits.push_back(&user);
   }

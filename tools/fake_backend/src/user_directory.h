@@ -24,7 +24,6 @@ class UserDirectory {
   // Gives `user` another number; false when another user has it.
   bool changeMobile(User& user, const QString& number);
   static void setPassword(User& user, const QString& password);
-  size_t size() const { return m_users.size(); }
 
  private:
   std::unordered_map<QString, User> m_users;

@@ -13,15 +13,15 @@ constexpr int kDefaultSearchLimit = 20;
 constexpr int kLargestSearchLimit = 100;
 
 Reply ownProfile(Call& call) {
-  return Reply::json(succeeded(QStringLiteral("Profile fetched successfully"), profileJson(*call.caller, call.state)));
+  return Reply::json(
+      succeeded(QStringLiteral("Profile fetched successfully"), profileJson(*call.caller, call.state)));
 }
 
 Reply updateProfile(Call& call) {
-  static const Schema schema{nullable({"UserId", Kind::Text}), {"FirstName", Kind::Text},
-                             {"LastName", Kind::Text},         nullable({"BirthDate", Kind::Text}),
-                             {"About", Kind::Text},            {"CompanyName", Kind::Text},
-                             {"Designation", Kind::Text},      {"Email", Kind::Text},
-                             {"MobileNo", Kind::Text}};
+  static const Schema schema{
+      nullable({"UserId", Kind::Text}),    {"FirstName", Kind::Text}, {"LastName", Kind::Text},
+      nullable({"BirthDate", Kind::Text}), {"About", Kind::Text},     {"CompanyName", Kind::Text},
+      {"Designation", Kind::Text},         {"Email", Kind::Text},     {"MobileNo", Kind::Text}};
   static const QRegularExpression mobilePattern(QStringLiteral("^[0-9]{10}$"));
   const QJsonObject body = jsonBody(call.request, schema);
   if (body.value("UserId").toString() != call.caller->id) refuse(403, QStringLiteral("Not your profile"));
@@ -40,7 +40,8 @@ Reply updateProfile(Call& call) {
   user.companyName = body.value("CompanyName").toString();
   user.designation = body.value("Designation").toString();
   user.email = body.value("Email").toString();
-  return Reply::json(succeeded(QStringLiteral("Profile updated successfully"), profileJson(user, call.state)));
+  return Reply::json(
+      succeeded(QStringLiteral("Profile updated successfully"), profileJson(user, call.state)));
 }
 
 Reply otherUser(Call& call) {
@@ -51,13 +52,15 @@ Reply otherUser(Call& call) {
 
 Reply searchUsers(Call& call) {
   const QString text = requiredQuery(call.request, QStringLiteral("query"));
-  const qint64 limit = optionalQueryInteger(call.request, QStringLiteral("limit")).value_or(kDefaultSearchLimit);
+  const qint64 limit =
+      optionalQueryInteger(call.request, QStringLiteral("limit")).value_or(kDefaultSearchLimit);
   if (limit < 1 || limit > kLargestSearchLimit)
     badRequest(QStringLiteral("\"limit\" must lie between 1 and %1").arg(kLargestSearchLimit));
   QJsonArray hits;
   for (const User* user : call.state.users.search(text, call.caller->id, int(limit)))
     hits.append(searchHitJson(*user, call.state));
-  return Reply::json(succeeded(hits.isEmpty() ? QStringLiteral("No users found") : QStringLiteral("Users found"), hits));
+  return Reply::json(
+      succeeded(hits.isEmpty() ? QStringLiteral("No users found") : QStringLiteral("Users found"), hits));
 }
 
 Reply uploadProfilePicture(Call& call) {

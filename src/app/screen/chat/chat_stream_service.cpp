@@ -39,16 +39,25 @@ void ChatStreamService::setMessages(MessageList messages, std::optional<QString>
   _messages = std::move(messages);
   _messages.removeAll(nullptr);
 
-  // A reply may come before the message it quotes, so the whole new cache is
-  // indexed first; the first record with an id is the one quoted.
+  // One pass indexes the ids (the first record with an id is the one quoted)
+  // and fills in each reply whose original came before it, while that record
+  // is still in the processor's caches; replies that come before their
+  // original are filled in once the whole list is indexed.
   std::unordered_map<qint64, const messageModel*> firstById;
   firstById.reserve(static_cast<size_t>(_messages.size()));
-  for (const MessagePtr& message : std::as_const(_messages))
-    if (message->messageId) firstById.try_emplace(*message->messageId, message.get());
+  QList<messageModel*> waiting;
   for (const MessagePtr& message : std::as_const(_messages)) {
+    if (message->messageId) firstById.try_emplace(*message->messageId, message.get());
     if (!needsReplyDetails(*message)) continue;
     const auto original = firstById.find(*message->replyToMessageId);
-    if (original != firstById.end()) copyReplyDetails(*message, *original->second);
+    if (original != firstById.end())
+      copyReplyDetails(*message, *original->second);
+    else
+      waiting.append(message.get());
+  }
+  for (messageModel* reply : std::as_const(waiting)) {
+    const auto original = firstById.find(*reply->replyToMessageId);
+    if (original != firstById.end()) copyReplyDetails(*reply, *original->second);
   }
   emitList();
 }
