@@ -29,7 +29,7 @@ run_ctest() {  # build-dir label
 
 build() {  # build-dir cmake-args...
   local dir="$1"; shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAVELO_WERROR=ON "$@" >/dev/null &&
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAVELO_WERROR=ON "$@" >/dev/null &&
     cmake --build "$dir" -j "$jobs"
 }
 
