@@ -54,11 +54,21 @@ Raised failureOf(QCoro::Task<T> task) {
 
 class AuthApiAccountTest : public ClientTest {
  protected:
-  // The one request sent to `path`.
-  fake::RecordedRequest onlyRequestTo(const QString& path) {
+  struct Sent {
+    QString method;
+    QString query;  // raw, as it went over the wire
+    bool token;     // whether "Authorization" was sent
+  };
+  // The one request sent to `path`, once its method, query and token are checked.
+  fake::RecordedRequest sentOnce(const QString& path, const Sent& expected) {
     const std::vector<fake::RecordedRequest> requests = sentTo(path);
     EXPECT_EQ(requests.size(), 1u) << path.toStdString();
-    return requests.empty() ? fake::RecordedRequest{} : requests.front();
+    if (requests.empty()) return {};
+    const fake::RecordedRequest& request = requests.front();
+    EXPECT_EQ(request.method, expected.method) << path.toStdString();
+    EXPECT_EQ(request.query, expected.query) << path.toStdString();
+    EXPECT_EQ(request.hasHeader("Authorization"), expected.token) << path.toStdString();
+    return request;
   }
 
   QString addUser(const QString& firstName, const QString& mobileNo) {
@@ -155,10 +165,7 @@ TEST_F(AuthApiAccountTest, BodyOperationsSendTheCallersBodyInItsOrderAndYieldThe
     LogCapture log;
     const QJsonValue answer = awaitTask(c.send(c.body));
 
-    const fake::RecordedRequest request = onlyRequestTo(c.path);
-    EXPECT_EQ(request.method, QStringLiteral("POST"));
-    EXPECT_EQ(request.query, QString());
-    EXPECT_EQ(request.hasHeader("Authorization"), c.token);
+    const fake::RecordedRequest request = sentOnce(c.path, {"POST", "", c.token});
     EXPECT_EQ(request.body, c.body.toJsonBytes());
     EXPECT_EQ(answer.toObject().value("success"), QJsonValue(true)) << compact(answer).toStdString();
     EXPECT_EQ(answer.toObject().value("message").toString(), c.answerMessage);
@@ -199,10 +206,7 @@ TEST_F(AuthApiAccountTest, OperationsWithoutBodySendTheirRequestWithTheTokenAndY
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.operation);
     const QJsonValue answer = awaitTask(c.send());
-    const fake::RecordedRequest request = onlyRequestTo(c.path);
-    EXPECT_EQ(request.method, c.method);
-    EXPECT_EQ(request.query, QString());
-    EXPECT_TRUE(request.hasHeader("Authorization"));
+    const fake::RecordedRequest request = sentOnce(c.path, {c.method, "", true});
     EXPECT_TRUE(request.body.isEmpty());
     EXPECT_EQ(answer.toObject().value("message").toString(), c.answerMessage);
   }
@@ -215,7 +219,8 @@ TEST_F(AuthApiAccountTest, TheSwitchAnswerWithTheCredentialsReachesTheCallerButN
   LogCapture log;
   const QJsonValue answer = awaitTask(AuthApi::switchAccount(account));
   const QString fullLoginUrl = answer.toObject().value("data").toObject().value("fullLoginUrl").toString();
-  EXPECT_EQ(fullLoginUrl, QStringLiteral("https://mail.example/login?username=asha%40mail.example&password=hunter2-pass"));
+  EXPECT_EQ(fullLoginUrl,
+            QStringLiteral("https://mail.example/login?username=asha%40mail.example&password=hunter2-pass"));
   EXPECT_FALSE(log.anyContains(QStringLiteral("hunter2-pass")));
   EXPECT_FALSE(log.anyContains(QStringLiteral("fullLoginUrl")));
 }
@@ -256,9 +261,9 @@ TEST_F(AuthApiAccountTest, PipelineFailuresReachTheCallerUnchangedAfterTheOperat
     const Raised raised = failureOf(c.send());
     EXPECT_TRUE(raised.messageException);
     EXPECT_EQ(raised.text, QStringLiteral("Exception: ") + QString::fromUtf8(refusal));
-    const QString ownLine = QString::fromLatin1(c.operation) + QStringLiteral(" error: ") + raised.text;
-    EXPECT_EQ(log.contains(ownLine), c.logsItsOwnLine);
-    EXPECT_FALSE(log.anyContains(QString::fromLatin1(c.operation) + QStringLiteral(" error: ")) && !c.logsItsOwnLine);
+    const QString ownPrefix = QString::fromLatin1(c.operation) + QStringLiteral(" error: ");
+    EXPECT_EQ(log.contains(ownPrefix + raised.text), c.logsItsOwnLine);
+    EXPECT_EQ(log.anyContains(ownPrefix), c.logsItsOwnLine);
   }
 }
 
@@ -283,10 +288,8 @@ TEST_F(AuthApiAccountTest, RegistrationCheckSendsTheNumberEncodedWithoutTokenAnd
 
   const QString url = base() + QStringLiteral("/api/auth/checkregitermobile?mobile=%2B91%2098765%2000002");
   EXPECT_EQ(AuthService::checkRegisterMobile(QStringLiteral("+91 98765 00002")), url);
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/auth/checkregitermobile"));
-  EXPECT_EQ(request.method, QStringLiteral("POST"));
-  EXPECT_EQ(request.query, QStringLiteral("mobile=%2B91%2098765%2000002"));
-  EXPECT_FALSE(request.hasHeader("Authorization"));
+  const fake::RecordedRequest request =
+      sentOnce(QStringLiteral("/api/auth/checkregitermobile"), {"POST", "mobile=%2B91%2098765%2000002", false});
   EXPECT_TRUE(request.body.isEmpty());
   EXPECT_EQ(answer.toObject().value("data").toObject().value("userId").toString(), userId);
   EXPECT_TRUE(log.containsInOrder({"AuthApi: checkRegisterMobile called for phone: +91 98765 00002", "URL: " + url,
@@ -308,9 +311,7 @@ TEST_F(AuthApiAccountTest, UserProfileIsReadFromTheAnswersDataWhateverItsSuccess
   const GetUserProfile profile = awaitTask(AuthApi::getUserProfile(userId));
   EXPECT_EQ(profile.userId, userId);
   EXPECT_EQ(profile.firstName, QStringLiteral("Ravi"));
-  const fake::RecordedRequest request = onlyRequestTo("/api/user/info/" + userId);
-  EXPECT_EQ(request.method, QStringLiteral("GET"));
-  EXPECT_TRUE(request.hasHeader("Authorization"));
+  sentOnce("/api/user/info/" + userId, {"GET", "", true});
 
   const QString path = "/api/user/info/" + userId;
   backend().injectFault(path, Fault::answer(200, R"({"success":false,"data":{"firstName":"Kept"}})"));
@@ -339,8 +340,7 @@ TEST_F(AuthApiAccountTest, UserIdIsOnePathSegmentWhateverItHolds) {
   signIn();
   EXPECT_EQ(failureOf(AuthApi::getUserProfile(QStringLiteral("7?x=1"))).text,
             QStringLiteral(R"(Exception: {"message":"User not found","success":false})"));
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/user/info/7?x=1"));
-  EXPECT_EQ(request.query, QString());
+  sentOnce(QStringLiteral("/api/user/info/7?x=1"), {"GET", "", true});
 }
 
 TEST_F(AuthApiAccountTest, AdvancedSearchEncodesItsQueryAndLogsTheAddress) {
@@ -348,10 +348,7 @@ TEST_F(AuthApiAccountTest, AdvancedSearchEncodesItsQueryAndLogsTheAddress) {
   addUser(QStringLiteral("Ravi"), QStringLiteral("9876500002"));
   LogCapture log;
   const QJsonValue answer = awaitTask(AuthApi::advancedSearch(QStringLiteral("+91 98765|0")));
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/user/search-advanced"));
-  EXPECT_EQ(request.method, QStringLiteral("GET"));
-  EXPECT_EQ(request.query, QStringLiteral("query=%2B91+98765%7C0&limit=20"));
-  EXPECT_TRUE(request.hasHeader("Authorization"));
+  sentOnce(QStringLiteral("/api/user/search-advanced"), {"GET", "query=%2B91+98765%7C0&limit=20", true});
   EXPECT_EQ(log.lines().value(0), "Search URL: " + base() + "/api/user/search-advanced?query=%2B91+98765%7C0&limit=20");
   EXPECT_EQ(answer.toObject().value("message").toString(), QStringLiteral("No users found"));
 
@@ -366,10 +363,7 @@ TEST_F(AuthApiAccountTest, PhoneSearchYieldsAtMostTheFirstUserFound) {
   addUser(QStringLiteral("Ravina"), QStringLiteral("9876500022"));
   LogCapture log;
   const QJsonObject found = awaitTask(AuthApi::searchUserByPhone(QStringLiteral("98765000")));
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/user/search-advanced"));
-  EXPECT_EQ(request.method, QStringLiteral("GET"));
-  EXPECT_EQ(request.query, QStringLiteral("query=98765000&limit=1"));
-  EXPECT_TRUE(request.hasHeader("Authorization"));
+  sentOnce(QStringLiteral("/api/user/search-advanced"), {"GET", "query=98765000&limit=1", true});
   EXPECT_TRUE(found.value("success").toBool());
   EXPECT_EQ(found.value("message").toString(), QStringLiteral("Users found"));
   ASSERT_EQ(found.value("data").toArray().size(), 1);
@@ -377,7 +371,8 @@ TEST_F(AuthApiAccountTest, PhoneSearchYieldsAtMostTheFirstUserFound) {
   EXPECT_TRUE(log.anyContains(QStringLiteral("Phone search response: {\"data\":[{")));
 
   awaitTask(AuthApi::searchUserByPhone(QStringLiteral("1&x=2")));
-  EXPECT_EQ(sentTo(QStringLiteral("/api/user/search-advanced")).back().query, QStringLiteral("query=1%26x%3D2&limit=1"));
+  EXPECT_EQ(sentTo(QStringLiteral("/api/user/search-advanced")).back().query,
+            QStringLiteral("query=1%26x%3D2&limit=1"));
 }
 
 TEST_F(AuthApiAccountTest, PhoneSearchTurnsEveryOtherAnswerAndEveryFailureIntoAResult) {
@@ -387,7 +382,8 @@ TEST_F(AuthApiAccountTest, PhoneSearchTurnsEveryOtherAnswerAndEveryFailureIntoAR
     const char* result;
   };
   const Case cases[] = {
-      {Fault::answer(200, R"({"success":true,"data":[]})"), R"({"data":[],"message":"User not found","success":false})"},
+      {Fault::answer(200, R"({"success":true,"data":[]})"),
+       R"({"data":[],"message":"User not found","success":false})"},
       {Fault::answer(200, R"({"success":true,"data":[],"message":"No users found"})"),
        R"({"data":[],"message":"No users found","success":false})"},
       {Fault::answer(200, R"({"success":true,"data":[{"userId":"1"},{"userId":"2"}],"message":null})"),
@@ -430,10 +426,7 @@ class ProfilePictureTest : public AuthApiAccountTest {
 TEST_F(ProfilePictureTest, UploadSendsThePartFileWithTheTokenAndReadsTheWholeAnswer) {
   const QString userId = signIn();
   const ResponseModel<UplodProfileImage> result = awaitTask(AuthApi::uploaduserProfileImage(picture));
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/user/upload-profile-image"));
-  EXPECT_EQ(request.method, QStringLiteral("POST"));
-  EXPECT_EQ(request.query, QString());
-  EXPECT_TRUE(request.hasHeader("Authorization"));
+  const fake::RecordedRequest request = sentOnce(QStringLiteral("/api/user/upload-profile-image"), {"POST", "", true});
   const fake::MultipartForm form = fake::MultipartForm::read(request);
   ASSERT_EQ(form.files.size(), 1u);
   EXPECT_EQ(form.files[0].name, QStringLiteral("file"));
@@ -490,12 +483,9 @@ TEST_F(AuthApiAccountTest, DeviceRecordSendsTheEncodedQueryWithoutTokenAndTrunca
   signIn();
   LogCapture log;
   awaitTask(AuthApi::deviceLoginLogout(QStringLiteral("machine-1"), QStringLiteral("Windows"), 0, 720.2, 1280.7));
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/data/DeviceLoginLogout"));
   const QString query = "RequestType=0&DeviceClientID=machine-1&DeviceType=Windows%7C%7C" + config::deviceClientId() +
                         "&DeviceWidth=1280&DeviceHeight=720";
-  EXPECT_EQ(request.method, QStringLiteral("GET"));
-  EXPECT_EQ(request.query, query);
-  EXPECT_FALSE(request.hasHeader("Authorization"));
+  sentOnce(QStringLiteral("/api/data/DeviceLoginLogout"), {QStringLiteral("GET"), query, false});
   EXPECT_EQ(log.lines().value(0), "DeviceLoginLogout API Call: " + base() + "/api/data/DeviceLoginLogout?" + query);
   EXPECT_TRUE(log.contains(
       QStringLiteral(R"(DeviceLoginLogout Response: {"message":"Device activity recorded","success":true})")));
@@ -576,11 +566,10 @@ TEST_F(DeviceListTest, DevicesAreMarkedByTheStoredSessionIdOrDeviceId) {
     EXPECT_EQ(devices[1].deviceName, QStringLiteral("Laptop"));
     EXPECT_EQ(devices[1].fcmToken, QStringLiteral("fcm-secret-laptop"));
     EXPECT_EQ(currentSessions(devices), c.marked);
+    backend().clearRequests();
   }
-
-  const fake::RecordedRequest request = sentTo(QStringLiteral("/api/device/list")).front();
-  EXPECT_EQ(request.method, QStringLiteral("GET"));
-  EXPECT_TRUE(request.hasHeader("Authorization"));
+  awaitTask(AuthApi::getDeviceList());
+  sentOnce(QStringLiteral("/api/device/list"), {"GET", "", true});
 }
 
 TEST_F(DeviceListTest, WithoutAnOpenStoreNoDeviceIsMarked) {
@@ -625,7 +614,8 @@ TEST_F(DeviceListTest, AnswerShapesGiveTheDevicesTheyHold) {
 
   backend().injectFault(QStringLiteral("/api/device/list"),
                         Fault::answer(200, R"({"success":true,"data":[{"deviceName":"A"},"B"]})"));
-  EXPECT_EQ(failureOf(AuthApi::getDeviceList()).text, QStringLiteral("type error: a device must be an object, not text"));
+  EXPECT_EQ(failureOf(AuthApi::getDeviceList()).text,
+            QStringLiteral("type error: a device must be an object, not text"));
   backend().injectFault(QStringLiteral("/api/device/list"),
                         Fault::answer(200, R"({"success":true,"data":[{"isActive":"yes"}]})"));
   EXPECT_FALSE(failureOf(AuthApi::getDeviceList()).messageException);
@@ -645,9 +635,7 @@ TEST_F(DeviceListTest, LogoutFromDeviceSendsTheRecordInItsOrderAndEndsThatSessio
   const QJsonObject result = awaitTask(AuthApi::logoutFromDevice(devices[1]));
   EXPECT_EQ(compact(result), bytesOf(R"({"message":"Logged out successfully","success":true})"));
 
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/device/logout"));
-  EXPECT_EQ(request.method, QStringLiteral("POST"));
-  EXPECT_TRUE(request.hasHeader("Authorization"));
+  const fake::RecordedRequest request = sentOnce(QStringLiteral("/api/device/logout"), {"POST", "", true});
   EXPECT_EQ(request.body, QStringLiteral(R"({"sessionId":"%1","deviceId":"laptop-7","fcmToken":"fcm-secret-laptop",)"
                                          R"("ipAddress":"10.0.0.2","deviceName":"Laptop","deviceType":"Windows",)"
                                          R"("isActive":true})")
@@ -661,9 +649,7 @@ TEST_F(DeviceListTest, LogoutFromDeviceSendsTheRecordInItsOrderAndEndsThatSessio
 TEST_F(DeviceListTest, LogoutFromAllDevicesPostsNoBodyAndEndsEverySession) {
   const QJsonObject result = awaitTask(AuthApi::logoutFromAllDevices());
   EXPECT_EQ(compact(result), bytesOf(R"({"message":"Logged out from all devices","success":true})"));
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/device/logout-all"));
-  EXPECT_EQ(request.method, QStringLiteral("POST"));
-  EXPECT_TRUE(request.hasHeader("Authorization"));
+  const fake::RecordedRequest request = sentOnce(QStringLiteral("/api/device/logout-all"), {"POST", "", true});
   EXPECT_TRUE(request.body.isEmpty());
   EXPECT_FALSE(state().sessions.find(phoneSessionId)->active);
 }
