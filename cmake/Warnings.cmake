@@ -11,8 +11,3 @@ if(TAVELO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Qt's headers dominate compile time; every target compiles them once.
-set(TAVELO_PCH_HEADERS <QtCore> <QtGui> <QtWidgets> <QtNetwork> <qcoro/qcorotask.h>)
-function(tavelo_precompile target)
-  target_precompile_headers(${target} PRIVATE ${TAVELO_PCH_HEADERS})
-endfunction()
