@@ -1,4 +1,5 @@
 #include <functional>
+#include <span>
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,25 @@ QString failureOf(QCoro::Task<T> task) {
     return {};
   } catch (const std::exception& error) {
     return failureText(error);
+  }
+}
+
+// An answer the backend gives to an operation that yields a PlainResponse, and that result.
+struct PlainCase {
+  int status;
+  QByteArray answer;
+  bool succeeded;
+  QString message;
+};
+
+void expectPlainResults(fake::FakeBackend& backend, const QString& path,
+                        const std::function<QCoro::Task<PlainResponse>()>& call, std::span<const PlainCase> cases) {
+  for (const PlainCase& c : cases) {
+    SCOPED_TRACE(path.toStdString() + " answered " + c.answer.toStdString());
+    backend.injectFault(path, fake::Fault::answer(c.status, c.answer));
+    const PlainResponse response = awaitTask(call());
+    EXPECT_EQ(response.status, c.succeeded);
+    EXPECT_EQ(response.message, c.message);
   }
 }
 
@@ -260,13 +280,7 @@ TEST_F(ChatApiTest, SendMessagePostsTheCallersBodyAndCountsOnlyRealFailuresAsFai
   EXPECT_EQ(newest->text, QStringLiteral("answer \"quoted\""));
   EXPECT_EQ(newest->replyTo, repliedTo);
 
-  struct Case {
-    int status;
-    QByteArray answer;
-    bool sent;
-    QString message;
-  };
-  const Case cases[] = {
+  const PlainCase cases[] = {
       {200, "queued", true, "queued"},
       {204, "", true, ""},
       {200, R"({"success":true,"message":"Message sent successfully"})", true, "Message sent"},
@@ -276,12 +290,7 @@ TEST_F(ChatApiTest, SendMessagePostsTheCallersBodyAndCountsOnlyRealFailuresAsFai
       {400, R"({"success":false,"message":"\"messageText\" is required"})", false,
        R"(Exception: {"success":false,"message":"\"messageText\" is required"})"},
   };
-  for (const Case& c : cases) {
-    backend().injectFault(kSendText, fake::Fault::answer(c.status, c.answer));
-    const PlainResponse response = awaitTask(AuthApi::sendMessage(body));
-    EXPECT_EQ(response.status, c.sent) << c.answer.toStdString();
-    EXPECT_EQ(response.message, c.message) << c.answer.toStdString();
-  }
+  expectPlainResults(backend(), kSendText, [&] { return AuthApi::sendMessage(body); }, cases);
 
   goOffline();
   const PlainResponse offline = awaitTask(AuthApi::sendMessage(body));
@@ -303,32 +312,15 @@ TEST_F(ChatApiTest, DeleteAllsClearTheConversationAndReportFailuresAsResults) {
   EXPECT_TRUE(state().messages.findDirect(me, partner)->isEmpty());
   EXPECT_TRUE(state().messages.findGroup(groupId)->isEmpty());
 
-  struct Case {
-    int status;
-    QByteArray answer;
-    bool done;
-    QString message;
-  };
-  const Case cases[] = {
+  const PlainCase cases[] = {
       {200, "done", true, "All messages deleted successfully"},
       {200, R"({"success":true})", true, "All messages deleted successfully"},
       {200, R"({"status":false,"message":"Nothing to delete"})", false, "Nothing to delete"},
       {200, R"({"success":false})", false, "Messages could not be deleted"},
       {500, "Token expired", false, "Exception: Token expired"},
   };
-  for (const auto& [path, call] : {std::pair{kDeleteAllUser, std::function([&] {
-                                               return AuthApi::deleteAllUserMessages(partner);
-                                             })},
-                                   std::pair{kDeleteAllGroup, std::function([&] {
-                                               return AuthApi::deleteAllGroupMessages(groupId);
-                                             })}}) {
-    for (const Case& c : cases) {
-      backend().injectFault(path, fake::Fault::answer(c.status, c.answer));
-      const PlainResponse response = awaitTask(call());
-      EXPECT_EQ(response.status, c.done) << path.toStdString() << " " << c.answer.toStdString();
-      EXPECT_EQ(response.message, c.message) << path.toStdString() << " " << c.answer.toStdString();
-    }
-  }
+  expectPlainResults(backend(), kDeleteAllUser, [&] { return AuthApi::deleteAllUserMessages(partner); }, cases);
+  expectPlainResults(backend(), kDeleteAllGroup, [&] { return AuthApi::deleteAllGroupMessages(groupId); }, cases);
 }
 
 TEST_F(ChatApiTest, DeleteOneMessageSendsItsIdInDecimalAndYieldsTheAnswer) {
