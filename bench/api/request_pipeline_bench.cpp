@@ -91,8 +91,9 @@ void BM_BareClient(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRequests);
 }
 
-BENCHMARK(BM_ThroughPipeline)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_BareClient)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The network stack works on a thread of its own: the CPU time is the whole process's.
+BENCHMARK(BM_ThroughPipeline)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+BENCHMARK(BM_BareClient)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 // A user with a session in the backend, whose access token the client stores.
 bool signInToBackend(fake::FakeBackend& backend) {
