@@ -49,7 +49,7 @@ QString kindOf(const QJsonValue& value) {
 
 // The member's value, or `fallback` when the answer has none (absent or null).
 QJsonValue memberOr(const QJsonObject& answer, const char* key, const QJsonValue& fallback) {
-  const std::optional<QJsonValue> value = jsonfields::present(answer, key);
+  const std::optional<QJsonValue> value = jsonfields::ObjectReader(answer).present(key);
   return value ? *value : fallback;
 }
 
@@ -196,7 +196,7 @@ QCoro::Task<ResponseModel<UplodProfileImage>> AuthApi::uploaduserProfileImage(QS
       co_return result;
     }
     const QJsonObject object = answer.toObject();
-    const std::optional<QString> message = jsonfields::text(object, "message");
+    const std::optional<QString> message = jsonfields::ObjectReader(object).text("message");
     if (saysSuccess(answer)) {
       result.status = true;
       result.message = message.value_or(QStringLiteral("Profile image uploaded successfully"));

@@ -16,6 +16,12 @@ QByteArray RecordedRequest::header(const QByteArray& name) const {
   return {};
 }
 
+bool RecordedRequest::hasHeader(const QByteArray& name) const {
+  for (const auto& header : headers)
+    if (header.first.compare(name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
 QJsonObject RecordedRequest::jsonBody() const { return QJsonDocument::fromJson(body).object(); }
 
 QList<QPair<QString, QString>> RecordedRequest::queryItems() const {

@@ -21,6 +21,7 @@ struct RecordedRequest {
 
   // The value of the header named `name` (any case); empty when absent.
   QByteArray header(const QByteArray& name) const;
+  bool hasHeader(const QByteArray& name) const;
   // The body read as a JSON object; empty when it is none.
   QJsonObject jsonBody() const;
   // The query parameters, "+" read as a blank and percent escapes resolved.
