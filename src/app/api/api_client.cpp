@@ -162,9 +162,7 @@ QCoro::Task<QJsonValue> ApiClient::uploadFile(Fields fields, QString filePath, s
     if (*answer.status == 401) co_return failureResult(QStringLiteral("Authentication failed"));
     if (*answer.status != 200)
       co_return failureResult(QStringLiteral("Server error: ") + QString::number(*answer.status));
-    const std::optional<QJsonValue> json = parseJsonAnswer(answer.body);
-    if (!json) throw MessageException(QStringLiteral("FormatException: the answer is not JSON"));
-    co_return *json;
+    co_return requireJson(parseJsonAnswer(answer.body));
   } catch (const std::exception& error) {
     logLine(QStringLiteral(" Upload Error: ") + failureText(error));
     co_return failureResult(QStringLiteral("Network error: ") + failureText(error));
@@ -198,9 +196,7 @@ QCoro::Task<QJsonValue> ApiClient::callMultipartApi(Fields files, QString url, s
     if (!answer.answered()) throw NetworkFailure(answer.networkError);
     logLine(QStringLiteral(" Response Status: ") + QString::number(*answer.status));
 
-    const std::optional<QJsonValue> json = parseJsonAnswer(answer.body);
-    if (!json) throw MessageException(QStringLiteral("FormatException: the answer is not JSON"));
-    co_return *json;
+    co_return requireJson(parseJsonAnswer(answer.body));
   } catch (const std::exception& error) {
     logLine(QStringLiteral(" Multipart API Error: ") + failureText(error));
     throw;

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 
 #include "api/api_client.h"
+#include "api/json_answer.h"
 #include "api/auth_api.h"
 #include "config/app_config.h"
 #include "constant/preferences.h"
@@ -32,19 +33,6 @@ QCoro::Task<QJsonValue> callLogged(QString operation, QString method, QString ur
     logLine(operation + QStringLiteral(" error: ") + currentFailureText());
     throw;
   }
-}
-
-QString kindOf(const QJsonValue& value) {
-  switch (value.type()) {
-    case QJsonValue::Object: return QStringLiteral("object");
-    case QJsonValue::Array: return QStringLiteral("list");
-    case QJsonValue::String: return QStringLiteral("text");
-    case QJsonValue::Double: return QStringLiteral("number");
-    case QJsonValue::Bool: return QStringLiteral("boolean");
-    case QJsonValue::Null:
-    case QJsonValue::Undefined: break;
-  }
-  return QStringLiteral("null");
 }
 
 // The member's value, or `fallback` when the answer has none (absent or null).
@@ -108,7 +96,7 @@ QList<DeviceModel> devicesOf(const QJsonValue& answer) {
   if (data.isObject()) return {DeviceModel::fromJson(data.toObject())};
   QList<DeviceModel> devices;
   for (const QJsonValue& element : data.toArray()) {
-    if (!element.isObject()) throw JsonTypeError(QStringLiteral("a device must be an object, not ") + kindOf(element));
+    if (!element.isObject()) throw JsonTypeError(QStringLiteral("a device must be an object, not ") + jsonKindName(element));
     devices.append(DeviceModel::fromJson(element.toObject()));
   }
   return devices;
@@ -117,11 +105,11 @@ QList<DeviceModel> devicesOf(const QJsonValue& answer) {
 // The device list's answer names every session's device and push token, so
 // only its outline is logged.
 QString outlineOfDeviceAnswer(const QJsonValue& answer) {
-  if (!answer.isObject()) return kindOf(answer);
+  if (!answer.isObject()) return jsonKindName(answer);
   const QJsonValue data = answer.toObject().value(QLatin1String("data"));
   return QStringLiteral("success %1, data %2")
       .arg(saysSuccess(answer) ? QStringLiteral("true") : QStringLiteral("not true"),
-           data.isArray() ? QString::number(data.toArray().size()) + QStringLiteral(" entries") : kindOf(data));
+           data.isArray() ? QString::number(data.toArray().size()) + QStringLiteral(" entries") : jsonKindName(data));
 }
 
 std::optional<QString> storedText(const QString& key) {
@@ -142,7 +130,7 @@ QCoro::Task<QJsonValue> AuthApi::checkRegisterMobile(QString mobile) {
   logLine(QStringLiteral("AuthApi: checkRegisterMobile called for phone: ") + mobile);
   logLine(QStringLiteral("URL: ") + url);
   const QJsonValue answer = co_await callLogged(QStringLiteral("checkRegisterMobile"), kPost, url, kWithoutToken);
-  logLine(QStringLiteral("AuthApi: Response type: ") + kindOf(answer));
+  logLine(QStringLiteral("AuthApi: Response type: ") + jsonKindName(answer));
   logLine(QStringLiteral("AuthApi: Response: ") + redactedForLog(answer));
   co_return answer;
 }

@@ -59,18 +59,6 @@ QJsonObject requiredElementObject(const QJsonValue& element) {
   return element.toObject();
 }
 
-// The kind of an answer as the log names it.
-QString kindName(const QJsonValue& answer) {
-  switch (answer.type()) {
-    case QJsonValue::Object: return QStringLiteral("object");
-    case QJsonValue::Array: return QStringLiteral("list");
-    case QJsonValue::String: return QStringLiteral("text");
-    case QJsonValue::Double: return QStringLiteral("number");
-    case QJsonValue::Bool: return QStringLiteral("boolean");
-    default: return QStringLiteral("null");
-  }
-}
-
 PlainResponse plainResponse(bool status, const QString& message) {
   PlainResponse response;
   response.status = status;
@@ -186,8 +174,7 @@ QCoro::Task<QJsonValue> AuthApi::updateGroupMessage(qint64 messageId, QString ne
     logLine(QStringLiteral("Response Status: ") + decimal(*answer.status));
     logLine(QStringLiteral("Response Body: ") + (json ? redactedForLog(*json) : answer.body));
     if (*answer.status < 200 || *answer.status > 299) throw MessageException(answer.body);
-    if (!json) throw MessageException(QStringLiteral("FormatException: the answer is not JSON"));
-    co_return *json;
+    co_return requireJson(json);
   } catch (...) {
     logAndRaise(QStringLiteral("updateGroupMessage"));
   }
@@ -219,7 +206,7 @@ QCoro::Task<QString> AuthApi::createGroup(OrderedJson body) {
 
 QCoro::Task<QList<Contact>> AuthApi::getAllUsersForGroup() {
   const QJsonValue answer = co_await ApiClient::callApi(kGet, address(QStringLiteral("/api/home/user-chats")), true);
-  logLine(QStringLiteral("user-chats parsed response type: ") + kindName(answer));
+  logLine(QStringLiteral("user-chats parsed response type: ") + jsonKindName(answer));
   const QJsonObject object = answer.toObject();
   const QJsonValue data = object.value(QStringLiteral("data"));
   QList<Contact> contacts;
