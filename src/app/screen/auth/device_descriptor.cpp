@@ -1,0 +1,64 @@
+#include "screen/auth/device_descriptor.h"
+
+#include <array>
+
+#include "platform/device_information.h"
+#include "platform/platform_exception.h"
+#include "support/log.h"
+#include "support/service_registry.h"
+
+namespace {
+
+const std::array<QString, 5> kMemberOrder{QStringLiteral("deviceId"), QStringLiteral("deviceName"),
+                                          QStringLiteral("deviceModel"), QStringLiteral("deviceType"),
+                                          QStringLiteral("ipAddress")};
+
+platform::DeviceInformation& deviceInformation() {
+  auto* facility = ServiceRegistry::instance().find<platform::DeviceInformation>();
+  if (!facility)
+    throw platform::PlatformException(QStringLiteral("unavailable"),
+                                      QStringLiteral("no device-information facility is registered"));
+  return *facility;
+}
+
+QCoro::Task<> readDeviceFacts(DeviceDescriptor& descriptor) {
+  try {
+    const platform::DeviceDetails details = co_await deviceInformation().deviceDetails();
+    descriptor.deviceId = details.machineId;
+    descriptor.deviceName = details.computerName;
+    descriptor.deviceModel = details.productName;
+  } catch (const std::exception& error) {
+    logLine(QStringLiteral("Error getting device info: ") + failureText(error));
+  }
+}
+
+QCoro::Task<> readIpAddress(DeviceDescriptor& descriptor) {
+  try {
+    const std::optional<QString> address = co_await deviceInformation().wifiIpv4Address();
+    if (address && !address->isEmpty()) descriptor.ipAddress = *address;
+  } catch (const std::exception& error) {
+    logLine(QStringLiteral("Error getting IP: ") + failureText(error));
+  }
+}
+
+}  // namespace
+
+QCoro::Task<DeviceDescriptor> DeviceDescriptor::read() {
+  DeviceDescriptor descriptor;
+  co_await readDeviceFacts(descriptor);
+  co_await readIpAddress(descriptor);
+  co_return descriptor;
+}
+
+OrderedJson DeviceDescriptor::toJson() const {
+  return OrderedJson::object()
+      .add(kMemberOrder[0], deviceId)
+      .add(kMemberOrder[1], deviceName)
+      .add(kMemberOrder[2], deviceModel)
+      .add(kMemberOrder[3], deviceType)
+      .add(kMemberOrder[4], ipAddress);
+}
+
+QVariantMap DeviceDescriptor::toVariantMap() const {
+  return toJson().toJsonObject().toVariantMap();
+}
