@@ -41,9 +41,11 @@ void BusyButton::setBusy(bool busy) {
 void BusyButton::recolour() {
   // Without an action the button keeps the primary colour, so the white ring stays visible.
   const QString primary = AppTheme::current().primary.name();
-  setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }"
+  setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; padding: 0px 8px;"
+                               " min-height: %2px; max-height: %2px; }"
                                " QPushButton:disabled { background-color: %1; color: white; }")
-                    .arg(primary));
+                    .arg(primary)
+                    .arg(kHeight));
 }
 
 void BusyButton::paintEvent(QPaintEvent* event) {

@@ -31,9 +31,9 @@ CountryPicker::CountryPicker(const QString& currentCode, int maximumWidth, QWidg
     : QWidget(parent), m_title(new QLabel(QStringLiteral("Select Country"))), m_list(new QListWidget),
       m_maximumWidth(maximumWidth) {
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 20, 0, 12);
+  column->setContentsMargins(12, 20, 12, 12);
   column->setSpacing(12);
-  m_title->setContentsMargins(24, 0, 24, 0);
+  m_title->setContentsMargins(12, 0, 12, 0);
   column->addWidget(m_title);
   column->addWidget(m_list, 1);
   m_list->setSelectionMode(QAbstractItemView::NoSelection);
@@ -64,8 +64,7 @@ void CountryPicker::pick(QListWidgetItem* item) {
 void CountryPicker::recolour() {
   AppTextStyles::apply(m_title, AppTextStyles::text(20, QFont::Normal, AppTheme::getTextColor(true)));
   m_list->setFont(AppTextStyles::text(16).font);
-  m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border: none; color: %1; }"
-                                       " QListWidget::item { padding-left: 16px; }")
+  m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; border: none; color: %1; }")
                             .arg(AppTheme::getTextColor(true).name(QColor::HexArgb)));
   updateGeometry();
 }

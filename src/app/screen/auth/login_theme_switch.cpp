@@ -4,6 +4,8 @@
 
 #include "constant/app_text_styles.h"
 #include "constant/app_theme.h"
+#include "constant/theme_manager.h"
+#include "support/async.h"
 #include "widgets/app_icon.h"
 #include "widgets/appearance_watch.h"
 #include "widgets/root_appearance.h"
@@ -17,12 +19,14 @@ ThemeSwitch::ThemeSwitch(QWidget* parent) : QAbstractButton(parent) {
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::NoFocus);
   setToolTip(QStringLiteral("Switch theme"));
-  connect(this, &QAbstractButton::clicked, this, [] { /* toggled through ThemeManager */ });
+  connect(this, &QAbstractButton::clicked, this,
+          [] { startDetached(ThemeManager::instance().toggleTheme(), QStringLiteral("toggleTheme")); });
+  connect(&ThemeManager::instance(), &ThemeManager::changed, this, qOverload<>(&QWidget::update));
   AppearanceWatch::attach(this, [this] { update(); });
 }
 
 QString ThemeSwitch::symbol() const {
-  return RootAppearance::instance().isDark() ? QStringLiteral("light_mode") : QStringLiteral("dark_mode");
+  return ThemeManager::instance().isDark() ? QStringLiteral("light_mode") : QStringLiteral("dark_mode");
 }
 
 QSize ThemeSwitch::sizeHint() const { return {kDiameter, kDiameter}; }

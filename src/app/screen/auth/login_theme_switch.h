@@ -3,8 +3,9 @@
 #include <QAbstractButton>
 
 // The circular floating button that switches between the light and the dark
-// theme: a sun while the dark theme is active, a moon otherwise, white on the
-// theme's primary colour. It follows the theme wherever the switch came from.
+// theme through ThemeManager: a sun while the dark theme is active, a moon
+// otherwise, white on the theme's primary colour. It follows the manager, so
+// the symbol is right whoever switched the theme.
 class ThemeSwitch : public QAbstractButton {
   Q_OBJECT
  public:

@@ -71,6 +71,7 @@ SingupScreen::SingupScreen(std::optional<QString> phoneNumber, QWidget* parent)
 
   setTopInset(kAppBarHeight);
   m_back->setAutoRaise(true);
+  m_back->setFocusPolicy(Qt::NoFocus);
   m_back->setCursor(Qt::PointingHandCursor);
   m_back->setToolTip(QStringLiteral("Back"));
 
@@ -154,6 +155,7 @@ SignupField* SingupScreen::_phoneInputFieldWithCountryCode() {
 SignupField* SingupScreen::_passwordField() {
   auto* field = new SignupField(QStringLiteral("Password"), QStringLiteral("lock"));
   m_eye->setAutoRaise(true);
+  m_eye->setFocusPolicy(Qt::NoFocus);
   m_eye->setCursor(Qt::PointingHandCursor);
   field->setTrailing(m_eye);
   return field;
