@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "navigation/navigator.h"
+#include "screen/auth/auth_dialog.h"
 #include "screen/auth/login_theme_switch.h"
 #include "widgets/snack_bar.h"
 
@@ -32,11 +33,7 @@ AuthPage::AuthPage(QWidget* parent)
   m_themeSwitch->raise();
 }
 
-Navigator* AuthPage::navigator() const {
-  for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget())
-    if (auto* navigator = qobject_cast<Navigator*>(widget)) return navigator;
-  return Navigator::instance();
-}
+Navigator* AuthPage::navigator() const { return navigatorOf(this); }
 
 bool AuthPage::isStillShown() const {
   const Navigator* shownBy = navigator();

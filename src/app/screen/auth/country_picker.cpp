@@ -4,8 +4,6 @@
 
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "constant/app_text_styles.h"
@@ -19,16 +17,10 @@ constexpr int kMaximumHeight = 400;
 constexpr int kWindowInset = 40;  // least distance from the window's edges
 constexpr double kRadius = 12;
 constexpr int kCodeRole = Qt::UserRole;
-
-Navigator* showingNavigator(QWidget* content) {
-  for (QWidget* widget = content->parentWidget(); widget; widget = widget->parentWidget())
-    if (auto* navigator = qobject_cast<Navigator*>(widget)) return navigator;
-  return Navigator::instance();
-}
 }  // namespace
 
 CountryPicker::CountryPicker(const QString& currentCode, int maximumWidth, QWidget* parent)
-    : QWidget(parent), m_title(new QLabel(QStringLiteral("Select Country"))), m_list(new QListWidget),
+    : AuthDialog(kRadius, parent), m_title(new QLabel(QStringLiteral("Select Country"))), m_list(new QListWidget),
       m_maximumWidth(maximumWidth) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 20, 12, 12);
@@ -57,9 +49,7 @@ QCoro::Task<std::optional<QString>> CountryPicker::choose(Navigator* navigator, 
   co_return result.toString();
 }
 
-void CountryPicker::pick(QListWidgetItem* item) {
-  if (Navigator* navigator = showingNavigator(this)) navigator->remove(this, item->data(kCodeRole).toString());
-}
+void CountryPicker::pick(QListWidgetItem* item) { closeWith(item->data(kCodeRole).toString()); }
 
 void CountryPicker::recolour() {
   AppTextStyles::apply(m_title, AppTextStyles::text(20, QFont::Normal, AppTheme::getTextColor(true)));
@@ -74,13 +64,4 @@ QSize CountryPicker::sizeHint() const {
   const int width = std::min(m_maximumWidth, std::max(0, window.width() - 2 * kWindowInset));
   const int height = std::min(kMaximumHeight, std::max(0, window.height() - 2 * kWindowInset));
   return {width, height};
-}
-
-void CountryPicker::paintEvent(QPaintEvent*) {
-  const ThemeData theme = AppTheme::current();
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath card;
-  card.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-  painter.fillPath(card, theme.dialogBackground);
 }

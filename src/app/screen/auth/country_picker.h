@@ -2,8 +2,9 @@
 
 #include <optional>
 
-#include <QWidget>
 #include <qcoro/qcorotask.h>
+
+#include "screen/auth/auth_dialog.h"
 
 class Navigator;
 class QLabel;
@@ -13,7 +14,7 @@ class QListWidgetItem;
 // The "Select Country" dialog: one row per country of the table, in table
 // order, the current code marked with a light blue tint. A tap on a row closes
 // the dialog with that row's code.
-class CountryPicker : public QWidget {
+class CountryPicker : public AuthDialog {
   Q_OBJECT
  public:
   CountryPicker(const QString& currentCode, int maximumWidth, QWidget* parent = nullptr);
@@ -24,9 +25,6 @@ class CountryPicker : public QWidget {
 
   QListWidget* list() const { return m_list; }
   QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   void pick(QListWidgetItem* item);

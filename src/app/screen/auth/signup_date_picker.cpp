@@ -4,8 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "constant/app_text_styles.h"
@@ -20,7 +18,7 @@ constexpr double kRadius = 16;
 }  // namespace
 
 SignupDatePicker::SignupDatePicker(QDate initial, QDate first, QDate last, QWidget* parent)
-    : QWidget(parent), m_heading(new QLabel(QStringLiteral("Select date"))), m_selection(new QLabel),
+    : AuthDialog(kRadius, parent), m_heading(new QLabel(QStringLiteral("Select date"))), m_selection(new QLabel),
       m_calendar(new QCalendarWidget), m_cancel(new TextButton(QStringLiteral("Cancel"))),
       m_ok(new TextButton(QStringLiteral("OK"))) {
   m_calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -42,8 +40,8 @@ SignupDatePicker::SignupDatePicker(QDate initial, QDate first, QDate last, QWidg
   column->addLayout(actions);
 
   connect(m_calendar, &QCalendarWidget::selectionChanged, this, &SignupDatePicker::showSelection);
-  connect(m_cancel, &QPushButton::clicked, this, [this] { close({}); });
-  connect(m_ok, &QPushButton::clicked, this, [this] { close(m_calendar->selectedDate()); });
+  connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith({}); });
+  connect(m_ok, &QPushButton::clicked, this, [this] { closeWith(m_calendar->selectedDate()); });
   showSelection();
   AppearanceWatch::attach(this, [this] { recolour(); });
 }
@@ -53,11 +51,6 @@ QCoro::Task<std::optional<QDate>> SignupDatePicker::choose(Navigator* navigator,
   const QVariant result = co_await navigator->showDialog(new SignupDatePicker(initial, first, last), {});
   if (result.typeId() != QMetaType::QDate) co_return std::nullopt;
   co_return result.toDate();
-}
-
-void SignupDatePicker::close(const QVariant& result) {
-  for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget())
-    if (auto* navigator = qobject_cast<Navigator*>(widget)) return navigator->remove(this, result);
 }
 
 void SignupDatePicker::showSelection() {
@@ -72,11 +65,3 @@ void SignupDatePicker::recolour() {
 }
 
 QSize SignupDatePicker::sizeHint() const { return kSize; }
-
-void SignupDatePicker::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath card;
-  card.addRoundedRect(QRectF(rect()), kRadius, kRadius);
-  painter.fillPath(card, AppTheme::current().dialogBackground);
-}

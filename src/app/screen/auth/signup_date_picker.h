@@ -3,8 +3,9 @@
 #include <optional>
 
 #include <QDate>
-#include <QWidget>
 #include <qcoro/qcorotask.h>
+
+#include "screen/auth/auth_dialog.h"
 
 class Navigator;
 class QCalendarWidget;
@@ -13,7 +14,7 @@ class QPushButton;
 
 // The birth-date picker: a calendar between a first and a last date, opened on
 // an initial date, with "Cancel" and "OK".
-class SignupDatePicker : public QWidget {
+class SignupDatePicker : public AuthDialog {
   Q_OBJECT
  public:
   SignupDatePicker(QDate initial, QDate first, QDate last, QWidget* parent = nullptr);
@@ -26,11 +27,7 @@ class SignupDatePicker : public QWidget {
   QPushButton* cancelButton() const { return m_cancel; }
   QSize sizeHint() const override;
 
- protected:
-  void paintEvent(QPaintEvent* event) override;
-
  private:
-  void close(const QVariant& result);
   void recolour();
   void showSelection();
 

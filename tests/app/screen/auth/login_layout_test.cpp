@@ -9,6 +9,7 @@
 #include "screen/auth/login_phone_field.h"
 #include "screen/auth/login_screen.h"
 #include "screen/auth/login_title.h"
+#include "screen/auth/signup_field.h"
 #include "screen/auth/signup_screen.h"
 #include "support/screenshot.h"
 #include "login_fixture.h"
@@ -95,6 +96,12 @@ TEST_P(SignInScreenshots, Signup) {
   take("signup");
   tap(screen->signUpButton());
   take("signup_errors");
+}
+
+TEST_P(SignInScreenshots, SignupDatePicker) {
+  auto* screen = open(new SingupScreen, QStringLiteral("/signup"));
+  tap(screen->birthDateField()->edit());
+  take("signup_date_picker");
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SignInScreenshots,
