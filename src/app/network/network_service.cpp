@@ -77,19 +77,22 @@ NoConnectionDialog* NetworkService::dialog() const {
   return m_dialog && m_dialogNavigator && m_dialogNavigator->isShown(m_dialog) ? m_dialog.data() : nullptr;
 }
 
-void NetworkService::coverRootIfOffline() {
-  if (!m_isConnected) _showNoConnectionDialog();
+void NetworkService::coverRootIfOffline(Navigator& root) {
+  if (!m_isConnected) coverWithDialog(root);
 }
 
 void NetworkService::_showNoConnectionDialog() {
-  Navigator* navigator = Navigator::instance();
-  if (!navigator || navigator->isDialogOnTop() || dialog()) return;
+  if (Navigator* navigator = Navigator::instance()) coverWithDialog(*navigator);
+}
+
+void NetworkService::coverWithDialog(Navigator& navigator) {
+  if (navigator.isDialogOnTop()) return;
   auto* shown = new NoConnectionDialog;
   connect(shown, &NoConnectionDialog::retryRequested, this,
           [this] { startDetached(_checkConnectionAndRetry(), QStringLiteral("connection retry")); });
   m_dialog = shown;
-  m_dialogNavigator = navigator;
-  navigator->openDialog(shown, {.barrierDismissible = false, .name = {}});
+  m_dialogNavigator = &navigator;
+  navigator.openDialog(shown, {.barrierDismissible = false, .name = {}});
 }
 
 void NetworkService::_hideNoConnectionDialog() {

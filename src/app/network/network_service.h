@@ -32,8 +32,8 @@ class NetworkService : public QObject {
   void onInit();
   void onClose();
   // A report that came before the application's root existed had no screen
-  // to cover; the root calls this once it stands.
-  void coverRootIfOffline();
+  // to cover (or covered a root that is going); the root calls this once it stands.
+  void coverRootIfOffline(Navigator& root);
 
  signals:
   void isConnectedChanged(bool connected);
@@ -42,6 +42,8 @@ class NetworkService : public QObject {
   QCoro::Task<> _initNetworkMonitoring();
   void _updateConnectionStatus(const platform::ConnectionKinds& kinds);
   void _showNoConnectionDialog();
+  // Opens the dialog over what `navigator` shows, unless a dialog is open there.
+  void coverWithDialog(Navigator& navigator);
   void _hideNoConnectionDialog();
   QCoro::Task<> _checkConnectionAndRetry();
   void setConnected(bool connected);

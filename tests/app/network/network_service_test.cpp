@@ -2,6 +2,8 @@
 // what happens when the links come back.
 #include <gtest/gtest.h>
 
+#include "app/model/qt_printers.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>

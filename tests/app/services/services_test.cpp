@@ -1,6 +1,8 @@
 // The push-messaging and notification stand-ins of this desktop client.
 #include <gtest/gtest.h>
 
+#include "app/model/qt_printers.h"
+
 #include <QTemporaryDir>
 
 #include "platform/preference_store.h"
