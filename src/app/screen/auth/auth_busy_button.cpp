@@ -1,28 +1,21 @@
 #include "screen/auth/auth_busy_button.h"
 
-#include <QPainter>
-#include <QVariantAnimation>
-
 #include "constant/app_theme.h"
+#include "screen/splash/progress_ring.h"
 #include "widgets/appearance_watch.h"
 
 namespace {
 constexpr int kHeight = 55;
-constexpr int kRingDiameter = 24;
-constexpr double kRingWidth = 2.5;
-constexpr int kTurnMs = 1000;
+constexpr double kRingStroke = 3;
 }  // namespace
 
 BusyButton::BusyButton(const QString& label, QWidget* parent)
-    : QPushButton(label, parent), m_label(label), m_turn(new QVariantAnimation(this)) {
+    : QPushButton(label, parent), m_label(label), m_ring(new ProgressRing(Qt::white, kRingStroke, this)) {
   setFixedHeight(kHeight);
   setCursor(Qt::PointingHandCursor);
   setAutoDefault(false);
-  m_turn->setStartValue(0);
-  m_turn->setEndValue(360);
-  m_turn->setDuration(kTurnMs);
-  m_turn->setLoopCount(-1);
-  connect(m_turn, &QVariantAnimation::valueChanged, this, [this] { update(); });
+  m_ring->setAttribute(Qt::WA_TransparentForMouseEvents);
+  m_ring->hide();
   AppearanceWatch::attach(this, [this] { recolour(); });
 }
 
@@ -31,11 +24,14 @@ void BusyButton::setBusy(bool busy) {
   m_busy = busy;
   setEnabled(!busy);
   setText(busy ? QString() : m_label);
-  if (busy)
-    m_turn->start();
-  else
-    m_turn->stop();
-  update();
+  m_ring->setVisible(busy);
+}
+
+void BusyButton::resizeEvent(QResizeEvent* event) {
+  QPushButton::resizeEvent(event);
+  QRect ring = m_ring->rect();
+  ring.moveCenter(rect().center());
+  m_ring->setGeometry(ring);
 }
 
 void BusyButton::recolour() {
@@ -46,16 +42,4 @@ void BusyButton::recolour() {
                                " QPushButton:disabled { background-color: %1; color: white; }")
                     .arg(primary)
                     .arg(kHeight));
-}
-
-void BusyButton::paintEvent(QPaintEvent* event) {
-  QPushButton::paintEvent(event);
-  if (!m_busy) return;
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  QRectF ring(0, 0, kRingDiameter, kRingDiameter);
-  ring.moveCenter(QRectF(rect()).center());
-  painter.setPen(QPen(Qt::white, kRingWidth, Qt::SolidLine, Qt::RoundCap));
-  const int start = -m_turn->currentValue().toInt() * 16;
-  painter.drawArc(ring, start, 270 * 16);
 }

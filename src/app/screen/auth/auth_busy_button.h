@@ -2,11 +2,11 @@
 
 #include <QPushButton>
 
-class QVariantAnimation;
+class ProgressRing;
 
 // The raised action button of a sign-in screen: its label, or, while busy, a
-// turning white progress ring in its place. A busy button has no action but
-// keeps its colour.
+// white progress ring in its place. A busy button has no action but keeps
+// its colour.
 class BusyButton : public QPushButton {
   Q_OBJECT
  public:
@@ -16,12 +16,12 @@ class BusyButton : public QPushButton {
   bool isBusy() const { return m_busy; }
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void recolour();
 
   QString m_label;
   bool m_busy = false;
-  QVariantAnimation* m_turn;
+  ProgressRing* m_ring;
 };

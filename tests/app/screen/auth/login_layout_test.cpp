@@ -83,6 +83,11 @@ TEST_P(SignInScreenshots, Login) {
   take("login");
   tap(screen->generateButton());
   take("login_invalid");
+  type(screen->phoneField()->edit(), QStringLiteral("43210"));
+  backend().injectFault(QStringLiteral("/api/auth/checkregitermobile"), fake::Fault::delayed(std::chrono::seconds(1)));
+  tap(screen->generateButton());
+  take("login_loading");
+  ASSERT_TRUE(waitUntil([&] { return !navigator->isShown(screen); }));
 }
 
 TEST_P(SignInScreenshots, CountryPicker) {
