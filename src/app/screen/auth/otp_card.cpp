@@ -1,0 +1,149 @@
+#include "screen/auth/otp_card.h"
+
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "constant/app_text_styles.h"
+#include "constant/app_theme.h"
+#include "screen/auth/otp_code_field.h"
+#include "screen/auth/otp_progress_ring.h"
+#include "widgets/app_icon.h"
+#include "widgets/root_appearance.h"
+#include "widgets/text_button.h"
+
+namespace {
+constexpr int kRingSize = 22;
+constexpr int kSmallRingSize = 16;
+constexpr double kCornerRadius = 20;
+constexpr double kShadowBlur = 24;
+constexpr double kShadowOffset = 8;
+constexpr double kCardPadding = 32;
+constexpr int kArrowSize = 24;
+}  // namespace
+
+OtpCard::OtpCard(const QString& phoneNumber, int codeLength, QWidget* parent)
+    : QWidget(parent),
+      m_back(new QToolButton),
+      m_title(new QLabel(QStringLiteral("Verify phone number"))),
+      m_sentTo(new QLabel(QStringLiteral("The OTP has been sent to ") + phoneNumber)),
+      m_code(new OtpCodeField(codeLength)),
+      m_countdown(new QLabel),
+      m_resend(new TextButton(QStringLiteral("Resend OTP"))),
+      m_resendRing(new OtpProgressRing(kSmallRingSize, m_resend)),
+      m_submit(new QPushButton(QStringLiteral("Submit"))),
+      m_submitRing(new OtpProgressRing(kRingSize, m_submit)),
+      m_expired(new QLabel(QStringLiteral("OTP has expired. Please request a new one."))) {
+  m_back->setCursor(Qt::PointingHandCursor);
+  m_back->setIconSize(QSize(kArrowSize, kArrowSize));
+  m_sentTo->setWordWrap(true);
+  m_expired->setAlignment(Qt::AlignCenter);
+  m_expired->setWordWrap(true);
+  m_submit->setCursor(Qt::PointingHandCursor);
+  m_resendRing->hide();
+  m_submitRing->hide();
+
+  auto* column = new QVBoxLayout(this);
+  column->setSpacing(0);
+  column->addWidget(m_back, 0, Qt::AlignLeft);
+  column->addSpacing(8);
+  column->addWidget(m_title);
+  column->addSpacing(10);
+  column->addWidget(m_sentTo);
+  column->addSpacing(32);
+  column->addWidget(m_code);
+  column->addSpacing(16);
+  auto* resendRow = new QHBoxLayout;
+  resendRow->addStretch(1);
+  resendRow->addWidget(m_countdown);
+  resendRow->addWidget(m_resend);
+  column->addLayout(resendRow);
+  column->addSpacing(28);
+  column->addWidget(m_submit, 0, Qt::AlignHCenter);
+  column->addSpacing(16);
+  column->addWidget(m_expired);
+
+  connect(m_back, &QToolButton::clicked, this, &OtpCard::backPressed);
+  connect(m_resend, &QPushButton::clicked, this, &OtpCard::resendPressed);
+  connect(m_submit, &QPushButton::clicked, this, &OtpCard::submitPressed);
+  connect(&RootAppearance::instance(), &RootAppearance::changed, this, &OtpCard::applyLooks);
+}
+
+void OtpCard::applyLayout(const OtpLayout& layout) {
+  m_layout = layout;
+  const double s = layout.scale;
+  setFixedWidth(qRound(layout.cardWidth));
+  const int padding = layout.cardBackground ? qRound(kCardPadding * s) : 8;
+  this->QWidget::layout()->setContentsMargins(padding, padding, padding, padding);
+  m_back->setVisible(layout.backArrow);
+  m_code->setCellWidth(layout.cellWidth);
+  m_submit->setFixedSize(qRound(layout.submitWidth), qRound(layout.submitHeight));
+  // A stadium: ends rounded by half the height.
+  m_submit->setStyleSheet(QStringLiteral("QPushButton { border-radius: %1px; padding: 0px; }")
+                              .arg(qFloor(layout.submitHeight / 2)));
+  if (layout.cardBackground) {
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(kShadowBlur * s);
+    shadow->setOffset(0, kShadowOffset * s);
+    setGraphicsEffect(shadow);
+  } else {
+    setGraphicsEffect(nullptr);
+  }
+  applyLooks();
+}
+
+void OtpCard::applyLooks() {
+  const QColor primary = AppTheme::getTextColor(true);
+  m_back->setIcon(AppIcon::icon(QStringLiteral("arrow_back"), primary, kArrowSize));
+  AppTextStyles::apply(m_title, AppTextStyles::text(m_layout.titleSize, QFont::Bold, primary));
+  AppTextStyles::apply(m_sentTo, AppTextStyles::text(16, QFont::Normal, AppTheme::getTextColor(false)));
+  AppTextStyles::apply(m_countdown, AppTextStyles::text(14, QFont::Medium, AppTheme::getTextColor(false)));
+  AppTextStyles::apply(m_expired, AppTextStyles::bottomData(this));
+  m_submit->setFont(AppTextStyles::text(18, QFont::DemiBold).font);
+  m_resendRing->setColor(AppTheme::current().progress);
+  if (auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect()))
+    shadow->setColor(AppTheme::current().shadow);
+  m_code->update();
+  update();
+}
+
+void OtpCard::showCountdown(bool shown, const QString& text) {
+  m_countdown->setText(text);
+  m_countdown->setVisible(shown);
+}
+
+void OtpCard::showResendButton(bool shown, bool busy) {
+  m_resend->setVisible(shown);
+  m_resend->setEnabled(!busy);
+  m_resend->setText(QStringLiteral("Resend OTP"));
+  // The ring takes the label's place; the button keeps its width.
+  m_resend->setMinimumWidth(m_resend->sizeHint().width());
+  if (busy) m_resend->setText({});
+  m_resendRing->setVisible(busy);
+}
+
+void OtpCard::showSubmit(bool available, bool loading) {
+  m_submit->setEnabled(available);
+  m_submit->setText(loading ? QString() : QStringLiteral("Submit"));
+  m_submitRing->setVisible(loading);
+}
+
+void OtpCard::showExpiryNotice(bool shown) { m_expired->setVisible(shown); }
+
+void OtpCard::paintEvent(QPaintEvent*) {
+  if (!m_layout.cardBackground) return;
+  const bool dark = RootAppearance::instance().isDark();
+  const QColor fill = dark ? AppTheme::withOpacity(QColor::fromRgba(0xFF212121), 0.90)
+                           : AppTheme::withOpacity(Qt::white, 0.95);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath card;
+  const double radius = kCornerRadius * m_layout.scale;
+  card.addRoundedRect(QRectF(rect()), radius, radius);
+  painter.fillPath(card, fill);
+}
