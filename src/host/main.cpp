@@ -1,16 +1,17 @@
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
-#include <QScreen>
+#include <cstdio>
 
+#include <QApplication>
+
+#include "host_window.h"
+#include "main/app_main.h"
+#include "platform/system_facilities.h"
+#include "support/async.h"
 #include "support/tls_trust.h"
 
-// Until the application shell takes over, the host shows the main window with
-// the product's name, hidden until it is ready, at (10, 10) and 1280 x 720
-// device-independent pixels.
+// The executable: the main window, hidden until the application's first
+// frame, the platform facilities, and the application's entry point.
 int main(int argc, char* argv[]) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-      qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+  if (!displayAvailable()) {
     std::fprintf(stderr,
                  "tavelo_chat: no display found. Run it on a desktop session, or without one as\n"
                  "  xvfb-run -a tavelo_chat\n");
@@ -19,15 +20,14 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavelo Chat"));
   QApplication::setOrganizationName(QStringLiteral("Brevantis Solutions"));
-  installExtraTrustedCertificates();
 
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Tavelo Chat"));
-  window.move(10, 10);
-  window.resize(1280, 720);
-  auto* placeholder = new QLabel(QStringLiteral("Tavelo Chat"), &window);
-  placeholder->setAlignment(Qt::AlignCenter);
-  window.setCentralWidget(placeholder);
-  window.show();
+  HostWindow window;
+  if (!window.createHidden()) {
+    std::fprintf(stderr, "tavelo_chat: the main window could not be created\n");
+    return 1;
+  }
+  platform::registerSystemFacilities();
+  installExtraTrustedCertificates();
+  startDetached(app::main(*window.view()), QStringLiteral("start-up"));
   return application.exec();
 }

@@ -51,8 +51,7 @@ QCoro::Task<> NetworkService::_initNetworkMonitoring() {
   m_failureSubscription = connect(_connectivity, &platform::Connectivity::connectivityFailed, this,
                                   [this](const QString& error) {
                                     logLine(QStringLiteral(" Connectivity error: ") + error);
-                                    m_isConnected = false;
-                                    emit isConnectedChanged(false);
+                                    setConnected(false);
                                     _showNoConnectionDialog();
                                   });
 }
@@ -61,34 +60,55 @@ void NetworkService::_updateConnectionStatus(const platform::ConnectionKinds& ki
   const bool online = std::any_of(kinds.begin(), kinds.end(), countsAsOnline);
   logLine(QStringLiteral("📡 Network Status: ") + (online ? QStringLiteral(" ONLINE") : QStringLiteral(" OFFLINE")));
   if (online == m_isConnected) return;
-  m_isConnected = online;
-  emit isConnectedChanged(online);
+  setConnected(online);
   if (online)
     _hideNoConnectionDialog();
   else
     _showNoConnectionDialog();
 }
 
+void NetworkService::setConnected(bool connected) {
+  if (connected == m_isConnected) return;
+  m_isConnected = connected;
+  emit isConnectedChanged(connected);
+}
+
+NoConnectionDialog* NetworkService::dialog() const {
+  return m_dialog && m_dialogNavigator && m_dialogNavigator->isShown(m_dialog) ? m_dialog.data() : nullptr;
+}
+
+void NetworkService::coverRootIfOffline(Navigator& root) {
+  if (!m_isConnected) coverWithDialog(root);
+}
+
 void NetworkService::_showNoConnectionDialog() {
-  Navigator* navigator = Navigator::instance();
-  if (!navigator || navigator->isDialogOnTop() || m_dialog) return;
-  auto* dialog = new NoConnectionDialog;
-  connect(dialog, &NoConnectionDialog::retryRequested, this,
+  if (Navigator* navigator = Navigator::instance()) coverWithDialog(*navigator);
+}
+
+void NetworkService::coverWithDialog(Navigator& navigator) {
+  if (navigator.isDialogOnTop()) return;
+  auto* shown = new NoConnectionDialog;
+  connect(shown, &NoConnectionDialog::retryRequested, this,
           [this] { startDetached(_checkConnectionAndRetry(), QStringLiteral("connection retry")); });
-  m_dialog = dialog;
-  navigator->openDialog(dialog, {.barrierDismissible = false, .name = {}});
+  m_dialog = shown;
+  m_dialogNavigator = &navigator;
+  navigator.openDialog(shown, {.barrierDismissible = false, .name = {}});
 }
 
 void NetworkService::_hideNoConnectionDialog() {
-  // Only the dialog this service opened is closed; a dialog the user has open stays.
-  Navigator* navigator = Navigator::instance();
-  if (!navigator || !m_dialog || !navigator->isShown(m_dialog)) return;
-  navigator->remove(m_dialog);
+  // Only the dialog this service opened is closed, and only its closing is
+  // news: a dialog the user has open stays, and so does the user's screen.
+  NoConnectionDialog* shown = dialog();
+  if (!shown) return;
+  Navigator* navigator = m_dialogNavigator;
   m_dialog.clear();
-  NoConnectionDialog::showConnectionRestored(navigator);
+  m_dialogNavigator.clear();
+  navigator->remove(shown);
+  showConnectionRestored(navigator);
 }
 
 QCoro::Task<> NetworkService::_checkConnectionAndRetry() {
+  if (!_connectivity) co_return;
   QPointer<NetworkService> self(this);
   try {
     const platform::ConnectionKinds kinds = co_await _connectivity->checkConnectivity();

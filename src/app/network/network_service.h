@@ -5,12 +5,14 @@
 
 #include "platform/connectivity.h"
 
-class QWidget;
+class Navigator;
+class NoConnectionDialog;
 
 // Watches the computer's network links and keeps the one flag the request
 // pipeline reads before every request. When the links drop it covers the
-// screen with a blocking dialog; when they return it closes that dialog and
-// shows "Connection Restored".
+// screen with a blocking dialog (unless another dialog is open); when they
+// return it closes that dialog, and only that one, and shows "Connection
+// Restored".
 class NetworkService : public QObject {
   Q_OBJECT
  public:
@@ -24,9 +26,14 @@ class NetworkService : public QObject {
   static void registerService(std::unique_ptr<NetworkService> service);
 
   bool isConnected() const { return m_isConnected; }
+  // The dialog this service opened, while it is open.
+  NoConnectionDialog* dialog() const;
 
   void onInit();
   void onClose();
+  // A report that came before the application's root existed had no screen
+  // to cover (or covered a root that is going); the root calls this once it stands.
+  void coverRootIfOffline(Navigator& root);
 
  signals:
   void isConnectedChanged(bool connected);
@@ -35,12 +42,16 @@ class NetworkService : public QObject {
   QCoro::Task<> _initNetworkMonitoring();
   void _updateConnectionStatus(const platform::ConnectionKinds& kinds);
   void _showNoConnectionDialog();
+  // Opens the dialog over what `navigator` shows, unless a dialog is open there.
+  void coverWithDialog(Navigator& navigator);
   void _hideNoConnectionDialog();
   QCoro::Task<> _checkConnectionAndRetry();
+  void setConnected(bool connected);
 
   platform::Connectivity* _connectivity;
   bool m_isConnected = true;  // counts as online until the first report
   QMetaObject::Connection _subscription;
   QMetaObject::Connection m_failureSubscription;
-  QPointer<QWidget> m_dialog;  // the dialog this service opened, while it is open
+  QPointer<NoConnectionDialog> m_dialog;  // the dialog this service opened
+  QPointer<Navigator> m_dialogNavigator;  // the navigator that shows it
 };

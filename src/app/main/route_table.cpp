@@ -1,0 +1,67 @@
+#include "main/route_table.h"
+
+#include "main/route_arguments.h"
+#include "main/unknown_route_page.h"
+#include "navigation/navigator.h"
+#include "screen/splash/splash_screen.h"
+
+namespace {
+
+struct RouteEntry {
+  const char* name;
+  Navigator::RouteFactory build;
+};
+
+// The screens of the later parts of the application come with those parts;
+// until a route's screen exists its name leads to the "Page Not Found" page.
+QWidget* notBuiltYet(const QVariantMap&) { return new UnknownRoutePage; }
+
+const std::vector<RouteEntry>& routeTable() {
+  static const std::vector<RouteEntry> table = {
+      {"/splash", [](const QVariantMap&) -> QWidget* { return new SplashScreen; }},
+      {"/login", notBuiltYet},
+      {"/otp",
+       [](const QVariantMap& arguments) {
+         OtpRouteArguments::read(arguments);
+         return notBuiltYet(arguments);
+       }},
+      {"/signup",
+       [](const QVariantMap& arguments) {
+         SignupRouteArguments::read(arguments);
+         return notBuiltYet(arguments);
+       }},
+      // The chat-list layout reads an optional "chat" from the arguments itself.
+      {"/home", notBuiltYet},
+      {"/setting", notBuiltYet},
+      {"/deviceinfo", notBuiltYet},
+      {"/profile", notBuiltYet},
+      {"/device_list", notBuiltYet},
+      {"/manage_credentials", notBuiltYet},
+      {"/theme_settings", notBuiltYet},
+      {"/notification", notBuiltYet},
+      {"/qr_scan", notBuiltYet},
+      {"/create_group", notBuiltYet},
+      {"/privacy-policy", notBuiltYet},
+      {"/delete_account", notBuiltYet},
+      {"/verification", notBuiltYet},
+      {"/user_chat",
+       [](const QVariantMap& arguments) {
+         UserChatRouteArguments::read(arguments);
+         return notBuiltYet(arguments);
+       }},
+  };
+  return table;
+}
+
+}  // namespace
+
+void addRoutes(Navigator& navigator) {
+  for (const RouteEntry& entry : routeTable()) navigator.addRoute(QString::fromLatin1(entry.name), entry.build);
+  navigator.setUnknownRoute([](const QVariantMap&) -> QWidget* { return new UnknownRoutePage; });
+}
+
+QStringList routeTableNames() {
+  QStringList names;
+  for (const RouteEntry& entry : routeTable()) names.append(QString::fromLatin1(entry.name));
+  return names;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// The page for a route name the table lacks: "Page Not Found" in its app bar
+// and in the page, and "Go Home", which replaces the whole stack with "/home".
+// Its app bar offers a way back when a page lies beneath it.
+class UnknownRoutePage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit UnknownRoutePage(QWidget* parent = nullptr);
+
+  QPushButton* goHomeButton() const { return m_goHome; }
+  QToolButton* backButton() const { return m_back; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void refresh();
+
+  QWidget* m_appBar;
+  QToolButton* m_back;
+  QLabel* m_appBarTitle;
+  QLabel* m_icon;
+  QPushButton* m_goHome;
+};

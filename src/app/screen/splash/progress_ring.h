@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QVariantAnimation;
+
+// An indeterminate circular progress indicator: an arc that grows, shrinks
+// and turns while the ring is visible, 36 × 36 device-independent pixels.
+class ProgressRing : public QWidget {
+  Q_OBJECT
+ public:
+  ProgressRing(const QColor& color, double strokeWidth, QWidget* parent = nullptr);
+
+  QColor color() const { return m_color; }
+  double strokeWidth() const { return m_strokeWidth; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  QColor m_color;
+  double m_strokeWidth;
+  QVariantAnimation* m_turn;
+};

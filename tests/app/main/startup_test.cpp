@@ -1,0 +1,228 @@
+// The start-up sequence end to end: its steps and log lines, the splash
+// decision between "/home" and "/login", and the failure screen's "Retry".
+#include <gtest/gtest.h>
+
+#include "app/model/qt_printers.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include "main/startup_failure_screen.h"
+#include "network/network_service.h"
+#include "network/no_connection_dialog.h"
+#include "platform/preference_store.h"
+#include "platform/platform_exception.h"
+#include "screen/splash/splash_screen.h"
+#include "services/firebase_messaging_handler.h"
+#include "services/notification_manager.h"
+#include "startup_fixture.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+// The lines of the sequence itself, up to the root (the local-notification
+// line appears only the first time in a process).
+QStringList sequenceLines(bool notificationsWereInitialized) {
+  QStringList lines{QStringLiteral("🚀 Starting Tavelo app initialization..."),
+                    QStringLiteral("✅ PreferenceStore initialized"), QStringLiteral(" TokenManager initialized"),
+                    QStringLiteral("✅ TokenManager initialized")};
+  if (!notificationsWereInitialized)
+    lines.append(QStringLiteral("ℹ️ Local notifications initialization bypassed on Windows"));
+  lines << QStringLiteral("✅ NotificationManager initialized")
+        << QStringLiteral("ℹ️ Firebase messaging handler initialization bypassed on Windows")
+        << QStringLiteral("✅ FirebaseMessagingHandler initialized") << QStringLiteral("📡 Network Status:  ONLINE")
+        << QStringLiteral("✅ NetworkService initialized")
+        << QStringLiteral("🎉 App initialization complete! Starting app...");
+  return lines;
+}
+
+const QStringList kSessionCheckStart{QStringLiteral("\n ============ APP STARTUP CHECK ============"),
+                                     QStringLiteral(" Checking session...")};
+
+// Lines whose ends vary with the clock are compared by their beginning.
+QStringList withTimesCut(QStringList lines) {
+  for (QString& line : lines)
+    for (const QString& prefix : {QStringLiteral(" Token VALID for: "), QStringLiteral(" Token EXPIRED at: "),
+                                  QStringLiteral("   Current time: ")})
+      if (line.startsWith(prefix)) line = prefix;
+  return lines;
+}
+
+class StartupDecision : public StartupTest {
+ protected:
+  // Starts, passes the splash wait and waits for the decision to land on `route`.
+  void startAndDecide(const QString& route) {
+    start();
+    ASSERT_EQ(appRoutes(), (QStringList{QStringLiteral("/"), QStringLiteral("/splash")}));
+    clock.advance(SplashScreen::startupDelay - 1ms);
+    ASSERT_EQ(appRoutes(), (QStringList{QStringLiteral("/"), QStringLiteral("/splash")})) << "not before 800 ms";
+    clock.advance(1ms);
+    ASSERT_TRUE(waitUntil([&] { return appRoutes() == QStringList{route}; })) << appRoutes().join(u' ').toStdString();
+    QCoreApplication::processEvents();  // nothing more follows
+  }
+  QStringList decisionLines() const { return withTimesCut(log.lines().mid(sequence.size())); }
+
+  const bool notificationsWereInitialized = NotificationManager::instance().isInitialized();
+  const QStringList sequence = sequenceLines(notificationsWereInitialized);
+};
+
+}  // namespace
+
+TEST_F(StartupDecision, NoStoredSessionLeadsToLoginAlone) {
+  log.clear();
+  startAndDecide(QStringLiteral("/login"));
+  EXPECT_EQ(log.lines().mid(0, sequence.size()), sequence);
+  const QStringList decision =
+      kSessionCheckStart + QStringList{QStringLiteral("   Access Token exists: false"),
+                                       QStringLiteral("   Refresh Token exists: false"), QStringLiteral("   User ID: null"),
+                                       QStringLiteral(" No valid session found"),
+                                       QStringLiteral("   → No session stored, user must login"),
+                                       QStringLiteral("❌ Navigate LOGIN")};
+  EXPECT_EQ(decisionLines(), decision);
+  EXPECT_TRUE(backend().requests().empty());
+  EXPECT_EQ(fakes.permissions->requests.size(), 2) << "each splash screen asks once";
+}
+
+TEST_F(StartupDecision, AValidSessionReachesHomeWithoutAnyRequest) {
+  const QString userId = signIn();
+  backend().clearRequests();
+  log.clear();
+  startAndDecide(QStringLiteral("/home"));
+  const QStringList decision =
+      kSessionCheckStart + QStringList{QStringLiteral("   Access Token exists: true"),
+                                       QStringLiteral("   Refresh Token exists: true"),
+                                       QStringLiteral("   User ID: ") + userId,
+                                       QStringLiteral(" Valid session found for user: ") + userId,
+                                       QStringLiteral("   → Session found in storage"),
+                                       QStringLiteral(" Token VALID for: "),
+                                       QStringLiteral("   → Access token still valid, skip refresh"),
+                                       QStringLiteral("   → RESULT: Go to HOME screen "),
+                                       QStringLiteral("🎯 SplashScreen: Navigating to /home")};
+  EXPECT_EQ(decisionLines(), decision);
+  EXPECT_TRUE(backend().requests().empty());
+}
+
+TEST_F(StartupDecision, AnExpiredSessionIsRenewedWithOnePostThenHome) {
+  const QString userId = signInExpired();
+  backend().clearRequests();
+  log.clear();
+  startAndDecide(QStringLiteral("/home"));
+  EXPECT_EQ(sentTo(QStringLiteral("/api/auth/refresh-token")).size(), 1u);
+  EXPECT_EQ(backend().requests().size(), 1u);
+  // Both splash screens check; the second joins the first one's renewal and,
+  // resumed first, navigates; the first then finds itself gone.
+  const QStringList expiredCheck = kSessionCheckStart + QStringList{
+      QStringLiteral("   Access Token exists: true"), QStringLiteral("   Refresh Token exists: true"),
+      QStringLiteral("   User ID: ") + userId, QStringLiteral(" Valid session found for user: ") + userId,
+      QStringLiteral("   → Session found in storage"), QStringLiteral(" Token EXPIRED at: "),
+      QStringLiteral("   Current time: "), QStringLiteral("   → Access token expired, trying refresh...")};
+  const QStringList renewed{QStringLiteral("   → Token refreshed successfully"),
+                            QStringLiteral("   → RESULT: Go to HOME screen ")};
+  const QStringList attempt{QStringLiteral(" ========== TOKEN REFRESH ATTEMPT =========="),
+                            QStringLiteral("   User ID: ") + userId};
+  const QStringList answer{QStringLiteral(" Status Code: 200"), QStringLiteral(" Access Token Refreshed"),
+                           QStringLiteral(" Refresh Token Updated")};
+  const QStringList navigation{QStringLiteral("🎯 SplashScreen: Navigating to /home")};
+  EXPECT_EQ(decisionLines(), expiredCheck + attempt + expiredCheck + answer + renewed + navigation + renewed);
+}
+
+TEST_F(StartupDecision, ARefusedRenewalClearsTheSessionAndLeadsToLogin) {
+  signInExpired();
+  store->setString(QStringLiteral("deviceType"), QStringLiteral("Desktop"));
+  backend().injectFault(QStringLiteral("/api/auth/refresh-token"), fake::Fault::answer(403));
+  backend().clearRequests();
+  startAndDecide(QStringLiteral("/login"));
+  EXPECT_EQ(sentTo(QStringLiteral("/api/auth/refresh-token")).size(), 1u);
+  for (const char* key : {"accessToken", "refreshToken", "userId"})
+    EXPECT_FALSE(store->containsKey(QString::fromLatin1(key))) << key;
+  EXPECT_TRUE(store->containsKey(QStringLiteral("deviceType"))) << "keys outside the session stay";
+  EXPECT_TRUE(store->containsKey(QStringLiteral("sessionId")));
+  EXPECT_EQ(log.lines().filter(QStringLiteral("❌ Navigate LOGIN")).size(), 1) << "one decision navigates";
+}
+
+TEST_F(StartupDecision, TheWindowStaysHiddenUntilTheRootStands) {
+  QSignalSpy ready(&view, &AppView::firstFrameReady);
+  bool heldDuringSteps = true;
+  app::setStartupFaultForTesting([&](int step) {
+    if (step <= 10) heldDuringSteps = heldDuringSteps && view.isFirstFrameHeld() && ready.isEmpty();
+  });
+  start();
+  EXPECT_TRUE(heldDuringSteps);
+  EXPECT_EQ(ready.count(), 1);
+  EXPECT_NE(appNavigator(), nullptr);
+}
+
+TEST_F(StartupDecision, StartingOfflineCoversTheFirstScreen) {
+  fakes.connectivity->kinds = {platform::ConnectionKind::None};
+  start();
+  ASSERT_NE(NetworkService::to(), nullptr);
+  EXPECT_FALSE(NetworkService::to()->isConnected());
+  ASSERT_NE(NetworkService::to()->dialog(), nullptr);
+  EXPECT_EQ(appNavigator(), Navigator::instance());
+  EXPECT_TRUE(appNavigator()->isShown(NetworkService::to()->dialog()));
+}
+
+namespace {
+
+class StartupFailure : public StartupTest, public ::testing::WithParamInterface<int> {
+ protected:
+  StartupFailureScreen* failureScreen() const {
+    return view.root() ? view.root()->findChild<StartupFailureScreen*>() : nullptr;
+  }
+};
+
+}  // namespace
+
+TEST_P(StartupFailure, ShowsTheFailureScreenAndRetryRecoversWithoutDuplicates) {
+  const int failingStep = GetParam();
+  app::setStartupFaultForTesting([failingStep](int step) {
+    if (step == failingStep) throw platform::PlatformException(QStringLiteral("test"), QStringLiteral("step failed"));
+  });
+  QSignalSpy ready(&view, &AppView::firstFrameReady);
+  log.clear();
+  start();
+
+  const QString error = QStringLiteral("PlatformException(test, step failed)");
+  EXPECT_EQ(log.lines().last(), QStringLiteral("❌ Critical error in main(): ") + error);
+  EXPECT_EQ(log.contains(QStringLiteral("🎉 App initialization complete! Starting app...")), failingStep > 9);
+  ASSERT_NE(failureScreen(), nullptr);
+  EXPECT_EQ(failureScreen()->detail()->text(), QStringLiteral("Error: ") + error);
+  EXPECT_EQ(FirebaseMessagingHandler::navigatorKey, view.root());
+  EXPECT_EQ(ready.count(), 1) << "the failure screen is the first frame";
+  EXPECT_FALSE(view.isFirstFrameHeld());
+
+  const NetworkService* watcherBefore = NetworkService::to();
+  const int checksBefore = fakes.connectivity->checks;
+  app::setStartupFaultForTesting({});
+  failureScreen()->retryButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return appNavigator() != nullptr; }));
+  EXPECT_EQ(appRoutes(), (QStringList{QStringLiteral("/"), QStringLiteral("/splash")}));
+  EXPECT_EQ(ready.count(), 1);
+  ASSERT_TRUE(fakes.pushMessaging->defaultAppOptions().has_value());
+  if (watcherBefore) {
+    EXPECT_EQ(NetworkService::to(), watcherBefore) << "the first watcher stays";
+    EXPECT_EQ(fakes.connectivity->checks, checksBefore) << "no second watcher started";
+  } else {
+    EXPECT_EQ(fakes.connectivity->checks, checksBefore + 1);
+  }
+  EXPECT_TRUE(waitUntil([&] { return failureScreen() == nullptr && !FirebaseMessagingHandler::navigatorKey; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, StartupFailure, ::testing::Range(2, 12),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Step" + std::to_string(info.param);
+                         });
+
+TEST_F(StartupTest, WithoutAPushCoreEveryRunFails) {
+  ServiceRegistry::instance().clear();
+  log.clear();
+  start();
+  auto* screen = view.root()->findChild<StartupFailureScreen*>();
+  ASSERT_NE(screen, nullptr);
+  screen->retryButton()->click();
+  const auto failures = [&] { return log.lines().filter(QStringLiteral("❌ Critical error in main(): ")).size(); };
+  ASSERT_TRUE(waitUntil([&] { return failures() == 2; }));
+  EXPECT_NE(view.root()->findChild<StartupFailureScreen*>(), nullptr) << "a new failure screen with the new error";
+}

@@ -1,0 +1,88 @@
+// The host's main window and the executable's refusal to start without a display.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "host_window.h"
+#include "main/app_view.h"
+
+TEST(HostWindow, IsCreatedHiddenWithItsTitlePlaceAndSize) {
+  HostWindow window;
+  ASSERT_TRUE(window.createHidden());
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Tavelo Chat"));
+  EXPECT_EQ(window.pos(), QPoint(10, 10));
+  EXPECT_EQ(window.size(), QSize(1280, 720));
+  EXPECT_EQ(window.centralWidget(), window.view());
+}
+
+TEST(HostWindow, ShowsItselfOnlyWhenTheFirstFrameIsOutWithARoot) {
+  HostWindow window;
+  ASSERT_TRUE(window.createHidden());
+  AppView& view = *window.view();
+  view.holdFirstFrame();
+  view.setRoot(new QLabel(QStringLiteral("root")));
+  EXPECT_FALSE(window.isVisible()) << "a root alone does not show the window while the frame is held";
+  view.releaseFirstFrame();
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(view.root()->geometry(), view.rect());
+}
+
+TEST(HostWindow, AReleaseBeforeAnyRootWaitsForTheRoot) {
+  HostWindow window;
+  ASSERT_TRUE(window.createHidden());
+  AppView& view = *window.view();
+  view.holdFirstFrame();
+  view.releaseFirstFrame();
+  view.releaseFirstFrame();
+  EXPECT_FALSE(window.isVisible());
+  view.setRoot(new QLabel(QStringLiteral("root")));
+  EXPECT_TRUE(window.isVisible());
+  view.holdFirstFrame();
+  EXPECT_FALSE(view.isFirstFrameHeld()) << "a hold after the first frame has no effect";
+}
+
+TEST(HostProgram, WithoutADisplayExitsWithOneAndSaysHowToRunIt) {
+  QProcess program;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(QString::fromLatin1(name));
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(TAVELO_CHAT_PROGRAM), {});
+  ASSERT_TRUE(program.waitForFinished(60000));
+  EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), 1);
+  EXPECT_TRUE(program.readAllStandardError().contains("no display found")) << "the message names the problem";
+}
+
+TEST(HostProgram, RunsTheStartUpSequenceWithTheSystemFacilities) {
+  QTemporaryDir home;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("HOME"), home.path());
+  environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+  // No secret store answers here, and none is started on demand.
+  environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+  QProcess program;
+  program.setProcessEnvironment(environment);
+  program.start(QStringLiteral(TAVELO_CHAT_PROGRAM), {});
+  QByteArray output;
+  const QByteArray last = QStringLiteral("🎉 App initialization complete! Starting app...").toUtf8();
+  while (!output.contains(last) && program.waitForReadyRead(60000)) output += program.readAllStandardOutput();
+  program.kill();
+  program.waitForFinished();
+  const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'));
+  QStringList steps;
+  for (const QString& line : lines)
+    if (line.startsWith(QStringLiteral("🚀")) || line.startsWith(QStringLiteral("✅")) ||
+        line.startsWith(QStringLiteral("🎉")))
+      steps.append(line);
+  EXPECT_EQ(steps, (QStringList{QStringLiteral("🚀 Starting Tavelo app initialization..."),
+                                QStringLiteral("✅ PreferenceStore initialized"),
+                                QStringLiteral("✅ TokenManager initialized"),
+                                QStringLiteral("✅ NotificationManager initialized"),
+                                QStringLiteral("✅ FirebaseMessagingHandler initialized"),
+                                QStringLiteral("✅ NetworkService initialized"), QString::fromUtf8(last)}))
+      << output.toStdString();
+}
