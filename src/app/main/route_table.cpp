@@ -3,6 +3,7 @@
 #include "main/route_arguments.h"
 #include "main/unknown_route_page.h"
 #include "navigation/navigator.h"
+#include "screen/auth/otp_screen.h"
 #include "screen/splash/splash_screen.h"
 
 namespace {
@@ -21,9 +22,9 @@ const std::vector<RouteEntry>& routeTable() {
       {"/splash", [](const QVariantMap&) -> QWidget* { return new SplashScreen; }},
       {"/login", notBuiltYet},
       {"/otp",
-       [](const QVariantMap& arguments) {
-         OtpRouteArguments::read(arguments);
-         return notBuiltYet(arguments);
+       [](const QVariantMap& arguments) -> QWidget* {
+         OtpRouteArguments read = OtpRouteArguments::read(arguments);
+         return new OtpScreen(std::move(read.phoneNumber), std::move(read.userId), std::move(read.deviceInfo));
        }},
       {"/signup",
        [](const QVariantMap& arguments) {

@@ -1,6 +1,5 @@
 #include "screen/auth/otp_card.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -8,6 +7,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtMath>
 
 #include "constant/app_text_styles.h"
 #include "constant/app_theme.h"
@@ -77,24 +77,26 @@ OtpCard::OtpCard(const QString& phoneNumber, int codeLength, QWidget* parent)
 void OtpCard::applyLayout(const OtpLayout& layout) {
   m_layout = layout;
   const double s = layout.scale;
-  setFixedWidth(qRound(layout.cardWidth));
-  const int padding = layout.cardBackground ? qRound(kCardPadding * s) : 8;
+  // The shadow is painted in a margin around the card: a graphics effect would
+  // repaint the whole card for every tick of the countdown and blink of the cursor.
+  m_shadowMargin = layout.cardBackground ? qCeil((kShadowBlur + kShadowOffset) * s) : 0;
+  setFixedWidth(qRound(layout.cardWidth) + 2 * m_shadowMargin);
+  const int padding = (layout.cardBackground ? qRound(kCardPadding * s) : 8) + m_shadowMargin;
   this->QWidget::layout()->setContentsMargins(padding, padding, padding, padding);
   m_back->setVisible(layout.backArrow);
   m_code->setCellWidth(layout.cellWidth);
-  m_submit->setFixedSize(qRound(layout.submitWidth), qRound(layout.submitHeight));
-  // A stadium: ends rounded by half the height.
-  m_submit->setStyleSheet(QStringLiteral("QPushButton { border-radius: %1px; padding: 0px; }")
-                              .arg(qFloor(layout.submitHeight / 2)));
-  if (layout.cardBackground) {
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(kShadowBlur * s);
-    shadow->setOffset(0, kShadowOffset * s);
-    setGraphicsEffect(shadow);
-  } else {
-    setGraphicsEffect(nullptr);
-  }
+  // A stadium, its ends rounded by half the height. The sizes go in the sheet:
+  // the theme's sheet would otherwise size the button again on every repolish.
+  m_submit->setStyleSheet(QStringLiteral("QPushButton { border-radius: %1px; padding: 0px; min-width: %2px;"
+                                         " max-width: %2px; min-height: %3px; max-height: %3px; }")
+                              .arg(qFloor(layout.submitHeight / 2))
+                              .arg(qRound(layout.submitWidth))
+                              .arg(qRound(layout.submitHeight)));
   applyLooks();
+}
+
+QRect OtpCard::cardRect() const {
+  return rect().adjusted(m_shadowMargin, m_shadowMargin, -m_shadowMargin, -m_shadowMargin);
 }
 
 void OtpCard::applyLooks() {
@@ -106,8 +108,6 @@ void OtpCard::applyLooks() {
   AppTextStyles::apply(m_expired, AppTextStyles::bottomData(this));
   m_submit->setFont(AppTextStyles::text(18, QFont::DemiBold).font);
   m_resendRing->setColor(AppTheme::current().progress);
-  if (auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(graphicsEffect()))
-    shadow->setColor(AppTheme::current().shadow);
   m_code->update();
   update();
 }
@@ -138,12 +138,28 @@ void OtpCard::showExpiryNotice(bool shown) { m_expired->setVisible(shown); }
 void OtpCard::paintEvent(QPaintEvent*) {
   if (!m_layout.cardBackground) return;
   const bool dark = RootAppearance::instance().isDark();
-  const QColor fill = dark ? AppTheme::withOpacity(QColor::fromRgba(0xFF212121), 0.90)
-                           : AppTheme::withOpacity(Qt::white, 0.95);
+  const double s = m_layout.scale;
+  const double radius = kCornerRadius * s;
+  const QRectF card = cardRect();
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath card;
-  const double radius = kCornerRadius * m_layout.scale;
-  card.addRoundedRect(QRectF(rect()), radius, radius);
-  painter.fillPath(card, fill);
+
+  // A soft shadow: layers that grow and fade, shifted down a little.
+  const QColor shadow = AppTheme::current().shadow;
+  constexpr int kLayers = 10;
+  const QRectF shadowBase = card.translated(0, kShadowOffset * s);
+  for (int layer = kLayers; layer >= 1; --layer) {
+    const double grow = kShadowBlur * s * layer / kLayers;
+    QColor tint = shadow;
+    tint.setAlphaF(shadow.alphaF() * 2.0 / kLayers * (1.0 - double(layer - 1) / kLayers));
+    QPainterPath spread;
+    spread.addRoundedRect(shadowBase.adjusted(-grow, -grow, grow, grow), radius + grow, radius + grow);
+    painter.fillPath(spread, tint);
+  }
+
+  const QColor fill = dark ? AppTheme::withOpacity(QColor::fromRgba(0xFF212121), 0.90)
+                           : AppTheme::withOpacity(Qt::white, 0.95);
+  QPainterPath background;
+  background.addRoundedRect(card, radius, radius);
+  painter.fillPath(background, fill);
 }

@@ -21,6 +21,8 @@ class OtpCard : public QWidget {
 
   void applyLayout(const OtpLayout& layout);
   const OtpLayout& layout() const { return m_layout; }
+  // Where the card's background stands, inside the margin its shadow takes.
+  QRect cardRect() const;
 
   void showCountdown(bool shown, const QString& text);
   // "Resend OTP", or its progress ring while a new code is requested.
@@ -52,6 +54,7 @@ class OtpCard : public QWidget {
   void applyLooks();
 
   OtpLayout m_layout;
+  int m_shadowMargin = 0;
   QToolButton* m_back;
   QLabel* m_title;
   QLabel* m_sentTo;

@@ -16,7 +16,10 @@ OtpCodeField::OtpCodeField(int length, QWidget* parent) : QLineEdit(parent), m_l
   setMaxLength(length);
   // A numeric keyboard is asked for, but nothing typed is filtered.
   setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
-  setFixedHeight(static_cast<int>(kCellHeight));
+  // The theme's input box would pad and shrink the row: the cells are all it shows.
+  setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; padding: 0px;"
+                               " min-height: %1px; max-height: %1px; }")
+                    .arg(kCellHeight));
   setFrame(false);
   // A press focuses the field only through the screen, which first looks at the countdown.
   setFocusPolicy(Qt::TabFocus);
