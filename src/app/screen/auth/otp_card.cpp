@@ -71,7 +71,6 @@ OtpCard::OtpCard(const QString& phoneNumber, int codeLength, QWidget* parent)
   connect(m_back, &QToolButton::clicked, this, &OtpCard::backPressed);
   connect(m_resend, &QPushButton::clicked, this, &OtpCard::resendPressed);
   connect(m_submit, &QPushButton::clicked, this, &OtpCard::submitPressed);
-  connect(&RootAppearance::instance(), &RootAppearance::changed, this, &OtpCard::applyLooks);
 }
 
 void OtpCard::applyLayout(const OtpLayout& layout) {

@@ -19,6 +19,7 @@ class OtpCard : public QWidget {
  public:
   OtpCard(const QString& phoneNumber, int codeLength, QWidget* parent = nullptr);
 
+  // Sizes for the window's width, colours and fonts for the theme in force.
   void applyLayout(const OtpLayout& layout);
   const OtpLayout& layout() const { return m_layout; }
   // Where the card's background stands, inside the margin its shadow takes.

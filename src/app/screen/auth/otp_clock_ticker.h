@@ -20,7 +20,6 @@ class OtpClockTicker : public QObject {
   // Starts ticking afresh (a running tick sequence is cancelled first).
   void start();
   void cancel();
-  bool isActive() const { return m_pending.has_value(); }
 
  private:
   void schedule();

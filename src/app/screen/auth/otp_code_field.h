@@ -14,7 +14,6 @@ class OtpCodeField : public QLineEdit {
 
   static constexpr double kCellHeight = 60;
 
-  int length() const { return m_length; }
   // Cells keep this width and share what is left of the row as equal gaps.
   void setCellWidth(double width);
   void setCursorVisible(bool visible);

@@ -3,7 +3,6 @@
 OtpLayout OtpLayout::forWidth(int windowWidth) {
   const double w = windowWidth;
   OtpLayout layout;
-  layout.windowWidth = windowWidth;
   if (windowWidth < 650) {
     layout.cardWidth = 0.9 * w;
     layout.backArrow = true;

@@ -2,7 +2,6 @@
 
 // The code screen's sizes for a window width, in logical pixels.
 struct OtpLayout {
-  int windowWidth = 0;
   double cardWidth = 0;
   bool backArrow = false;
   bool cardBackground = false;  // background and shadow, from 650 on
@@ -11,8 +10,6 @@ struct OtpLayout {
   double submitHeight = 0;
   double titleSize = 0;
   double scale = 1;  // of the card's corner radius and shadow
-
-  static constexpr double kCellHeight = 60;
 
   static OtpLayout forWidth(int windowWidth);
 };

@@ -13,7 +13,6 @@ class OtpProgressRing : public QWidget {
   OtpProgressRing(int diameter, QWidget* parent = nullptr);
 
   void setColor(const QColor& color);
-  QColor color() const { return m_color; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,14 +1,16 @@
 #include "screen/auth/push_token_bookkeeping.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "constant/preferences.h"
+#include "platform/preference_store.h"
 #include "platform/push_messaging_core.h"
 #include "screen/auth/otp_store_writes.h"
 #include "support/clock.h"
 #include "support/failure.h"
 #include "support/log.h"
+#include "support/ordered_json.h"
 #include "support/service_registry.h"
 
 namespace {
@@ -49,6 +51,27 @@ void logDeviceList(const OrderedJson& list) {
   }
 }
 
+// The stored device list (absent: "[]"); anything but a JSON array of objects counts as empty.
+QJsonArray readDeviceList(const std::optional<QString>& stored) {
+  const QJsonDocument document = QJsonDocument::fromJson(stored.value_or(QStringLiteral("[]")).toUtf8());
+  if (!document.isArray()) return {};
+  const QJsonArray list = document.array();
+  for (const QJsonValue& record : list)
+    if (!record.isObject()) return {};
+  return list;
+}
+
+// `list` without the records of `deviceId`, then `record` last.
+OrderedJson withDeviceRecord(const QJsonArray& list, const QString& deviceId, OrderedJson record) {
+  OrderedJson kept = OrderedJson::list();
+  for (const QJsonValue& stored : list) {
+    const QJsonObject object = stored.toObject();
+    if (object.value(QStringLiteral("deviceId")) != QJsonValue(deviceId)) kept.append(inRecordOrder(object));
+  }
+  kept.append(std::move(record));
+  return kept;
+}
+
 }  // namespace
 
 QCoro::Task<std::optional<QString>> PushTokenBookkeeping::obtainToken() {
@@ -67,26 +90,6 @@ QCoro::Task<std::optional<QString>> PushTokenBookkeeping::obtainToken() {
   const std::optional<QString> saved = storedToken();
   if (saved) logLine(QStringLiteral("📱 Using saved FCM token"));
   co_return saved;
-}
-
-QJsonArray PushTokenBookkeeping::readDeviceList(const std::optional<QString>& stored) {
-  const QJsonDocument document = QJsonDocument::fromJson(stored.value_or(QStringLiteral("[]")).toUtf8());
-  if (!document.isArray()) return {};
-  const QJsonArray list = document.array();
-  for (const QJsonValue& record : list)
-    if (!record.isObject()) return {};
-  return list;
-}
-
-OrderedJson PushTokenBookkeeping::withDeviceRecord(const QJsonArray& list, const QString& deviceId,
-                                                   OrderedJson record) {
-  OrderedJson kept = OrderedJson::list();
-  for (const QJsonValue& stored : list) {
-    const QJsonObject object = stored.toObject();
-    if (object.value(QStringLiteral("deviceId")) != QJsonValue(deviceId)) kept.append(inRecordOrder(object));
-  }
-  kept.append(std::move(record));
-  return kept;
 }
 
 void PushTokenBookkeeping::recordToken(const QString& deviceId, const QString& token, const QString& userId,

@@ -2,11 +2,8 @@
 
 #include <optional>
 
-#include <QJsonArray>
 #include <QString>
 #include <qcoro/qcorotask.h>
-
-#include "support/ordered_json.h"
 
 // This installation's push token at sign-in: obtained from the push-messaging
 // platform with the stored token as fallback, and recorded for this computer
@@ -22,9 +19,4 @@ class PushTokenBookkeeping {
   // list; a failing step is logged and ends the recording. Never throws.
   static void recordToken(const QString& deviceId, const QString& token, const QString& userId,
                           const QString& deviceName);
-
-  // The stored device list (absent: "[]"); anything but a JSON array of objects counts as empty.
-  static QJsonArray readDeviceList(const std::optional<QString>& stored);
-  // `list` without the records of `deviceId`, then `record` last, each record's members in their order.
-  static OrderedJson withDeviceRecord(const QJsonArray& list, const QString& deviceId, OrderedJson record);
 };

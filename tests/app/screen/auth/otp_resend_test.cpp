@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "otp_screen_fixture.h"
+#include <QToolButton>
+
 #include "screen/auth/otp_sent_notice.h"
 
 using namespace std::chrono_literals;
@@ -172,4 +174,26 @@ TEST_F(OtpResendTest, ASecondActivationBeforeTheScreenCaughtUpSendsNothingAndSay
   EXPECT_EQ(notice(), QStringLiteral("Please wait 170 seconds before resending OTP"));
   EXPECT_TRUE(sentTo(kCodePath).empty());
   EXPECT_EQ(shown().countdown, QStringLiteral("Resend OTP in 02:50"));
+}
+
+TEST_F(OtpResendTest, TheSuccessNoticeStandsAtTheTopRightOfWideWindowsAndAcrossNarrowOnes) {
+  struct Case {
+    int width;
+    bool fullWidth;
+  };
+  openFromLogin();
+  tick(181);
+  pressResend();
+  ASSERT_TRUE(requestDone());
+  OtpSentNotice* sent = OtpSentNotice::current(navigator);
+  ASSERT_NE(sent, nullptr);
+  for (const Case& c : {Case{1200, false}, Case{601, false}, Case{600, true}, Case{375, true}}) {
+    navigator->resize(c.width, 800);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sent->y(), OtpSentNotice::kInset) << c.width;
+    EXPECT_EQ(sent->geometry().right(), c.width - OtpSentNotice::kInset - 1) << c.width;
+    EXPECT_EQ(sent->width() == c.width - 2 * OtpSentNotice::kInset, c.fullWidth) << c.width;
+  }
+  sent->closeButton()->click();
+  EXPECT_EQ(OtpSentNotice::current(navigator), nullptr);
 }
