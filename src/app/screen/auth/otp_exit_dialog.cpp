@@ -9,7 +9,6 @@
 
 #include "constant/app_text_styles.h"
 #include "constant/app_theme.h"
-#include "navigation/navigator.h"
 #include "widgets/app_icon.h"
 #include "widgets/appearance_watch.h"
 #include "widgets/text_button.h"
@@ -71,16 +70,9 @@ OtpExitDialog::OtpExitDialog(QWidget* parent)
   column->addSpacing(6);
   column->addLayout(actions);
 
-  connect(m_cancel, &QPushButton::clicked, this, [this] { answer(false); });
-  connect(m_exit, &QPushButton::clicked, this, [this] { answer(true); });
+  connect(m_cancel, &QPushButton::clicked, this, [this] { emit answered(false); });
+  connect(m_exit, &QPushButton::clicked, this, [this] { emit answered(true); });
   AppearanceWatch::attach(this, [this] { refresh(); });
-}
-
-void OtpExitDialog::answer(bool leave) {
-  Navigator* navigator = nullptr;
-  for (QWidget* widget = parentWidget(); widget && !navigator; widget = widget->parentWidget())
-    navigator = qobject_cast<Navigator*>(widget);
-  if (navigator) navigator->remove(this, leave);
 }
 
 void OtpExitDialog::refresh() {

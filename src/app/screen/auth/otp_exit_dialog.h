@@ -7,8 +7,8 @@ class QPushButton;
 
 // The question before leaving the code screen: a logout symbol in a light red
 // circle, "Exit Verification?", why leaving costs the code, "Cancel" and a red
-// "Exit". Shown through the navigator, it closes with true for "Exit" and
-// false for "Cancel".
+// "Exit". Whoever shows it closes it on `answered`: true for "Exit", false for
+// "Cancel".
 class OtpExitDialog : public QWidget {
   Q_OBJECT
  public:
@@ -18,11 +18,13 @@ class OtpExitDialog : public QWidget {
   QPushButton* exitButton() const { return m_exit; }
   QSize sizeHint() const override;
 
+ signals:
+  void answered(bool leave);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void answer(bool leave);
   void refresh();
 
   QLabel* m_title;

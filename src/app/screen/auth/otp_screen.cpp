@@ -337,7 +337,10 @@ QCoro::Task<> OtpScreen::_resendOtp() {
 QCoro::Task<bool> OtpScreen::_showExitConfirmation() {
   Navigator* shownBy = navigator();
   if (!shownBy) co_return false;
-  const QVariant answer = co_await shownBy->showDialog(new OtpExitDialog, {});
+  auto* dialog = new OtpExitDialog;
+  connect(dialog, &OtpExitDialog::answered, shownBy,
+          [shownBy, dialog](bool leave) { shownBy->remove(dialog, leave); });
+  const QVariant answer = co_await shownBy->showDialog(dialog, {});
   co_return answer.toBool();
 }
 
