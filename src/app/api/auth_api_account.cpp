@@ -78,7 +78,8 @@ QJsonObject phoneSearchResultOf(const QJsonValue& answer) {
   const QJsonObject object = answer.toObject();
   const QJsonArray users = object.value(QLatin1String("data")).toArray();
   if (saysSuccess(answer) && !users.isEmpty())
-    return phoneSearchResult(true, QJsonArray{users.first()}, memberOr(object, "message", QStringLiteral("User found")));
+    return phoneSearchResult(true, QJsonArray{users.first()},
+                             memberOr(object, "message", QStringLiteral("User found")));
   return phoneSearchResult(false, {}, memberOr(object, "message", QStringLiteral("User not found")));
 }
 
@@ -211,8 +212,9 @@ QCoro::Task<ResponseModel<UplodProfileImage>> AuthApi::uploaduserProfileImage(QS
 }
 
 QCoro::Task<QJsonValue> AuthApi::advancedSearch(QString query) {
-  const QString url = endpoint(QStringLiteral("/api/user/search-advanced?")) +
-                      url_encoding::formQuery({{QStringLiteral("query"), query}, {QStringLiteral("limit"), QStringLiteral("20")}});
+  const QString url =
+      endpoint(QStringLiteral("/api/user/search-advanced?")) +
+      url_encoding::formQuery({{QStringLiteral("query"), query}, {QStringLiteral("limit"), QStringLiteral("20")}});
   logLine(QStringLiteral("Search URL: ") + url);
   return callLogged(QStringLiteral("advancedSearch"), kGet, url, kWithToken);
 }
@@ -259,7 +261,8 @@ QCoro::Task<QList<DeviceModel>> AuthApi::getDeviceList() {
   const std::optional<QString> deviceId = _getCurrentDeviceId();
   if (!sessionId && !deviceId) co_return devices;
   for (DeviceModel& device : devices)
-    device.isCurrentDevice = (sessionId && device.sessionId == *sessionId) || (deviceId && device.deviceId == *deviceId);
+    device.isCurrentDevice =
+        (sessionId && device.sessionId == *sessionId) || (deviceId && device.deviceId == *deviceId);
   co_return devices;
 }
 
@@ -272,11 +275,13 @@ QCoro::Task<QJsonObject> AuthApi::logoutFromDevice(DeviceModel device) {
                          .add(QStringLiteral("deviceName"), device.deviceName)
                          .add(QStringLiteral("deviceType"), device.deviceType)
                          .add(QStringLiteral("isActive"), device.isActive);
-  return logoutRequest(QStringLiteral("/api/device/logout"), std::move(body), QStringLiteral("Logged out successfully"));
+  return logoutRequest(QStringLiteral("/api/device/logout"), std::move(body),
+                       QStringLiteral("Logged out successfully"));
 }
 
 QCoro::Task<QJsonObject> AuthApi::logoutFromAllDevices() {
-  return logoutRequest(QStringLiteral("/api/device/logout-all"), std::nullopt, QStringLiteral("Logged out from all devices"));
+  return logoutRequest(QStringLiteral("/api/device/logout-all"), std::nullopt,
+                       QStringLiteral("Logged out from all devices"));
 }
 
 std::optional<QString> AuthApi::_getCurrentDeviceId() { return storedText(QStringLiteral("deviceId")); }

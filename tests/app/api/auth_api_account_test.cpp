@@ -1,85 +1,19 @@
-// The sign-in, profile, search, device and saved-account operations against
-// the fake backend: the exact requests, the result shapes, the failure paths.
-#include <cmath>
+// The sign-in, profile, search and saved-account operations against the fake
+// backend: the exact requests, the result shapes, the failure paths.
 #include <functional>
-
-#include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include "api/auth_api.h"
-#include "app/model/qt_printers.h"
-#include "config/app_config.h"
-#include "constant/preferences.h"
+#include "auth_api_account_fixture.h"
 #include "multipart_form.h"
-#include "platform/preference_store.h"
-#include "support/await.h"
-#include "support/client_test.h"
-#include "support/failure.h"
 #include "support/log_capture.h"
 
 namespace {
 
+using namespace account_tests;
 using fake::Fault;
-
-QByteArray compact(const QJsonValue& value) {
-  if (value.isObject()) return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-  if (value.isArray()) return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-  return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-}
-
-QByteArray bytesOf(const char* json) { return QByteArray(json); }
-
-// The failure a task raised: its class and text form.
-struct Raised {
-  bool messageException = false;
-  QString text;
-};
-
-template <typename T>
-Raised failureOf(QCoro::Task<T> task) {
-  try {
-    awaitTask(std::move(task));
-  } catch (const MessageException& error) {
-    return {true, error.text()};
-  } catch (const std::exception& error) {
-    return {false, failureText(error)};
-  }
-  return {false, QStringLiteral("nothing raised")};
-}
-
-class AuthApiAccountTest : public ClientTest {
- protected:
-  // The one request sent to `path`.
-  fake::RecordedRequest onlyRequestTo(const QString& path) {
-    const std::vector<fake::RecordedRequest> requests = sentTo(path);
-    EXPECT_EQ(requests.size(), 1u) << path.toStdString();
-    return requests.empty() ? fake::RecordedRequest{} : requests.front();
-  }
-
-  QString addUser(const QString& firstName, const QString& mobileNo) {
-    fake::User user;
-    user.firstName = firstName;
-    user.lastName = QStringLiteral("Iyer");
-    user.mobileNo = mobileNo;
-    user.countryCode = QStringLiteral("+91");
-    return state().users.add(user).id;
-  }
-
-  qint64 addSavedAccount(const QString& userId) {
-    const qint64 appId =
-        state().credentials.addApplication({0, "Mail", "https://mail.example/login", "web", ""}).id;
-    return state().credentials.save({0, userId, appId, "work", "asha@mail.example", "hunter2-pass"}).id;
-  }
-
-  void goOffline() { fakes.connectivity->report({platform::ConnectionKind::None}); }
-
-  QString base() const { return config::backendBaseUrl(); }
-};
 
 // --- operations that send the caller's body
 
@@ -155,10 +89,7 @@ TEST_F(AuthApiAccountTest, BodyOperationsSendTheCallersBodyInItsOrderAndYieldThe
     LogCapture log;
     const QJsonValue answer = awaitTask(c.send(c.body));
 
-    const fake::RecordedRequest request = onlyRequestTo(c.path);
-    EXPECT_EQ(request.method, QStringLiteral("POST"));
-    EXPECT_EQ(request.query, QString());
-    EXPECT_EQ(request.hasHeader("Authorization"), c.token);
+    const fake::RecordedRequest request = sentOnce(c.path, {"POST", "", c.token});
     EXPECT_EQ(request.body, c.body.toJsonBytes());
     EXPECT_EQ(answer.toObject().value("success"), QJsonValue(true)) << compact(answer).toStdString();
     EXPECT_EQ(answer.toObject().value("message").toString(), c.answerMessage);
@@ -199,10 +130,7 @@ TEST_F(AuthApiAccountTest, OperationsWithoutBodySendTheirRequestWithTheTokenAndY
   for (const AnswerCase& c : cases) {
     SCOPED_TRACE(c.operation);
     const QJsonValue answer = awaitTask(c.send());
-    const fake::RecordedRequest request = onlyRequestTo(c.path);
-    EXPECT_EQ(request.method, c.method);
-    EXPECT_EQ(request.query, QString());
-    EXPECT_TRUE(request.hasHeader("Authorization"));
+    const fake::RecordedRequest request = sentOnce(c.path, {c.method, "", true});
     EXPECT_TRUE(request.body.isEmpty());
     EXPECT_EQ(answer.toObject().value("message").toString(), c.answerMessage);
   }
@@ -215,7 +143,8 @@ TEST_F(AuthApiAccountTest, TheSwitchAnswerWithTheCredentialsReachesTheCallerButN
   LogCapture log;
   const QJsonValue answer = awaitTask(AuthApi::switchAccount(account));
   const QString fullLoginUrl = answer.toObject().value("data").toObject().value("fullLoginUrl").toString();
-  EXPECT_EQ(fullLoginUrl, QStringLiteral("https://mail.example/login?username=asha%40mail.example&password=hunter2-pass"));
+  EXPECT_EQ(fullLoginUrl,
+            QStringLiteral("https://mail.example/login?username=asha%40mail.example&password=hunter2-pass"));
   EXPECT_FALSE(log.anyContains(QStringLiteral("hunter2-pass")));
   EXPECT_FALSE(log.anyContains(QStringLiteral("fullLoginUrl")));
 }
@@ -256,9 +185,9 @@ TEST_F(AuthApiAccountTest, PipelineFailuresReachTheCallerUnchangedAfterTheOperat
     const Raised raised = failureOf(c.send());
     EXPECT_TRUE(raised.messageException);
     EXPECT_EQ(raised.text, QStringLiteral("Exception: ") + QString::fromUtf8(refusal));
-    const QString ownLine = QString::fromLatin1(c.operation) + QStringLiteral(" error: ") + raised.text;
-    EXPECT_EQ(log.contains(ownLine), c.logsItsOwnLine);
-    EXPECT_FALSE(log.anyContains(QString::fromLatin1(c.operation) + QStringLiteral(" error: ")) && !c.logsItsOwnLine);
+    const QString ownPrefix = QString::fromLatin1(c.operation) + QStringLiteral(" error: ");
+    EXPECT_EQ(log.contains(ownPrefix + raised.text), c.logsItsOwnLine);
+    EXPECT_EQ(log.anyContains(ownPrefix), c.logsItsOwnLine);
   }
 }
 
@@ -283,10 +212,8 @@ TEST_F(AuthApiAccountTest, RegistrationCheckSendsTheNumberEncodedWithoutTokenAnd
 
   const QString url = base() + QStringLiteral("/api/auth/checkregitermobile?mobile=%2B91%2098765%2000002");
   EXPECT_EQ(AuthService::checkRegisterMobile(QStringLiteral("+91 98765 00002")), url);
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/auth/checkregitermobile"));
-  EXPECT_EQ(request.method, QStringLiteral("POST"));
-  EXPECT_EQ(request.query, QStringLiteral("mobile=%2B91%2098765%2000002"));
-  EXPECT_FALSE(request.hasHeader("Authorization"));
+  const fake::RecordedRequest request =
+      sentOnce(QStringLiteral("/api/auth/checkregitermobile"), {"POST", "mobile=%2B91%2098765%2000002", false});
   EXPECT_TRUE(request.body.isEmpty());
   EXPECT_EQ(answer.toObject().value("data").toObject().value("userId").toString(), userId);
   EXPECT_TRUE(log.containsInOrder({"AuthApi: checkRegisterMobile called for phone: +91 98765 00002", "URL: " + url,
@@ -308,9 +235,7 @@ TEST_F(AuthApiAccountTest, UserProfileIsReadFromTheAnswersDataWhateverItsSuccess
   const GetUserProfile profile = awaitTask(AuthApi::getUserProfile(userId));
   EXPECT_EQ(profile.userId, userId);
   EXPECT_EQ(profile.firstName, QStringLiteral("Ravi"));
-  const fake::RecordedRequest request = onlyRequestTo("/api/user/info/" + userId);
-  EXPECT_EQ(request.method, QStringLiteral("GET"));
-  EXPECT_TRUE(request.hasHeader("Authorization"));
+  sentOnce("/api/user/info/" + userId, {"GET", "", true});
 
   const QString path = "/api/user/info/" + userId;
   backend().injectFault(path, Fault::answer(200, R"({"success":false,"data":{"firstName":"Kept"}})"));
@@ -339,8 +264,7 @@ TEST_F(AuthApiAccountTest, UserIdIsOnePathSegmentWhateverItHolds) {
   signIn();
   EXPECT_EQ(failureOf(AuthApi::getUserProfile(QStringLiteral("7?x=1"))).text,
             QStringLiteral(R"(Exception: {"message":"User not found","success":false})"));
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/user/info/7?x=1"));
-  EXPECT_EQ(request.query, QString());
+  sentOnce(QStringLiteral("/api/user/info/7?x=1"), {"GET", "", true});
 }
 
 TEST_F(AuthApiAccountTest, AdvancedSearchEncodesItsQueryAndLogsTheAddress) {
@@ -348,10 +272,7 @@ TEST_F(AuthApiAccountTest, AdvancedSearchEncodesItsQueryAndLogsTheAddress) {
   addUser(QStringLiteral("Ravi"), QStringLiteral("9876500002"));
   LogCapture log;
   const QJsonValue answer = awaitTask(AuthApi::advancedSearch(QStringLiteral("+91 98765|0")));
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/user/search-advanced"));
-  EXPECT_EQ(request.method, QStringLiteral("GET"));
-  EXPECT_EQ(request.query, QStringLiteral("query=%2B91+98765%7C0&limit=20"));
-  EXPECT_TRUE(request.hasHeader("Authorization"));
+  sentOnce(QStringLiteral("/api/user/search-advanced"), {"GET", "query=%2B91+98765%7C0&limit=20", true});
   EXPECT_EQ(log.lines().value(0), "Search URL: " + base() + "/api/user/search-advanced?query=%2B91+98765%7C0&limit=20");
   EXPECT_EQ(answer.toObject().value("message").toString(), QStringLiteral("No users found"));
 
@@ -366,10 +287,7 @@ TEST_F(AuthApiAccountTest, PhoneSearchYieldsAtMostTheFirstUserFound) {
   addUser(QStringLiteral("Ravina"), QStringLiteral("9876500022"));
   LogCapture log;
   const QJsonObject found = awaitTask(AuthApi::searchUserByPhone(QStringLiteral("98765000")));
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/user/search-advanced"));
-  EXPECT_EQ(request.method, QStringLiteral("GET"));
-  EXPECT_EQ(request.query, QStringLiteral("query=98765000&limit=1"));
-  EXPECT_TRUE(request.hasHeader("Authorization"));
+  sentOnce(QStringLiteral("/api/user/search-advanced"), {"GET", "query=98765000&limit=1", true});
   EXPECT_TRUE(found.value("success").toBool());
   EXPECT_EQ(found.value("message").toString(), QStringLiteral("Users found"));
   ASSERT_EQ(found.value("data").toArray().size(), 1);
@@ -377,7 +295,8 @@ TEST_F(AuthApiAccountTest, PhoneSearchYieldsAtMostTheFirstUserFound) {
   EXPECT_TRUE(log.anyContains(QStringLiteral("Phone search response: {\"data\":[{")));
 
   awaitTask(AuthApi::searchUserByPhone(QStringLiteral("1&x=2")));
-  EXPECT_EQ(sentTo(QStringLiteral("/api/user/search-advanced")).back().query, QStringLiteral("query=1%26x%3D2&limit=1"));
+  EXPECT_EQ(sentTo(QStringLiteral("/api/user/search-advanced")).back().query,
+            QStringLiteral("query=1%26x%3D2&limit=1"));
 }
 
 TEST_F(AuthApiAccountTest, PhoneSearchTurnsEveryOtherAnswerAndEveryFailureIntoAResult) {
@@ -387,7 +306,8 @@ TEST_F(AuthApiAccountTest, PhoneSearchTurnsEveryOtherAnswerAndEveryFailureIntoAR
     const char* result;
   };
   const Case cases[] = {
-      {Fault::answer(200, R"({"success":true,"data":[]})"), R"({"data":[],"message":"User not found","success":false})"},
+      {Fault::answer(200, R"({"success":true,"data":[]})"),
+       R"({"data":[],"message":"User not found","success":false})"},
       {Fault::answer(200, R"({"success":true,"data":[],"message":"No users found"})"),
        R"({"data":[],"message":"No users found","success":false})"},
       {Fault::answer(200, R"({"success":true,"data":[{"userId":"1"},{"userId":"2"}],"message":null})"),
@@ -430,10 +350,7 @@ class ProfilePictureTest : public AuthApiAccountTest {
 TEST_F(ProfilePictureTest, UploadSendsThePartFileWithTheTokenAndReadsTheWholeAnswer) {
   const QString userId = signIn();
   const ResponseModel<UplodProfileImage> result = awaitTask(AuthApi::uploaduserProfileImage(picture));
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/user/upload-profile-image"));
-  EXPECT_EQ(request.method, QStringLiteral("POST"));
-  EXPECT_EQ(request.query, QString());
-  EXPECT_TRUE(request.hasHeader("Authorization"));
+  const fake::RecordedRequest request = sentOnce(QStringLiteral("/api/user/upload-profile-image"), {"POST", "", true});
   const fake::MultipartForm form = fake::MultipartForm::read(request);
   ASSERT_EQ(form.files.size(), 1u);
   EXPECT_EQ(form.files[0].name, QStringLiteral("file"));
@@ -482,223 +399,6 @@ TEST_F(ProfilePictureTest, UploadNeverRaisesAndTellsEveryOutcomeByStatusAndMessa
       awaitTask(AuthApi::uploaduserProfileImage(QStringLiteral("/nonexistent/face.png")));
   EXPECT_FALSE(missing.status);
   EXPECT_EQ(missing.message, QStringLiteral("Exception: cannot read /nonexistent/face.png"));
-}
-
-// --- the device login and logout record
-
-TEST_F(AuthApiAccountTest, DeviceRecordSendsTheEncodedQueryWithoutTokenAndTruncatedSize) {
-  signIn();
-  LogCapture log;
-  awaitTask(AuthApi::deviceLoginLogout(QStringLiteral("machine-1"), QStringLiteral("Windows"), 0, 720.2, 1280.7));
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/data/DeviceLoginLogout"));
-  const QString query = "RequestType=0&DeviceClientID=machine-1&DeviceType=Windows%7C%7C" + config::deviceClientId() +
-                        "&DeviceWidth=1280&DeviceHeight=720";
-  EXPECT_EQ(request.method, QStringLiteral("GET"));
-  EXPECT_EQ(request.query, query);
-  EXPECT_FALSE(request.hasHeader("Authorization"));
-  EXPECT_EQ(log.lines().value(0), "DeviceLoginLogout API Call: " + base() + "/api/data/DeviceLoginLogout?" + query);
-  EXPECT_TRUE(log.contains(
-      QStringLiteral(R"(DeviceLoginLogout Response: {"message":"Device activity recorded","success":true})")));
-  ASSERT_EQ(state().deviceRecords.size(), 1u);
-  EXPECT_EQ(state().deviceRecords[0].deviceType, "Windows||" + config::deviceClientId());
-  EXPECT_EQ(state().deviceRecords[0].width, 1280);
-  EXPECT_EQ(state().deviceRecords[0].height, 720);
-
-  awaitTask(AuthApi::deviceLoginLogout(QStringLiteral("a&b=c d"), QStringLiteral("My PC"), 2, NAN, 1e300));
-  EXPECT_EQ(sentTo(QStringLiteral("/api/data/DeviceLoginLogout")).back().query,
-            "RequestType=2&DeviceClientID=a%26b%3Dc+d&DeviceType=My+PC%7C%7C" + config::deviceClientId() +
-                "&DeviceWidth=0&DeviceHeight=0");
-  EXPECT_EQ(state().deviceRecords.back().deviceClientId, QStringLiteral("a&b=c d"));
-}
-
-TEST_F(AuthApiAccountTest, DeviceRecordLogsEveryFailureAndCompletes) {
-  backend().injectFault(QStringLiteral("/api/data/DeviceLoginLogout"), Fault::answer(500, "record store down"));
-  LogCapture log;
-  awaitTask(AuthApi::deviceLoginLogout(QStringLiteral("machine-1"), QStringLiteral("Windows"), 2, 600, 800));
-  EXPECT_TRUE(log.contains(QStringLiteral("DeviceLoginLogout Error: Exception: record store down")));
-
-  goOffline();
-  log.clear();
-  awaitTask(AuthApi::deviceLoginLogout(QStringLiteral("machine-1"), QStringLiteral("Windows"), 2, 600, 800));
-  EXPECT_TRUE(log.contains(QStringLiteral("DeviceLoginLogout Error: Exception: No internet connection")));
-  EXPECT_EQ(sentTo(QStringLiteral("/api/data/DeviceLoginLogout")).size(), 1u);
-}
-
-// --- the device list
-
-class DeviceListTest : public AuthApiAccountTest {
- protected:
-  void SetUp() override {
-    AuthApiAccountTest::SetUp();
-    userId = signIn();
-    ownSessionId = store->getString(QStringLiteral("sessionId")).value_or(QString());
-    laptopSessionId = state()
-                          .signIn(userId, {"laptop-7", "Laptop", "Windows", "XPS", "10.0.0.2", "fcm-secret-laptop"})
-                          .sessionId;
-    phoneSessionId = state().signIn(userId, {"phone-3", "Phone", "Android", "Pixel", "10.0.0.3", ""}).sessionId;
-  }
-
-  // The session ids of the devices marked as this computer's.
-  QStringList currentSessions(const QList<DeviceModel>& devices) {
-    QStringList marked;
-    for (const DeviceModel& device : devices)
-      if (device.isCurrentDevice) marked.append(device.sessionId);
-    return marked;
-  }
-
-  QString userId;
-  QString ownSessionId;
-  QString laptopSessionId;
-  QString phoneSessionId;
-};
-
-TEST_F(DeviceListTest, DevicesAreMarkedByTheStoredSessionIdOrDeviceId) {
-  struct Case {
-    std::optional<QString> storedSessionId;
-    std::optional<QString> storedDeviceId;
-    QStringList marked;
-  };
-  const Case cases[] = {
-      {std::nullopt, std::nullopt, {}},
-      {ownSessionId, std::nullopt, {ownSessionId}},
-      {std::nullopt, "laptop-7", {laptopSessionId}},
-      {laptopSessionId, "phone-3", {laptopSessionId, phoneSessionId}},
-      {"no-such-session", "no-such-device", {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.storedSessionId.value_or("-").toStdString() + " " + c.storedDeviceId.value_or("-").toStdString());
-    store->remove(QStringLiteral("sessionId"));
-    store->remove(QStringLiteral("deviceId"));
-    if (c.storedSessionId) store->setString(QStringLiteral("sessionId"), *c.storedSessionId);
-    if (c.storedDeviceId) store->setString(QStringLiteral("deviceId"), *c.storedDeviceId);
-    const QList<DeviceModel> devices = awaitTask(AuthApi::getDeviceList());
-    ASSERT_EQ(devices.size(), 3);
-    EXPECT_EQ(devices[1].deviceName, QStringLiteral("Laptop"));
-    EXPECT_EQ(devices[1].fcmToken, QStringLiteral("fcm-secret-laptop"));
-    EXPECT_EQ(currentSessions(devices), c.marked);
-  }
-
-  const fake::RecordedRequest request = sentTo(QStringLiteral("/api/device/list")).front();
-  EXPECT_EQ(request.method, QStringLiteral("GET"));
-  EXPECT_TRUE(request.hasHeader("Authorization"));
-}
-
-TEST_F(DeviceListTest, WithoutAnOpenStoreNoDeviceIsMarked) {
-  store->setString(QStringLiteral("deviceId"), QStringLiteral("laptop-7"));
-  preferences = nullptr;
-  const QList<DeviceModel> devices = awaitTask(AuthApi::getDeviceList());
-  preferences = store;
-  EXPECT_EQ(devices.size(), 3);
-  EXPECT_EQ(currentSessions(devices), QStringList());
-}
-
-TEST_F(DeviceListTest, OnlyTheOutlineOfTheAnswerIsLogged) {
-  LogCapture log;
-  awaitTask(AuthApi::getDeviceList());
-  EXPECT_EQ(log.lines().value(0), QStringLiteral("AuthApi: Fetching device list"));
-  EXPECT_TRUE(log.contains(QStringLiteral("Device list response: success true, data 3 entries")));
-  EXPECT_FALSE(log.anyContains(QStringLiteral("fcm-secret-laptop")));
-  EXPECT_FALSE(log.anyContains(laptopSessionId));
-}
-
-TEST_F(DeviceListTest, AnswerShapesGiveTheDevicesTheyHold) {
-  struct Case {
-    QByteArray answer;
-    QStringList deviceNames;
-  };
-  const Case cases[] = {
-      {R"({"success":true,"data":{"deviceName":"Only","sessionID":1}})", {"Only"}},
-      {R"({"success":true,"data":[{"deviceName":"A"},{}]})", {"A", "Unknown Device"}},
-      {R"({"success":false,"data":[{"deviceName":"A"}]})", {}},
-      {R"({"data":[{"deviceName":"A"}]})", {}},
-      {R"({"success":true,"data":"none"})", {}},
-      {R"({"success":true})", {}},
-      {R"([{"deviceName":"A"}])", {}},
-      {"plain text", {}},
-  };
-  for (const Case& c : cases) {
-    backend().injectFault(QStringLiteral("/api/device/list"), Fault::answer(200, c.answer));
-    QStringList names;
-    for (const DeviceModel& device : awaitTask(AuthApi::getDeviceList())) names.append(device.deviceName);
-    EXPECT_EQ(names, c.deviceNames) << c.answer.toStdString();
-  }
-
-  backend().injectFault(QStringLiteral("/api/device/list"),
-                        Fault::answer(200, R"({"success":true,"data":[{"deviceName":"A"},"B"]})"));
-  EXPECT_EQ(failureOf(AuthApi::getDeviceList()).text, QStringLiteral("type error: a device must be an object, not text"));
-  backend().injectFault(QStringLiteral("/api/device/list"),
-                        Fault::answer(200, R"({"success":true,"data":[{"isActive":"yes"}]})"));
-  EXPECT_FALSE(failureOf(AuthApi::getDeviceList()).messageException);
-
-  backend().injectFault(QStringLiteral("/api/device/list"), Fault::answer(500, "list down"));
-  LogCapture log;
-  EXPECT_EQ(failureOf(AuthApi::getDeviceList()).text, QStringLiteral("Exception: list down"));
-  EXPECT_FALSE(log.anyContains(QStringLiteral("getDeviceList error")));
-}
-
-// --- device logouts
-
-TEST_F(DeviceListTest, LogoutFromDeviceSendsTheRecordInItsOrderAndEndsThatSession) {
-  const QList<DeviceModel> devices = awaitTask(AuthApi::getDeviceList());
-  ASSERT_EQ(devices.size(), 3);
-  LogCapture log;
-  const QJsonObject result = awaitTask(AuthApi::logoutFromDevice(devices[1]));
-  EXPECT_EQ(compact(result), bytesOf(R"({"message":"Logged out successfully","success":true})"));
-
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/device/logout"));
-  EXPECT_EQ(request.method, QStringLiteral("POST"));
-  EXPECT_TRUE(request.hasHeader("Authorization"));
-  EXPECT_EQ(request.body, QStringLiteral(R"({"sessionId":"%1","deviceId":"laptop-7","fcmToken":"fcm-secret-laptop",)"
-                                         R"("ipAddress":"10.0.0.2","deviceName":"Laptop","deviceType":"Windows",)"
-                                         R"("isActive":true})")
-                              .arg(laptopSessionId)
-                              .toUtf8());
-  EXPECT_FALSE(state().sessions.find(laptopSessionId)->active);
-  EXPECT_TRUE(state().sessions.find(ownSessionId)->active);
-  EXPECT_FALSE(log.anyContains(QStringLiteral("fcm-secret-laptop")));
-}
-
-TEST_F(DeviceListTest, LogoutFromAllDevicesPostsNoBodyAndEndsEverySession) {
-  const QJsonObject result = awaitTask(AuthApi::logoutFromAllDevices());
-  EXPECT_EQ(compact(result), bytesOf(R"({"message":"Logged out from all devices","success":true})"));
-  const fake::RecordedRequest request = onlyRequestTo(QStringLiteral("/api/device/logout-all"));
-  EXPECT_EQ(request.method, QStringLiteral("POST"));
-  EXPECT_TRUE(request.hasHeader("Authorization"));
-  EXPECT_TRUE(request.body.isEmpty());
-  EXPECT_FALSE(state().sessions.find(phoneSessionId)->active);
-}
-
-TEST_F(DeviceListTest, LogoutsNeverRaiseAndTellEveryOutcomeInTheirResult) {
-  struct Case {
-    Fault fault;
-    const char* single;  // the result of logoutFromDevice; logoutFromAllDevices' differs in its default text
-  };
-  const Case cases[] = {
-      {Fault::answer(200, "OK"), R"({"message":"%1","success":true})"},
-      {Fault::answer(204), R"({"message":"%1","success":true})"},
-      {Fault::answer(200, R"({})"), R"({"message":"%1","success":false})"},
-      {Fault::answer(200, R"({"success":true,"message":null})"), R"({"message":"%1","success":true})"},
-      {Fault::answer(200, R"({"success":false,"message":"Session not found"})"),
-       R"({"message":"Session not found","success":false})"},
-      {Fault::answer(200, R"({"success":true,"message":"Bye"})"), R"({"message":"Bye","success":true})"},
-      {Fault::answer(500, R"(gone)"), R"({"message":"Exception: gone","success":false})"},
-  };
-  const DeviceModel device = awaitTask(AuthApi::getDeviceList()).value(1);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.fault.body.toStdString());
-    backend().injectFault(QStringLiteral("/api/device/logout"), c.fault);
-    backend().injectFault(QStringLiteral("/api/device/logout-all"), c.fault);
-    EXPECT_EQ(compact(awaitTask(AuthApi::logoutFromDevice(device))),
-              QString::fromLatin1(c.single).arg("Logged out successfully").toUtf8());
-    EXPECT_EQ(compact(awaitTask(AuthApi::logoutFromAllDevices())),
-              QString::fromLatin1(c.single).arg("Logged out from all devices").toUtf8());
-  }
-
-  goOffline();
-  EXPECT_EQ(compact(awaitTask(AuthApi::logoutFromDevice(device))),
-            bytesOf(R"({"message":"Exception: No internet connection","success":false})"));
-  EXPECT_EQ(compact(awaitTask(AuthApi::logoutFromAllDevices())),
-            bytesOf(R"({"message":"Exception: No internet connection","success":false})"));
 }
 
 }  // namespace
