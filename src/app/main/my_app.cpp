@@ -9,7 +9,6 @@
 
 MyApp::MyApp(ThemeManager& themeManager, QWidget* parent)
     : QWidget(parent), m_themeManager(themeManager), m_navigator(new Navigator(this)) {
-  setWindowTitle(QString::fromLatin1(title));
   applyAppearance();
   connect(&m_themeManager, &ThemeManager::changed, this, &MyApp::applyAppearance);
 

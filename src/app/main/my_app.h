@@ -13,8 +13,6 @@ class MyApp : public QWidget {
  public:
   explicit MyApp(ThemeManager& themeManager, QWidget* parent = nullptr);
 
-  static constexpr const char* title = "Tavelo Chat";
-
   Navigator* navigator() const { return m_navigator; }
 
  protected:

@@ -31,8 +31,8 @@ class NetworkService : public QObject {
 
   void onInit();
   void onClose();
-  // A report that came before the application's root existed had no screen
-  // to cover (or covered a root that is going); the root calls this once it stands.
+  // A report that came before `root` stood covered none of its screens; the
+  // root calls this once it stands, and is covered if the links are down.
   void coverRootIfOffline(Navigator& root);
 
  signals:

@@ -50,7 +50,6 @@ TEST_F(MyAppTest, OpensOnTheHomePageWithTheSplashRouteAboveIt) {
   Navigator* navigator = root->navigator();
   EXPECT_EQ(navigator->routeNames(), (QStringList{QStringLiteral("/"), QStringLiteral("/splash")}));
   EXPECT_NE(qobject_cast<SplashScreen*>(navigator->topPage()), nullptr);
-  EXPECT_EQ(root->windowTitle(), QStringLiteral("Tavelo Chat"));
 }
 
 TEST_F(MyAppTest, TheStoredLookIsAppliedAndEveryChangeAfterIt) {

@@ -130,15 +130,17 @@ TEST_F(StartupDecision, AnExpiredSessionIsRenewedWithOnePostThenHome) {
 
 TEST_F(StartupDecision, ARefusedRenewalClearsTheSessionAndLeadsToLogin) {
   signInExpired();
-  store->setString(QStringLiteral("deviceType"), QStringLiteral("Desktop"));
+  for (const char* key : {"phoneNumber", "userFullName", "deviceId", "lastLogin", "fcm_token", "deviceType", "app_theme"})
+    store->setString(QString::fromLatin1(key), QStringLiteral("kept until sign-out"));
   backend().injectFault(QStringLiteral("/api/auth/refresh-token"), fake::Fault::answer(403));
   backend().clearRequests();
   startAndDecide(QStringLiteral("/login"));
   EXPECT_EQ(sentTo(QStringLiteral("/api/auth/refresh-token")).size(), 1u);
-  for (const char* key : {"accessToken", "refreshToken", "userId"})
+  for (const char* key : {"accessToken", "refreshToken", "userId", "phoneNumber", "userFullName", "deviceId",
+                          "lastLogin", "fcm_token"})
     EXPECT_FALSE(store->containsKey(QString::fromLatin1(key))) << key;
-  EXPECT_TRUE(store->containsKey(QStringLiteral("deviceType"))) << "keys outside the session stay";
-  EXPECT_TRUE(store->containsKey(QStringLiteral("sessionId")));
+  for (const char* key : {"deviceType", "sessionId", "app_theme"})
+    EXPECT_TRUE(store->containsKey(QString::fromLatin1(key))) << key << ": keys outside the session stay";
   EXPECT_EQ(log.lines().filter(QStringLiteral("❌ Navigate LOGIN")).size(), 1) << "one decision navigates";
 }
 

@@ -38,6 +38,9 @@ class NetworkServiceTest : public ClientTest {
   }
   void TearDown() override {
     RootAppearance::instance().apply(false, 1.0);
+    // A closed dialog hands its result over in a later step; let it, so its
+    // waiting coroutine ends.
+    QCoreApplication::processEvents();
     ClientTest::TearDown();
   }
 
