@@ -59,6 +59,10 @@ TEST_P(OtpScreenshots, ExitQuestion) {
   ASSERT_TRUE(waitUntil([this] { return navigator->isDialogOnTop(); }));
   save("exit");
   navigator->pop();
+  // The question hands its answer over in the next turn of the event loop; the
+  // screen's wait for it ends there, before the test does.
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
 }
 
 TEST_P(OtpScreenshots, NewCodeSent) {
