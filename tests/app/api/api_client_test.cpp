@@ -130,6 +130,8 @@ TEST_F(ApiClientTest, ConcurrentExpiredRequestsShareOneRenewalAndRetryWithTheNew
   for (int callers : {2, 10}) {
     signInExpired();
     backend().clearRequests();
+    // The renewal answers late, so every caller meets its 401 while it is under way.
+    backend().injectFault(kRenewal, Fault::delayed(std::chrono::milliseconds(800)));
     std::vector<QCoro::Task<QJsonValue>> calls;
     for (int i = 0; i < callers; ++i) calls.push_back(ApiClient::callApi("GET", url(kChats), true));
     for (auto& call : calls) EXPECT_TRUE(awaitTask(std::move(call)).isObject());
