@@ -12,6 +12,7 @@
 #include "support/client_test.h"
 #include "support/failure.h"
 #include "support/log_capture.h"
+#include "support/manual_clock.h"
 
 using fake::Fault;
 
@@ -110,6 +111,7 @@ TEST_F(ApiClientTest, AnswersAreJsonOrRawTextAndFailuresCarryTheRawBody) {
 
 TEST_F(ApiClientTest, OfflineRefusesAtOnceAndSendsNothing) {
   signIn();
+  ManualClock clock;  // the "Connection Restored" notice runs on it, not on a real timer
   fakes.connectivity->report({platform::ConnectionKind::None});
   LogCapture log;
   EXPECT_EQ(failureOf(ApiClient::callApi("GET", url(kChats), true)), QStringLiteral("Exception: No internet connection"));
@@ -117,6 +119,8 @@ TEST_F(ApiClientTest, OfflineRefusesAtOnceAndSendsNothing) {
   EXPECT_TRUE(log.containsInOrder({" No internet connection", " API Error: Exception: No internet connection"}));
   fakes.connectivity->report({platform::ConnectionKind::Ethernet});
   EXPECT_TRUE(awaitTask(ApiClient::callApi("GET", url(kChats), true)).isObject());
+  clock.advance(std::chrono::seconds(4));  // the notice ends within the test
+  waitUntil([] { return false; }, std::chrono::milliseconds(50));
 }
 
 TEST_F(ApiClientTest, ADroppedConnectionIsANetworkFailure) {
