@@ -1,5 +1,6 @@
 #include "support/clock.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
 #include <QTimer>
@@ -44,7 +45,8 @@ QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
 Clock::TimerId SystemClock::callAfter(std::chrono::milliseconds delay, std::function<void()> action) {
   static TimerId nextId = 0;
   const TimerId id = ++nextId;
-  auto* timer = new QTimer;
+  // Parented to the application so a wait still pending when it ends is freed with it.
+  auto* timer = new QTimer(QCoreApplication::instance());
   timer->setSingleShot(true);
   timer->setTimerType(Qt::PreciseTimer);
   QObject::connect(timer, &QTimer::timeout, timer, [timer, id, action = std::move(action)] {
