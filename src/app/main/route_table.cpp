@@ -3,6 +3,9 @@
 #include "main/route_arguments.h"
 #include "main/unknown_route_page.h"
 #include "navigation/navigator.h"
+#include "screen/auth/login_screen.h"
+#include "screen/auth/otp_screen.h"
+#include "screen/auth/signup_screen.h"
 #include "screen/splash/splash_screen.h"
 
 namespace {
@@ -19,16 +22,15 @@ QWidget* notBuiltYet(const QVariantMap&) { return new UnknownRoutePage; }
 const std::vector<RouteEntry>& routeTable() {
   static const std::vector<RouteEntry> table = {
       {"/splash", [](const QVariantMap&) -> QWidget* { return new SplashScreen; }},
-      {"/login", notBuiltYet},
+      {"/login", [](const QVariantMap&) -> QWidget* { return new LoginScreen; }},
       {"/otp",
-       [](const QVariantMap& arguments) {
-         OtpRouteArguments::read(arguments);
-         return notBuiltYet(arguments);
+       [](const QVariantMap& arguments) -> QWidget* {
+         OtpRouteArguments read = OtpRouteArguments::read(arguments);
+         return new OtpScreen(std::move(read.phoneNumber), std::move(read.userId), std::move(read.deviceInfo));
        }},
       {"/signup",
-       [](const QVariantMap& arguments) {
-         SignupRouteArguments::read(arguments);
-         return notBuiltYet(arguments);
+       [](const QVariantMap& arguments) -> QWidget* {
+         return new SingupScreen(SignupRouteArguments::read(arguments).phoneNumber);
        }},
       // The chat-list layout reads an optional "chat" from the arguments itself.
       {"/home", notBuiltYet},

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <exception>
+#include <optional>
+
+#include <QString>
+#include <qcoro/qcorotask.h>
+
+#include "screen/auth/auth_page.h"
+#include "screen/auth/device_descriptor.h"
+
+class AuthCard;
+class AuthTitle;
+class BusyButton;
+class LinkButton;
+class LoginPhoneField;
+class QLabel;
+class QLineEdit;
+
+// Route "/login": the mobile number and calling code, the registration check,
+// and then either the sign-up screen or a one-time code and the code screen.
+class LoginScreen : public AuthPage {
+  Q_OBJECT
+ public:
+  explicit LoginScreen(QWidget* parent = nullptr);
+
+  // The parts, as a person sees them.
+  AuthTitle* title() const { return m_title; }
+  AuthCard* card() const { return m_card; }
+  LoginPhoneField* phoneField() const { return m_phoneField; }
+  BusyButton* generateButton() const { return m_generate; }
+  LinkButton* signUpLink() const { return m_signUp; }
+
+ private:
+  // The whole sign-in step behind "Generate OTP".
+  QCoro::Task<> _handleGenerateOTP();
+  static QCoro::Task<DeviceDescriptor> getDeviceData();
+  static bool _isValidPhone(const QString& number);
+  QCoro::Task<> _showCountryCodePicker();
+  void _handleApiError(const std::exception& failure);
+  void _showError(const QString& text);
+
+  void openSignUp();
+  // Shows the fields' values in the parts.
+  void refresh();
+  // Sizes the parts for the window's width.
+  void applyLayout();
+
+  // The phone field's edit is its text controller and its focus node at once.
+  QLineEdit* _phoneController;
+  bool _isLoading = false;
+  std::optional<QString> _errorText;
+  QString _selectedCountryCode;
+
+  AuthTitle* m_title;
+  AuthCard* m_card;
+  LoginPhoneField* m_phoneField;
+  BusyButton* m_generate;
+  QLabel* m_noAccount;
+  LinkButton* m_signUp;
+};

@@ -1,0 +1,62 @@
+#include "screen/auth/otp_login_session.h"
+
+#include <QJsonObject>
+
+#include "model/json_fields.h"
+#include "screen/auth/otp_store_writes.h"
+#include "support/failure.h"
+
+namespace {
+
+[[noreturn]] void incomplete(const QString& what) {
+  // The text names members only, never their values: it reaches the log.
+  throw MessageException(QStringLiteral("The login answer holds no complete session: ") + what);
+}
+
+QString requiredToken(const QJsonObject& answer, const char* key) {
+  const std::optional<QJsonValue> value = jsonfields::ObjectReader(answer).present(key);
+  if (!value || !value->isString() || value->toString().isEmpty())
+    incomplete(QStringLiteral("\"%1\" is not a token").arg(QLatin1String(key)));
+  return value->toString();
+}
+
+QString userText(const QJsonObject& user, const char* key) {
+  const std::optional<QJsonValue> value = jsonfields::ObjectReader(user).present(key);
+  if (!value) return {};
+  if (!value->isString()) incomplete(QStringLiteral("\"user\".\"%1\" is not a text").arg(QLatin1String(key)));
+  return value->toString();
+}
+
+}  // namespace
+
+std::optional<OtpLoginSession> OtpLoginSession::fromAnswer(const QJsonValue& answer) {
+  const QJsonObject object = answer.toObject();
+  if (!jsonfields::ObjectReader(object).present("accessToken")) return std::nullopt;
+  OtpLoginSession session;
+  session.accessToken = requiredToken(object, "accessToken");
+  session.refreshToken = requiredToken(object, "refreshToken");
+  if (const std::optional<QJsonValue> id =
+          jsonfields::ObjectReader(object).firstPresent({"sessionID", "sessionId"}))
+    session.sessionId = jsonfields::textFormOf(*id);
+  if (const std::optional<QJsonValue> user = jsonfields::ObjectReader(object).present("user")) {
+    if (!user->isObject()) incomplete(QStringLiteral("\"user\" is not an object"));
+    session.user = User{userText(user->toObject(), "fullName"), userText(user->toObject(), "profileImage")};
+  }
+  return session;
+}
+
+void OtpLoginSession::store(PreferenceStore& preferences, const Identity& identity) const {
+  using otpstore::writeText;
+  otpstore::writeFlag(preferences, QStringLiteral("isLoggedIn"), true);
+  writeText(preferences, QStringLiteral("accessToken"), accessToken);
+  writeText(preferences, QStringLiteral("refreshToken"), refreshToken);
+  writeText(preferences, QStringLiteral("userId"), identity.userId);
+  writeText(preferences, QStringLiteral("phoneNumber"), identity.phoneNumber);
+  if (sessionId) writeText(preferences, QStringLiteral("sessionId"), *sessionId);
+  writeText(preferences, QStringLiteral("deviceId"), identity.deviceId);
+  writeText(preferences, QStringLiteral("deviceType"), identity.deviceType);
+  if (user) {
+    writeText(preferences, QStringLiteral("userFullName"), user->fullName);
+    writeText(preferences, QStringLiteral("profileImage"), user->profileImage);
+  }
+}
