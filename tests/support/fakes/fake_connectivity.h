@@ -10,7 +10,8 @@ class FakeConnectivity : public platform::Connectivity {
 
   QCoro::Task<platform::ConnectionKinds> checkConnectivity() override {
     ++checks;
-    co_return kinds;
+    platform::ConnectionKinds copy = kinds;  // a member named in co_return would be moved out
+    co_return copy;
   }
 
   // Sends `next` when it differs from the kinds reported before.

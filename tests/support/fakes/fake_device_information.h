@@ -21,10 +21,12 @@ class FakeDeviceInformation : public platform::DeviceInformation {
 
   QCoro::Task<platform::DeviceDetails> deviceDetails() override {
     if (detailsFail) throw platform::PlatformException(QStringLiteral("fake"), QStringLiteral("no device details"));
-    co_return details;
+    platform::DeviceDetails copy = details;  // a member named in co_return would be moved out
+    co_return copy;
   }
   QCoro::Task<std::optional<QString>> wifiIpv4Address() override {
     if (wifiFails) throw platform::PlatformException(QStringLiteral("fake"), QStringLiteral("no Wi-Fi query"));
-    co_return wifiAddress;
+    std::optional<QString> copy = wifiAddress;
+    co_return copy;
   }
 };

@@ -12,10 +12,12 @@ class FakeFilePicker : public platform::FilePicker {
 
   QCoro::Task<std::optional<QString>> pickFile(QStringList extensions, QWidget*) override {
     lastExtensions = extensions;
-    co_return file;
+    std::optional<QString> copy = file;  // a member named in co_return would be moved out
+    co_return copy;
   }
   QCoro::Task<std::optional<QString>> pickImage(int quality, QWidget*) override {
     lastQuality = quality;
-    co_return image;
+    std::optional<QString> copy = image;
+    co_return copy;
   }
 };

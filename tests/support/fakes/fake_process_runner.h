@@ -17,6 +17,7 @@ class FakeProcessRunner : public platform::ProcessRunner {
   QCoro::Task<platform::ProcessResult> run(QString program, QStringList arguments,
                                            std::chrono::milliseconds) override {
     calls.append({program, arguments});
-    co_return result;
+    platform::ProcessResult copy = result;  // a member named in co_return would be moved out
+    co_return copy;
   }
 };
