@@ -2,8 +2,8 @@
 // backend: the exact requests, the result shapes, the failure paths.
 #include <functional>
 
-#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "api/auth_api.h"
 #include "auth_api_account_fixture.h"
@@ -339,12 +339,9 @@ class ProfilePictureTest : public AuthApiAccountTest {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("\x89PNG picture bytes");
   }
-  void TearDown() override {
-    QFile::remove(picture);
-    AuthApiAccountTest::TearDown();
-  }
-
-  const QString picture = QDir::temp().filePath(QStringLiteral("tavelo_authacc_face.png"));
+  // A folder of each test's own: the programs of a test run share the system's temporary folder.
+  QTemporaryDir folder;
+  const QString picture = folder.filePath(QStringLiteral("tavelo_authacc_face.png"));
 };
 
 TEST_F(ProfilePictureTest, UploadSendsThePartFileWithTheTokenAndReadsTheWholeAnswer) {
