@@ -129,7 +129,7 @@ QCoro::Task<QJsonValue> ApiClient::callApi(QString method, QString url, bool use
     if (*answer.status < 200 || *answer.status > 299) throw MessageException(answer.body);
     co_return decodedAnswer(answer.body);
   } catch (const std::exception& error) {
-    logLine(QStringLiteral(" API Error: ") + failureText(error));
+    logLine(QStringLiteral(" API Error: ") + withSentSecretsMasked(failureText(error), body.value_or(OrderedJson())));
     throw;
   }
 }

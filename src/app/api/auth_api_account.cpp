@@ -24,13 +24,14 @@ constexpr bool kWithoutToken = false;
 QString endpoint(const QString& path) { return config::backendBaseUrl() + path; }
 
 // Sends through the pipeline; a failure is logged under the operation's name
-// and raised again unchanged.
+// with the secrets it was sent masked, and raised again unchanged.
 QCoro::Task<QJsonValue> callLogged(QString operation, QString method, QString url, bool useToken,
                                    std::optional<OrderedJson> body = std::nullopt) {
+  const OrderedJson sent = body.value_or(OrderedJson());
   try {
     co_return co_await ApiClient::callApi(std::move(method), std::move(url), useToken, std::move(body));
   } catch (...) {
-    logLine(operation + QStringLiteral(" error: ") + currentFailureText());
+    logLine(operation + QStringLiteral(" error: ") + withSentSecretsMasked(currentFailureText(), sent));
     throw;
   }
 }

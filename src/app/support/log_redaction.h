@@ -13,3 +13,7 @@ QString redactedForLog(const OrderedJson& value);
 QString redactedForLog(const QJsonValue& value);
 
 bool isSecretMemberName(const QString& name);
+
+// `text` with every secret value of `sent` (a request body) replaced by "***":
+// an error answer may repeat what it was sent, such as a one-time code.
+QString withSentSecretsMasked(QString text, const OrderedJson& sent);

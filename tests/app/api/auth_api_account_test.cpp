@@ -191,6 +191,24 @@ TEST_F(AuthApiAccountTest, PipelineFailuresReachTheCallerUnchangedAfterTheOperat
   }
 }
 
+TEST_F(AuthApiAccountTest, AnErrorAnswerThatRepeatsTheSentSecretsIsLoggedWithThemMasked) {
+  const OrderedJson body = OrderedJson::object()
+                               .add("mobile", "9876543210")
+                               .add("otp", "482913")
+                               .add("device", OrderedJson::object().add("fcmToken", "push-token-7"));
+  const QByteArray echo = R"({"message":"code 482913 for push-token-7 is wrong","mobile":"9876543210"})";
+  backend().injectFault(QStringLiteral("/api/auth/login/otp"), Fault::answer(400, echo));
+  LogCapture log;
+  const Raised raised = failureOf(AuthApi::loginWithOtp(body));
+  // The caller still gets the answer as it came; only the log is masked.
+  EXPECT_EQ(raised.text, QStringLiteral("Exception: ") + QString::fromUtf8(echo));
+  const QString masked = QStringLiteral(R"(Exception: {"message":"code *** for *** is wrong","mobile":"9876543210"})");
+  EXPECT_TRUE(log.contains(QStringLiteral(" API Error: ") + masked));
+  EXPECT_TRUE(log.contains(QStringLiteral("loginWithOtp error: ") + masked));
+  EXPECT_FALSE(log.anyContains(QStringLiteral("482913")));
+  EXPECT_FALSE(log.anyContains(QStringLiteral("push-token-7")));
+}
+
 TEST_F(AuthApiAccountTest, OfflineTheRaisingOperationsSendNothingAndRaiseTheConnectionFailure) {
   signIn();
   goOffline();
