@@ -11,6 +11,7 @@
 #include "api/auth_api.h"
 #include "navigation/navigator.h"
 #include "platform/preference_store.h"
+#include "screen/auth/auth_preference_write.h"
 #include "screen/auth/otp_card.h"
 #include "screen/auth/otp_clock_ticker.h"
 #include "screen/auth/otp_code_field.h"
@@ -19,7 +20,6 @@
 #include "screen/auth/otp_failure_messages.h"
 #include "screen/auth/otp_login_session.h"
 #include "screen/auth/otp_sent_notice.h"
-#include "screen/auth/otp_store_writes.h"
 #include "screen/auth/push_token_bookkeeping.h"
 #include "services/firebase_messaging_handler.h"
 #include "support/async.h"
@@ -213,11 +213,10 @@ void OtpScreen::_saveFCMTokenForDevice(const QString& deviceId, const QString& t
 }
 
 QString OtpScreen::_getDeviceId() {
-  PreferenceStore& store = otpstore::opened();
-  const std::optional<QString> stored = store.getString(QStringLiteral("deviceId"));
+  const std::optional<QString> stored = auth_preferences::opened().getString(QStringLiteral("deviceId"));
   if (stored && !stored->isEmpty()) return *stored;
   const QString generated = QStringLiteral("device_") + QString::number(Clock::current().now().toMSecsSinceEpoch());
-  otpstore::writeText(store, QStringLiteral("deviceId"), generated);
+  auth_preferences::writeText(QStringLiteral("deviceId"), generated);
   return generated;
 }
 
@@ -260,7 +259,7 @@ QCoro::Task<> OtpScreen::_verifyOtp() {
     const std::optional<OtpLoginSession> session = OtpLoginSession::fromAnswer(answer);
     if (session) {
       const QString deviceType = device.find(u"deviceType")->toText();
-      session->store(otpstore::opened(), {user, phone, usedDeviceId, deviceType});
+      session->store({user, phone, usedDeviceId, deviceType});
       if (token) _saveFCMTokenForDevice(usedDeviceId, *token, user, descriptor);
       logLine(QStringLiteral("✅ Login successful"));
       if (self) windowSize = self->window()->size();
