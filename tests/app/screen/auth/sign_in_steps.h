@@ -19,6 +19,10 @@ namespace sign_in_steps {
 
 inline void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
 
+// Moves the pointer where nothing reacts to it, as a person's rests while reading,
+// so a picture shows no hover that a test's earlier clicks left behind.
+inline void restPointer(QWidget* window) { QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 1)); }
+
 inline void type(QLineEdit* edit, const QString& text) {
   edit->setFocus();
   QTest::keyClicks(edit, text);
