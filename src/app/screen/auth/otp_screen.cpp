@@ -40,6 +40,13 @@ QCoro::Task<> startPushHandling() {
     logLine(QStringLiteral("⚠️ Push messaging could not start: ") + currentFailureText());
   }
 }
+// A failure's text may quote what was sent, as an error answer that repeats the
+// code does: the log gets it with the code and the push token masked.
+QString withoutSecrets(QString text, const QStringList& secrets) {
+  for (const QString& secret : secrets)
+    if (!secret.isEmpty()) text.replace(secret, QStringLiteral("***"));
+  return text;
+}
 }  // namespace
 
 OtpScreen::OtpScreen(QString phoneNumber, QString userId, QVariantMap deviceInfo, QWidget* parent)
@@ -240,8 +247,8 @@ QCoro::Task<> OtpScreen::_verifyOtp() {
   const std::optional<QString> prefetched = _fcmToken;
   QSize windowSize = window()->size();
   QString failureMessage;
+  std::optional<QString> token = prefetched;
   try {
-    std::optional<QString> token = prefetched;
     if (!token) {
       const std::optional<QString> fetched = co_await _getFCMTokenSafely();
       token = fetched;
@@ -272,7 +279,7 @@ QCoro::Task<> OtpScreen::_verifyOtp() {
     }
   } catch (...) {
     const QString failure = currentFailureText();
-    logLine(QStringLiteral("❌ OTP VERIFY ERROR => ") + failure);
+    logLine(QStringLiteral("❌ OTP VERIFY ERROR => ") + withoutSecrets(failure, {code, token.value_or(QString())}));
     failureMessage = otpmessages::forLoginFailure(failure);
   }
   if (!self) co_return;
