@@ -6,11 +6,15 @@
 // in the order it happens.
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "app/main/startup_fixture.h"
 #include "app/screen/auth/sign_in_steps.h"
 #include "navigation/navigator.h"
 #include "screen/auth/auth_preference_write.h"
+#include "screen/auth/auth_busy_button.h"
+#include "screen/auth/login_phone_field.h"
+#include "screen/auth/login_screen.h"
 #include "screen/auth/otp_card.h"
 #include "screen/auth/otp_code_field.h"
 #include "screen/auth/otp_screen.h"
@@ -20,7 +24,8 @@ class SignInJourney : public StartupTest {
  protected:
   void SetUp() override {
     StartupTest::SetUp();
-    // The store seals its secrets with the key of the facilities start-up finds.
+    // A file of the journey's own, sealed with the key of the facilities start-up finds.
+    PreferenceStore::useFileForTesting(preferenceFile());
     store = awaitTask(PreferenceStore::reopenForTesting());
     auth_preferences::observeWritesForTesting([this](const QString& key) { writes.append(key); });
   }
@@ -37,6 +42,9 @@ class SignInJourney : public StartupTest {
     return waitUntil([&] { return appRoutes() == QStringList{route}; });
   }
 
+  // The preference file both processes of a journey use.
+  QString preferenceFile() const { return m_folder.filePath(QStringLiteral("shared_preferences.json")); }
+
   // Ends the running application as a closed process would end it, and opens
   // the preference file again, as the next process will find it.
   void endTheProcess() {
@@ -49,6 +57,27 @@ class SignInJourney : public StartupTest {
   template <typename Screen>
   Screen* shown() const {
     return qobject_cast<Screen*>(appNavigator()->topPage());
+  }
+
+  // On the login screen: the number typed, a country picked, "Generate OTP" pressed.
+  void askForACode(const QString& number, const QString& country) {
+    LoginScreen* login = shown<LoginScreen>();
+    ASSERT_NE(login, nullptr);
+    sign_in_steps::type(login->phoneField()->edit(), number);
+    sign_in_steps::tap(login->phoneField()->selector());
+    sign_in_steps::tapCountry(appNavigator(), country, login->phoneField()->selector());
+    sign_in_steps::tap(login->generateButton());
+  }
+
+  // From a start without session to "/home": a registered number, India, the code the service sent.
+  void signInAs(const QString& number) {
+    const QString userId = registerUser(number);
+    ASSERT_TRUE(startOn(QStringLiteral("/login")));
+    askForACode(number, QStringLiteral("🇮🇳 India"));
+    ASSERT_TRUE(waitUntil([this] { return appRoutes() == QStringList{QStringLiteral("/otp")}; }));
+    typeCode(state().codes.lastIssued(userId));
+    ASSERT_TRUE(waitUntil([this] { return appRoutes() == QStringList{QStringLiteral("/home")}; }));
+    ASSERT_TRUE(deviceRecordAnswered());
   }
 
   // Types `code` into the code screen's cells, key by key.
@@ -76,4 +105,7 @@ class SignInJourney : public StartupTest {
   std::optional<QString> stored(const char* key) const { return store->getString(QString::fromLatin1(key)); }
 
   QStringList writes;  // keys, in the order the sign-in wrote them
+
+ private:
+  QTemporaryDir m_folder;
 };

@@ -10,9 +10,6 @@
 #include <QJsonObject>
 
 #include "journey_fixture.h"
-#include "screen/auth/auth_busy_button.h"
-#include "screen/auth/login_phone_field.h"
-#include "screen/auth/login_screen.h"
 #include "screen/auth/signup_date_picker.h"
 #include "screen/auth/signup_field.h"
 #include "screen/auth/signup_privacy_row.h"
@@ -43,16 +40,6 @@ QStringList pushTokenWrites(const QString& userId, const QString& deviceId) {
 
 class SignInJourneyTest : public SignInJourney {
  protected:
-  // On the login screen: the number typed, a country picked, "Generate OTP" pressed.
-  void askForACode(const QString& number, const QString& country) {
-    LoginScreen* login = shown<LoginScreen>();
-    ASSERT_NE(login, nullptr);
-    type(login->phoneField()->edit(), number);
-    tap(login->phoneField()->selector());
-    sign_in_steps::tapCountry(appNavigator(), country, login->phoneField()->selector());
-    tap(login->generateButton());
-  }
-
   // No secret of the sign-in in any line written so far.
   void expectNoSecretLogged(const QStringList& secrets) const {
     for (const QString& secret : secrets) {
@@ -127,13 +114,8 @@ struct Restart {
 class SignInRestartTest : public SignInJourneyTest, public testing::WithParamInterface<Restart> {};
 
 TEST_P(SignInRestartTest, TheNextStartFindsTheSessionAndGoesHomeWithoutSigningIn) {
-  const QString userId = registerUser(kNumber);
-  ASSERT_TRUE(startOn(QStringLiteral("/login")));
-  askForACode(kNumber, QStringLiteral("🇮🇳 India"));
-  ASSERT_TRUE(waitUntil([this] { return appRoutes() == QStringList{QStringLiteral("/otp")}; }));
-  typeCode(state().codes.lastIssued(userId));
-  ASSERT_TRUE(waitUntil([this] { return appRoutes() == QStringList{QStringLiteral("/home")}; }));
-  ASSERT_TRUE(deviceRecordAnswered());
+  ASSERT_NO_FATAL_FAILURE(signInAs(kNumber));
+  const std::optional<QString> userId = stored("userId");
 
   endTheProcess();
   clock.advance(GetParam().away);
