@@ -75,9 +75,25 @@ class SignInJourney : public StartupTest {
     ASSERT_TRUE(startOn(QStringLiteral("/login")));
     askForACode(number, QStringLiteral("🇮🇳 India"));
     ASSERT_TRUE(waitUntil([this] { return appRoutes() == QStringList{QStringLiteral("/otp")}; }));
-    typeCode(state().codes.lastIssued(userId));
+    enterTheSentCode(userId);
+  }
+
+  // Types the code the service sent to `userId` into the cells; returns once the
+  // sixth character has signed in, "/home" stands alone and the device record is answered.
+  void enterTheSentCode(const QString& userId, QString* typed = nullptr) {
+    const QString code = state().codes.lastIssued(userId);
+    ASSERT_EQ(code.size(), 6);
+    if (typed) *typed = code;
+    typeCode(code);
     ASSERT_TRUE(waitUntil([this] { return appRoutes() == QStringList{QStringLiteral("/home")}; }));
     ASSERT_TRUE(deviceRecordAnswered());
+  }
+
+  // The body of the one code login sent.
+  QByteArray onlyLoginBody() {
+    const std::vector<fake::RecordedRequest> logins = sentTo(QStringLiteral("/api/auth/login/otp"));
+    EXPECT_EQ(logins.size(), 1u);
+    return logins.empty() ? QByteArray() : logins.front().body;
   }
 
   // Types `code` into the code screen's cells, key by key.

@@ -79,19 +79,13 @@ TEST_F(SignInJourneyTest, ANumberAPickedCountryAndTheTypedCodeLeadHome) {
 
   // The code the service sent, typed into the cells: the sixth character signs in.
   writes.clear();
-  const QString code = state().codes.lastIssued(userId);
-  ASSERT_EQ(code.size(), 6);
-  typeCode(code);
-  ASSERT_TRUE(waitUntil([this] { return appRoutes() == QStringList{QStringLiteral("/home")}; }));
-  ASSERT_TRUE(deviceRecordAnswered());
-
-  const std::vector<fake::RecordedRequest> logins = sentTo(QStringLiteral("/api/auth/login/otp"));
-  ASSERT_EQ(logins.size(), 1u);
-  EXPECT_EQ(logins[0].body, R"({"username":"9876543210","otp":")" + code.toUtf8() +
+  QString code;
+  ASSERT_NO_FATAL_FAILURE(enterTheSentCode(userId, &code));
+  EXPECT_EQ(onlyLoginBody(), R"({"username":"9876543210","otp":")" + code.toUtf8() +
                                 R"(","device":{"deviceName":"test-computer","deviceType":"Desktop","deviceId":")" +
                                 kDeviceId + R"(","fcmToken":")" + kPushToken.toUtf8() +
                                 R"(","ipAddress":"192.168.7.20"}})");
-  EXPECT_FALSE(logins[0].hasHeader("Authorization"));
+  EXPECT_FALSE(sentTo(QStringLiteral("/api/auth/login/otp"))[0].hasHeader("Authorization"));
   EXPECT_EQ(writes, kSessionWrites + pushTokenWrites(userId, QString::fromLatin1(kDeviceId)));
   EXPECT_EQ(store->getBool(QStringLiteral("isLoggedIn")), true);
   EXPECT_NE(state().sessions.authorize(stored("accessToken").value_or(QString()), state().nowMs()), nullptr);
@@ -182,14 +176,10 @@ TEST_F(SignInJourneyTest, AnUnregisteredNumberSignsUpAndReachesTheCodeScreenThen
 
   // The code screen signs the new user in with the device fallbacks and a new device id.
   writes.clear();
-  const QString code = state().codes.lastIssued(userId);
   const QString deviceId = QStringLiteral("device_") + QString::number(clock.now().toMSecsSinceEpoch());
-  typeCode(code);
-  ASSERT_TRUE(waitUntil([this] { return appRoutes() == QStringList{QStringLiteral("/home")}; }));
-  ASSERT_TRUE(deviceRecordAnswered());
-  const std::vector<fake::RecordedRequest> logins = sentTo(QStringLiteral("/api/auth/login/otp"));
-  ASSERT_EQ(logins.size(), 1u);
-  EXPECT_EQ(logins[0].body, R"({"username":"9876500000","otp":")" + code.toUtf8() +
+  QString code;
+  ASSERT_NO_FATAL_FAILURE(enterTheSentCode(userId, &code));
+  EXPECT_EQ(onlyLoginBody(), R"({"username":"9876500000","otp":")" + code.toUtf8() +
                                 R"(","device":{"deviceName":"Unknown","deviceType":"Unknown","deviceId":")" +
                                 deviceId.toUtf8() + R"(","fcmToken":"fcm_not_available","ipAddress":"192.168.1.1"}})");
   // The new id is stored before the request, and again with the session.
