@@ -6,19 +6,29 @@
 namespace auth_preferences {
 namespace {
 
-PreferenceStore& store() {
-  if (!preferences) throw MessageException(QStringLiteral("the preference store is not open"));
-  return *preferences;
+std::function<void(const QString&)>& writeObserver() {
+  static std::function<void(const QString&)> observer;
+  return observer;
 }
 
 void check(bool taken, const QString& key) {
-  if (!taken) throw MessageException(QStringLiteral("the preference \"") + key + QStringLiteral("\" was not stored"));
+  if (!taken) throw MessageException(QStringLiteral("The preference store did not take \"") + key + QLatin1Char('"'));
+  if (writeObserver()) writeObserver()(key);
 }
 
 }  // namespace
 
-void writeText(const QString& key, const QString& value) { check(store().setString(key, value), key); }
+PreferenceStore& opened() {
+  if (!preferences) throw MessageException(QStringLiteral("The preference store is not open"));
+  return *preferences;
+}
 
-void writeBool(const QString& key, bool value) { check(store().setBool(key, value), key); }
+void writeText(const QString& key, const QString& value) { check(opened().setString(key, value), key); }
+
+void writeBool(const QString& key, bool value) { check(opened().setBool(key, value), key); }
+
+void observeWritesForTesting(std::function<void(const QString& key)> observer) {
+  writeObserver() = std::move(observer);
+}
 
 }  // namespace auth_preferences

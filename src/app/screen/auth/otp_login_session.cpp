@@ -3,7 +3,7 @@
 #include <QJsonObject>
 
 #include "model/json_fields.h"
-#include "screen/auth/otp_store_writes.h"
+#include "screen/auth/auth_preference_write.h"
 #include "support/failure.h"
 
 namespace {
@@ -45,18 +45,18 @@ std::optional<OtpLoginSession> OtpLoginSession::fromAnswer(const QJsonValue& ans
   return session;
 }
 
-void OtpLoginSession::store(PreferenceStore& preferences, const Identity& identity) const {
-  using otpstore::writeText;
-  otpstore::writeFlag(preferences, QStringLiteral("isLoggedIn"), true);
-  writeText(preferences, QStringLiteral("accessToken"), accessToken);
-  writeText(preferences, QStringLiteral("refreshToken"), refreshToken);
-  writeText(preferences, QStringLiteral("userId"), identity.userId);
-  writeText(preferences, QStringLiteral("phoneNumber"), identity.phoneNumber);
-  if (sessionId) writeText(preferences, QStringLiteral("sessionId"), *sessionId);
-  writeText(preferences, QStringLiteral("deviceId"), identity.deviceId);
-  writeText(preferences, QStringLiteral("deviceType"), identity.deviceType);
+void OtpLoginSession::store(const Identity& identity) const {
+  using auth_preferences::writeText;
+  auth_preferences::writeBool(QStringLiteral("isLoggedIn"), true);
+  writeText(QStringLiteral("accessToken"), accessToken);
+  writeText(QStringLiteral("refreshToken"), refreshToken);
+  writeText(QStringLiteral("userId"), identity.userId);
+  writeText(QStringLiteral("phoneNumber"), identity.phoneNumber);
+  if (sessionId) writeText(QStringLiteral("sessionId"), *sessionId);
+  writeText(QStringLiteral("deviceId"), identity.deviceId);
+  writeText(QStringLiteral("deviceType"), identity.deviceType);
   if (user) {
-    writeText(preferences, QStringLiteral("userFullName"), user->fullName);
-    writeText(preferences, QStringLiteral("profileImage"), user->profileImage);
+    writeText(QStringLiteral("userFullName"), user->fullName);
+    writeText(QStringLiteral("profileImage"), user->profileImage);
   }
 }

@@ -5,8 +5,6 @@
 #include <QJsonValue>
 #include <QString>
 
-class PreferenceStore;
-
 // The session that a code login's answer hands over. The answer is read whole
 // before anything is stored, so a broken answer never leaves half a session.
 struct OtpLoginSession {
@@ -34,5 +32,5 @@ struct OtpLoginSession {
 
   // Writes the session and the identity, each write done before the next;
   // throws when the store refuses one.
-  void store(PreferenceStore& preferences, const Identity& identity) const;
+  void store(const Identity& identity) const;
 };

@@ -11,6 +11,7 @@
 #include "api/auth_api.h"
 #include "navigation/navigator.h"
 #include "platform/preference_store.h"
+#include "screen/auth/auth_preference_write.h"
 #include "screen/auth/otp_card.h"
 #include "screen/auth/otp_clock_ticker.h"
 #include "screen/auth/otp_code_field.h"
@@ -19,7 +20,6 @@
 #include "screen/auth/otp_failure_messages.h"
 #include "screen/auth/otp_login_session.h"
 #include "screen/auth/otp_sent_notice.h"
-#include "screen/auth/otp_store_writes.h"
 #include "screen/auth/push_token_bookkeeping.h"
 #include "services/firebase_messaging_handler.h"
 #include "support/async.h"
@@ -39,6 +39,13 @@ QCoro::Task<> startPushHandling() {
   } catch (...) {
     logLine(QStringLiteral("⚠️ Push messaging could not start: ") + currentFailureText());
   }
+}
+// A failure's text may quote what was sent, as an error answer that repeats the
+// code does: the log gets it with the code and the push token masked.
+QString withoutSecrets(QString text, const QStringList& secrets) {
+  for (const QString& secret : secrets)
+    if (!secret.isEmpty()) text.replace(secret, QStringLiteral("***"));
+  return text;
 }
 }  // namespace
 
@@ -213,11 +220,10 @@ void OtpScreen::_saveFCMTokenForDevice(const QString& deviceId, const QString& t
 }
 
 QString OtpScreen::_getDeviceId() {
-  PreferenceStore& store = otpstore::opened();
-  const std::optional<QString> stored = store.getString(QStringLiteral("deviceId"));
+  const std::optional<QString> stored = auth_preferences::opened().getString(QStringLiteral("deviceId"));
   if (stored && !stored->isEmpty()) return *stored;
   const QString generated = QStringLiteral("device_") + QString::number(Clock::current().now().toMSecsSinceEpoch());
-  otpstore::writeText(store, QStringLiteral("deviceId"), generated);
+  auth_preferences::writeText(QStringLiteral("deviceId"), generated);
   return generated;
 }
 
@@ -241,8 +247,8 @@ QCoro::Task<> OtpScreen::_verifyOtp() {
   const std::optional<QString> prefetched = _fcmToken;
   QSize windowSize = window()->size();
   QString failureMessage;
+  std::optional<QString> token = prefetched;
   try {
-    std::optional<QString> token = prefetched;
     if (!token) {
       const std::optional<QString> fetched = co_await _getFCMTokenSafely();
       token = fetched;
@@ -260,7 +266,7 @@ QCoro::Task<> OtpScreen::_verifyOtp() {
     const std::optional<OtpLoginSession> session = OtpLoginSession::fromAnswer(answer);
     if (session) {
       const QString deviceType = device.find(u"deviceType")->toText();
-      session->store(otpstore::opened(), {user, phone, usedDeviceId, deviceType});
+      session->store({user, phone, usedDeviceId, deviceType});
       if (token) _saveFCMTokenForDevice(usedDeviceId, *token, user, descriptor);
       logLine(QStringLiteral("✅ Login successful"));
       if (self) windowSize = self->window()->size();
@@ -273,7 +279,7 @@ QCoro::Task<> OtpScreen::_verifyOtp() {
     }
   } catch (...) {
     const QString failure = currentFailureText();
-    logLine(QStringLiteral("❌ OTP VERIFY ERROR => ") + failure);
+    logLine(QStringLiteral("❌ OTP VERIFY ERROR => ") + withoutSecrets(failure, {code, token.value_or(QString())}));
     failureMessage = otpmessages::forLoginFailure(failure);
   }
   if (!self) co_return;

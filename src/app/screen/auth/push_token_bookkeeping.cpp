@@ -5,8 +5,8 @@
 #include <QJsonObject>
 
 #include "platform/preference_store.h"
+#include "screen/auth/auth_preference_write.h"
 #include "platform/push_messaging_core.h"
-#include "screen/auth/otp_store_writes.h"
 #include "support/clock.h"
 #include "support/failure.h"
 #include "support/log.h"
@@ -32,7 +32,7 @@ OrderedJson inRecordOrder(const QJsonObject& record) {
 
 std::optional<QString> storedToken() {
   try {
-    return otpstore::opened().getString(kCurrentTokenKey);
+    return auth_preferences::opened().getString(kCurrentTokenKey);
   } catch (...) {
     logLine(QStringLiteral("❌ Error reading saved FCM token: ") + currentFailureText());
     return std::nullopt;
@@ -95,11 +95,11 @@ QCoro::Task<std::optional<QString>> PushTokenBookkeeping::obtainToken() {
 void PushTokenBookkeeping::recordToken(const QString& deviceId, const QString& token, const QString& userId,
                                        const QString& deviceName) {
   try {
-    PreferenceStore& store = otpstore::opened();
-    otpstore::writeText(store, QStringLiteral("fcm_token_device_") + deviceId, token);
-    otpstore::writeText(store, QStringLiteral("fcm_token_") + userId + QLatin1Char('_') + deviceId, token);
-    otpstore::writeText(store, kCurrentTokenKey, token);
-    otpstore::writeText(store, QStringLiteral("my_fcm_token"), token);
+    using auth_preferences::writeText;
+    writeText(QStringLiteral("fcm_token_device_") + deviceId, token);
+    writeText(QStringLiteral("fcm_token_") + userId + QLatin1Char('_') + deviceId, token);
+    writeText(kCurrentTokenKey, token);
+    writeText(QStringLiteral("my_fcm_token"), token);
     OrderedJson record = OrderedJson::object();
     record.add(QStringLiteral("userId"), userId)
         .add(QStringLiteral("deviceId"), deviceId)
@@ -107,9 +107,9 @@ void PushTokenBookkeeping::recordToken(const QString& deviceId, const QString& t
         .add(QStringLiteral("fcmToken"), token)
         .add(QStringLiteral("timestamp"),
              Clock::current().now().toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
-    const OrderedJson list = withDeviceRecord(readDeviceList(store.getString(kDeviceListKey)), deviceId,
-                                              std::move(record));
-    otpstore::writeText(store, kDeviceListKey, QString::fromUtf8(list.toJsonBytes()));
+    const OrderedJson list = withDeviceRecord(readDeviceList(auth_preferences::opened().getString(kDeviceListKey)),
+                                              deviceId, std::move(record));
+    writeText(kDeviceListKey, QString::fromUtf8(list.toJsonBytes()));
     logDeviceList(list);
   } catch (...) {
     logLine(QStringLiteral("❌ Error saving FCM token for device: ") + currentFailureText());

@@ -7,20 +7,12 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QTest>
 
 #include "constant/theme_manager.h"
-#include "navigation/navigator.h"
-#include "screen/auth/country_code_selector.h"
-#include "screen/auth/country_picker.h"
-#include "support/await.h"
+#include "sign_in_steps.h"
 #include "support/client_test.h"
 #include "support/manual_clock.h"
 #include "widgets/root_appearance.h"
-#include "widgets/snack_bar.h"
-#include "widgets/snack_bar_view.h"
 
 // Time stands still unless a test moves it: notices and time limits wait on
 // this clock, so nothing is left pending when a test ends.
@@ -54,46 +46,19 @@ class SignInScreenTest : public ClientTest {
     return screen;
   }
 
-  static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+  static void tap(QWidget* widget) { sign_in_steps::tap(widget); }
+  static void type(QLineEdit* edit, const QString& text) { sign_in_steps::type(edit, text); }
 
-  static void type(QLineEdit* edit, const QString& text) {
-    edit->setFocus();
-    QTest::keyClicks(edit, text);
-  }
-
-  // The dialog of type `Dialog` shown on top of the navigator, or nullptr
-  // (a closed one may linger until it is deleted, hidden).
   template <typename Dialog>
   Dialog* shownDialog() const {
-    if (!navigator->isDialogOnTop()) return nullptr;
-    for (Dialog* dialog : navigator->findChildren<Dialog*>())
-      if (dialog->isVisible()) return dialog;
-    return nullptr;
+    return sign_in_steps::shownDialog<Dialog>(navigator);
   }
   CountryPicker* picker() const { return shownDialog<CountryPicker>(); }
-
-  // Taps the row of the open picker that shows `name`; returns once `selector` shows its code.
   void tapCountry(const QString& name, const CountryCodeSelector* selector) {
-    CountryPicker* open = picker();
-    ASSERT_NE(open, nullptr);
-    const QList<QListWidgetItem*> rows = open->list()->findItems(name, Qt::MatchExactly);
-    ASSERT_EQ(rows.size(), 1) << name.toStdString();
-    open->list()->scrollToItem(rows.front());
-    const QString code = rows.front()->data(Qt::UserRole).toString();
-    QTest::mouseClick(open->list()->viewport(), Qt::LeftButton, {},
-                      open->list()->visualItemRect(rows.front()).center());
-    ASSERT_TRUE(waitUntil([&] { return !navigator->isDialogOnTop() && selector->code() == code; }));
+    sign_in_steps::tapCountry(navigator, name, selector);
   }
-
-  // The notice on screen now, "" when none.
-  QString notice() const {
-    auto* shown = qobject_cast<SnackBarView*>(SnackBarMessenger::of(navigator)->current());
-    return shown ? shown->notice().message : QString();
-  }
-  const SnackBarNotice* shownNotice() const {
-    auto* shown = qobject_cast<SnackBarView*>(SnackBarMessenger::of(navigator)->current());
-    return shown ? &shown->notice() : nullptr;
-  }
+  QString notice() const { return sign_in_steps::notice(navigator); }
+  const SnackBarNotice* shownNotice() const { return sign_in_steps::shownNotice(navigator); }
   // Every notice shown, in turn: the one on screen and those waiting for it.
   QStringList notices() const {
     QStringList texts;

@@ -76,6 +76,7 @@ class SignInScreenshots : public SignInScreenTest, public testing::WithParamInte
     return QStringLiteral("%1_%2_%3").arg(QLatin1String(screen)).arg(GetParam().width).arg(GetParam().dark ? "dark" : "light");
   }
   void take(const char* screenName) {
+    sign_in_steps::restPointer(navigator);
     QCoreApplication::processEvents();
     EXPECT_FALSE(saveScreenshot(navigator, name(screenName)).isEmpty());
   }

@@ -119,3 +119,16 @@ TEST_F(OtpLoginGuardsTest, AnUnrenewable401EndsOnTheLoginPageWithoutANotice) {
   EXPECT_EQ(navigator->routeNames(), QStringList{QStringLiteral("/login")});
   EXPECT_EQ(notice(), QString());  // the screen had gone: its notice is dropped
 }
+
+TEST_F(OtpLoginGuardsTest, TheScreensFailureLineMasksTheCodeAndThePushTokenAnErrorAnswerRepeats) {
+  fakes.pushMessaging->token = QStringLiteral("push-token-42");
+  backend().injectFault(kLoginPath, fake::Fault::answer(400, R"({"message":"otp 731905 with push-token-42 refused"})"));
+  LogCapture log;
+  openFromLogin();
+  type(kCode);
+  ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("❌ OTP VERIFY ERROR => ")); }));
+  const QStringList lines = log.lines().filter(QStringLiteral("❌ OTP VERIFY ERROR => "));
+  ASSERT_EQ(lines.size(), 1);
+  EXPECT_EQ(lines.front(), QStringLiteral(R"(❌ OTP VERIFY ERROR => Exception: {"message":"otp *** with *** refused"})"));
+  ASSERT_TRUE(waitForLoginToEnd());
+}

@@ -14,8 +14,7 @@
 #include "support/await.h"
 #include "support/client_test.h"
 #include "support/manual_clock.h"
-#include "widgets/snack_bar.h"
-#include "widgets/snack_bar_view.h"
+#include "sign_in_steps.h"
 
 // The code screen against the fake backend: a registered user whose one-time
 // code is "731905", the push core started as start-up starts it, the screen
@@ -66,10 +65,7 @@ class OtpScreenTest : public ClientTest {
   void type(const char* text) { QTest::keyClicks(cells(), QString::fromLatin1(text)); }
 
   // The notice on screen now ("" for none).
-  QString notice() const {
-    auto* view = qobject_cast<SnackBarView*>(SnackBarMessenger::of(navigator)->current());
-    return view ? view->notice().message : QString();
-  }
+  QString notice() const { return sign_in_steps::notice(navigator); }
   // Every notice from the one on screen on, each read while it is up.
   QStringList noticesInTurn() {
     QStringList shown;

@@ -27,6 +27,7 @@ class OtpScreenshots : public OtpScreenTest, public ::testing::WithParamInterfac
     OtpScreenTest::TearDown();
   }
   void save(const char* state) {
+    sign_in_steps::restPointer(navigator);
     QCoreApplication::processEvents();
     const QString name = QStringLiteral("otp_%1_%2_%3")
                              .arg(QString::fromLatin1(state))
