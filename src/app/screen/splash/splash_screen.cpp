@@ -10,12 +10,12 @@
 #include "constant/app_theme.h"
 #include "navigation/navigator.h"
 #include "platform/permissions.h"
-#include "screen/splash/progress_ring.h"
 #include "support/async.h"
 #include "support/clock.h"
 #include "support/failure.h"
 #include "support/log.h"
 #include "support/service_registry.h"
+#include "widgets/progress_ring.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "navigation/navigator.h"
 #include "screen/auth/otp_card.h"
 #include "screen/auth/otp_code_field.h"
-#include "screen/splash/progress_ring.h"
 #include "screen/auth/otp_screen.h"
 #include "support/await.h"
 #include "support/client_test.h"
 #include "support/manual_clock.h"
+#include "widgets/progress_ring.h"
 #include "widgets/snack_bar.h"
 #include "widgets/snack_bar_view.h"
 
