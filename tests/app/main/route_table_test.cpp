@@ -76,7 +76,7 @@ TEST_F(RouteTable, TheSplashFadesInAndEveryOtherPageSlidesInFromTheRight) {
     EXPECT_EQ(navigator.transition()->kind(), c.transition) << c.route << ": it leaves the way it came";
   }
   navigator.transition()->finish();
-  QCoreApplication::processEvents();
+  clock.advance(1s);  // the splash screen, gone, decides nothing
 }
 
 TEST_F(RouteTable, SplashBuildsTheSplashScreenAndScreensStillToComeShowTheUnknownPage) {
