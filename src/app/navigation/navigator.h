@@ -50,7 +50,8 @@ class Navigator : public QWidget {
 
   // --- page movement
   // How long a page takes to come in or to go out; zero (the default) changes
-  // pages at once. Pages pushed without a route slide in from the right.
+  // pages at once. A page pushed directly moves as the route of its name
+  // does, or slides in from the right.
   void setTransitionDuration(std::chrono::milliseconds duration) { m_transitionDuration = duration; }
   std::chrono::milliseconds transitionDuration() const { return m_transitionDuration; }
   // The page movement under way, or none.
@@ -64,7 +65,7 @@ class Navigator : public QWidget {
   void pushReplacementNamed(const QString& name, const QVariantMap& arguments = {});
   // Replaces the whole stack with the named route.
   void replaceAll(const QString& name, const QVariantMap& arguments = {});
-  // Closes the topmost route (page or dialog), handing `result` to whoever waits for it.
+  // Closes the topmost route (a page or a page's dialog), handing `result` to whoever waits for it.
   void pop(const QVariant& result = {});
   bool canPop() const { return m_routes.size() > 1; }
   // Closes routes until only the first page remains.
