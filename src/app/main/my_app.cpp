@@ -12,6 +12,7 @@ MyApp::MyApp(ThemeManager& themeManager, QWidget* parent)
   applyAppearance();
   connect(&m_themeManager, &ThemeManager::changed, this, &MyApp::applyAppearance);
 
+  m_navigator->setTransitionDuration(kTransitionDuration);
   addRoutes(*m_navigator);
   // The home page lies beneath the initial route; both are the splash screen,
   // and whichever decides second finds there is nothing left to do.

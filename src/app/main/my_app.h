@@ -1,17 +1,22 @@
 #pragma once
 
+#include <chrono>
+
 #include <QWidget>
 
 class Navigator;
 class ThemeManager;
 
 // The root of the user interface: the navigator with the route table, opened
-// on the splash screen, and the theme and font scale of `ThemeManager`
-// applied to the whole application every time it notifies (the pages stay).
+// on the splash screen, whose pages move in and out in kTransitionDuration,
+// and the theme and font scale of `ThemeManager` applied to the whole
+// application every time it notifies (the pages stay).
 class MyApp : public QWidget {
   Q_OBJECT
  public:
   explicit MyApp(ThemeManager& themeManager, QWidget* parent = nullptr);
+
+  static constexpr std::chrono::milliseconds kTransitionDuration{300};
 
   Navigator* navigator() const { return m_navigator; }
 

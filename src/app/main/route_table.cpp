@@ -13,6 +13,7 @@ namespace {
 struct RouteEntry {
   const char* name;
   Navigator::RouteFactory build;
+  Transition transition = Transition::SlideFromRight;
 };
 
 // The screens of the later parts of the application come with those parts;
@@ -21,7 +22,7 @@ QWidget* notBuiltYet(const QVariantMap&) { return new UnknownRoutePage; }
 
 const std::vector<RouteEntry>& routeTable() {
   static const std::vector<RouteEntry> table = {
-      {"/splash", [](const QVariantMap&) -> QWidget* { return new SplashScreen; }},
+      {"/splash", [](const QVariantMap&) -> QWidget* { return new SplashScreen; }, Transition::Fade},
       {"/login", [](const QVariantMap&) -> QWidget* { return new LoginScreen; }},
       {"/otp",
        [](const QVariantMap& arguments) -> QWidget* {
@@ -58,7 +59,8 @@ const std::vector<RouteEntry>& routeTable() {
 }  // namespace
 
 void addRoutes(Navigator& navigator) {
-  for (const RouteEntry& entry : routeTable()) navigator.addRoute(QString::fromLatin1(entry.name), entry.build);
+  for (const RouteEntry& entry : routeTable())
+    navigator.addRoute(QString::fromLatin1(entry.name), entry.build, entry.transition);
   navigator.setUnknownRoute([](const QVariantMap&) -> QWidget* { return new UnknownRoutePage; });
 }
 

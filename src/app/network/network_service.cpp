@@ -86,13 +86,15 @@ void NetworkService::_showNoConnectionDialog() {
 }
 
 void NetworkService::coverWithDialog(Navigator& navigator) {
-  if (navigator.isDialogOnTop()) return;
+  if (navigator.isDialogOnTop() || navigator.hasWindowDialog()) return;
   auto* shown = new NoConnectionDialog;
   connect(shown, &NoConnectionDialog::retryRequested, this,
           [this] { startDetached(_checkConnectionAndRetry(), QStringLiteral("connection retry")); });
   m_dialog = shown;
   m_dialogNavigator = &navigator;
-  navigator.openDialog(shown, {.barrierDismissible = false, .name = {}});
+  // The window's dialog, not the page's: a change of pages while offline
+  // (the splash decision's, say) leaves it in place.
+  navigator.openDialog(shown, {.barrierDismissible = false, .name = {}, .ownedByWindow = true});
 }
 
 void NetworkService::_hideNoConnectionDialog() {

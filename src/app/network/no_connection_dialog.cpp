@@ -9,8 +9,8 @@
 
 #include "constant/app_text_styles.h"
 #include "constant/app_theme.h"
-#include "screen/splash/progress_ring.h"
 #include "widgets/app_icon.h"
+#include "widgets/progress_ring.h"
 #include "widgets/root_appearance.h"
 #include "widgets/snack_bar.h"
 

@@ -1,5 +1,7 @@
 #include "platform/keychain_key_store.h"
 
+#include <sys/stat.h>
+
 #include <coroutine>
 
 #include <qt6keychain/keychain.h>
@@ -32,6 +34,19 @@ struct JobFinished {
   void await_resume() const noexcept {}
 };
 
+// The Secret Service is reached over the session bus. With neither a bus
+// address nor the user's bus socket there is no keyring to reach, and asking
+// anyway first tries to launch a bus, which costs start-up time for nothing.
+bool sessionBusKnown() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
+  const QByteArray runtimeFolder = qgetenv("XDG_RUNTIME_DIR");
+  if (runtimeFolder.isEmpty()) return false;
+  struct stat bus {};
+  return ::stat((runtimeFolder + "/bus").constData(), &bus) == 0 && S_ISSOCK(bus.st_mode);
+}
+
+KeyStoreReply noSessionBus() { return {KeyStoreReply::Status::Unavailable, {}, QStringLiteral("no session bus")}; }
+
 KeyStoreReply replyOf(const QKeychain::Job& job) {
   switch (job.error()) {
     case QKeychain::NoError:
@@ -49,6 +64,7 @@ KeyStoreReply replyOf(const QKeychain::Job& job) {
 KeychainKeyStore::KeychainKeyStore(QString service) : m_service(std::move(service)) {}
 
 QCoro::Task<KeyStoreReply> KeychainKeyStore::readKey(QString account) {
+  if (!sessionBusKnown()) co_return noSessionBus();
   auto job = newJob<QKeychain::ReadPasswordJob>(m_service, account);
   JobFinished read{job.get()};
   co_await read;
@@ -58,6 +74,7 @@ QCoro::Task<KeyStoreReply> KeychainKeyStore::readKey(QString account) {
 }
 
 QCoro::Task<KeyStoreReply> KeychainKeyStore::writeKey(QString account, QByteArray key) {
+  if (!sessionBusKnown()) co_return noSessionBus();
   auto job = newJob<QKeychain::WritePasswordJob>(m_service, account);
   job->setBinaryData(key);
   JobFinished written{job.get()};

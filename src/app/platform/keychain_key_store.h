@@ -5,7 +5,8 @@
 namespace platform {
 
 // The key store of the desktop session: the Secret Service, through QtKeychain.
-// Never falls back to storing keys in clear.
+// Never falls back to storing keys in clear. Without a session bus it answers
+// "unavailable" at once, asking nothing.
 class KeychainKeyStore : public ProtectedKeyStore {
  public:
   explicit KeychainKeyStore(QString service = QStringLiteral("Tavelo Chat"));

@@ -56,6 +56,29 @@ TEST_F(RouteTable, HoldsTheEighteenRoutesInOrder) {
   EXPECT_FALSE(navigator.hasRoute(QStringLiteral("/notfound")));
 }
 
+TEST_F(RouteTable, TheSplashFadesInAndEveryOtherPageSlidesInFromTheRight) {
+  struct Case {
+    const char* route;
+    Transition transition;
+  };
+  const Case cases[] = {{"/splash", Transition::Fade},
+                        {"/home", Transition::SlideFromRight},
+                        {"/setting", Transition::SlideFromRight},
+                        {"/privacy-policy", Transition::SlideFromRight},
+                        {"/nowhere", Transition::SlideFromRight}};
+  navigator.setTransitionDuration(300ms);
+  navigator.push(new QLabel(QStringLiteral("beneath")));
+  for (const Case& c : cases) {
+    navigator.pushNamed(QString::fromLatin1(c.route));
+    ASSERT_NE(navigator.transition(), nullptr) << c.route;
+    EXPECT_EQ(navigator.transition()->kind(), c.transition) << c.route;
+    navigator.pop();
+    EXPECT_EQ(navigator.transition()->kind(), c.transition) << c.route << ": it leaves the way it came";
+  }
+  navigator.transition()->finish();
+  clock.advance(1s);  // the splash screen, gone, decides nothing
+}
+
 TEST_F(RouteTable, SplashBuildsTheSplashScreenAndScreensStillToComeShowTheUnknownPage) {
   navigator.pushNamed(QStringLiteral("/splash"));
   EXPECT_NE(qobject_cast<SplashScreen*>(navigator.topPage()), nullptr);

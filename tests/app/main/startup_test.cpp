@@ -16,6 +16,7 @@
 #include "screen/splash/splash_screen.h"
 #include "services/firebase_messaging_handler.h"
 #include "services/notification_manager.h"
+#include "widgets/snack_bar.h"
 #include "startup_fixture.h"
 
 using namespace std::chrono_literals;
@@ -156,14 +157,37 @@ TEST_F(StartupDecision, TheWindowStaysHiddenUntilTheRootStands) {
   EXPECT_NE(appNavigator(), nullptr);
 }
 
-TEST_F(StartupDecision, StartingOfflineCoversTheFirstScreen) {
+TEST_F(StartupDecision, StartingOfflineCoversTheFirstScreenUntilALinkIsBackWhateverTheSplashDecides) {
   fakes.connectivity->kinds = {platform::ConnectionKind::None};
-  start();
+  startAndDecide(QStringLiteral("/login"));
   ASSERT_NE(NetworkService::to(), nullptr);
   EXPECT_FALSE(NetworkService::to()->isConnected());
-  ASSERT_NE(NetworkService::to()->dialog(), nullptr);
+  QPointer<NoConnectionDialog> dialog = NetworkService::to()->dialog();
+  ASSERT_FALSE(dialog.isNull()) << "the splash decision's replacement of every page left it";
   EXPECT_EQ(appNavigator(), Navigator::instance());
-  EXPECT_TRUE(appNavigator()->isShown(NetworkService::to()->dialog()));
+  EXPECT_TRUE(appNavigator()->isShown(dialog));
+  EXPECT_EQ(appNavigator()->childAt(QPoint(2, 2)), dialog->parentWidget()) << "its barrier covers the login page";
+
+  fakes.connectivity->report({platform::ConnectionKind::Wifi});
+  EXPECT_TRUE(NetworkService::to()->isConnected());
+  EXPECT_FALSE(appNavigator()->isShown(dialog));
+  EXPECT_EQ(appRoutes(), QStringList{QStringLiteral("/login")});
+  QWidget* notice = SnackBarMessenger::of(appNavigator())->current();
+  ASSERT_NE(notice, nullptr);
+  EXPECT_NE(notice->findChild<QWidget*>(QStringLiteral("connectionRestored")), nullptr);
+  clock.advance(3s);
+}
+
+TEST_F(StartupDecision, TheRootsPagesMoveButItsFirstOnesStandAtOnce) {
+  start();
+  EXPECT_EQ(appNavigator()->transitionDuration(), MyApp::kTransitionDuration);
+  EXPECT_EQ(MyApp::kTransitionDuration, 300ms);
+  EXPECT_EQ(appNavigator()->transition(), nullptr) << "nothing moves before the window is first shown";
+  clock.advance(SplashScreen::startupDelay);
+  ASSERT_TRUE(waitUntil([&] { return appRoutes() == QStringList{QStringLiteral("/login")}; }));
+  ASSERT_NE(appNavigator()->transition(), nullptr);
+  EXPECT_EQ(appNavigator()->transition()->kind(), Transition::SlideFromRight);
+  EXPECT_EQ(appNavigator()->transition()->page(), appNavigator()->topPage());
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTest>
 
@@ -27,6 +28,15 @@ class NavigatorTest : public ::testing::Test {
   static QString textOf(QWidget* page) { return static_cast<QLabel*>(page)->text(); }
 
   Navigator navigator;
+};
+
+// A page that takes the keyboard whenever it is shown, as a form does.
+class FocusTakingPage : public QLineEdit {
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QLineEdit::showEvent(event);
+    setFocus();
+  }
 };
 
 QWidget* dialogCard() {
@@ -109,4 +119,41 @@ TEST_F(NavigatorTest, ADismissibleDialogClosesOnTheBarrierButNotOnItsCard) {
   QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_FALSE(navigator.isDialogOnTop());
   EXPECT_FALSE(awaitTask(std::move(closed)).isValid());
+}
+
+TEST_F(NavigatorTest, TheWindowsOwnDialogOutlivesEveryChangeOfPagesBeneathIt) {
+  navigator.pushNamed(QStringLiteral("/splash"));
+  QWidget* card = dialogCard();
+  QCoro::Task<QVariant> closed =
+      navigator.showDialog(card, {.barrierDismissible = false, .name = {}, .ownedByWindow = true});
+  QWidget* barrier = card->parentWidget();
+  const auto coversThePage = [&] {
+    const QWidget* hit = navigator.childAt(QPoint(2, 2));
+    return navigator.isShown(card) && barrier->isVisible() && hit == barrier;
+  };
+  EXPECT_TRUE(coversThePage());
+  EXPECT_TRUE(navigator.hasWindowDialog());
+  EXPECT_FALSE(navigator.isDialogOnTop()) << "the pages' own stack knows nothing of it";
+  EXPECT_EQ(navigator.currentRouteName(), QStringLiteral("/splash"));
+
+  navigator.replaceAll(QStringLiteral("/login"));
+  EXPECT_TRUE(coversThePage()) << "replacing every page";
+  navigator.push(new FocusTakingPage, QStringLiteral("/otp"));
+  EXPECT_TRUE(coversThePage()) << "pushing a page";
+  EXPECT_EQ(navigator.focusWidget(), barrier) << "the keys stay with the dialog";
+  navigator.pushReplacementNamed(QStringLiteral("/home"));
+  EXPECT_TRUE(coversThePage()) << "replacing the top page";
+  QWidget* pageDialog = dialogCard();
+  navigator.openDialog(pageDialog, {});
+  EXPECT_TRUE(coversThePage()) << "a page's dialog opens beneath it";
+  navigator.pop();
+  navigator.pop();
+  EXPECT_TRUE(coversThePage()) << "popping";
+  EXPECT_EQ(navigator.routeNames(), QStringList{QStringLiteral("/login")});
+
+  navigator.remove(card, QStringLiteral("closed"));
+  EXPECT_FALSE(navigator.hasWindowDialog());
+  EXPECT_FALSE(navigator.isShown(card));
+  EXPECT_EQ(awaitTask(std::move(closed)).toString(), QStringLiteral("closed"));
+  EXPECT_TRUE(navigator.topPage()->isVisible());
 }

@@ -87,8 +87,8 @@ TEST_F(NetworkServiceTest, OfflineCoversThePageAndRefusesRequestsAtOnce) {
   goOffline();
   NoConnectionDialog* dialog = network().dialog();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(navigator->isDialogOnTop());
-  EXPECT_EQ(navigator->routeNames(), (QStringList{QStringLiteral("/home"), QString()}));
+  EXPECT_TRUE(navigator->hasWindowDialog());
+  EXPECT_EQ(navigator->routeNames(), QStringList{QStringLiteral("/home")}) << "the window's dialog, not the page's";
   EXPECT_EQ(dialog->parentWidget()->geometry(), navigator->rect()) << "the barrier covers the whole page";
   EXPECT_EQ(dialog->geometry().left(), 24);
   EXPECT_EQ(dialog->geometry().width(), navigator->width() - 48);
@@ -136,6 +136,22 @@ TEST_F(NetworkServiceTest, BackOnlineClosesTheDialogAndShowsTheNoticeForThreeSec
   EXPECT_TRUE(noticeIsConnectionRestored());
   clock.advance(1ms);
   EXPECT_EQ(notice(), nullptr);
+}
+
+TEST_F(NetworkServiceTest, TheDialogStaysThroughEveryChangeOfPagesUntilALinkIsBack) {
+  goOffline();
+  NoConnectionDialog* dialog = network().dialog();
+  navigator->replaceAll(QStringLiteral("/login"));
+  navigator->pushNamed(QStringLiteral("/otp"));
+  navigator->pop();
+  EXPECT_EQ(network().dialog(), dialog);
+  EXPECT_EQ(navigator->childAt(QPoint(2, 2)), dialog->parentWidget()) << "its barrier still covers the page";
+
+  fakes.connectivity->report({Kind::Wifi});
+  EXPECT_FALSE(navigator->isShown(dialog));
+  EXPECT_EQ(navigator->routeNames(), QStringList{QStringLiteral("/login")});
+  EXPECT_TRUE(noticeIsConnectionRestored());
+  clock.advance(3s);
 }
 
 TEST_F(NetworkServiceTest, AUsersOwnDialogOpenDuringTheOutageStaysOpen) {

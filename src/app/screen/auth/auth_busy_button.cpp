@@ -1,8 +1,8 @@
 #include "screen/auth/auth_busy_button.h"
 
 #include "constant/app_theme.h"
-#include "screen/splash/progress_ring.h"
 #include "widgets/appearance_watch.h"
+#include "widgets/progress_ring.h"
 
 namespace {
 constexpr int kHeight = 55;

@@ -13,8 +13,8 @@
 #include "constant/app_text_styles.h"
 #include "constant/app_theme.h"
 #include "screen/auth/otp_code_field.h"
-#include "screen/splash/progress_ring.h"
 #include "widgets/app_icon.h"
+#include "widgets/progress_ring.h"
 #include "widgets/root_appearance.h"
 #include "widgets/text_button.h"
 

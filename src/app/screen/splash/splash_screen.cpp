@@ -1,5 +1,6 @@
 #include "screen/splash/splash_screen.h"
 
+#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -10,12 +11,12 @@
 #include "constant/app_theme.h"
 #include "navigation/navigator.h"
 #include "platform/permissions.h"
-#include "screen/splash/progress_ring.h"
 #include "support/async.h"
 #include "support/clock.h"
 #include "support/failure.h"
 #include "support/log.h"
 #include "support/service_registry.h"
+#include "widgets/progress_ring.h"
 
 namespace {
 
@@ -25,13 +26,19 @@ const QString kHome = QStringLiteral("/home");
 const QString kLogin = QStringLiteral("/login");
 
 // The logo at its display size, decoded once for both splash screens (and
-// kept, never destroyed after the application object).
+// kept, never destroyed after the application object). It is read as the PNG
+// it is: guessing the format from the content would first load every image
+// plugin, on the way to the first frame.
 QPixmap logo(qreal devicePixelRatio) {
   static auto* scaled = new QPixmap;
   if (scaled->isNull() || scaled->devicePixelRatio() != devicePixelRatio) {
     const int edge = qRound(kLogoEdge * devicePixelRatio);
-    *scaled = QPixmap(QStringLiteral(":/assets/TaveloChatLogo_2048.png"))
-                  .scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImageReader reader(QStringLiteral(":/assets/TaveloChatLogo_2048.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    // Smooth scaling works on premultiplied pixels; converting in place spares a copy.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    *scaled = QPixmap::fromImage(image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     scaled->setDevicePixelRatio(devicePixelRatio);
   }
   return *scaled;

@@ -9,11 +9,11 @@
 #include "navigation/navigator.h"
 #include "screen/auth/otp_card.h"
 #include "screen/auth/otp_code_field.h"
-#include "screen/splash/progress_ring.h"
 #include "screen/auth/otp_screen.h"
 #include "support/await.h"
 #include "support/client_test.h"
 #include "support/manual_clock.h"
+#include "widgets/progress_ring.h"
 #include "sign_in_steps.h"
 
 // The code screen against the fake backend: a registered user whose one-time

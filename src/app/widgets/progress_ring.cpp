@@ -1,4 +1,4 @@
-#include "screen/splash/progress_ring.h"
+#include "widgets/progress_ring.h"
 
 #include <cmath>
 #include <numbers>

@@ -5,8 +5,9 @@
 
 class QVariantAnimation;
 
-// An indeterminate circular progress indicator: an arc that grows, shrinks
-// and turns while the ring is visible, 36 × 36 device-independent pixels.
+// The shared indeterminate progress indicator (splash, offline dialog, the
+// sign-in screens' busy buttons): an arc that grows, shrinks and turns while
+// the ring is visible, 36 × 36 device-independent pixels.
 class ProgressRing : public QWidget {
   Q_OBJECT
  public:
