@@ -1,6 +1,11 @@
 #include "support/client_test.h"
 
+#include <algorithm>
+
+#include <QCoreApplication>
 #include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 
 #include "api/token_manager.h"
 #include "constant/preferences.h"
@@ -8,6 +13,7 @@
 #include "platform/preference_store.h"
 #include "support/await.h"
 #include "support/clock.h"
+#include "support/http.h"
 
 void ClientTest::SetUp() {
   FakeBackendTest::SetUp();
@@ -29,10 +35,22 @@ void ClientTest::SetUp() {
 }
 
 void ClientTest::TearDown() {
+  finishRequestsUnderWay();
   m_navigator.reset();
   ServiceRegistry::instance().clear();
   preferences = nullptr;
   FakeBackendTest::TearDown();
+}
+
+void ClientTest::finishRequestsUnderWay() {
+  const bool finished = waitUntil([] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<QNetworkReply*> replies = httpClient().findChildren<QNetworkReply*>();
+    return std::all_of(replies.begin(), replies.end(), [](const QNetworkReply* reply) { return reply->isFinished(); });
+  });
+  EXPECT_TRUE(finished) << "a request the test started was still under way at its end";
+  // The steps awaiting the last answers resume through queued calls.
+  QCoreApplication::processEvents();
 }
 
 QString ClientTest::storeSession(const QString& mobileNo, std::optional<QDateTime> accessExpiry) {

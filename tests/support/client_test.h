@@ -16,6 +16,9 @@ class ClientTest : public FakeBackendTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // Lets every request still under way end while what it reports to still
+  // stands; the end of the process would cut it off with its waiting steps.
+  void finishRequestsUnderWay();
 
   // Registers a user in the backend and stores a session of theirs in the
   // client as the code login would; returns the user's id.

@@ -1,12 +1,26 @@
 #include "support/http.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 
+namespace {
+
+QNetworkAccessManager* manager = nullptr;
+
+// Requests run on a thread of Qt's own; the manager has to end while the
+// application still stands, or that thread outlives what it works with.
+void endManager() {
+  delete manager;
+  manager = nullptr;
+}
+
+}  // namespace
+
 QNetworkAccessManager& httpClient() {
-  static QNetworkAccessManager* manager = [] {
-    auto* created = new QNetworkAccessManager;  // lives until the process ends
-    created->setAutoDeleteReplies(false);
-    return created;
-  }();
+  if (!manager) {
+    manager = new QNetworkAccessManager;
+    manager->setAutoDeleteReplies(false);
+    qAddPostRoutine(endManager);
+  }
   return *manager;
 }

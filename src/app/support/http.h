@@ -2,5 +2,5 @@
 
 class QNetworkAccessManager;
 
-// The process-wide HTTP client, created on first use and kept until exit.
+// The process-wide HTTP client, created on first use and ended with the application.
 QNetworkAccessManager& httpClient();
