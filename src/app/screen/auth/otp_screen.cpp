@@ -26,6 +26,7 @@
 #include "support/clock.h"
 #include "support/failure.h"
 #include "support/log.h"
+#include "support/log_redaction.h"
 #include "widgets/appearance_watch.h"
 #include "widgets/snack_bar.h"
 
@@ -39,13 +40,6 @@ QCoro::Task<> startPushHandling() {
   } catch (...) {
     logLine(QStringLiteral("⚠️ Push messaging could not start: ") + currentFailureText());
   }
-}
-// A failure's text may quote what was sent, as an error answer that repeats the
-// code does: the log gets it with the code and the push token masked.
-QString withoutSecrets(QString text, const QStringList& secrets) {
-  for (const QString& secret : secrets)
-    if (!secret.isEmpty()) text.replace(secret, QStringLiteral("***"));
-  return text;
 }
 }  // namespace
 
@@ -279,7 +273,9 @@ QCoro::Task<> OtpScreen::_verifyOtp() {
     }
   } catch (...) {
     const QString failure = currentFailureText();
-    logLine(QStringLiteral("❌ OTP VERIFY ERROR => ") + withoutSecrets(failure, {code, token.value_or(QString())}));
+    // An error answer may repeat the code or the push token it was sent.
+    const OrderedJson secrets = OrderedJson::object().add(QStringLiteral("otp"), code).add(QStringLiteral("fcmToken"), token);
+    logLine(QStringLiteral("❌ OTP VERIFY ERROR => ") + withSentSecretsMasked(failure, secrets));
     failureMessage = otpmessages::forLoginFailure(failure);
   }
   if (!self) co_return;
