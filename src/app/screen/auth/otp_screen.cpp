@@ -274,7 +274,8 @@ QCoro::Task<> OtpScreen::_verifyOtp() {
   } catch (...) {
     const QString failure = currentFailureText();
     // An error answer may repeat the code or the push token it was sent.
-    const OrderedJson secrets = OrderedJson::object().add(QStringLiteral("otp"), code).add(QStringLiteral("fcmToken"), token);
+    const OrderedJson secrets =
+        OrderedJson::object().add(QStringLiteral("otp"), code).add(QStringLiteral("fcmToken"), token);
     logLine(QStringLiteral("❌ OTP VERIFY ERROR => ") + withSentSecretsMasked(failure, secrets));
     failureMessage = otpmessages::forLoginFailure(failure);
   }
