@@ -8,17 +8,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "model/advance_search_model.h"
-#include "model/chat_model.h"
-#include "model/common_groups.h"
-#include "model/contact.h"
-#include "model/device_model.h"
-#include "model/group_name_update_model.h"
-#include "model/member_model.h"
-#include "model/message_model.h"
-#include "model/profile_model.h"
-#include "model/saved_account_model.h"
-#include "model/uplod_profile_image.h"
+#include "records/advance_search_model.h"
+#include "records/chat_model.h"
+#include "records/common_groups.h"
+#include "records/contact.h"
+#include "records/device_model.h"
+#include "records/group_name_update_model.h"
+#include "records/member_model.h"
+#include "records/message_model.h"
+#include "records/profile_model.h"
+#include "records/saved_account_model.h"
+#include "records/uplod_profile_image.h"
 #include "support/failure.h"
 #include "support/ordered_json.h"
 

@@ -8,16 +8,16 @@
 #include <iostream>
 #include <memory>
 
-#include <ext/stdio_filebuf.h>
 #include <unistd.h>
+#include <ext/stdio_filebuf.h>
 
+#include <benchmark/benchmark.h>
+#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorotask.h>
 #include <QApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <qcoro/qcoronetworkreply.h>
-#include <qcoro/qcorotask.h>
 
 #include "api/api_client.h"
 #include "config/app_config.h"
@@ -147,7 +147,7 @@ int main(int argc, char** argv) {
   __gnu_cxx::stdio_filebuf<char> reportBuffer(reportFd, std::ios::out);
   std::ostream report(&reportBuffer);
   benchmark::ConsoleReporter reporter(isatty(reportFd) ? benchmark::ConsoleReporter::OO_Defaults
-                                                        : benchmark::ConsoleReporter::OO_Tabular);
+                                                       : benchmark::ConsoleReporter::OO_Tabular);
   reporter.SetOutputStream(&report);
   reporter.SetErrorStream(&std::cerr);
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "screen/chat/chat_stream_service.h"
+#include "hub/chat_stream_service.h"
 
 namespace {
 
@@ -64,7 +64,8 @@ void readEveryRecordOnce(benchmark::State& state) {
     MessageList messages = conversation(state.range(0));
     state.ResumeTiming();
     qint64 sum = 0;
-    for (const MessagePtr& m : std::as_const(messages)) sum += m->messageId.value_or(0) + m->replyToMessageId.value_or(0);
+    for (const MessagePtr& m : std::as_const(messages))
+      sum += m->messageId.value_or(0) + m->replyToMessageId.value_or(0);
     benchmark::DoNotOptimize(sum);
     state.PauseTiming();
     messages.clear();

@@ -6,7 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "model/message_model.h"
+#include "records/message_model.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ QByteArray messagePage(int count) {
     }
     data.append(m);
   }
-  return QJsonDocument(QJsonObject{{"success", true}, {"message", "ok"}, {"data", data}}).toJson(QJsonDocument::Compact);
+  return QJsonDocument(QJsonObject{{"success", true}, {"message", "ok"}, {"data", data}})
+      .toJson(QJsonDocument::Compact);
 }
 
 const QByteArray& page() {

@@ -2,7 +2,7 @@
 
 #include <QWindow>
 
-#include "main/app_view.h"
+#include "shell/app_view.h"
 
 HostWindow::HostWindow() : m_view(new AppView) {
   setWindowTitle(QStringLiteral("Tavelo Chat"));

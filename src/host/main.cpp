@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
+#include "desktop/system_facilities.h"
 #include "host_window.h"
 #include "main/app_main.h"
-#include "platform/system_facilities.h"
 #include "support/async.h"
 #include "support/tls_trust.h"
 

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "host_window.h"
-#include "main/app_view.h"
+#include "shell/app_view.h"
 
 TEST(HostWindow, IsCreatedHiddenWithItsTitlePlaceAndSize) {
   HostWindow window;
@@ -47,7 +47,8 @@ TEST(HostWindow, AReleaseBeforeAnyRootWaitsForTheRoot) {
 TEST(HostProgram, WithoutADisplayExitsWithOneAndSaysHowToRunIt) {
   QProcess program;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(QString::fromLatin1(name));
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+    environment.remove(QString::fromLatin1(name));
   program.setProcessEnvironment(environment);
   program.start(QStringLiteral(TAVELO_CHAT_PROGRAM), {});
   ASSERT_TRUE(program.waitForFinished(60000));
@@ -78,11 +79,11 @@ TEST(HostProgram, RunsTheStartUpSequenceWithTheSystemFacilities) {
     if (line.startsWith(QStringLiteral("🚀")) || line.startsWith(QStringLiteral("✅")) ||
         line.startsWith(QStringLiteral("🎉")))
       steps.append(line);
-  EXPECT_EQ(steps, (QStringList{QStringLiteral("🚀 Starting Tavelo app initialization..."),
-                                QStringLiteral("✅ PreferenceStore initialized"),
-                                QStringLiteral("✅ TokenManager initialized"),
-                                QStringLiteral("✅ NotificationManager initialized"),
-                                QStringLiteral("✅ FirebaseMessagingHandler initialized"),
-                                QStringLiteral("✅ NetworkService initialized"), QString::fromUtf8(last)}))
+  EXPECT_EQ(steps,
+            (QStringList{QStringLiteral("🚀 Starting Tavelo app initialization..."),
+                         QStringLiteral("✅ PreferenceStore initialized"), QStringLiteral("✅ TokenManager initialized"),
+                         QStringLiteral("✅ NotificationManager initialized"),
+                         QStringLiteral("✅ FirebaseMessagingHandler initialized"),
+                         QStringLiteral("✅ NetworkService initialized"), QString::fromUtf8(last)}))
       << output.toStdString();
 }

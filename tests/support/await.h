@@ -7,10 +7,10 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include <qcoro/qcorotask.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <qcoro/qcorotask.h>
 
 // Runs the event loop until `task` finishes or `limit` passes; returns its value
 // or rethrows its failure. A task that does not finish in time throws

@@ -8,9 +8,11 @@
 #include <QNetworkReply>
 
 #include "api/token_manager.h"
-#include "constant/preferences.h"
 #include "network/network_service.h"
 #include "platform/preference_store.h"
+#include "platform/preferences.h"
+#include "shell/no_connection_presenter.h"
+#include "shell/session_end_route.h"
 #include "support/await.h"
 #include "support/clock.h"
 #include "support/http.h"
@@ -23,6 +25,7 @@ void ClientTest::SetUp() {
   preferences = store;
   awaitTask(TokenManager::instance().initialize());
   NetworkService::registerService(std::make_unique<NetworkService>(fakes.connectivity));
+  NoConnectionPresenter::attach();
   ASSERT_TRUE(waitUntil([this] { return fakes.connectivity->checks > 0; }));
 
   m_navigator = std::make_unique<Navigator>();
@@ -32,6 +35,7 @@ void ClientTest::SetUp() {
     navigator->addRoute(QString::fromLatin1(name),
                         [name](const QVariantMap&) { return new QLabel(QString::fromLatin1(name)); });
   navigator->pushNamed(QStringLiteral("/home"));
+  returnToLoginOnSessionEnd(*navigator);
 }
 
 void ClientTest::TearDown() {

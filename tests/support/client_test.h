@@ -7,7 +7,6 @@
 #include "platform/preference_store.h"
 #include "support/fakes/fake_facilities.h"
 
-
 // A test of the client against its own fake backend: fake platform facilities,
 // a fresh preference store in a private folder, the session keeper initialised,
 // a started connectivity watcher, and a navigator whose routes are placeholder

@@ -19,8 +19,7 @@ void ManualClock::advance(std::chrono::milliseconds step) {
   for (;;) {
     auto next = m_timers.end();
     for (auto it = m_timers.begin(); it != m_timers.end(); ++it) {
-      if (it->second.due <= target && (next == m_timers.end() || it->second.due < next->second.due))
-        next = it;
+      if (it->second.due <= target && (next == m_timers.end() || it->second.due < next->second.due)) next = it;
     }
     if (next == m_timers.end()) break;
     m_now = next->second.due;

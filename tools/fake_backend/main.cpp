@@ -58,8 +58,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption certDir(QStringLiteral("cert-dir"),
                                    QStringLiteral("Folder of the test certificates (made when missing)."),
                                    QStringLiteral("DIR"));
-  const QCommandLineOption demo(QStringLiteral("demo"),
-                                QStringLiteral("Load the demo users, chats and files."));
+  const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Load the demo users, chats and files."));
   const QCommandLineOption scale(QStringLiteral("scale"),
                                  QStringLiteral("Add N chats of M messages each for the demo user."),
                                  QStringLiteral("N,M"));
@@ -80,8 +79,7 @@ int main(int argc, char** argv) {
   QObject::connect(
       &backend, &fake::FakeBackend::codeIssued,
       [](const QString& userId, const QString& mobile, const QString& channel, const QString& code) {
-        printLine(
-            QStringLiteral("one-time code for user %1 (%2, %3): %4").arg(userId, mobile, channel, code));
+        printLine(QStringLiteral("one-time code for user %1 (%2, %3): %4").arg(userId, mobile, channel, code));
       });
   fake::CertificateFiles certificates;
   try {

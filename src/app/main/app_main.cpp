@@ -2,18 +2,19 @@
 
 #include "api/token_manager.h"
 #include "config/app_config.h"
-#include "constant/preferences.h"
-#include "constant/theme_manager.h"
-#include "main/app_view.h"
+#include "look/theme_manager.h"
 #include "main/my_app.h"
-#include "main/startup_failure_screen.h"
 #include "navigation/navigator.h"
 #include "network/network_service.h"
 #include "platform/connectivity.h"
 #include "platform/platform_exception.h"
+#include "platform/preferences.h"
 #include "platform/push_messaging_core.h"
 #include "services/firebase_messaging_handler.h"
 #include "services/notification_manager.h"
+#include "shell/app_view.h"
+#include "shell/no_connection_presenter.h"
+#include "shell/startup_failure_screen.h"
 #include "support/async.h"
 #include "support/failure.h"
 #include "support/log.h"
@@ -76,6 +77,7 @@ QCoro::Task<> main(AppView& view) {
     // A watcher registered by an earlier run stays; this one is then dropped unstarted.
     NetworkService::registerService(
         std::make_unique<NetworkService>(ServiceRegistry::instance().find<platform::Connectivity>()));
+    NoConnectionPresenter::attach();
     logLine(QStringLiteral("✅ NetworkService initialized"));
 
     beginStep(9);

@@ -1,11 +1,12 @@
 #include "main/my_app.h"
 
-#include "constant/theme_manager.h"
+#include "look/root_appearance.h"
+#include "look/theme_manager.h"
 #include "main/route_table.h"
 #include "navigation/navigator.h"
-#include "network/network_service.h"
-#include "screen/splash/splash_screen.h"
-#include "widgets/root_appearance.h"
+#include "shell/no_connection_presenter.h"
+#include "shell/session_end_route.h"
+#include "splash/splash_screen.h"
 
 MyApp::MyApp(ThemeManager& themeManager, QWidget* parent)
     : QWidget(parent), m_themeManager(themeManager), m_navigator(new Navigator(this)) {
@@ -19,7 +20,8 @@ MyApp::MyApp(ThemeManager& themeManager, QWidget* parent)
   m_navigator->push(new SplashScreen, QStringLiteral("/"));
   m_navigator->pushNamed(QStringLiteral("/splash"));
 
-  if (NetworkService* network = NetworkService::to()) network->coverRootIfOffline(*m_navigator);
+  returnToLoginOnSessionEnd(*m_navigator);
+  if (NoConnectionPresenter* presenter = NoConnectionPresenter::instance()) presenter->coverRootIfOffline(*m_navigator);
 }
 
 void MyApp::applyAppearance() { RootAppearance::instance().apply(m_themeManager.isDark(), m_themeManager.fontScale()); }

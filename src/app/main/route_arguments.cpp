@@ -15,8 +15,7 @@ std::optional<T> typedValue(const QString& route, const QVariantMap& arguments, 
   if (!value) return std::nullopt;
   if (value->metaType() != QMetaType::fromType<T>())
     throw RouteArgumentError(route, QStringLiteral("\"") + key + QStringLiteral("\" holds a ") +
-                                        QString::fromLatin1(value->metaType().name()) +
-                                        QStringLiteral(", not a ") +
+                                        QString::fromLatin1(value->metaType().name()) + QStringLiteral(", not a ") +
                                         QString::fromLatin1(QMetaType::fromType<T>().name()));
   return value->value<T>();
 }

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "model/chat_model.h"
-#include "model/chat_type.h"
+#include "records/chat_model.h"
+#include "records/chat_type.h"
 #include "support/failure.h"
 
 // Arguments of the wrong kind for a route: a programming error, and building

@@ -1,12 +1,12 @@
 #include "main/route_table.h"
 
+#include "auth/login_screen.h"
+#include "auth/otp_screen.h"
+#include "auth/signup_screen.h"
 #include "main/route_arguments.h"
-#include "main/unknown_route_page.h"
 #include "navigation/navigator.h"
-#include "screen/auth/login_screen.h"
-#include "screen/auth/otp_screen.h"
-#include "screen/auth/signup_screen.h"
-#include "screen/splash/splash_screen.h"
+#include "shell/unknown_route_page.h"
+#include "splash/splash_screen.h"
 
 namespace {
 

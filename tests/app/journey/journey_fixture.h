@@ -9,16 +9,16 @@
 #include <QTemporaryDir>
 
 #include "app/main/startup_fixture.h"
-#include "app/screen/auth/sign_in_steps.h"
+#include "auth/login_phone_field.h"
+#include "auth/login_screen.h"
+#include "auth/otp_card.h"
+#include "auth/otp_screen.h"
 #include "navigation/navigator.h"
-#include "screen/auth/auth_busy_button.h"
-#include "screen/auth/auth_preference_write.h"
-#include "screen/auth/login_phone_field.h"
-#include "screen/auth/login_screen.h"
-#include "screen/auth/otp_card.h"
-#include "screen/auth/otp_code_field.h"
-#include "screen/auth/otp_screen.h"
-#include "screen/splash/splash_screen.h"
+#include "screens/auth/sign_in_steps.h"
+#include "session/session_preferences.h"
+#include "splash/splash_screen.h"
+#include "widgets/busy_button.h"
+#include "widgets/code_field.h"
 
 class SignInJourney : public StartupTest {
  protected:
@@ -27,10 +27,10 @@ class SignInJourney : public StartupTest {
     // A file of the journey's own, sealed with the key of the facilities start-up finds.
     PreferenceStore::useFileForTesting(preferenceFile());
     store = awaitTask(PreferenceStore::reopenForTesting());
-    auth_preferences::observeWritesForTesting([this](const QString& key) { writes.append(key); });
+    session_preferences::observeWritesForTesting([this](const QString& key) { writes.append(key); });
   }
   void TearDown() override {
-    auth_preferences::observeWritesForTesting({});
+    session_preferences::observeWritesForTesting({});
     StartupTest::TearDown();
   }
 

@@ -9,11 +9,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "auth/signup_field.h"
+#include "auth/signup_privacy_row.h"
+#include "auth/signup_screen.h"
 #include "journey_fixture.h"
-#include "screen/auth/signup_date_picker.h"
-#include "screen/auth/signup_field.h"
-#include "screen/auth/signup_privacy_row.h"
-#include "screen/auth/signup_screen.h"
+#include "widgets/date_picker.h"
 
 using namespace std::chrono_literals;
 using sign_in_steps::tap;
@@ -82,9 +82,9 @@ TEST_F(SignInJourneyTest, ANumberAPickedCountryAndTheTypedCodeLeadHome) {
   QString code;
   ASSERT_NO_FATAL_FAILURE(enterTheSentCode(userId, &code));
   EXPECT_EQ(onlyLoginBody(), R"({"username":"9876543210","otp":")" + code.toUtf8() +
-                                R"(","device":{"deviceName":"test-computer","deviceType":"Desktop","deviceId":")" +
-                                kDeviceId + R"(","fcmToken":")" + kPushToken.toUtf8() +
-                                R"(","ipAddress":"192.168.7.20"}})");
+                                 R"(","device":{"deviceName":"test-computer","deviceType":"Desktop","deviceId":")" +
+                                 kDeviceId + R"(","fcmToken":")" + kPushToken.toUtf8() +
+                                 R"(","ipAddress":"192.168.7.20"}})");
   EXPECT_FALSE(sentTo(QStringLiteral("/api/auth/login/otp"))[0].hasHeader("Authorization"));
   EXPECT_EQ(writes, kSessionWrites + pushTokenWrites(userId, QString::fromLatin1(kDeviceId)));
   EXPECT_EQ(store->getBool(QStringLiteral("isLoggedIn")), true);
@@ -123,11 +123,11 @@ TEST_P(SignInRestartTest, TheNextStartFindsTheSessionAndGoesHomeWithoutSigningIn
   EXPECT_EQ(stored("userId"), userId);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Restarts, SignInRestartTest,
-    testing::Values(Restart{"TokenStillGood", 1min, {}},
-                    Restart{"TokenExpiredMeanwhile", 2h, {QStringLiteral("/api/auth/refresh-token")}}),
-    [](const testing::TestParamInfo<Restart>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Restarts, SignInRestartTest,
+                         testing::Values(Restart{"TokenStillGood", 1min, {}},
+                                         Restart{
+                                             "TokenExpiredMeanwhile", 2h, {QStringLiteral("/api/auth/refresh-token")}}),
+                         [](const testing::TestParamInfo<Restart>& info) { return std::string(info.param.what); });
 
 TEST_F(SignInJourneyTest, AnUnregisteredNumberSignsUpAndReachesTheCodeScreenThenHome) {
   const QString number = QStringLiteral("9876500000");
@@ -144,7 +144,7 @@ TEST_F(SignInJourneyTest, AnUnregisteredNumberSignsUpAndReachesTheCodeScreenThen
   type(signup->lastNameField()->edit(), QStringLiteral("Nair"));
   type(signup->emailField()->edit(), QStringLiteral("meera.nair@example.com"));
   tap(signup->birthDateField()->edit());
-  SignupDatePicker* picker = sign_in_steps::shownDialog<SignupDatePicker>(appNavigator());
+  DatePicker* picker = sign_in_steps::shownDialog<DatePicker>(appNavigator());
   ASSERT_NE(picker, nullptr);
   picker->calendar()->setSelectedDate(QDate(1992, 8, 21));
   tap(picker->okButton());
@@ -169,10 +169,9 @@ TEST_F(SignInJourneyTest, AnUnregisteredNumberSignsUpAndReachesTheCodeScreenThen
   EXPECT_EQ(codeRequests[0].body, R"({"userId":")" + userId.toUtf8() + R"(","otpType":"ALL"})");
   EXPECT_EQ(writes, (QStringList{"userId", "phoneNumber", "countryCode"}));
   EXPECT_EQ(stored("countryCode"), QStringLiteral("+61"));
-  EXPECT_EQ(appNavigator()->currentArguments(), (QVariantMap{{"phoneNumber", number},
-                                                             {"userId", userId},
-                                                             {"isFromLogin", false},
-                                                             {"deviceInfo", QVariantMap()}}));
+  EXPECT_EQ(appNavigator()->currentArguments(),
+            (QVariantMap{
+                {"phoneNumber", number}, {"userId", userId}, {"isFromLogin", false}, {"deviceInfo", QVariantMap()}}));
 
   // The code screen signs the new user in with the device fallbacks and a new device id.
   writes.clear();
@@ -180,8 +179,8 @@ TEST_F(SignInJourneyTest, AnUnregisteredNumberSignsUpAndReachesTheCodeScreenThen
   QString code;
   ASSERT_NO_FATAL_FAILURE(enterTheSentCode(userId, &code));
   EXPECT_EQ(onlyLoginBody(), R"({"username":"9876500000","otp":")" + code.toUtf8() +
-                                R"(","device":{"deviceName":"Unknown","deviceType":"Unknown","deviceId":")" +
-                                deviceId.toUtf8() + R"(","fcmToken":"fcm_not_available","ipAddress":"192.168.1.1"}})");
+                                 R"(","device":{"deviceName":"Unknown","deviceType":"Unknown","deviceId":")" +
+                                 deviceId.toUtf8() + R"(","fcmToken":"fcm_not_available","ipAddress":"192.168.1.1"}})");
   // The new id is stored before the request, and again with the session.
   EXPECT_EQ(writes, QStringList{QStringLiteral("deviceId")} + kSessionWrites);
   EXPECT_EQ(stored("deviceId"), deviceId);

@@ -2,20 +2,20 @@
 // ThemeManager applied to the whole application on every notification.
 #include <gtest/gtest.h>
 
-#include "app/model/qt_printers.h"
+#include "core/records/qt_printers.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include "constant/theme_manager.h"
+#include "look/root_appearance.h"
+#include "look/theme_manager.h"
 #include "main/my_app.h"
 #include "navigation/navigator.h"
 #include "platform/preference_store.h"
-#include "screen/splash/splash_screen.h"
+#include "splash/splash_screen.h"
 #include "support/await.h"
 #include "support/fakes/fake_facilities.h"
 #include "support/manual_clock.h"
-#include "widgets/root_appearance.h"
 
 using namespace std::chrono_literals;
 

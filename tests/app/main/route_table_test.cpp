@@ -2,7 +2,7 @@
 // read a map, and the page for a name the table lacks.
 #include <gtest/gtest.h>
 
-#include "app/model/qt_printers.h"
+#include "core/records/qt_printers.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -10,9 +10,9 @@
 
 #include "main/route_arguments.h"
 #include "main/route_table.h"
-#include "main/unknown_route_page.h"
 #include "navigation/navigator.h"
-#include "screen/splash/splash_screen.h"
+#include "shell/unknown_route_page.h"
+#include "splash/splash_screen.h"
 #include "support/manual_clock.h"
 
 using namespace std::chrono_literals;
@@ -109,14 +109,28 @@ TEST(OtpRouteArgumentsRead, TakesWhatIsThereAndDefaultsTheRest) {
 TEST(RouteArgumentsRead, ValuesOfTheWrongKindOrAMissingMapFailTheRoute) {
   const std::function<void()> failing[] = {
       [] { OtpRouteArguments::read({}); },
-      [] { OtpRouteArguments::read(map({{"phoneNumber", 9876543210LL}})); },
-      [] { OtpRouteArguments::read(map({{"userId", 5}})); },
-      [] { OtpRouteArguments::read(map({{"deviceInfo", QStringLiteral("device")}})); },
-      [] { OtpRouteArguments::read(map({{"phoneNumber", QStringLiteral("98")}, {"isFromLogin", QStringLiteral("yes")}})); },
-      [] { SignupRouteArguments::read(map({{"phoneNumber", 98}})); },
+      [] {
+        OtpRouteArguments::read(map({{"phoneNumber", 9876543210LL}}));
+      },
+      [] {
+        OtpRouteArguments::read(map({{"userId", 5}}));
+      },
+      [] {
+        OtpRouteArguments::read(map({{"deviceInfo", QStringLiteral("device")}}));
+      },
+      [] {
+        OtpRouteArguments::read(map({{"phoneNumber", QStringLiteral("98")}, {"isFromLogin", QStringLiteral("yes")}}));
+      },
+      [] {
+        SignupRouteArguments::read(map({{"phoneNumber", 98}}));
+      },
       [] { UserChatRouteArguments::read({}); },
-      [] { UserChatRouteArguments::read(map({{"other", 1}})); },
-      [] { UserChatRouteArguments::read(map({{"chat", QStringLiteral("7")}})); },
+      [] {
+        UserChatRouteArguments::read(map({{"other", 1}}));
+      },
+      [] {
+        UserChatRouteArguments::read(map({{"chat", QStringLiteral("7")}}));
+      },
   };
   int index = 0;
   for (const auto& read : failing) EXPECT_THROW(read(), RouteArgumentError) << "case " << index++;

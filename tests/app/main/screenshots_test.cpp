@@ -4,14 +4,14 @@
 
 #include <tuple>
 
+#include "look/root_appearance.h"
 #include "main/route_table.h"
-#include "main/startup_failure_screen.h"
 #include "navigation/navigator.h"
-#include "network/no_connection_dialog.h"
-#include "screen/splash/splash_screen.h"
+#include "shell/no_connection_dialog.h"
+#include "shell/startup_failure_screen.h"
+#include "splash/splash_screen.h"
 #include "support/manual_clock.h"
 #include "support/screenshot.h"
-#include "widgets/root_appearance.h"
 
 using namespace std::chrono_literals;
 

@@ -3,8 +3,8 @@
 #include <chrono>
 
 #include "main/app_main.h"
-#include "main/app_view.h"
 #include "main/my_app.h"
+#include "shell/app_view.h"
 #include "support/await.h"
 #include "support/client_test.h"
 #include "support/log_capture.h"

@@ -2,22 +2,23 @@
 // decision between "/home" and "/login", and the failure screen's "Retry".
 #include <gtest/gtest.h>
 
-#include "app/model/qt_printers.h"
+#include "core/records/qt_printers.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "main/startup_failure_screen.h"
 #include "network/network_service.h"
-#include "network/no_connection_dialog.h"
-#include "platform/preference_store.h"
 #include "platform/platform_exception.h"
-#include "screen/splash/splash_screen.h"
+#include "platform/preference_store.h"
 #include "services/firebase_messaging_handler.h"
 #include "services/notification_manager.h"
-#include "widgets/snack_bar.h"
+#include "shell/no_connection_dialog.h"
+#include "shell/no_connection_presenter.h"
+#include "shell/startup_failure_screen.h"
+#include "splash/splash_screen.h"
 #include "startup_fixture.h"
+#include "widgets/snack_bar.h"
 
 using namespace std::chrono_literals;
 
@@ -77,7 +78,8 @@ TEST_F(StartupDecision, NoStoredSessionLeadsToLoginAlone) {
   EXPECT_EQ(log.lines().mid(0, sequence.size()), sequence);
   const QStringList decision =
       kSessionCheckStart + QStringList{QStringLiteral("   Access Token exists: false"),
-                                       QStringLiteral("   Refresh Token exists: false"), QStringLiteral("   User ID: null"),
+                                       QStringLiteral("   Refresh Token exists: false"),
+                                       QStringLiteral("   User ID: null"),
                                        QStringLiteral(" No valid session found"),
                                        QStringLiteral("   → No session stored, user must login"),
                                        QStringLiteral("❌ Navigate LOGIN")};
@@ -114,11 +116,15 @@ TEST_F(StartupDecision, AnExpiredSessionIsRenewedWithOnePostThenHome) {
   EXPECT_EQ(backend().requests().size(), 1u);
   // Both splash screens check; the second joins the first one's renewal and,
   // resumed first, navigates; the first then finds itself gone.
-  const QStringList expiredCheck = kSessionCheckStart + QStringList{
-      QStringLiteral("   Access Token exists: true"), QStringLiteral("   Refresh Token exists: true"),
-      QStringLiteral("   User ID: ") + userId, QStringLiteral(" Valid session found for user: ") + userId,
-      QStringLiteral("   → Session found in storage"), QStringLiteral(" Token EXPIRED at: "),
-      QStringLiteral("   Current time: "), QStringLiteral("   → Access token expired, trying refresh...")};
+  const QStringList expiredCheck =
+      kSessionCheckStart + QStringList{QStringLiteral("   Access Token exists: true"),
+                                       QStringLiteral("   Refresh Token exists: true"),
+                                       QStringLiteral("   User ID: ") + userId,
+                                       QStringLiteral(" Valid session found for user: ") + userId,
+                                       QStringLiteral("   → Session found in storage"),
+                                       QStringLiteral(" Token EXPIRED at: "),
+                                       QStringLiteral("   Current time: "),
+                                       QStringLiteral("   → Access token expired, trying refresh...")};
   const QStringList renewed{QStringLiteral("   → Token refreshed successfully"),
                             QStringLiteral("   → RESULT: Go to HOME screen ")};
   const QStringList attempt{QStringLiteral(" ========== TOKEN REFRESH ATTEMPT =========="),
@@ -131,14 +137,15 @@ TEST_F(StartupDecision, AnExpiredSessionIsRenewedWithOnePostThenHome) {
 
 TEST_F(StartupDecision, ARefusedRenewalClearsTheSessionAndLeadsToLogin) {
   signInExpired();
-  for (const char* key : {"phoneNumber", "userFullName", "deviceId", "lastLogin", "fcm_token", "deviceType", "app_theme"})
+  for (const char* key :
+       {"phoneNumber", "userFullName", "deviceId", "lastLogin", "fcm_token", "deviceType", "app_theme"})
     store->setString(QString::fromLatin1(key), QStringLiteral("kept until sign-out"));
   backend().injectFault(QStringLiteral("/api/auth/refresh-token"), fake::Fault::answer(403));
   backend().clearRequests();
   startAndDecide(QStringLiteral("/login"));
   EXPECT_EQ(sentTo(QStringLiteral("/api/auth/refresh-token")).size(), 1u);
-  for (const char* key : {"accessToken", "refreshToken", "userId", "phoneNumber", "userFullName", "deviceId",
-                          "lastLogin", "fcm_token"})
+  for (const char* key :
+       {"accessToken", "refreshToken", "userId", "phoneNumber", "userFullName", "deviceId", "lastLogin", "fcm_token"})
     EXPECT_FALSE(store->containsKey(QString::fromLatin1(key))) << key;
   for (const char* key : {"deviceType", "sessionId", "app_theme"})
     EXPECT_TRUE(store->containsKey(QString::fromLatin1(key))) << key << ": keys outside the session stay";
@@ -162,7 +169,7 @@ TEST_F(StartupDecision, StartingOfflineCoversTheFirstScreenUntilALinkIsBackWhate
   startAndDecide(QStringLiteral("/login"));
   ASSERT_NE(NetworkService::to(), nullptr);
   EXPECT_FALSE(NetworkService::to()->isConnected());
-  QPointer<NoConnectionDialog> dialog = NetworkService::to()->dialog();
+  QPointer<NoConnectionDialog> dialog = NoConnectionPresenter::instance()->dialog();
   ASSERT_FALSE(dialog.isNull()) << "the splash decision's replacement of every page left it";
   EXPECT_EQ(appNavigator(), Navigator::instance());
   EXPECT_TRUE(appNavigator()->isShown(dialog));
@@ -237,9 +244,7 @@ TEST_P(StartupFailure, ShowsTheFailureScreenAndRetryRecoversWithoutDuplicates) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, StartupFailure, ::testing::Range(2, 12),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return "Step" + std::to_string(info.param);
-                         });
+                         [](const ::testing::TestParamInfo<int>& info) { return "Step" + std::to_string(info.param); });
 
 TEST_F(StartupTest, WithoutAPushCoreEveryRunFails) {
   ServiceRegistry::instance().clear();

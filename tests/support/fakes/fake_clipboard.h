@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/clipboard.h"
+#include "desktop/clipboard.h"
 
 class FakeClipboard : public platform::Clipboard {
  public:

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/basic_emoji_panel.h"
+#include "desktop/basic_emoji_panel.h"
 #include "support/fakes/fake_clipboard.h"
 #include "support/fakes/fake_connectivity.h"
 #include "support/fakes/fake_device_information.h"

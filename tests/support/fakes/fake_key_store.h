@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QMap>
 #include <qcoro/qcorotimer.h>
+#include <QMap>
 
 #include "platform/protected_key_store.h"
 

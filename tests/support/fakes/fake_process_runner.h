@@ -14,8 +14,7 @@ class FakeProcessRunner : public platform::ProcessRunner {
   platform::ProcessResult result{true, true, 0, {}, {}};
   QList<Call> calls;
 
-  QCoro::Task<platform::ProcessResult> run(QString program, QStringList arguments,
-                                           std::chrono::milliseconds) override {
+  QCoro::Task<platform::ProcessResult> run(QString program, QStringList arguments, std::chrono::milliseconds) override {
     calls.append({program, arguments});
     platform::ProcessResult copy = result;  // a member named in co_return would be moved out
     co_return copy;

@@ -46,8 +46,7 @@ TEST_F(Accounts, ProfileUpdatesOnlyTheOwnProfile) {
   EXPECT_EQ(state().users.findByMobile(QStringLiteral("9876500001")), nullptr);
 
   body["MobileNo"] = "9876500002";
-  EXPECT_FALSE(
-      https().post(QStringLiteral("/api/user/updateprofile"), body).json().value("success").toBool(true));
+  EXPECT_FALSE(https().post(QStringLiteral("/api/user/updateprofile"), body).json().value("success").toBool(true));
   body["UserId"] = priya;
   EXPECT_EQ(https().post(QStringLiteral("/api/user/updateprofile"), body).status, 403);
 }
@@ -59,30 +58,19 @@ TEST_F(Accounts, SearchFindsByNameOrNumberWithoutTheSearcher) {
   EXPECT_EQ(byName.data().toArray().size(), 1);
   EXPECT_EQ(byName.data().toArray()[0].toObject().value("userId").toString(), priya);
 
-  EXPECT_EQ(
-      https().get(QStringLiteral("/api/user/search-advanced?query=priya&limit=1")).data().toArray().size(),
-      1);
-  EXPECT_EQ(
-      https().get(QStringLiteral("/api/user/search-advanced?query=priya&limit=20")).data().toArray().size(),
-      2);
-  EXPECT_EQ(
-      https().get(QStringLiteral("/api/user/search-advanced?query=Asha&limit=20")).data().toArray().size(),
-      0);
-  const WireReply byNumber =
-      https().get(QStringLiteral("/api/user/search-advanced?query=+919876500002&limit=1"));
+  EXPECT_EQ(https().get(QStringLiteral("/api/user/search-advanced?query=priya&limit=1")).data().toArray().size(), 1);
+  EXPECT_EQ(https().get(QStringLiteral("/api/user/search-advanced?query=priya&limit=20")).data().toArray().size(), 2);
+  EXPECT_EQ(https().get(QStringLiteral("/api/user/search-advanced?query=Asha&limit=20")).data().toArray().size(), 0);
+  const WireReply byNumber = https().get(QStringLiteral("/api/user/search-advanced?query=+919876500002&limit=1"));
   EXPECT_EQ(byNumber.data().toArray()[0].toObject().value("userId").toString(), priya);
-  EXPECT_EQ(https()
-                .get(QStringLiteral("/api/user/search-advanced?query=%2B919876500002&limit=1"))
-                .data()
-                .toArray()
-                .size(),
-            1);
+  EXPECT_EQ(
+      https().get(QStringLiteral("/api/user/search-advanced?query=%2B919876500002&limit=1")).data().toArray().size(),
+      1);
 }
 
 TEST_F(Accounts, ProfilePictureUploadAnswersFullAddressesAndUpdatesTheProfile) {
-  const WireReply upload =
-      https().postForm(QStringLiteral("/api/user/upload-profile-image"), {},
-                       {{QStringLiteral("file"), QStringLiteral("me.png"), "\x89PNG-bytes"}});
+  const WireReply upload = https().postForm(QStringLiteral("/api/user/upload-profile-image"), {},
+                                            {{QStringLiteral("file"), QStringLiteral("me.png"), "\x89PNG-bytes"}});
   ASSERT_TRUE(hasShape(upload.json(), kPictureShape));
   const QString url = upload.json().value("mainImageUrl").toString();
   EXPECT_TRUE(url.startsWith(backend().httpBaseUrl() + QStringLiteral("/files/profile/")));
@@ -109,8 +97,7 @@ TEST_F(Accounts, DevicesAreTheActiveSessionsAndLogoutEndsThem) {
       {"sessionId", phone.sessionId}, {"deviceId", "p-1"},      {"fcmToken", ""},  {"ipAddress", "0.0.0.0"},
       {"deviceName", "Pixel"},        {"deviceType", "Mobile"}, {"isActive", true}};
   EXPECT_TRUE(https().post(QStringLiteral("/api/device/logout"), logout).json().value("success").toBool());
-  EXPECT_FALSE(
-      https().post(QStringLiteral("/api/device/logout"), logout).json().value("success").toBool(true));
+  EXPECT_FALSE(https().post(QStringLiteral("/api/device/logout"), logout).json().value("success").toBool(true));
   EXPECT_EQ(https().get(QStringLiteral("/api/device/list")).data().toArray().size(), 1);
 
   EXPECT_TRUE(https().post(QStringLiteral("/api/device/logout-all")).json().value("success").toBool());
@@ -146,11 +133,9 @@ TEST_F(Accounts, SavedAccountsAreAddedEditedSwitchedAndRemoved) {
 
   const QJsonObject added =
       https()
-          .post(QStringLiteral("/api/account/save-account"), QJsonObject{{"id", 0},
-                                                                         {"appId", app},
-                                                                         {"nickname", "Work"},
-                                                                         {"username", "asha r"},
-                                                                         {"password", "p+w &=%"}})
+          .post(QStringLiteral("/api/account/save-account"),
+                QJsonObject{
+                    {"id", 0}, {"appId", app}, {"nickname", "Work"}, {"username", "asha r"}, {"password", "p+w &=%"}})
           .json();
   EXPECT_EQ(added.value("message").toString(), QStringLiteral("Account added successfully"));
   const WireReply saved = https().get(QStringLiteral("/api/account/getsavedaccounts"));
@@ -159,8 +144,7 @@ TEST_F(Accounts, SavedAccountsAreAddedEditedSwitchedAndRemoved) {
   EXPECT_FALSE(account.contains("password"));
   const qint64 id = account.value("id").toInteger();
 
-  const QJsonObject switched =
-      https().post(QStringLiteral("/api/account/switch-account/%1").arg(id)).data().toObject();
+  const QJsonObject switched = https().post(QStringLiteral("/api/account/switch-account/%1").arg(id)).data().toObject();
   const QUrl login(switched.value("fullLoginUrl").toString());
   EXPECT_EQ(login.toString(QUrl::RemoveQuery), QStringLiteral("https://hr.example/login"));
   QString query = login.query(QUrl::FullyEncoded);
@@ -171,10 +155,8 @@ TEST_F(Accounts, SavedAccountsAreAddedEditedSwitchedAndRemoved) {
 
   const QJsonObject edited =
       https()
-          .post(
-              QStringLiteral("/api/account/save-account"),
-              QJsonObject{
-                  {"id", id}, {"appId", app}, {"nickname", "Job"}, {"username", "asha"}, {"password", "new"}})
+          .post(QStringLiteral("/api/account/save-account"),
+                QJsonObject{{"id", id}, {"appId", app}, {"nickname", "Job"}, {"username", "asha"}, {"password", "new"}})
           .json();
   EXPECT_EQ(edited.value("message").toString(), QStringLiteral("Account updated successfully"));
   EXPECT_EQ(state().credentials.account(id)->nickname, QStringLiteral("Job"));
@@ -183,11 +165,7 @@ TEST_F(Accounts, SavedAccountsAreAddedEditedSwitchedAndRemoved) {
   EXPECT_EQ(https().post(QStringLiteral("/api/account/switch-account/%1").arg(id)).status, 404);
   EXPECT_EQ(https().post(QStringLiteral("/api/account/remove-account/%1").arg(id)).status, 404);
   signIn(me);
-  EXPECT_TRUE(https()
-                  .post(QStringLiteral("/api/account/remove-account/%1").arg(id))
-                  .json()
-                  .value("success")
-                  .toBool());
+  EXPECT_TRUE(https().post(QStringLiteral("/api/account/remove-account/%1").arg(id)).json().value("success").toBool());
   EXPECT_TRUE(https().get(QStringLiteral("/api/account/getsavedaccounts")).data().toArray().isEmpty());
 }
 }  // namespace

@@ -8,22 +8,14 @@
 namespace {
 bool accepts(Expect expect, const QJsonValue& value) {
   switch (expect) {
-    case Expect::Text:
-      return value.isString();
-    case Expect::TextOrNull:
-      return value.isString() || value.isNull();
-    case Expect::Integer:
-      return fake::isJsonInteger(value);
-    case Expect::IntegerOrNull:
-      return fake::isJsonInteger(value) || value.isNull();
-    case Expect::Boolean:
-      return value.isBool();
-    case Expect::List:
-      return value.isArray();
-    case Expect::Object:
-      return value.isObject();
-    case Expect::Null:
-      return value.isNull();
+    case Expect::Text: return value.isString();
+    case Expect::TextOrNull: return value.isString() || value.isNull();
+    case Expect::Integer: return fake::isJsonInteger(value);
+    case Expect::IntegerOrNull: return fake::isJsonInteger(value) || value.isNull();
+    case Expect::Boolean: return value.isBool();
+    case Expect::List: return value.isArray();
+    case Expect::Object: return value.isObject();
+    case Expect::Null: return value.isNull();
   }
   return false;
 }
@@ -41,12 +33,10 @@ bool accepts(Expect expect, const QJsonValue& value) {
 }
 
 ::testing::AssertionResult allHaveShape(const QJsonValue& list, const Shape& shape) {
-  if (!list.isArray() || list.toArray().isEmpty())
-    return ::testing::AssertionFailure() << "not a non-empty list";
+  if (!list.isArray() || list.toArray().isEmpty()) return ::testing::AssertionFailure() << "not a non-empty list";
   int index = 0;
   for (const QJsonValue& element : list.toArray()) {
-    if (!element.isObject())
-      return ::testing::AssertionFailure() << "element " << index << " is not an object";
+    if (!element.isObject()) return ::testing::AssertionFailure() << "element " << index << " is not an object";
     if (auto result = hasShape(element.toObject(), shape); !result) return result << " in element " << index;
     ++index;
   }
@@ -111,11 +101,10 @@ const Shape kSearchHitShape{{"userId", Expect::Text},
                             {"isActive", Expect::Boolean},
                             {"lastSeen", Expect::Null}};
 
-const Shape kDeviceShape{{"sessionID", Expect::Text},        {"deviceName", Expect::TextOrNull},
-                         {"deviceType", Expect::TextOrNull}, {"deviceId", Expect::Text},
-                         {"ipAddress", Expect::TextOrNull},  {"loginTime", Expect::Text},
-                         {"lastActivityTime", Expect::Text}, {"fcmToken", Expect::Text},
-                         {"isActive", Expect::Boolean}};
+const Shape kDeviceShape{
+    {"sessionID", Expect::Text},        {"deviceName", Expect::TextOrNull}, {"deviceType", Expect::TextOrNull},
+    {"deviceId", Expect::Text},         {"ipAddress", Expect::TextOrNull},  {"loginTime", Expect::Text},
+    {"lastActivityTime", Expect::Text}, {"fcmToken", Expect::Text},         {"isActive", Expect::Boolean}};
 
 const Shape kSavedAccountShape{{"id", Expect::Integer},          {"appId", Expect::Integer},
                                {"appName", Expect::TextOrNull},  {"appType", Expect::TextOrNull},

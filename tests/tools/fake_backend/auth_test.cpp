@@ -67,8 +67,7 @@ TEST_F(Auth, CodeLoginOpensASessionWhoseTokenIsAJwt) {
   EXPECT_EQ(payload.value("exp").toInteger(), state().nowMs() / 1000 + 3600);
 
   https().setToken(accessToken);
-  EXPECT_EQ(https().get(QStringLiteral("/api/user/getprofile")).data().toObject().value("userId").toString(),
-            me);
+  EXPECT_EQ(https().get(QStringLiteral("/api/user/getprofile")).data().toObject().value("userId").toString(), me);
   const auto sessions = state().sessions.activeSessionsOf(me);
   ASSERT_EQ(sessions.size(), 1u);
   EXPECT_EQ(sessions.front()->device.deviceId, QStringLiteral("machine-1"));
@@ -130,9 +129,8 @@ TEST_F(Auth, VerificationCodesCountOnlyForTheirChannelAndTheirUser) {
 }
 
 TEST_F(Auth, SignUpRegistersOnceAndKeepsNoPasswordInClear) {
-  const QJsonObject body{{"FirstName", " Dev "},      {"LastName", "Shah"},
-                         {"BirthDate", QJsonValue()}, {"Email", "dev@example.com"},
-                         {"MobileNo", "9811122233"},  {"CountryCode", "+91"},
+  const QJsonObject body{{"FirstName", " Dev "},       {"LastName", "Shah"},       {"BirthDate", QJsonValue()},
+                         {"Email", "dev@example.com"}, {"MobileNo", "9811122233"}, {"CountryCode", "+91"},
                          {"Password", "s3cret!"}};
   const WireReply created = https().post(QStringLiteral("/api/auth/signup"), body);
   ASSERT_TRUE(created.json().value("success").toBool());
@@ -191,8 +189,8 @@ TEST_F(Auth, EndpointsThatTakeATokenRefuseRequestsWithoutAGoodOne) {
       state().signIn(me, {}, QDateTime::fromMSecsSinceEpoch(state().nowMs()).addSecs(-1)).accessToken;
   fake::FakeBackend stranger;
   const QString foreign = stranger.state().signIn(me).accessToken;
-  const QString tampered = tokens.accessToken.left(tokens.accessToken.lastIndexOf(QLatin1Char('.'))) +
-                           QStringLiteral(".c2lnbmF0dXJl");
+  const QString tampered =
+      tokens.accessToken.left(tokens.accessToken.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".c2lnbmF0dXJl");
 
   const std::vector<std::pair<QString, QString>> endpoints{{"GET", "/api/user/getprofile"},
                                                            {"GET", "/api/home/chats"},

@@ -68,8 +68,7 @@ TEST_F(Chats, ChatListHoldsBothKindsNewestFirstWithUnreadCounts) {
 
 TEST_F(Chats, PagesAreTheNewestMessagesBeforeTheAnchorOldestFirst) {
   std::vector<qint64> ids;
-  for (int i = 0; i < 450; ++i)
-    ids.push_back(addMessage(i % 2 ? me : priya, i % 2 ? priya : me, QString::number(i)));
+  for (int i = 0; i < 450; ++i) ids.push_back(addMessage(i % 2 ? me : priya, i % 2 ? priya : me, QString::number(i)));
   const QJsonArray newest = page(priya, 200);
   ASSERT_TRUE(allHaveShape(newest, kMessageShape));
   ASSERT_EQ(newest.size(), 200);
@@ -116,12 +115,10 @@ TEST_F(Chats, TextMessagesGoToAUserOrAGroupOfTheSender) {
   EXPECT_EQ(sent.value("replyToMessageText").toString(), QStringLiteral("Lunch?"));
   EXPECT_EQ(page(priya, 1)[0].toObject().value("messageText").toString(), QStringLiteral("Yes"));
 
-  EXPECT_TRUE(
-      sendText({{"messageText", "All"}, {"chatType", "GROUP"}, {"receiverId", ""}, {"groupId", groupId}})
-          .value("success")
-          .toBool());
-  EXPECT_EQ(
-      https().get(QStringLiteral("/api/group/messages/%1?limit=5").arg(groupId)).data().toArray().size(), 1);
+  EXPECT_TRUE(sendText({{"messageText", "All"}, {"chatType", "GROUP"}, {"receiverId", ""}, {"groupId", groupId}})
+                  .value("success")
+                  .toBool());
+  EXPECT_EQ(https().get(QStringLiteral("/api/group/messages/%1?limit=5").arg(groupId)).data().toArray().size(), 1);
 
   const auto status = [&](const QJsonObject& body) {
     return https().post(QStringLiteral("/api/message/send-text"), body).status;
@@ -132,13 +129,10 @@ TEST_F(Chats, TextMessagesGoToAUserOrAGroupOfTheSender) {
                     {"groupId", ""},
                     {"replyToMessageId", quoted}}),
             400);
-  EXPECT_EQ(status({{"messageText", "x"}, {"chatType", "GROUP"}, {"receiverId", priya}, {"groupId", ""}}),
-            400);
-  EXPECT_EQ(status({{"messageText", "x"}, {"chatType", "USER"}, {"receiverId", "999"}, {"groupId", ""}}),
-            404);
+  EXPECT_EQ(status({{"messageText", "x"}, {"chatType", "GROUP"}, {"receiverId", priya}, {"groupId", ""}}), 400);
+  EXPECT_EQ(status({{"messageText", "x"}, {"chatType", "USER"}, {"receiverId", "999"}, {"groupId", ""}}), 404);
   signIn(rohan);
-  EXPECT_EQ(status({{"messageText", "x"}, {"chatType", "GROUP"}, {"receiverId", ""}, {"groupId", groupId}}),
-            403);
+  EXPECT_EQ(status({{"messageText", "x"}, {"chatType", "GROUP"}, {"receiverId", ""}, {"groupId", groupId}}), 403);
   EXPECT_EQ(https().get(QStringLiteral("/api/group/messages/%1?limit=5").arg(groupId)).status, 403);
 }
 
@@ -218,10 +212,8 @@ TEST_F(Chats, DeleteAllEmptiesOneConversation) {
                   .json()
                   .value("status")
                   .toBool());
-  EXPECT_TRUE(
-      https().get(QStringLiteral("/api/group/messages/%1?limit=5").arg(groupId)).data().toArray().isEmpty());
+  EXPECT_TRUE(https().get(QStringLiteral("/api/group/messages/%1?limit=5").arg(groupId)).data().toArray().isEmpty());
   signIn(rohan);
-  EXPECT_EQ(https().post(QStringLiteral("/api/message/deleteallgroupmessage?groupId=") + groupId).status,
-            403);
+  EXPECT_EQ(https().post(QStringLiteral("/api/message/deleteallgroupmessage?groupId=") + groupId).status, 403);
 }
 }  // namespace

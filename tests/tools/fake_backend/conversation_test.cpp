@@ -10,9 +10,8 @@ class ConversationStore : public ::testing::Test {
  protected:
   void SetUp() override {
     conversation = &store.direct(QStringLiteral("a"), QStringLiteral("b"));
-    store.generate(
-        *conversation, QStringLiteral("b"), QStringLiteral("a"), 10, 10'000, 1'000,
-        std::make_shared<const QStringList>(QStringList{QStringLiteral("x"), QStringLiteral("y")}));
+    store.generate(*conversation, QStringLiteral("b"), QStringLiteral("a"), 10, 10'000, 1'000,
+                   std::make_shared<const QStringList>(QStringList{QStringLiteral("x"), QStringLiteral("y")}));
     for (int i = 0; i < 3; ++i) {
       Message message;
       message.senderId = QStringLiteral("b");

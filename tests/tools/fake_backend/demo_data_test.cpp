@@ -49,8 +49,7 @@ TEST_F(DemoData, DemoUserHasChatsWithRepliesEditsDeletionsAndRealFiles) {
       edited += message.value("isModified").toBool();
       deleted += message.value("isDeleted").toBool();
       if (message.value("filePath").isString())
-        fileSignatures.append(
-            QString::fromLatin1(http().get(message.value("filePath").toString()).body.left(4)));
+        fileSignatures.append(QString::fromLatin1(http().get(message.value("filePath").toString()).body.left(4)));
     }
   }
   EXPECT_GE(total, 300);
@@ -90,16 +89,12 @@ TEST_F(DemoData, ScaleDataServesTenThousandChatsOfAHundredThousandMessages) {
   EXPECT_EQ(deep.size(), 9);  // the first nine messages of the chat
 
   EXPECT_EQ(
-      https()
-          .post(QStringLiteral("/api/message/update-groupmessage/%1").arg(last), QByteArrayLiteral("\"x\""))
-          .status,
+      https().post(QStringLiteral("/api/message/update-groupmessage/%1").arg(last), QByteArrayLiteral("\"x\"")).status,
       newest.last().toObject().value("senderId").toString() == owner ? 200 : 403);
   const qint64 mine = newest.last().toObject().value("senderId").toString() == owner ? last : last - 1;
-  EXPECT_EQ(https()
-                .post(QStringLiteral("/api/message/deleteusermessage?messageid=%1").arg(mine))
-                .json()
-                .value("status"),
-            QJsonValue(true));
+  EXPECT_EQ(
+      https().post(QStringLiteral("/api/message/deleteusermessage?messageid=%1").arg(mine)).json().value("status"),
+      QJsonValue(true));
   const QJsonArray again = https().get(path + QStringLiteral("?limit=2")).data().toArray();
   EXPECT_TRUE((again[0].toObject().value("messageId").toInteger() == mine ? again[0] : again[1])
                   .toObject()

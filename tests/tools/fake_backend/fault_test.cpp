@@ -34,8 +34,7 @@ TEST_F(Faults, AnswersReplaceTheEndpointForAsManyRequestsAsAsked) {
   for (const Case& c : cases) {
     backend().clearFaults();
     backend().injectFault(QStringLiteral("/api/home/chats"), c.fault);
-    for (size_t i = 0; i < c.statuses.size(); ++i)
-      EXPECT_EQ(chats().status, c.statuses[i]) << "request " << i;
+    for (size_t i = 0; i < c.statuses.size(); ++i) EXPECT_EQ(chats().status, c.statuses[i]) << "request " << i;
   }
   backend().clearFaults();
   backend().injectFault(QStringLiteral("/api/home/chats"),
@@ -115,8 +114,9 @@ TEST_F(Faults, DelayedAnswerArrivesAfterALaterOne) {
   backend().injectFault(QStringLiteral("/api/home/chats"), Fault::delayed(1500ms));
   QNetworkReply* slow = https().startGet(QStringLiteral("/api/home/chats"));
   waitUntil([&] { return backend().requests().size() == 1; });
-  const WireReply fast = http().get(QStringLiteral("/api/data/DeviceLoginLogout?RequestType=0&DeviceClientID=a"
-                                                   "&DeviceType=b&DeviceWidth=1&DeviceHeight=1"));
+  const WireReply fast =
+      http().get(QStringLiteral("/api/data/DeviceLoginLogout?RequestType=0&DeviceClientID=a"
+                                "&DeviceType=b&DeviceWidth=1&DeviceHeight=1"));
   EXPECT_EQ(fast.status, 200);
   EXPECT_FALSE(slow->isFinished());
   const WireReply delayed = WireClient::finish(slow);

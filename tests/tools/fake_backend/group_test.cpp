@@ -18,14 +18,10 @@ class Groups : public WireTest {
                   .toString();
   }
 
-  QJsonObject group() {
-    return https().get(QStringLiteral("/api/group/members/") + groupId).data().toObject();
-  }
+  QJsonObject group() { return https().get(QStringLiteral("/api/group/members/") + groupId).data().toObject(); }
   const fake::Group& stored() { return *state().groups.find(groupId); }
 
-  WireReply post(const char* path, const QJsonObject& body) {
-    return https().post(QLatin1String(path), body);
-  }
+  WireReply post(const char* path, const QJsonObject& body) { return https().post(QLatin1String(path), body); }
 
   QString groupId;
 };
@@ -56,8 +52,7 @@ TEST_F(Groups, AdministratorsManageMembersAndRights) {
   EXPECT_TRUE(added.json().value("status").toBool());
   EXPECT_EQ(post("/api/group/add-member", {{"GroupId", groupId}, {"UserId", rohan}}).status, 400);
 
-  const QJsonObject promote{
-      {"GroupId", groupId}, {"UserId", priya}, {"IsAdmin", true}, {"SenderId", QJsonValue()}};
+  const QJsonObject promote{{"GroupId", groupId}, {"UserId", priya}, {"IsAdmin", true}, {"SenderId", QJsonValue()}};
   EXPECT_TRUE(post("/api/group/groupadmin-member", promote).json().value("success").toBool());
   EXPECT_TRUE(stored().isAdmin(priya));
   QJsonObject asOther = promote;
@@ -68,37 +63,30 @@ TEST_F(Groups, AdministratorsManageMembersAndRights) {
       post("/api/group/remove-member", {{"GroupId", groupId}, {"UserId", rohan}, {"SenderId", me}});
   EXPECT_TRUE(removed.json().value("status").toBool());
   EXPECT_EQ(stored().member(rohan), nullptr);
-  EXPECT_EQ(
-      post("/api/group/remove-member", {{"GroupId", groupId}, {"UserId", rohan}, {"SenderId", me}}).status,
-      404);
+  EXPECT_EQ(post("/api/group/remove-member", {{"GroupId", groupId}, {"UserId", rohan}, {"SenderId", me}}).status, 404);
 
   signIn(priya);
   const QJsonObject demote{{"GroupId", groupId}, {"UserId", me}, {"IsAdmin", false}, {"SenderId", priya}};
   EXPECT_TRUE(post("/api/group/groupadmin-member", demote).json().value("success").toBool());
   signIn(me);
   EXPECT_EQ(post("/api/group/add-member", {{"GroupId", groupId}, {"UserId", rohan}}).status, 403);
-  EXPECT_EQ(
-      post("/api/group/remove-member", {{"GroupId", groupId}, {"UserId", priya}, {"SenderId", me}}).status,
-      403);
+  EXPECT_EQ(post("/api/group/remove-member", {{"GroupId", groupId}, {"UserId", priya}, {"SenderId", me}}).status, 403);
 }
 
 TEST_F(Groups, RenameKeepsAnEncodedNameWhole) {
-  const WireReply renamed = https().post(
-      QStringLiteral("/api/group/ModifyGroupName?GroupId=%1&GroupName=Team%20A%26B%2B1").arg(groupId));
+  const WireReply renamed =
+      https().post(QStringLiteral("/api/group/ModifyGroupName?GroupId=%1&GroupName=Team%20A%26B%2B1").arg(groupId));
   ASSERT_TRUE(hasShape(renamed.json(), kRenameShape));
   EXPECT_EQ(renamed.data().toString(), QStringLiteral("Team A&B+1"));
   EXPECT_EQ(group().value("groupName").toString(), QStringLiteral("Team A&B+1"));
   signIn(priya);
-  EXPECT_EQ(https()
-                .post(QStringLiteral("/api/group/ModifyGroupName?GroupId=%1&GroupName=Mine").arg(groupId))
-                .status,
+  EXPECT_EQ(https().post(QStringLiteral("/api/group/ModifyGroupName?GroupId=%1&GroupName=Mine").arg(groupId)).status,
             403);
 }
 
 TEST_F(Groups, PictureUploadAnswersTheAddressTheChatListShows) {
-  const WireReply upload =
-      https().postForm(QStringLiteral("/api/group/upload-group-image?groupid=") + groupId, {},
-                       {{QStringLiteral("file"), QStringLiteral("team.jpg"), "jpeg-bytes"}});
+  const WireReply upload = https().postForm(QStringLiteral("/api/group/upload-group-image?groupid=") + groupId, {},
+                                            {{QStringLiteral("file"), QStringLiteral("team.jpg"), "jpeg-bytes"}});
   ASSERT_TRUE(hasShape(upload.json(), kPictureShape));
   const QString url = upload.json().value("mainImageUrl").toString();
   EXPECT_EQ(WireClient(QString()).get(url).contentType, QByteArrayLiteral("image/jpeg"));
@@ -132,8 +120,7 @@ TEST_F(Groups, CommonGroupsAreThoseBothUsersBelongTo) {
   EXPECT_EQ(list[0].toObject().value("lastMessage").toString(), QStringLiteral("hello team"));
   EXPECT_EQ(list[0].toObject().value("unreadCount").toInt(), 1);
   const QString loner = addUser(QStringLiteral("Lone"), QStringLiteral("User"), QStringLiteral("9876500009"));
-  EXPECT_TRUE(
-      https().get(QStringLiteral("/api/group/my-groups?otherUserId=") + loner).data().toArray().isEmpty());
+  EXPECT_TRUE(https().get(QStringLiteral("/api/group/my-groups?otherUserId=") + loner).data().toArray().isEmpty());
   EXPECT_EQ(https().get(QStringLiteral("/api/group/my-groups?otherUserId=404")).status, 404);
 }
 }  // namespace

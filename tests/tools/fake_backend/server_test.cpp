@@ -24,8 +24,8 @@ class Server : public ::testing::Test {
 
   void start(const QStringList& extra) {
     process.setProgram(QStringLiteral(FAKE_BACKEND_SERVER));
-    process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"),
-                                     QStringLiteral("--cert-dir"), fake::testCertificateDir()} +
+    process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cert-dir"),
+                                     fake::testCertificateDir()} +
                          extra);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start();
@@ -57,8 +57,7 @@ class Server : public ::testing::Test {
 TEST_F(Server, SignInFlowWorksAgainstTheRunningServer) {
   trustedTestCertificates();
   start({QStringLiteral("--demo")});
-  const QString base =
-      awaitLine(QStringLiteral("^fake backend listening on (https://127\\.0\\.0\\.1:\\d+)$"));
+  const QString base = awaitLine(QStringLiteral("^fake backend listening on (https://127\\.0\\.0\\.1:\\d+)$"));
   ASSERT_FALSE(base.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(lines.size(), 1) << "the ready line comes first";
   EXPECT_EQ(awaitLine(QStringLiteral("^demo user: (.+)$")), QStringLiteral("+91 9876543210"));
@@ -71,8 +70,7 @@ TEST_F(Server, SignInFlowWorksAgainstTheRunningServer) {
                              .toString();
   ASSERT_FALSE(userId.isEmpty());
   client.post(QStringLiteral("/api/auth/generate-otp"), QJsonObject{{"userId", userId}, {"otpType", "ALL"}});
-  const QString code =
-      awaitLine(QStringLiteral("^one-time code for user \\d+ \\(9876543210, ALL\\): (\\d{6})$"));
+  const QString code = awaitLine(QStringLiteral("^one-time code for user \\d+ \\(9876543210, ALL\\): (\\d{6})$"));
   ASSERT_EQ(code.size(), 6);
   const QJsonObject session =
       client
@@ -81,9 +79,8 @@ TEST_F(Server, SignInFlowWorksAgainstTheRunningServer) {
           .json();
   ASSERT_TRUE(session.value("accessToken").isString());
   const QString refreshToken = session.value("refreshToken").toString();
-  const WireReply renewed =
-      client.post(QStringLiteral("/api/auth/refresh-token?RefreshToken=") + refreshToken,
-                  QJsonObject{{"RefreshToken", refreshToken}, {"userId", userId}});
+  const WireReply renewed = client.post(QStringLiteral("/api/auth/refresh-token?RefreshToken=") + refreshToken,
+                                        QJsonObject{{"RefreshToken", refreshToken}, {"userId", userId}});
   EXPECT_TRUE(renewed.data().toObject().value("accessToken").isString());
   client.setToken(renewed.data().toObject().value("accessToken").toString());
   EXPECT_FALSE(client.get(QStringLiteral("/api/home/chats")).data().toArray().isEmpty());

@@ -28,16 +28,13 @@ class Validation : public WireTest {
     signIn(me);
     groupId = state().groups.create(QStringLiteral("Team"), me, {priya, rohan}, state().nowMs()).id;
     firstMessageId = addMessage(priya, me, QStringLiteral("hi"));
-    appId = state()
-                .credentials
-                .addApplication({0, QStringLiteral("App"), QStringLiteral("https://a.example"), {}, {}})
-                .id;
+    appId =
+        state().credentials.addApplication({0, QStringLiteral("App"), QStringLiteral("https://a.example"), {}, {}}).id;
   }
 
   void expectRefused(const WireReply& reply, const QString& member, const std::string& what) {
     EXPECT_EQ(reply.status, 400) << what;
-    EXPECT_TRUE(reply.json().value("message").toString().contains(member))
-        << what << ": " << reply.body.toStdString();
+    EXPECT_TRUE(reply.json().value("message").toString().contains(member)) << what << ": " << reply.body.toStdString();
     EXPECT_FALSE(reply.json().value("errors").toArray().isEmpty()) << what;
   }
 
@@ -48,11 +45,8 @@ class Validation : public WireTest {
 
 TEST_F(Validation, JsonBodiesMustHaveEveryMemberOfItsKindAndNoOther) {
   const QString otherSession = state().signIn(me).sessionId;
-  const QJsonObject device{{"deviceId", "d1"},
-                           {"deviceName", "PC"},
-                           {"deviceType", "Desktop"},
-                           {"fcmToken", "f"},
-                           {"ipAddress", "1.1.1.1"}};
+  const QJsonObject device{
+      {"deviceId", "d1"}, {"deviceName", "PC"}, {"deviceType", "Desktop"}, {"fcmToken", "f"}, {"ipAddress", "1.1.1.1"}};
   const std::vector<BodyCase> cases{
       {"/api/auth/generate-otp",
        {{"userId", me}, {"phoneNumber", "9876500001"}, {"otpType", "ALL"}, {"device", device}},
@@ -109,10 +103,7 @@ TEST_F(Validation, JsonBodiesMustHaveEveryMemberOfItsKindAndNoOther) {
        {{"GroupId", groupId}, {"UserId", priya}, {"IsAdmin", true}, {"SenderId", me}},
        {},
        {"SenderId"}},
-      {"/api/group/remove-member",
-       {{"GroupId", groupId}, {"UserId", rohan}, {"SenderId", me}},
-       {},
-       {"SenderId"}},
+      {"/api/group/remove-member", {{"GroupId", groupId}, {"UserId", rohan}, {"SenderId", me}}, {}, {"SenderId"}},
       {"/api/group/add-member", {{"GroupId", groupId}, {"UserId", newcomer}}, {}, {}},
   };
   for (const BodyCase& c : cases) {
@@ -148,8 +139,7 @@ TEST_F(Validation, JsonBodiesMustHaveEveryMemberOfItsKindAndNoOther) {
 
 TEST_F(Validation, NestedMembersAreNamedWithTheirPath) {
   const QJsonObject body{{"username", "9876500001"}, {"otp", "1"}, {"device", QJsonObject{{"deviceId", 7}}}};
-  expectRefused(https().post(QStringLiteral("/api/auth/login/otp"), body), QStringLiteral("device.deviceId"),
-                "nested");
+  expectRefused(https().post(QStringLiteral("/api/auth/login/otp"), body), QStringLiteral("device.deviceId"), "nested");
 }
 
 TEST_F(Validation, QueryParametersMustBePresentAndWhole) {
@@ -173,19 +163,15 @@ TEST_F(Validation, QueryParametersMustBePresentAndWhole) {
       {"POST", "/api/account/remove-account/first"},
   };
   for (const auto& [method, path] : cases) {
-    const WireReply reply =
-        QLatin1String(method) == QLatin1String("GET") ? https().get(path) : https().post(path);
+    const WireReply reply = QLatin1String(method) == QLatin1String("GET") ? https().get(path) : https().post(path);
     EXPECT_EQ(reply.status, 400) << method << " " << path.toStdString();
     EXPECT_FALSE(reply.json().value("message").toString().isEmpty()) << path.toStdString();
   }
 }
 
 TEST_F(Validation, FileMessagesNeedEveryFieldAndOnePartFile) {
-  const QList<QPair<QString, QString>> fields{{"SenderId", me},
-                                              {"MessageText", "caption"},
-                                              {"MessageType", "IMAGE"},
-                                              {"ReceiverId", priya},
-                                              {"GroupId", ""}};
+  const QList<QPair<QString, QString>> fields{
+      {"SenderId", me}, {"MessageText", "caption"}, {"MessageType", "IMAGE"}, {"ReceiverId", priya}, {"GroupId", ""}};
   const FormFile file{QStringLiteral("File"), QStringLiteral("a.png"), QByteArrayLiteral("png")};
   const QString path = QStringLiteral("/api/message/send-file");
   for (int i = 0; i < fields.size(); ++i) {
@@ -193,18 +179,13 @@ TEST_F(Validation, FileMessagesNeedEveryFieldAndOnePartFile) {
     without.removeAt(i);
     EXPECT_EQ(https().postForm(path, without, {file}).status, 400) << fields[i].first.toStdString();
   }
-  EXPECT_EQ(https().postForm(path, fields + QList<QPair<QString, QString>>{{"Extra", "x"}}, {file}).status,
-            400);
+  EXPECT_EQ(https().postForm(path, fields + QList<QPair<QString, QString>>{{"Extra", "x"}}, {file}).status, 400);
   EXPECT_EQ(https().postForm(path, fields, {}).status, 400);
-  EXPECT_EQ(https().postForm(path, fields, {{QStringLiteral("file"), QStringLiteral("a.png"), "png"}}).status,
-            400);
-  EXPECT_EQ(https().postForm(path, fields, {{QStringLiteral("File"), QStringLiteral("a.png"), {}}}).status,
-            400);
+  EXPECT_EQ(https().postForm(path, fields, {{QStringLiteral("file"), QStringLiteral("a.png"), "png"}}).status, 400);
+  EXPECT_EQ(https().postForm(path, fields, {{QStringLiteral("File"), QStringLiteral("a.png"), {}}}).status, 400);
   EXPECT_EQ(https().postForm(path, fields, {file, file}).status, 400);
   EXPECT_EQ(https().post(path, QJsonObject{{"SenderId", me}}).status, 400);
-  EXPECT_EQ(https()
-                .postForm(path, fields + QList<QPair<QString, QString>>{{"ReplyToMessageId", "x"}}, {file})
-                .status,
+  EXPECT_EQ(https().postForm(path, fields + QList<QPair<QString, QString>>{{"ReplyToMessageId", "x"}}, {file}).status,
             400);
   EXPECT_EQ(https().postForm(path, fields, {file}).status, 200);
 }
@@ -213,8 +194,7 @@ TEST_F(Validation, PictureUploadsTakeOnlyThePartFile) {
   const QString path = QStringLiteral("/api/user/upload-profile-image");
   const FormFile picture{QStringLiteral("file"), QStringLiteral("me.png"), QByteArrayLiteral("png")};
   EXPECT_EQ(https().postForm(path, {{"name", "x"}}, {picture}).status, 400);
-  EXPECT_EQ(https().postForm(path, {}, {{QStringLiteral("File"), QStringLiteral("me.png"), "png"}}).status,
-            400);
+  EXPECT_EQ(https().postForm(path, {}, {{QStringLiteral("File"), QStringLiteral("me.png"), "png"}}).status, 400);
   EXPECT_EQ(https().post(path, QByteArrayLiteral("--x--"), "multipart/form-data").status, 400);
   EXPECT_EQ(https().postForm(path, {}, {picture}).status, 200);
 }
@@ -227,9 +207,7 @@ TEST_F(Validation, MessageEditsTakeOneJsonString) {
         QByteArrayLiteral("Hello"), QByteArrayLiteral("\"  \"")})
     EXPECT_EQ(https().post(path, body).status, 400) << body.toStdString();
   EXPECT_EQ(https().post(path, QByteArrayLiteral("\"Hello\""), "text/plain").status, 400);
-  EXPECT_EQ(https()
-                .post(QStringLiteral("/api/message/update-groupmessage/x"), QByteArrayLiteral("\"Hello\""))
-                .status,
+  EXPECT_EQ(https().post(QStringLiteral("/api/message/update-groupmessage/x"), QByteArrayLiteral("\"Hello\"")).status,
             400);
   EXPECT_EQ(https().post(path, QByteArrayLiteral("\"Hello\"")).status, 200);
 }

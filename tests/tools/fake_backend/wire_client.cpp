@@ -23,9 +23,7 @@ WireReply WireClient::finish(QNetworkReply* reply) {
   return result;
 }
 
-QNetworkReply* WireClient::startGet(const QString& pathAndQuery) {
-  return m_manager.get(request(pathAndQuery));
-}
+QNetworkReply* WireClient::startGet(const QString& pathAndQuery) { return m_manager.get(request(pathAndQuery)); }
 
 WireReply WireClient::get(const QString& pathAndQuery) { return finish(startGet(pathAndQuery)); }
 
@@ -33,8 +31,7 @@ WireReply WireClient::post(const QString& pathAndQuery, const QJsonObject& body)
   return post(pathAndQuery, QJsonDocument(body).toJson(QJsonDocument::Compact));
 }
 
-WireReply WireClient::post(const QString& pathAndQuery, const QByteArray& body,
-                           const QByteArray& contentType) {
+WireReply WireClient::post(const QString& pathAndQuery, const QByteArray& body, const QByteArray& contentType) {
   QNetworkRequest outgoing = request(pathAndQuery);
   if (!contentType.isEmpty()) outgoing.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
   return finish(m_manager.post(outgoing, body));
@@ -45,16 +42,14 @@ WireReply WireClient::postForm(const QString& pathAndQuery, const QList<QPair<QS
   auto* form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
   for (const auto& [name, value] : fields) {
     QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   QStringLiteral("form-data; name=\"%1\"").arg(name));
+    part.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral("form-data; name=\"%1\"").arg(name));
     part.setBody(value.toUtf8());
     form->append(part);
   }
   for (const FormFile& file : files) {
     QHttpPart part;
-    part.setHeader(
-        QNetworkRequest::ContentDispositionHeader,
-        QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.partName, file.fileName));
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"%1\"; filename=\"%2\"").arg(file.partName, file.fileName));
     part.setHeader(QNetworkRequest::ContentTypeHeader, file.contentType);
     part.setBody(file.bytes);
     form->append(part);

@@ -11,16 +11,14 @@ namespace {
 // The application's login address with the saved credentials in its query,
 // each value fully percent-encoded so that a form-data reader gets it back as stored.
 QString fullLoginUrl(const Application& application, const SavedAccount& account) {
-  const QString separator =
-      application.loginUrl.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?");
+  const QString separator = application.loginUrl.contains(QLatin1Char('?')) ? QStringLiteral("&") : QStringLiteral("?");
   return application.loginUrl + separator + QStringLiteral("username=") +
          QString::fromLatin1(QUrl::toPercentEncoding(account.username)) + QStringLiteral("&password=") +
          QString::fromLatin1(QUrl::toPercentEncoding(account.password));
 }
 
 const SavedAccount& ownAccount(Call& call) {
-  const SavedAccount* account =
-      call.state.credentials.account(integerId(call.tail, QStringLiteral("The account id")));
+  const SavedAccount* account = call.state.credentials.account(integerId(call.tail, QStringLiteral("The account id")));
   if (!account || account->userId != call.caller->id) refuse(404, QStringLiteral("Saved account not found"));
   return *account;
 }
@@ -55,13 +53,12 @@ Reply saveAccount(Call& call) {
   if (!adding) {
     const SavedAccount* stored = call.state.credentials.account(account.id);
     if (!stored || stored->userId != call.caller->id) refuse(404, QStringLiteral("Saved account not found"));
-    if (stored->appId != account.appId)
-      badRequest(QStringLiteral("The application of a saved account stays"));
+    if (stored->appId != account.appId) badRequest(QStringLiteral("The application of a saved account stays"));
   }
   const SavedAccount& saved = call.state.credentials.save(std::move(account));
-  return Reply::json(succeeded(
-      adding ? QStringLiteral("Account added successfully") : QStringLiteral("Account updated successfully"),
-      savedAccountJson(saved, call.state.credentials.application(saved.appId), call.state)));
+  return Reply::json(
+      succeeded(adding ? QStringLiteral("Account added successfully") : QStringLiteral("Account updated successfully"),
+                savedAccountJson(saved, call.state.credentials.application(saved.appId), call.state)));
 }
 
 Reply removeAccount(Call& call) {

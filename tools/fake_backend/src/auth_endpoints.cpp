@@ -39,12 +39,10 @@ Reply generateCode(Call& call) {
                              optional(object("device", kDeviceDescriptor))};
   const QJsonObject body = jsonBody(call.request, schema);
   const QString channel = body.value("otpType").toString();
-  if (!kCodeChannels.contains(channel))
-    badRequest(QStringLiteral("\"otpType\" must be ALL, MOBILE or EMAIL"));
+  if (!kCodeChannels.contains(channel)) badRequest(QStringLiteral("\"otpType\" must be ALL, MOBILE or EMAIL"));
   const User* user = call.state.users.find(body.value("userId").toString());
   if (!user) refuse(404, QStringLiteral("User not found"));
-  if (body.contains("phoneNumber") &&
-      call.state.users.findByMobile(body.value("phoneNumber").toString()) != user)
+  if (body.contains("phoneNumber") && call.state.users.findByMobile(body.value("phoneNumber").toString()) != user)
     badRequest(QStringLiteral("\"phoneNumber\" is not the user's number"));
   if (channel == QLatin1String("EMAIL") && user->email.isEmpty())
     badRequest(QStringLiteral("The user has no e-mail address"));
@@ -60,18 +58,15 @@ Reply verifyCode(Call& call) {
     badRequest(QStringLiteral("\"OtpType\" must be Email or Mobile"));
   if (body.value("UserId").toString() != call.caller->id) refuse(403, QStringLiteral("Not your account"));
   const bool email = type == QLatin1String("Email");
-  const QStringList channels{QStringLiteral("ALL"),
-                             email ? QStringLiteral("EMAIL") : QStringLiteral("MOBILE")};
-  if (!call.state.codes.consume(call.caller->id, channels, body.value("OtpCode").toString(),
-                                call.state.nowMs()))
+  const QStringList channels{QStringLiteral("ALL"), email ? QStringLiteral("EMAIL") : QStringLiteral("MOBILE")};
+  if (!call.state.codes.consume(call.caller->id, channels, body.value("OtpCode").toString(), call.state.nowMs()))
     return declined(QStringLiteral("Invalid or expired OTP"));
   (email ? call.caller->emailVerified : call.caller->phoneVerified) = true;
   return Reply::json(succeeded(QStringLiteral("OTP verified successfully"), QJsonValue()));
 }
 
 Reply loginWithCode(Call& call) {
-  static const Schema schema{
-      {"username", Kind::Text}, {"otp", Kind::Text}, object("device", kDeviceDescriptor)};
+  static const Schema schema{{"username", Kind::Text}, {"otp", Kind::Text}, object("device", kDeviceDescriptor)};
   const QJsonObject body = jsonBody(call.request, schema);
   const User* user = call.state.users.findByMobile(body.value("username").toString());
   if (!user) return declined(QStringLiteral("User not found"));
@@ -94,10 +89,9 @@ Reply loginWithCode(Call& call) {
 }
 
 Reply signUp(Call& call) {
-  static const Schema schema{
-      {"FirstName", Kind::Text}, {"LastName", Kind::Text}, nullable({"BirthDate", Kind::Text}),
-      {"Email", Kind::Text},     {"MobileNo", Kind::Text}, {"CountryCode", Kind::Text},
-      {"Password", Kind::Text}};
+  static const Schema schema{{"FirstName", Kind::Text}, {"LastName", Kind::Text}, nullable({"BirthDate", Kind::Text}),
+                             {"Email", Kind::Text},     {"MobileNo", Kind::Text}, {"CountryCode", Kind::Text},
+                             {"Password", Kind::Text}};
   static const QRegularExpression mobilePattern(QStringLiteral("^[0-9]{10}$"));
   const QJsonObject body = jsonBody(call.request, schema);
   User user;
@@ -109,8 +103,7 @@ Reply signUp(Call& call) {
   user.countryCode = body.value("CountryCode").toString();
   const QString password = body.value("Password").toString();
   if (user.firstName.isEmpty()) badRequest(QStringLiteral("\"FirstName\" is required"));
-  if (!mobilePattern.match(user.mobileNo).hasMatch())
-    badRequest(QStringLiteral("\"MobileNo\" must be ten digits"));
+  if (!mobilePattern.match(user.mobileNo).hasMatch()) badRequest(QStringLiteral("\"MobileNo\" must be ten digits"));
   if (!user.birthDate.isEmpty() && !QDate::fromString(user.birthDate, QStringLiteral("yyyy-MM-dd")).isValid())
     badRequest(QStringLiteral("\"BirthDate\" must be yyyy-MM-dd"));
   if (!user.email.isEmpty() && !user.email.contains(QLatin1Char('@')))
@@ -129,14 +122,14 @@ Reply renewTokens(Call& call) {
   const QJsonObject body = jsonBody(call.request, schema);
   if (body.value("RefreshToken").toString() != inQuery)
     badRequest(QStringLiteral("The refresh token of the query and of the body differ"));
-  const Renewal renewal = call.state.sessions.renew(inQuery, body.value("userId").toString(),
-                                                    call.state.nowMs(), call.state.accessTokenExpiry());
+  const Renewal renewal = call.state.sessions.renew(inQuery, body.value("userId").toString(), call.state.nowMs(),
+                                                    call.state.accessTokenExpiry());
   if (renewal.outcome == RenewalOutcome::UnknownToken) refuse(401, QStringLiteral("Invalid refresh token"));
   if (renewal.outcome == RenewalOutcome::OtherUser)
     refuse(403, QStringLiteral("The refresh token belongs to another user"));
-  return Reply::json(succeeded(QStringLiteral("Token refreshed successfully"),
-                               QJsonObject{{"accessToken", renewal.tokens.accessToken},
-                                           {"refreshToken", renewal.tokens.refreshToken}}));
+  return Reply::json(succeeded(
+      QStringLiteral("Token refreshed successfully"),
+      QJsonObject{{"accessToken", renewal.tokens.accessToken}, {"refreshToken", renewal.tokens.refreshToken}}));
 }
 }  // namespace
 

@@ -10,10 +10,9 @@ constexpr qint64 kCodeLifetimeMs = 10 * 60 * 1000;
 }
 
 QString CodeBook::issue(const QString& userId, const QString& channel, qint64 nowMs) {
-  const QString code =
-      m_fixedCode.isEmpty()
-          ? QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QLatin1Char('0'))
-          : m_fixedCode;
+  const QString code = m_fixedCode.isEmpty() ? QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6,
+                                                                        10, QLatin1Char('0'))
+                                             : m_fixedCode;
   const IssuedCode issued{userId, channel, code};
   m_pending[userId].push_back({issued, nowMs});
   m_lastIssued[userId] = code;
@@ -21,8 +20,7 @@ QString CodeBook::issue(const QString& userId, const QString& channel, qint64 no
   return code;
 }
 
-bool CodeBook::consume(const QString& userId, const QStringList& channels, const QString& code,
-                       qint64 nowMs) {
+bool CodeBook::consume(const QString& userId, const QStringList& channels, const QString& code, qint64 nowMs) {
   auto found = m_pending.find(userId);
   if (found == m_pending.end()) return false;
   std::vector<Pending>& pending = found->second;

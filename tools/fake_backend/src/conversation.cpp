@@ -30,8 +30,7 @@ Message Conversation::generated(qint64 id) const {
   message.text = m_run.texts->at(int(offset % m_run.texts->size()));
   message.sentMs = m_run.startMs + offset * m_run.stepMs;
   message.deliveredMs = message.sentMs;
-  if (!isGroup() && readUpTo(message.receiverId) >= id)
-    message.readMs = message.sentMs + kGeneratedReadDelayMs;
+  if (!isGroup() && readUpTo(message.receiverId) >= id) message.readMs = message.sentMs + kGeneratedReadDelayMs;
   return message;
 }
 
@@ -49,8 +48,7 @@ std::optional<Message> Conversation::newest() const {
 
 std::vector<Message> Conversation::page(int limit, qint64 beforeId) const {
   std::vector<Message> newestFirst;
-  auto it =
-      beforeId > 0 ? std::lower_bound(m_stored.begin(), m_stored.end(), beforeId, byId) : m_stored.end();
+  auto it = beforeId > 0 ? std::lower_bound(m_stored.begin(), m_stored.end(), beforeId, byId) : m_stored.end();
   while (it != m_stored.begin() && int(newestFirst.size()) < limit) newestFirst.push_back(*--it);
   if (m_run.count > 0) {
     qint64 id = beforeId > 0 ? std::min(m_run.lastId(), beforeId - 1) : m_run.lastId();

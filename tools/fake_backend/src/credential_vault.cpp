@@ -11,8 +11,8 @@ const Application& CredentialVault::addApplication(Application application) {
 }
 
 const Application* CredentialVault::application(qint64 id) const {
-  const auto found = std::find_if(m_applications.begin(), m_applications.end(),
-                                  [&](const Application& a) { return a.id == id; });
+  const auto found =
+      std::find_if(m_applications.begin(), m_applications.end(), [&](const Application& a) { return a.id == id; });
   return found == m_applications.end() ? nullptr : &*found;
 }
 

@@ -85,8 +85,7 @@ void attach(BackendState& state, Message& message, const Attachment& attachment)
   message.fileName = attachment.name;
   message.fileMimeType = attachment.mimeType;
   message.fileSize = attachment.bytes.size();
-  message.filePath =
-      state.files.add(QStringLiteral("chat"), attachment.name, attachment.mimeType, attachment.bytes);
+  message.filePath = state.files.add(QStringLiteral("chat"), attachment.name, attachment.mimeType, attachment.bytes);
 }
 
 // Some text messages were edited a little later, some deleted.
@@ -106,9 +105,8 @@ void touchUp(Message& message, int position) {
 // Writes `count` messages among `people` (a group's when `groupId` is set), one
 // every 20 to 60 minutes, the last at `lastMs`; every eleventh one replies to
 // an earlier one, and the attachments come at their positions. Returns the ids in order.
-std::vector<qint64> writeConversation(BackendState& state, const QStringList& people, const QString& groupId,
-                                      int count, qint64 lastMs, const std::vector<Attachment>& attachments,
-                                      quint32 seed) {
+std::vector<qint64> writeConversation(BackendState& state, const QStringList& people, const QString& groupId, int count,
+                                      qint64 lastMs, const std::vector<Attachment>& attachments, quint32 seed) {
   QRandomGenerator random(seed);
   std::vector<qint64> gaps(count);
   for (qint64& gap : gaps) gap = random.bounded(20, 60) * kMinute;
@@ -140,8 +138,7 @@ std::vector<qint64> writeConversation(BackendState& state, const QStringList& pe
 void setReadMarks(BackendState& state, Conversation& conversation, const QStringList& people,
                   const std::vector<qint64>& ids, int unread) {
   const qint64 nowMs = state.nowMs();
-  for (const QString& person : people.mid(1))
-    state.messages.markRead(conversation, person, ids.back(), nowMs);
+  for (const QString& person : people.mid(1)) state.messages.markRead(conversation, person, ids.back(), nowMs);
   state.messages.markRead(conversation, people.first(), ids[ids.size() - 1 - unread], nowMs);
 }
 
@@ -151,17 +148,15 @@ User& addPerson(BackendState& state, const Person& person) {
   user.lastName = QString::fromUtf8(person.lastName);
   user.mobileNo = QString::fromUtf8(person.mobile);
   user.countryCode = QString::fromUtf8(kDemoCountryCode);
-  user.email =
-      user.firstName.toLower() + QLatin1Char('.') + user.lastName.toLower() + QStringLiteral("@example.com");
+  user.email = user.firstName.toLower() + QLatin1Char('.') + user.lastName.toLower() + QStringLiteral("@example.com");
   user.designation = QString::fromUtf8(person.designation);
   user.companyName = QStringLiteral("Tavelo Labs");
   user.about = QStringLiteral("Hey there! I am using Tavelo Chat.");
   user.birthDate = QStringLiteral("1992-04-18");
   if (person.picture) {
     const QString initials = user.firstName.left(1) + user.lastName.left(1);
-    user.profileImage =
-        state.files.add(QStringLiteral("profile"), user.firstName + QStringLiteral(".png"),
-                        QStringLiteral("image/png"), avatarPng(initials, QColor(person.colour)));
+    user.profileImage = state.files.add(QStringLiteral("profile"), user.firstName + QStringLiteral(".png"),
+                                        QStringLiteral("image/png"), avatarPng(initials, QColor(person.colour)));
     user.profileThumbnail = user.profileImage;
   }
   return state.users.add(std::move(user));
@@ -185,17 +180,17 @@ void addApplications(BackendState& state, const QString& owner) {
   std::vector<qint64> ids;
   for (const App& app : apps) {
     const QString logo = state.files.add(
-        QStringLiteral("logo"), QString::fromUtf8(app.letters) + QStringLiteral(".png"),
-        QStringLiteral("image/png"), avatarPng(QString::fromUtf8(app.letters), QColor(app.colour), 128));
-    ids.push_back(state.credentials
-                      .addApplication({0, QString::fromUtf8(app.name), QString::fromUtf8(app.url),
-                                       QStringLiteral("Web"), logo})
-                      .id);
+        QStringLiteral("logo"), QString::fromUtf8(app.letters) + QStringLiteral(".png"), QStringLiteral("image/png"),
+        avatarPng(QString::fromUtf8(app.letters), QColor(app.colour), 128));
+    ids.push_back(
+        state.credentials
+            .addApplication({0, QString::fromUtf8(app.name), QString::fromUtf8(app.url), QStringLiteral("Web"), logo})
+            .id);
   }
-  state.credentials.save({0, owner, ids[0], QStringLiteral("Work HR"), QStringLiteral("aarav.sharma"),
-                          QStringLiteral("Demo#Pass1")});
-  state.credentials.save({0, owner, ids[1], QStringLiteral("Office mail"),
-                          QStringLiteral("aarav@tavelo.example"), QStringLiteral("Mail+Pass 2")});
+  state.credentials.save(
+      {0, owner, ids[0], QStringLiteral("Work HR"), QStringLiteral("aarav.sharma"), QStringLiteral("Demo#Pass1")});
+  state.credentials.save({0, owner, ids[1], QStringLiteral("Office mail"), QStringLiteral("aarav@tavelo.example"),
+                          QStringLiteral("Mail+Pass 2")});
 }
 
 void addOtherDevices(BackendState& state, const QString& owner) {
@@ -227,10 +222,9 @@ QString loadDemoData(BackendState& state) {
        QStringLiteral("image/png"), photoPng()},
       {75, QStringLiteral("The brief for Monday"), QStringLiteral("DOCUMENT"),
        QStringLiteral("Project-Falcon-brief.pdf"), QStringLiteral("application/pdf"),
-       documentPdf(QStringLiteral("Project Falcon"), {QStringLiteral("Goals: a faster chat client."),
-                                                      QStringLiteral("Release: end of the quarter.")})},
-      {110, QString(), QStringLiteral("DOCUMENT"), QStringLiteral("meeting-notes.txt"),
-       QStringLiteral("text/plain"),
+       documentPdf(QStringLiteral("Project Falcon"),
+                   {QStringLiteral("Goals: a faster chat client."), QStringLiteral("Release: end of the quarter.")})},
+      {110, QString(), QStringLiteral("DOCUMENT"), QStringLiteral("meeting-notes.txt"), QStringLiteral("text/plain"),
        QByteArrayLiteral("Meeting notes\n\n- Review the login flow\n- Ship the group screens\n")}};
 
   struct DirectPlan {
@@ -239,25 +233,22 @@ QString loadDemoData(BackendState& state) {
     qint64 minutesAgo;
     int unread;
   };
-  for (const DirectPlan& plan :
-       {DirectPlan{1, 160, 5, 3}, DirectPlan{2, 80, 90, 1}, DirectPlan{3, 40, 600, 0},
-        DirectPlan{4, 12, 2000, 0}, DirectPlan{5, 6, 5000, 2}}) {
+  for (const DirectPlan& plan : {DirectPlan{1, 160, 5, 3}, DirectPlan{2, 80, 90, 1}, DirectPlan{3, 40, 600, 0},
+                                 DirectPlan{4, 12, 2000, 0}, DirectPlan{5, 6, 5000, 2}}) {
     const QStringList people{demo, ids[plan.partner]};
-    const auto written =
-        writeConversation(state, people, {}, plan.count, now - plan.minutesAgo * kMinute,
-                          plan.partner == 1 ? files : std::vector<Attachment>{}, plan.partner);
+    const auto written = writeConversation(state, people, {}, plan.count, now - plan.minutesAgo * kMinute,
+                                           plan.partner == 1 ? files : std::vector<Attachment>{}, plan.partner);
     setReadMarks(state, state.messages.direct(demo, ids[plan.partner]), people, written, plan.unread);
   }
 
-  Group& falcon = state.groups.create(QStringLiteral("Project Falcon"), demo,
-                                      {ids[1], ids[2], ids[3], ids[7]}, now - 20 * 24 * 60 * kMinute);
+  Group& falcon = state.groups.create(QStringLiteral("Project Falcon"), demo, {ids[1], ids[2], ids[3], ids[7]},
+                                      now - 20 * 24 * 60 * kMinute);
   falcon.member(ids[1])->admin = true;
-  falcon.image =
-      state.files.add(QStringLiteral("group"), QStringLiteral("falcon.png"), QStringLiteral("image/png"),
-                      avatarPng(QStringLiteral("PF"), QColor(0xff8f00)));
+  falcon.image = state.files.add(QStringLiteral("group"), QStringLiteral("falcon.png"), QStringLiteral("image/png"),
+                                 avatarPng(QStringLiteral("PF"), QColor(0xff8f00)));
   falcon.thumbnail = falcon.image;
-  Group& trek = state.groups.create(QStringLiteral("Weekend Trek"), ids[4], {demo, ids[5], ids[6]},
-                                    now - 30 * 24 * 60 * kMinute);
+  Group& trek =
+      state.groups.create(QStringLiteral("Weekend Trek"), ids[4], {demo, ids[5], ids[6]}, now - 30 * 24 * 60 * kMinute);
   struct GroupPlan {
     QString groupId;
     QStringList people;
@@ -289,8 +280,8 @@ QString loadScaleData(BackendState& state, int chats, int messagesPerChat) {
     partner.countryCode = QString::fromUtf8(kDemoCountryCode);
     const QString partnerId = state.users.add(std::move(partner)).id;
     Conversation& conversation = state.messages.direct(owner, partnerId);
-    state.messages.generate(conversation, partnerId, owner, messagesPerChat, now - qint64(k + 1) * kMinute,
-                            kMinute, texts);
+    state.messages.generate(conversation, partnerId, owner, messagesPerChat, now - qint64(k + 1) * kMinute, kMinute,
+                            texts);
     if (const auto newest = conversation.newest()) {
       state.messages.markRead(conversation, partnerId, newest->id, now);
       state.messages.markRead(conversation, owner, newest->id - 2 * (k % 4), now);  // k % 4 unread

@@ -18,9 +18,8 @@ Reply deviceList(Call& call) {
 }
 
 Reply logoutDevice(Call& call) {
-  static const Schema schema{{"sessionId", Kind::Text},  {"deviceId", Kind::Text},
-                             {"fcmToken", Kind::Text},   {"ipAddress", Kind::Text},
-                             {"deviceName", Kind::Text}, {"deviceType", Kind::Text},
+  static const Schema schema{{"sessionId", Kind::Text},  {"deviceId", Kind::Text},   {"fcmToken", Kind::Text},
+                             {"ipAddress", Kind::Text},  {"deviceName", Kind::Text}, {"deviceType", Kind::Text},
                              {"isActive", Kind::Boolean}};
   const QJsonObject body = jsonBody(call.request, schema);
   const Session* session = call.state.sessions.find(body.value("sessionId").toString());
@@ -55,10 +54,8 @@ Reply deviceRecord(Call& call) {
 void addDeviceEndpoints(Router& router) {
   router.add(QStringLiteral("GET"), QStringLiteral("/api/device/list"), Access::Bearer, deviceList);
   router.add(QStringLiteral("POST"), QStringLiteral("/api/device/logout"), Access::Bearer, logoutDevice);
-  router.add(QStringLiteral("POST"), QStringLiteral("/api/device/logout-all"), Access::Bearer,
-             logoutAllDevices);
-  router.add(QStringLiteral("GET"), QStringLiteral("/api/data/DeviceLoginLogout"), Access::Open,
-             deviceRecord);
+  router.add(QStringLiteral("POST"), QStringLiteral("/api/device/logout-all"), Access::Bearer, logoutAllDevices);
+  router.add(QStringLiteral("GET"), QStringLiteral("/api/data/DeviceLoginLogout"), Access::Open, deviceRecord);
 }
 
 }  // namespace fake

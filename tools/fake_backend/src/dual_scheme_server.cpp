@@ -7,10 +7,9 @@ namespace fake {
 namespace {
 constexpr char kTlsHandshakeRecord = 0x16;
 constexpr char kLimitName[] = "handshakeLimit";
-}
+}  // namespace
 
-DualSchemeServer::DualSchemeServer(QSslConfiguration tls, std::chrono::milliseconds handshakeLimit,
-                                   QObject* parent)
+DualSchemeServer::DualSchemeServer(QSslConfiguration tls, std::chrono::milliseconds handshakeLimit, QObject* parent)
     : QTcpServer(parent), m_tls(std::move(tls)), m_handshakeLimit(handshakeLimit) {}
 
 void DualSchemeServer::incomingConnection(qintptr descriptor) {
@@ -42,8 +41,7 @@ void DualSchemeServer::sortOut(QSslSocket* socket) {
   socket->setSslConfiguration(m_tls);
   connect(socket, &QSslSocket::encrypted, this, [this, socket] {
     handOver(socket);
-    if (socket->bytesAvailable() > 0)
-      QMetaObject::invokeMethod(socket, &QIODevice::readyRead, Qt::QueuedConnection);
+    if (socket->bytesAvailable() > 0) QMetaObject::invokeMethod(socket, &QIODevice::readyRead, Qt::QueuedConnection);
   });
   socket->startServerEncryption();
 }

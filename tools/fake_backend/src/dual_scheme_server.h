@@ -17,8 +17,7 @@ class DualSchemeServer : public QTcpServer {
   Q_OBJECT
 
  public:
-  DualSchemeServer(QSslConfiguration tls, std::chrono::milliseconds handshakeLimit,
-                   QObject* parent = nullptr);
+  DualSchemeServer(QSslConfiguration tls, std::chrono::milliseconds handshakeLimit, QObject* parent = nullptr);
 
  protected:
   void incomingConnection(qintptr descriptor) override;

@@ -57,8 +57,7 @@ class FakeBackend : public QObject {
 
  signals:
   // A one-time code was sent (the executable prints it in place of the text message).
-  void codeIssued(const QString& userId, const QString& mobileNo, const QString& channel,
-                  const QString& code);
+  void codeIssued(const QString& userId, const QString& mobileNo, const QString& channel, const QString& code);
 
  private:
   BackendState m_state;

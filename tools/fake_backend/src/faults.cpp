@@ -7,17 +7,12 @@ namespace fake {
 namespace {
 QJsonValue ofAnotherKind(const QJsonValue& value) {
   switch (value.type()) {
-    case QJsonValue::String:
-      return 12345;
-    case QJsonValue::Double:
-      return QString::number(value.toInteger(), 10);
-    case QJsonValue::Bool:
-      return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::String: return 12345;
+    case QJsonValue::Double: return QString::number(value.toInteger(), 10);
+    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Array:
-    case QJsonValue::Object:
-      return QStringLiteral("[structure]");
-    default:
-      return false;
+    case QJsonValue::Object: return QStringLiteral("[structure]");
+    default: return false;
   }
 }
 
@@ -106,19 +101,14 @@ std::optional<Fault> FaultTable::take(const QString& path) {
 Reply spoiled(const Reply& reply, const Fault& fault) {
   Reply changed = reply;
   switch (fault.kind) {
-    case Fault::Kind::MalformedJson:
-      changed.body = QByteArrayLiteral("{\"success\": tru<html>");
-      break;
-    case Fault::Kind::TruncatedJson:
-      changed.body = reply.body.left(reply.body.size() / 2);
-      break;
+    case Fault::Kind::MalformedJson: changed.body = QByteArrayLiteral("{\"success\": tru<html>"); break;
+    case Fault::Kind::TruncatedJson: changed.body = reply.body.left(reply.body.size() / 2); break;
     case Fault::Kind::WrongKinds: {
       const QJsonValue answer = withWrongKinds(QJsonDocument::fromJson(reply.body).object(), fault.members);
       changed.body = QJsonDocument(answer.toObject()).toJson(QJsonDocument::Compact);
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return changed;
 }

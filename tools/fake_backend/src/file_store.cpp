@@ -13,10 +13,8 @@ QString safeFileName(const QString& name) {
   return base.isEmpty() ? QStringLiteral("file") : base;
 }
 
-QString FileStore::add(const QString& folder, const QString& fileName, const QString& mimeType,
-                       QByteArray bytes) {
-  const QString path =
-      QStringLiteral("/files/%1/%2-%3").arg(folder).arg(m_next++).arg(safeFileName(fileName));
+QString FileStore::add(const QString& folder, const QString& fileName, const QString& mimeType, QByteArray bytes) {
+  const QString path = QStringLiteral("/files/%1/%2-%3").arg(folder).arg(m_next++).arg(safeFileName(fileName));
   m_files[path] = StoredFile{fileName, mimeType, std::move(bytes)};
   return path;
 }

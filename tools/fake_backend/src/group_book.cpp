@@ -6,8 +6,7 @@
 
 namespace fake {
 
-Group& GroupBook::create(const QString& name, const QString& creatorId, const QStringList& memberIds,
-                         qint64 nowMs) {
+Group& GroupBook::create(const QString& name, const QString& creatorId, const QStringList& memberIds, qint64 nowMs) {
   const QString id = QString::number(m_nextId++);
   Group group{id, name, creatorId, nowMs, nowMs, {}, {}, {{creatorId, true, nowMs}}};
   for (const QString& memberId : memberIds)

@@ -15,15 +15,13 @@ Group& groupOfCaller(Call& call, const QString& groupId, bool needAdmin) {
   Group* group = call.state.groups.find(groupId);
   if (!group) refuse(404, QStringLiteral("Group not found"));
   if (!group->member(call.caller->id)) refuse(403, QStringLiteral("You are not a member of this group"));
-  if (needAdmin && !group->isAdmin(call.caller->id))
-    refuse(403, QStringLiteral("Only a group admin can do this"));
+  if (needAdmin && !group->isAdmin(call.caller->id)) refuse(403, QStringLiteral("Only a group admin can do this"));
   return *group;
 }
 
 void checkSender(const Call& call, const QJsonObject& body) {
   const QJsonValue sender = body.value("SenderId");
-  if (!sender.isNull() && sender.toString() != call.caller->id)
-    refuse(403, QStringLiteral("\"SenderId\" is not you"));
+  if (!sender.isNull() && sender.toString() != call.caller->id) refuse(403, QStringLiteral("\"SenderId\" is not you"));
 }
 
 Reply memberChange(const QString& message) { return Reply::json({{"status", true}, {"message", message}}); }
@@ -38,23 +36,19 @@ Reply createGroup(Call& call) {
   memberIds.removeAll(call.caller->id);
   if (memberIds.isEmpty()) badRequest(QStringLiteral("A group needs at least one other member"));
   for (const QString& id : memberIds)
-    if (!call.state.users.find(id))
-      badRequest(QStringLiteral("Unknown user \"%1\" in \"memberIds\"").arg(id));
+    if (!call.state.users.find(id)) badRequest(QStringLiteral("Unknown user \"%1\" in \"memberIds\"").arg(id));
   const Group& group = call.state.groups.create(name, call.caller->id, memberIds, call.state.nowMs());
   return Reply::json(succeeded(QStringLiteral("Group created successfully"), group.id));
 }
 
 Reply groupMembers(Call& call) {
   const Group& group = groupOfCaller(call, call.tail, false);
-  return Reply::json(
-      succeeded(QStringLiteral("Group members fetched successfully"), groupJson(group, call.state)));
+  return Reply::json(succeeded(QStringLiteral("Group members fetched successfully"), groupJson(group, call.state)));
 }
 
 Reply changeAdmin(Call& call) {
-  static const Schema schema{{"GroupId", Kind::Text},
-                             {"UserId", Kind::Text},
-                             {"IsAdmin", Kind::Boolean},
-                             nullable({"SenderId", Kind::Text})};
+  static const Schema schema{
+      {"GroupId", Kind::Text}, {"UserId", Kind::Text}, {"IsAdmin", Kind::Boolean}, nullable({"SenderId", Kind::Text})};
   const QJsonObject body = jsonBody(call.request, schema);
   checkSender(call, body);
   Group& group = groupOfCaller(call, body.value("GroupId").toString(), true);
@@ -67,8 +61,7 @@ Reply changeAdmin(Call& call) {
 }
 
 Reply removeMember(Call& call) {
-  static const Schema schema{
-      {"GroupId", Kind::Text}, {"UserId", Kind::Text}, nullable({"SenderId", Kind::Text})};
+  static const Schema schema{{"GroupId", Kind::Text}, {"UserId", Kind::Text}, nullable({"SenderId", Kind::Text})};
   const QJsonObject body = jsonBody(call.request, schema);
   checkSender(call, body);
   Group& group = groupOfCaller(call, body.value("GroupId").toString(), true);

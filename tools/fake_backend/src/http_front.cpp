@@ -12,26 +12,16 @@ namespace fake {
 namespace {
 QString methodName(QHttpServerRequest::Method method) {
   switch (method) {
-    case QHttpServerRequest::Method::Get:
-      return QStringLiteral("GET");
-    case QHttpServerRequest::Method::Put:
-      return QStringLiteral("PUT");
-    case QHttpServerRequest::Method::Delete:
-      return QStringLiteral("DELETE");
-    case QHttpServerRequest::Method::Post:
-      return QStringLiteral("POST");
-    case QHttpServerRequest::Method::Head:
-      return QStringLiteral("HEAD");
-    case QHttpServerRequest::Method::Options:
-      return QStringLiteral("OPTIONS");
-    case QHttpServerRequest::Method::Patch:
-      return QStringLiteral("PATCH");
-    case QHttpServerRequest::Method::Connect:
-      return QStringLiteral("CONNECT");
-    case QHttpServerRequest::Method::Trace:
-      return QStringLiteral("TRACE");
-    default:
-      return QStringLiteral("UNKNOWN");
+    case QHttpServerRequest::Method::Get: return QStringLiteral("GET");
+    case QHttpServerRequest::Method::Put: return QStringLiteral("PUT");
+    case QHttpServerRequest::Method::Delete: return QStringLiteral("DELETE");
+    case QHttpServerRequest::Method::Post: return QStringLiteral("POST");
+    case QHttpServerRequest::Method::Head: return QStringLiteral("HEAD");
+    case QHttpServerRequest::Method::Options: return QStringLiteral("OPTIONS");
+    case QHttpServerRequest::Method::Patch: return QStringLiteral("PATCH");
+    case QHttpServerRequest::Method::Connect: return QStringLiteral("CONNECT");
+    case QHttpServerRequest::Method::Trace: return QStringLiteral("TRACE");
+    default: return QStringLiteral("UNKNOWN");
   }
 }
 
@@ -50,8 +40,7 @@ Reply injectedAnswer(const Fault& fault) {
   QJsonParseError error;
   QJsonDocument::fromJson(fault.body, &error);
   const bool json = error.error == QJsonParseError::NoError;
-  return {fault.status,
-          json ? QByteArrayLiteral("application/json; charset=utf-8") : QByteArrayLiteral("text/plain"),
+  return {fault.status, json ? QByteArrayLiteral("application/json; charset=utf-8") : QByteArrayLiteral("text/plain"),
           fault.body};
 }
 
@@ -61,8 +50,7 @@ void send(QHttpServerResponder& responder, const Reply& reply) {
 }
 }  // namespace
 
-HttpFront::HttpFront(const Router& router, BackendState& state, RequestLog& log, FaultTable& faults,
-                     QObject* parent)
+HttpFront::HttpFront(const Router& router, BackendState& state, RequestLog& log, FaultTable& faults, QObject* parent)
     : QAbstractHttpServer(parent), m_router(router), m_state(state), m_log(log), m_faults(faults) {}
 
 bool HttpFront::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {

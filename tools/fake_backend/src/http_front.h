@@ -12,8 +12,7 @@ namespace fake {
 // token on endpoints that need one.
 class HttpFront : public QAbstractHttpServer {
  public:
-  HttpFront(const Router& router, BackendState& state, RequestLog& log, FaultTable& faults,
-            QObject* parent = nullptr);
+  HttpFront(const Router& router, BackendState& state, RequestLog& log, FaultTable& faults, QObject* parent = nullptr);
 
  protected:
   bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;

@@ -19,12 +19,10 @@ QString previewOf(const Message& message) {
   return message.fileName;
 }
 
-void addReply(QJsonObject& json, const Message& message, const Conversation& conversation,
-              const BackendState& state) {
+void addReply(QJsonObject& json, const Message& message, const Conversation& conversation, const BackendState& state) {
   const auto quoted = message.replyTo ? conversation.message(message.replyTo) : std::nullopt;
   json.insert(QStringLiteral("replyToMessageId"), integerOrNull(message.replyTo, message.replyTo != 0));
-  json.insert(QStringLiteral("replyToSenderName"),
-              quoted ? textOrNull(nameOf(state, quoted->senderId)) : QJsonValue());
+  json.insert(QStringLiteral("replyToSenderName"), quoted ? textOrNull(nameOf(state, quoted->senderId)) : QJsonValue());
   json.insert(QStringLiteral("replyToMessageText"),
               quoted ? QJsonValue(quoted->deleted ? kDeletedPreview : quoted->text) : QJsonValue());
   json.insert(QStringLiteral("replyToMessageType"), quoted ? QJsonValue(quoted->type) : QJsonValue());
@@ -93,8 +91,7 @@ QJsonObject applicationJson(const Application& application, const BackendState& 
           {"logoUrl", state.absoluteUrl(application.logo)}};
 }
 
-QJsonObject savedAccountJson(const SavedAccount& account, const Application* application,
-                             const BackendState& state) {
+QJsonObject savedAccountJson(const SavedAccount& account, const Application* application, const BackendState& state) {
   // The password stays with the service; a client gets it only inside the login address.
   return {{"id", account.id},
           {"appId", account.appId},
@@ -133,15 +130,13 @@ QJsonObject messageJson(const Message& message, const Conversation& conversation
   return json;
 }
 
-QJsonObject directChatJson(const Conversation& conversation, const QString& viewerId,
-                           const BackendState& state) {
+QJsonObject directChatJson(const Conversation& conversation, const QString& viewerId, const BackendState& state) {
   const User* partner = state.users.find(conversation.partnerOf(viewerId));
-  QJsonObject json{
-      {"chatId", conversation.partnerOf(viewerId)},
-      {"title", partner ? partner->fullName() : QStringLiteral("Unknown")},
-      {"chatType", "USER"},
-      {"image", partner ? textOrNull(state.absoluteUrl(partner->profileThumbnail)) : QJsonValue()},
-      {"mainImage", partner ? textOrNull(state.absoluteUrl(partner->profileImage)) : QJsonValue()}};
+  QJsonObject json{{"chatId", conversation.partnerOf(viewerId)},
+                   {"title", partner ? partner->fullName() : QStringLiteral("Unknown")},
+                   {"chatType", "USER"},
+                   {"image", partner ? textOrNull(state.absoluteUrl(partner->profileThumbnail)) : QJsonValue()},
+                   {"mainImage", partner ? textOrNull(state.absoluteUrl(partner->profileImage)) : QJsonValue()}};
   addLastMessage(json, &conversation, viewerId);
   return json;
 }

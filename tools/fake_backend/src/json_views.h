@@ -17,13 +17,11 @@ QJsonObject profileJson(const User& user, const BackendState& state);
 QJsonObject searchHitJson(const User& user, const BackendState& state);
 QJsonObject deviceJson(const Session& session);
 QJsonObject applicationJson(const Application& application, const BackendState& state);
-QJsonObject savedAccountJson(const SavedAccount& account, const Application* application,
-                             const BackendState& state);
+QJsonObject savedAccountJson(const SavedAccount& account, const Application* application, const BackendState& state);
 
 QJsonObject messageJson(const Message& message, const Conversation& conversation, const BackendState& state);
 // One entry of the chat list, seen by `viewerId`.
-QJsonObject directChatJson(const Conversation& conversation, const QString& viewerId,
-                           const BackendState& state);
+QJsonObject directChatJson(const Conversation& conversation, const QString& viewerId, const BackendState& state);
 QJsonObject groupChatJson(const Group& group, const Conversation* conversation, const QString& viewerId,
                           const BackendState& state);
 QJsonObject groupJson(const Group& group, const BackendState& state);

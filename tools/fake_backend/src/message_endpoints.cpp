@@ -90,8 +90,7 @@ Reply sendFile(Call& call) {
   message.fileName = part.fileName;
   message.fileMimeType = mimeTypeOf(part);
   message.fileSize = part.data.size();
-  message.filePath =
-      call.state.files.add(QStringLiteral("chat"), part.fileName, message.fileMimeType, part.data);
+  message.filePath = call.state.files.add(QStringLiteral("chat"), part.fileName, message.fileMimeType, part.data);
   return sent(call, std::move(message), QStringLiteral("File sent successfully"));
 }
 
@@ -99,8 +98,7 @@ Reply sendFile(Call& call) {
 Message& ownMessage(Call& call, qint64 id) {
   Message* message = call.state.messages.editable(id);
   if (!message) refuse(404, QStringLiteral("Message not found"));
-  if (message->senderId != call.caller->id)
-    refuse(403, QStringLiteral("Only the sender may change a message"));
+  if (message->senderId != call.caller->id) refuse(403, QStringLiteral("Only the sender may change a message"));
   return *message;
 }
 
@@ -139,8 +137,7 @@ Reply deleteAllInGroup(Call& call) {
   const Group* group = call.state.groups.find(requiredQuery(call.request, QStringLiteral("groupId")));
   if (!group) refuse(404, QStringLiteral("Group not found"));
   if (!group->member(call.caller->id)) refuse(403, QStringLiteral("You are not a member of this group"));
-  if (Conversation* conversation = call.state.messages.findGroup(group->id))
-    call.state.messages.clear(*conversation);
+  if (Conversation* conversation = call.state.messages.findGroup(group->id)) call.state.messages.clear(*conversation);
   return deletionAnswer(true, QStringLiteral("All messages deleted successfully"));
 }
 }  // namespace

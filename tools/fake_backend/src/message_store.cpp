@@ -67,9 +67,8 @@ const Message& MessageStore::append(Message message) {
   return conversation.m_stored.back();
 }
 
-void MessageStore::generate(Conversation& conversation, const QString& firstSender,
-                            const QString& secondSender, qint64 count, qint64 lastSentMs, qint64 stepMs,
-                            std::shared_ptr<const QStringList> texts) {
+void MessageStore::generate(Conversation& conversation, const QString& firstSender, const QString& secondSender,
+                            qint64 count, qint64 lastSentMs, qint64 stepMs, std::shared_ptr<const QStringList> texts) {
   if (!conversation.isEmpty() || count <= 0 || !texts || texts->isEmpty()) return;
   conversation.m_run = {m_nextId,     count,           lastSentMs - (count - 1) * stepMs, stepMs, firstSender,
                         secondSender, std::move(texts)};
@@ -78,8 +77,7 @@ void MessageStore::generate(Conversation& conversation, const QString& firstSend
 }
 
 Conversation* MessageStore::conversationOf(qint64 messageId) {
-  if (const auto found = m_ownerOfStored.find(messageId); found != m_ownerOfStored.end())
-    return found->second;
+  if (const auto found = m_ownerOfStored.find(messageId); found != m_ownerOfStored.end()) return found->second;
   auto run = m_ownerOfRun.upper_bound(messageId);
   if (run == m_ownerOfRun.begin()) return nullptr;
   --run;
@@ -90,8 +88,7 @@ Message* MessageStore::editable(qint64 messageId) {
   Conversation* conversation = conversationOf(messageId);
   if (!conversation) return nullptr;
   if (conversation->m_run.contains(messageId))
-    return &conversation->m_changedInRun.try_emplace(messageId, conversation->generated(messageId))
-                .first->second;
+    return &conversation->m_changedInRun.try_emplace(messageId, conversation->generated(messageId)).first->second;
   return const_cast<Message*>(conversation->stored(messageId));
 }
 

@@ -26,8 +26,8 @@ class MessageStore {
   const Message& append(Message message);
   // Adds `count` generated messages to an empty conversation, the two users
   // taking turns, the last one sent at `lastSentMs`.
-  void generate(Conversation& conversation, const QString& firstSender, const QString& secondSender,
-                qint64 count, qint64 lastSentMs, qint64 stepMs, std::shared_ptr<const QStringList> texts);
+  void generate(Conversation& conversation, const QString& firstSender, const QString& secondSender, qint64 count,
+                qint64 lastSentMs, qint64 stepMs, std::shared_ptr<const QStringList> texts);
 
   Conversation* conversationOf(qint64 messageId);
   // The message to change in place (a generated one is stored from now on).

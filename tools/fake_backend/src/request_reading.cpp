@@ -14,30 +14,21 @@ constexpr double kLargestExactInteger = 9007199254740992.0;  // 2^53
 
 QString kindName(Kind kind) {
   switch (kind) {
-    case Kind::Text:
-      return QStringLiteral("a text");
-    case Kind::Integer:
-      return QStringLiteral("an integer");
-    case Kind::Boolean:
-      return QStringLiteral("a boolean");
-    case Kind::Object:
-      return QStringLiteral("an object");
-    case Kind::TextList:
-      return QStringLiteral("a list of texts");
+    case Kind::Text: return QStringLiteral("a text");
+    case Kind::Integer: return QStringLiteral("an integer");
+    case Kind::Boolean: return QStringLiteral("a boolean");
+    case Kind::Object: return QStringLiteral("an object");
+    case Kind::TextList: return QStringLiteral("a list of texts");
   }
   return {};
 }
 
 bool hasKind(const QJsonValue& value, Kind kind) {
   switch (kind) {
-    case Kind::Text:
-      return value.isString();
-    case Kind::Integer:
-      return isJsonInteger(value);
-    case Kind::Boolean:
-      return value.isBool();
-    case Kind::Object:
-      return value.isObject();
+    case Kind::Text: return value.isString();
+    case Kind::Integer: return isJsonInteger(value);
+    case Kind::Boolean: return value.isBool();
+    case Kind::Object: return value.isObject();
     case Kind::TextList: {
       if (!value.isArray()) return false;
       const QJsonArray list = value.toArray();
@@ -62,9 +53,8 @@ void checkMembers(const QJsonObject& object, const Schema& schema, const QString
     if (member.members) checkMembers(value.toObject(), *member.members, name + QLatin1Char('.'));
   }
   for (auto it = object.begin(); it != object.end(); ++it) {
-    const bool known = std::any_of(schema.begin(), schema.end(), [&](const Member& member) {
-      return it.key() == QLatin1String(member.key);
-    });
+    const bool known = std::any_of(schema.begin(), schema.end(),
+                                   [&](const Member& member) { return it.key() == QLatin1String(member.key); });
     if (!known) badRequest(QStringLiteral("Unexpected member \"%1\"").arg(where + it.key()));
   }
 }
@@ -97,8 +87,7 @@ QString jsonStringBody(const RecordedRequest& request) {
   // QJsonDocument reads only objects and lists at the top, so read the text as
   // the one element of a list.
   const QJsonArray list = parsedJson(request, '[' + request.body + ']').array();
-  if (list.size() != 1 || !list.first().isString())
-    badRequest(QStringLiteral("The body must be one JSON string"));
+  if (list.size() != 1 || !list.first().isString()) badRequest(QStringLiteral("The body must be one JSON string"));
   return list.first().toString();
 }
 

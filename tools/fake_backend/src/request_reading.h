@@ -24,9 +24,7 @@ struct Member {
 using Schema = std::vector<Member>;
 
 // A member holding an object that matches `members`.
-inline Member object(const char* key, const Schema& members) {
-  return {key, Kind::Object, true, false, &members};
-}
+inline Member object(const char* key, const Schema& members) { return {key, Kind::Object, true, false, &members}; }
 inline Member optional(Member member) {
   member.required = false;
   return member;

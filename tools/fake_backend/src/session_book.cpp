@@ -5,8 +5,7 @@ namespace {
 qint64 seconds(qint64 ms) { return ms / 1000; }
 }  // namespace
 
-IssuedTokens SessionBook::open(const QString& userId, const DeviceInfo& device, qint64 nowMs,
-                               qint64 expiresAt) {
+IssuedTokens SessionBook::open(const QString& userId, const DeviceInfo& device, qint64 nowMs, qint64 expiresAt) {
   const QString id = QString::number(m_nextId++);
   m_sessions[id] = Session{id, userId, device, nowMs, nowMs, true};
   m_order.push_back(id);
@@ -15,8 +14,7 @@ IssuedTokens SessionBook::open(const QString& userId, const DeviceInfo& device, 
   return {id, issueAccessToken(id, nowMs, expiresAt), refreshToken, expiresAt};
 }
 
-Renewal SessionBook::renew(const QString& refreshToken, const QString& userId, qint64 nowMs,
-                           qint64 expiresAt) {
+Renewal SessionBook::renew(const QString& refreshToken, const QString& userId, qint64 nowMs, qint64 expiresAt) {
   const auto found = m_sessionByRefreshToken.find(refreshToken);
   if (found == m_sessionByRefreshToken.end()) return {};
   Session& session = m_sessions.at(found->second);
@@ -26,8 +24,7 @@ Renewal SessionBook::renew(const QString& refreshToken, const QString& userId, q
   const QString next = randomToken();
   m_sessionByRefreshToken[next] = session.id;
   session.lastActivityMs = nowMs;
-  return {RenewalOutcome::Renewed,
-          {session.id, issueAccessToken(session.id, nowMs, expiresAt), next, expiresAt}};
+  return {RenewalOutcome::Renewed, {session.id, issueAccessToken(session.id, nowMs, expiresAt), next, expiresAt}};
 }
 
 QString SessionBook::issueAccessToken(const QString& sessionId, qint64 nowMs, qint64 expiresAt) {

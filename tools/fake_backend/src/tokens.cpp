@@ -14,8 +14,7 @@ QByteArray encodePart(const QJsonObject& object) {
 }
 
 std::optional<QJsonObject> decodePart(const QByteArray& part) {
-  const auto decoded =
-      QByteArray::fromBase64Encoding(part, kBase64Url | QByteArray::AbortOnBase64DecodingErrors);
+  const auto decoded = QByteArray::fromBase64Encoding(part, kBase64Url | QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded) return std::nullopt;
   const QJsonDocument document = QJsonDocument::fromJson(*decoded);
   if (!document.isObject()) return std::nullopt;

@@ -24,8 +24,7 @@ QString mimeTypeOf(const FilePart& part) {
 QString storePicture(Call& call, const QString& folder) {
   const MultipartForm form = MultipartForm::read(call.request);
   const FilePart& part = requiredFilePart(form, QStringLiteral("file"));
-  if (form.files.size() != 1 || !form.fields.empty())
-    badRequest(QStringLiteral("Only the part \"file\" is expected"));
+  if (form.files.size() != 1 || !form.fields.empty()) badRequest(QStringLiteral("Only the part \"file\" is expected"));
   return call.state.files.add(folder, part.fileName, mimeTypeOf(part), part.data);
 }
 

@@ -48,8 +48,7 @@ const User* UserDirectory::findByMobile(const QString& number) const {
   return user;
 }
 
-std::vector<const User*> UserDirectory::search(const QString& text, const QString& exceptUserId,
-                                               int limit) const {
+std::vector<const User*> UserDirectory::search(const QString& text, const QString& exceptUserId, int limit) const {
   std::vector<const User*> hits;
   const QString needle = text.trimmed();
   if (needle.isEmpty()) return hits;
@@ -60,8 +59,8 @@ std::vector<const User*> UserDirectory::search(const QString& text, const QStrin
     if (int(hits.size()) >= limit) break;
     if (id == exceptUserId) continue;
     const User& user = m_users.at(id);
-    const bool matches = byNumber ? user.mobileNo.contains(needleDigits)
-                                  : user.fullName().contains(needle, Qt::CaseInsensitive);
+    const bool matches =
+        byNumber ? user.mobileNo.contains(needleDigits) : user.fullName().contains(needle, Qt::CaseInsensitive);
     if (matches) hits.push_back(&user);
   }
   return hits;
@@ -78,8 +77,7 @@ bool UserDirectory::changeMobile(User& user, const QString& number) {
 
 void UserDirectory::setPassword(User& user, const QString& password) {
   user.passwordSalt = randomBytes(16);
-  user.passwordHash =
-      QCryptographicHash::hash(user.passwordSalt + password.toUtf8(), QCryptographicHash::Sha256);
+  user.passwordHash = QCryptographicHash::hash(user.passwordSalt + password.toUtf8(), QCryptographicHash::Sha256);
 }
 
 }  // namespace fake

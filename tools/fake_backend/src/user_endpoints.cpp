@@ -13,8 +13,7 @@ constexpr int kDefaultSearchLimit = 20;
 constexpr int kLargestSearchLimit = 100;
 
 Reply ownProfile(Call& call) {
-  return Reply::json(
-      succeeded(QStringLiteral("Profile fetched successfully"), profileJson(*call.caller, call.state)));
+  return Reply::json(succeeded(QStringLiteral("Profile fetched successfully"), profileJson(*call.caller, call.state)));
 }
 
 Reply updateProfile(Call& call) {
@@ -40,8 +39,7 @@ Reply updateProfile(Call& call) {
   user.companyName = body.value("CompanyName").toString();
   user.designation = body.value("Designation").toString();
   user.email = body.value("Email").toString();
-  return Reply::json(
-      succeeded(QStringLiteral("Profile updated successfully"), profileJson(user, call.state)));
+  return Reply::json(succeeded(QStringLiteral("Profile updated successfully"), profileJson(user, call.state)));
 }
 
 Reply otherUser(Call& call) {
@@ -52,8 +50,7 @@ Reply otherUser(Call& call) {
 
 Reply searchUsers(Call& call) {
   const QString text = requiredQuery(call.request, QStringLiteral("query"));
-  const qint64 limit =
-      optionalQueryInteger(call.request, QStringLiteral("limit")).value_or(kDefaultSearchLimit);
+  const qint64 limit = optionalQueryInteger(call.request, QStringLiteral("limit")).value_or(kDefaultSearchLimit);
   if (limit < 1 || limit > kLargestSearchLimit)
     badRequest(QStringLiteral("\"limit\" must lie between 1 and %1").arg(kLargestSearchLimit));
   QJsonArray hits;

@@ -1,7 +1,0 @@
-#include "model/common_groups.h"
-
-#include "model/json_fields.h"
-
-CommonGroups CommonGroups::fromJson(const QJsonObject& json) { return jsonfields::readFields<CommonGroups>(json); }
-
-OrderedJson CommonGroups::toJson() const { return jsonfields::writeFields(*this); }

@@ -1,9 +1,0 @@
-#include "model/uplod_profile_image.h"
-
-#include "model/json_fields.h"
-
-UplodProfileImage UplodProfileImage::fromJson(const QJsonObject& json) {
-  return jsonfields::readFields<UplodProfileImage>(json);
-}
-
-OrderedJson UplodProfileImage::toJson() const { return jsonfields::writeFields(*this); }

@@ -1,0 +1,17 @@
+#include "api/answer_reading.h"
+
+#include <QJsonObject>
+
+#include "records/json_fields.h"
+
+namespace answer_reading {
+
+bool succeeded(const QJsonValue& answer) {
+  return answer.toObject().value(QStringLiteral("success")) == QJsonValue(true);
+}
+
+QString messageOr(const QJsonValue& answer, const QString& fallback) {
+  return jsonfields::ObjectReader(answer.toObject()).textForm("message").value_or(fallback);
+}
+
+}  // namespace answer_reading

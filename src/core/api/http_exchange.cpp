@@ -1,0 +1,51 @@
+#include "api/http_exchange.h"
+
+#include <qcoro/qcoronetworkreply.h>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include "support/clock.h"
+
+QString decodeAnswerBody(const QByteArray& bytes, const QString& contentType) {
+  static const QRegularExpression charsetPattern(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = charsetPattern.match(contentType);
+  if (match.hasMatch()) {
+    QStringDecoder decoder(match.captured(1).toLatin1().constData());
+    if (decoder.isValid()) return decoder.decode(bytes);
+    return QString::fromLatin1(bytes);
+  }
+  if (contentType.trimmed().startsWith(QLatin1String("application/json"), Qt::CaseInsensitive))
+    return QString::fromUtf8(bytes);
+  return QString::fromLatin1(bytes);
+}
+
+QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chrono::milliseconds> limit) {
+  QPointer<QNetworkReply> guard(reply);
+  bool abortedByLimit = false;
+  std::optional<Clock::TimerId> timer;
+  if (limit) {
+    timer = Clock::current().callAfter(*limit, [guard, &abortedByLimit] {
+      if (guard && guard->isRunning()) {
+        abortedByLimit = true;
+        guard->abort();
+      }
+    });
+  }
+  if (reply->isRunning()) co_await qCoro(reply).waitForFinished();
+  if (timer) Clock::current().cancel(*timer);
+
+  HttpAnswer answer;
+  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  if (status.isValid() && !abortedByLimit) {
+    answer.status = status.toInt();
+    answer.body = decodeAnswerBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+  } else {
+    answer.timedOut = abortedByLimit;
+    answer.networkError = abortedByLimit ? QStringLiteral("the request timed out") : reply->errorString();
+  }
+  reply->deleteLater();
+  co_return answer;
+}

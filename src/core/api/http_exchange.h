@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QByteArray>
+#include <QString>
+
+class QNetworkReply;
+
+// What came back for one HTTP request.
+struct HttpAnswer {
+  std::optional<int> status;  // none when no HTTP answer arrived at all
+  QString body;               // decoded by the answer's character set
+  QString networkError;       // why no answer arrived
+  bool timedOut = false;
+
+  bool answered() const { return status.has_value(); }
+};
+
+// An answer body read in the character set `contentType` names; "application/json"
+// without one is UTF-8, anything else without one (or with an unknown one) Latin-1.
+QString decodeAnswerBody(const QByteArray& bytes, const QString& contentType);
+
+// Waits for `reply` (which it frees) and reads its answer. With a limit, a
+// reply still running after it on the current Clock is aborted.
+QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply,
+                                    std::optional<std::chrono::milliseconds> limit = std::nullopt);

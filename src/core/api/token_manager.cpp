@@ -1,0 +1,227 @@
+#include "api/token_manager.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include "api/http_exchange.h"
+#include "api/jwt_expiry.h"
+#include "config/app_config.h"
+#include "platform/preference_store.h"
+#include "records/json_fields.h"
+#include "support/clock.h"
+#include "support/failure.h"
+#include "support/http.h"
+#include "support/log.h"
+#include "support/ordered_json.h"
+#include "support/url_encoding.h"
+
+PreferenceStore* TokenManager::preferences = nullptr;
+
+namespace {
+
+// Removed at sign-out, in this order; every other key stays.
+const char* const kSessionKeys[] = {
+    "accessToken", "refreshToken", "userId",    "phoneNumber", "isRegistered", "web_device_id",
+    "countryCode", "userFullName", "firstName", "lastName",    "profileImage", "deviceId",
+    "deviceName",  "deviceModel",  "ipAddress", "lastLogin",   "fcm_token",
+};
+
+QString localTimeText(const QDateTime& time) {
+  return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+}
+
+QString text(const std::optional<QString>& value) { return value.value_or(QStringLiteral("null")); }
+
+// A renewed token is taken from "data" when it carries one, else from the top level.
+std::optional<QString> renewedValue(const QJsonObject& reply, const QString& key) {
+  const QJsonValue data = reply.value(QLatin1String("data"));
+  QJsonValue value;
+  if (data.isObject() && data.toObject().contains(key)) value = data.toObject().value(key);
+  if (value.isUndefined() || value.isNull()) value = reply.value(key);
+  if (value.isUndefined() || value.isNull()) return std::nullopt;
+  return jsonfields::textFormOf(value);
+}
+
+}  // namespace
+
+TokenManager& TokenManager::instance() {
+  static TokenManager manager;
+  return manager;
+}
+
+QCoro::Task<> TokenManager::initialize() {
+  preferences = co_await PreferenceStore::instance();
+  logLine(QStringLiteral(" TokenManager initialized"));
+}
+
+QCoro::Task<bool> TokenManager::hasValidSession() {
+  if (!preferences) {
+    logLine(QStringLiteral(" Error checking session: the preference store is not open"));
+    co_return false;
+  }
+  const std::optional<QString> accessToken = preferences->getString(QStringLiteral("accessToken"));
+  const std::optional<QString> refresh = preferences->getString(QStringLiteral("refreshToken"));
+  const std::optional<QString> userId = preferences->getString(QStringLiteral("userId"));
+  const auto yesNo = [](bool present) { return present ? QStringLiteral("true") : QStringLiteral("false"); };
+  logLine(QStringLiteral(" Checking session..."));
+  logLine(QStringLiteral("   Access Token exists: ") + yesNo(accessToken.has_value()));
+  logLine(QStringLiteral("   Refresh Token exists: ") + yesNo(refresh.has_value()));
+  logLine(QStringLiteral("   User ID: ") + text(userId));
+  if (!accessToken || !refresh || !userId) {
+    logLine(QStringLiteral(" No valid session found"));
+    co_return false;
+  }
+  logLine(QStringLiteral(" Valid session found for user: ") + *userId);
+  co_return true;
+}
+
+QCoro::Task<bool> TokenManager::isAccessTokenExpired() {
+  if (!preferences) {
+    logLine(QStringLiteral(" Error checking token expiry: the preference store is not open"));
+    co_return false;
+  }
+  const std::optional<QString> accessToken = preferences->getString(QStringLiteral("accessToken"));
+  if (!accessToken) {
+    logLine(QStringLiteral(" No access token found"));
+    co_return true;
+  }
+  const JwtExpiry expiry = JwtExpiry::read(*accessToken);
+  switch (expiry.kind) {
+    case JwtExpiry::Kind::InvalidFormat: logLine(QStringLiteral(" Invalid JWT format")); co_return true;
+    case JwtExpiry::Kind::Undecodable:
+      logLine(QStringLiteral("Could not decode token: ") + expiry.error);
+      co_return false;
+    case JwtExpiry::Kind::NoExpiry: logLine(QStringLiteral("No expiry in token, assuming valid")); co_return false;
+    case JwtExpiry::Kind::ExpiresAt: break;
+  }
+  const QDateTime expiresAt = QDateTime::fromSecsSinceEpoch(expiry.expiresAt);
+  const QDateTime now = Clock::current().now();
+  if (now > expiresAt) {
+    logLine(QStringLiteral(" Token EXPIRED at: ") + localTimeText(expiresAt));
+    logLine(QStringLiteral("   Current time: ") + localTimeText(now));
+    co_return true;
+  }
+  const qint64 secondsLeft = now.secsTo(expiresAt);
+  logLine(QStringLiteral(" Token VALID for: ") + QString::number(secondsLeft / 60) + QStringLiteral(" minutes ") +
+          QString::number(secondsLeft % 60) + QStringLiteral(" seconds"));
+  co_return false;
+}
+
+QCoro::Task<bool> TokenManager::refreshToken() {
+  if (std::shared_ptr<SharedResult<bool>> pending = m_refreshInFlight) co_return co_await *pending;
+  auto renewal = std::make_shared<SharedResult<bool>>();
+  m_refreshInFlight = renewal;
+  const bool renewed = co_await sendRenewalRequest();
+  m_refreshInFlight.reset();
+  renewal->set(renewed);
+  co_return renewed;
+}
+
+QCoro::Task<bool> TokenManager::sendRenewalRequest() {
+  if (!preferences) co_return false;
+  const QString refresh = preferences->getString(QStringLiteral("refreshToken")).value_or(QString());
+  const QString userId = preferences->getString(QStringLiteral("userId")).value_or(QString());
+  if (refresh.isEmpty()) {
+    logLine(QStringLiteral(" No refresh token found"));
+    co_return false;
+  }
+  if (userId.isEmpty()) {
+    logLine(QStringLiteral(" No user ID found"));
+    co_return false;
+  }
+  logLine(QStringLiteral(" ========== TOKEN REFRESH ATTEMPT =========="));
+  logLine(QStringLiteral("   User ID: ") + userId);
+
+  QNetworkRequest request(QUrl(config::backendBaseUrl() + QStringLiteral("/api/auth/refresh-token?RefreshToken=") +
+                               url_encoding::component(refresh)));
+  request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+  request.setRawHeader("Accept", "application/json");
+  const OrderedJson body =
+      OrderedJson::object().add(QStringLiteral("RefreshToken"), refresh).add(QStringLiteral("userId"), userId);
+  const HttpAnswer answer = co_await awaitAnswer(httpClient().post(request, body.toJsonBytes()), renewalTimeLimit);
+  if (!answer.answered()) co_return false;
+
+  logLine(QStringLiteral(" Status Code: ") + QString::number(*answer.status));
+  if (*answer.status == 401 || *answer.status == 403) {
+    co_await clearSession();
+    co_return false;
+  }
+  if (*answer.status != 200) co_return false;
+
+  const QJsonDocument document = QJsonDocument::fromJson(answer.body.toUtf8());
+  if (!document.isObject()) co_return false;
+  const QJsonObject reply = document.object();
+  const std::optional<QString> accessToken = renewedValue(reply, QStringLiteral("accessToken"));
+  if (!accessToken || accessToken->isEmpty()) {
+    logLine(QStringLiteral(" No access token in response"));
+    logLine(QStringLiteral("   Keys in response: [") + reply.keys().join(QStringLiteral(", ")) + QLatin1Char(']'));
+    co_return false;
+  }
+  preferences->setString(QStringLiteral("accessToken"), *accessToken);
+  logLine(QStringLiteral(" Access Token Refreshed"));
+  const std::optional<QString> newRefresh = renewedValue(reply, QStringLiteral("refreshToken"));
+  if (newRefresh && !newRefresh->isEmpty()) {
+    preferences->setString(QStringLiteral("refreshToken"), *newRefresh);
+    logLine(QStringLiteral(" Refresh Token Updated"));
+  }
+  co_return true;
+}
+
+QCoro::Task<bool> TokenManager::autoRefreshTokenOnStartup() {
+  logLine(QStringLiteral("\n ============ APP STARTUP CHECK ============"));
+  // Each result is bound to a name first: gcc 12 mishandles a suspending
+  // co_await inside a condition.
+  const bool stored = co_await hasValidSession();
+  if (!stored) {
+    logLine(QStringLiteral("   → No session stored, user must login"));
+    co_return false;
+  }
+  logLine(QStringLiteral("   → Session found in storage"));
+  const bool expired = co_await isAccessTokenExpired();
+  if (!expired) {
+    logLine(QStringLiteral("   → Access token still valid, skip refresh"));
+    logLine(QStringLiteral("   → RESULT: Go to HOME screen "));
+    co_return true;
+  }
+  logLine(QStringLiteral("   → Access token expired, trying refresh..."));
+  const bool renewed = co_await refreshToken();
+  if (renewed) {
+    logLine(QStringLiteral("   → Token refreshed successfully"));
+    logLine(QStringLiteral("   → RESULT: Go to HOME screen "));
+    co_return true;
+  }
+  logLine(QStringLiteral("   → Token refresh failed"));
+  co_await clearSession();
+  logLine(QStringLiteral("   → RESULT: Go to LOGIN screen "));
+  co_return false;
+}
+
+QCoro::Task<> TokenManager::clearSession() {
+  if (!preferences) {
+    logLine(QStringLiteral("❌ Error clearing session: the preference store is not open"));
+    co_return;
+  }
+  // Every key is tried even when one fails, so a failed write cannot leave
+  // the later keys (the device identity among them) behind.
+  bool allRemoved = true;
+  for (const char* key : kSessionKeys) {
+    if (!preferences->remove(QString::fromLatin1(key))) {
+      allRemoved = false;
+      logLine(QStringLiteral("❌ Error clearing session: could not remove \"") + QString::fromLatin1(key) +
+              QStringLiteral("\""));
+    }
+  }
+  if (allRemoved) logLine(QStringLiteral("✅ All session and user data cleared"));
+}
+
+QCoro::Task<> TokenManager::endSession() {
+  co_await clearSession();
+  emit sessionEnded();
+}
+
+std::optional<QString> TokenManager::getUserId() {
+  if (!preferences) return std::nullopt;
+  return preferences->getString(QStringLiteral("userId"));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QObject>
+#include <QString>
+
+#include "support/shared_result.h"
+
+class PreferenceStore;
+
+// Keeper of the signed-in session: whether one is stored and usable, when the
+// access token expires, renewal with the refresh token (one at a time for the
+// whole process), and sign-out. It drives no screen: when a renewal fails
+// mid-request it ends the session and says so, and the shell takes the user to
+// "/login".
+class TokenManager : public QObject {
+  Q_OBJECT
+ public:
+  static TokenManager& instance();
+
+  // Waits for the preference store and keeps its handle.
+  QCoro::Task<> initialize();
+
+  QCoro::Task<bool> hasValidSession();
+  QCoro::Task<bool> isAccessTokenExpired();
+  // Renews the tokens; callers arriving while a renewal runs share its result.
+  QCoro::Task<bool> refreshToken();
+  // True: go to "/home"; false: go to "/login".
+  QCoro::Task<bool> autoRefreshTokenOnStartup();
+  QCoro::Task<> clearSession();
+  // Clears the session after a refused renewal and announces `sessionEnded`.
+  QCoro::Task<> endSession();
+  std::optional<QString> getUserId();
+
+  // The store every operation reads and writes; set by `initialize`.
+  static PreferenceStore* preferences;
+
+  // How long a renewal request may take before it counts as failed.
+  static constexpr std::chrono::seconds renewalTimeLimit{30};
+
+ signals:
+  // The stored session is gone and the user must sign in again.
+  void sessionEnded();
+
+ private:
+  TokenManager() = default;
+  QCoro::Task<bool> sendRenewalRequest();
+
+  std::shared_ptr<SharedResult<bool>> m_refreshInFlight;
+};

@@ -1,0 +1,213 @@
+#include "platform/preference_store.h"
+
+#include <cmath>
+
+#include <qcoro/qcorosignal.h>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QStandardPaths>
+
+#include "platform/preferences.h"
+#include "platform/protected_key_store.h"
+#include "platform/protected_keys.h"
+#include "platform/protection_key.h"
+#include "platform/value_sealer.h"
+#include "support/log.h"
+#include "support/service_registry.h"
+
+// Defined here, beside the store, so the library holds its one definition.
+PreferenceStore* preferences = nullptr;
+
+namespace {
+
+struct SharedStore {
+  PreferenceStore* store = nullptr;  // lives until the process ends
+  QString path;                      // empty: the standard file
+};
+
+SharedStore& shared() {
+  static SharedStore state;
+  return state;
+}
+
+QString sharedStorePath() {
+  const QString& path = shared().path;
+  return path.isEmpty() ? PreferenceStore::standardFilePath() : path;
+}
+
+platform::ProtectedKeyStore* registeredKeyStore() {
+  return ServiceRegistry::instance().find<platform::ProtectedKeyStore>();
+}
+
+// Why `entries` cannot be this store's file, or an empty text when they can.
+QString unreadableEntry(const QJsonObject& entries) {
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    if (!ValueSealer::isSealed(*it) && !preferenceValueFromJson(*it))
+      return QStringLiteral("the entry \"") + it.key() + QStringLiteral("\" holds no preference value");
+  }
+  return {};
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(QString path) : m_file(std::move(path)) {}
+
+PreferenceStore::~PreferenceStore() = default;
+
+QString PreferenceStore::standardFilePath() {
+  return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/Brevantis Solutions/Tavelo Chat/shared_preferences.json");
+}
+
+QCoro::Task<PreferenceStore*> PreferenceStore::instance() {
+  SharedStore& state = shared();
+  if (!state.store) {
+    state.store = new PreferenceStore(sharedStorePath());
+    co_await state.store->load(registeredKeyStore());
+  } else if (!state.store->m_ready) {
+    co_await qCoro(state.store, &PreferenceStore::opened);
+  }
+  co_return state.store;
+}
+
+QCoro::Task<std::unique_ptr<PreferenceStore>> PreferenceStore::open(QString path,
+                                                                    platform::ProtectedKeyStore* keyStore) {
+  std::unique_ptr<PreferenceStore> store(new PreferenceStore(std::move(path)));
+  co_await store->load(keyStore);
+  co_return store;
+}
+
+void PreferenceStore::useFileForTesting(const QString& path) { shared().path = path; }
+
+QCoro::Task<PreferenceStore*> PreferenceStore::reopenForTesting() {
+  SharedStore& state = shared();
+  if (!state.store) co_return co_await instance();
+  state.store->m_file = PreferenceFile(sharedStorePath());
+  co_await state.store->load(registeredKeyStore());
+  co_return state.store;
+}
+
+QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
+  m_ready = false;
+  m_values.clear();
+  m_entries = {};
+  m_sealer.reset();
+  // Bound to a name first: gcc 12 mishandles a suspending co_await inside a condition.
+  std::optional<QByteArray> key = co_await fetchProtectionKey(keyStore);
+  if (key) m_sealer = std::make_unique<ValueSealer>(std::move(*key));
+
+  const PreferenceFile::Contents contents = m_file.read();
+  const QString problem = contents.problem.isEmpty() ? unreadableEntry(contents.entries) : contents.problem;
+  if (problem.isEmpty()) {
+    takeEntries(contents.entries);
+  } else if (const std::optional<QString> asidePath = m_file.setAside()) {
+    logLine(QStringLiteral("⚠️ The preference file could not be read (") + problem +
+            QStringLiteral("); it was set aside as ") + *asidePath + QStringLiteral(" and the store starts empty"));
+  } else {
+    // A file that cannot be renamed sits in a folder that takes no new file
+    // either, so later writes fail rather than replace it.
+    logLine(QStringLiteral("⚠️ The preference file could not be read (") + problem +
+            QStringLiteral(") nor set aside; the store starts empty"));
+  }
+  m_ready = true;
+  emit opened();
+}
+
+void PreferenceStore::takeEntries(const QJsonObject& entries) {
+  m_entries = entries;
+  bool foundInClear = false;
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    const QString& key = it.key();
+    if (ValueSealer::isSealed(*it)) {
+      if (std::optional<PreferenceValue> value = unseal(key, it->toObject()))
+        m_values.insert_or_assign(key, std::move(*value));
+      else if (m_sealer)
+        logLine(QStringLiteral("⚠️ The stored value of \"") + key +
+                QStringLiteral("\" could not be opened; it is kept as it was"));
+      continue;
+    }
+    const PreferenceValue value = *preferenceValueFromJson(*it);
+    m_values.insert_or_assign(key, value);
+    if (isProtectedPreferenceKey(key)) {
+      fileEntryFor(key, value);
+      foundInClear = true;
+    }
+  }
+  if (foundInClear) m_file.write(m_entries);
+}
+
+std::optional<PreferenceValue> PreferenceStore::unseal(const QString& key, const QJsonObject& sealed) const {
+  if (!m_sealer) return std::nullopt;
+  const std::optional<QByteArray> plain = m_sealer->open(key, sealed);
+  if (!plain) return std::nullopt;
+  const QJsonArray wrapped = QJsonDocument::fromJson(*plain).array();
+  if (wrapped.size() != 1) return std::nullopt;
+  return preferenceValueFromJson(wrapped.first());
+}
+
+bool PreferenceStore::fileEntryFor(const QString& key, const PreferenceValue& value) {
+  const QJsonValue json = preferenceValueToJson(value);
+  if (!isProtectedPreferenceKey(key)) {
+    m_entries.insert(key, json);
+    return true;
+  }
+  m_entries.remove(key);
+  if (!m_sealer) return true;  // kept in memory only
+  // Wrapped in a list so that any kind of value seals and opens alike.
+  const QByteArray plain = QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact);
+  const std::optional<QJsonObject> sealed = m_sealer->seal(key, plain);
+  if (!sealed) {
+    logLine(QStringLiteral("❌ Could not seal the value of \"") + key + QStringLiteral("\""));
+    return false;
+  }
+  m_entries.insert(key, *sealed);
+  return true;
+}
+
+bool PreferenceStore::put(const QString& key, PreferenceValue value) {
+  const bool entryMade = fileEntryFor(key, value);
+  m_values.insert_or_assign(key, std::move(value));
+  const bool written = m_file.write(m_entries);
+  return entryMade && written;
+}
+
+template <class T>
+std::optional<T> PreferenceStore::get(const QString& key) const {
+  const auto it = m_values.find(key);
+  if (it == m_values.end()) return std::nullopt;
+  if (const T* value = std::get_if<T>(&it->second)) return *value;
+  return std::nullopt;
+}
+
+std::optional<QString> PreferenceStore::getString(const QString& key) const { return get<QString>(key); }
+std::optional<bool> PreferenceStore::getBool(const QString& key) const { return get<bool>(key); }
+std::optional<double> PreferenceStore::getDouble(const QString& key) const { return get<double>(key); }
+std::optional<QStringList> PreferenceStore::getStringList(const QString& key) const { return get<QStringList>(key); }
+
+bool PreferenceStore::containsKey(const QString& key) const { return m_values.count(key) > 0; }
+
+QStringList PreferenceStore::keys() const {
+  QStringList names;
+  for (const auto& entry : m_values) names.append(entry.first);
+  return names;
+}
+
+bool PreferenceStore::setString(const QString& key, const QString& value) { return put(key, value); }
+bool PreferenceStore::setBool(const QString& key, bool value) { return put(key, value); }
+bool PreferenceStore::setStringList(const QString& key, const QStringList& value) { return put(key, value); }
+
+bool PreferenceStore::setDouble(const QString& key, double value) {
+  if (!std::isfinite(value)) {
+    logLine(QStringLiteral("❌ Refused a non-finite number for \"") + key + QStringLiteral("\""));
+    return false;
+  }
+  return put(key, value);
+}
+
+bool PreferenceStore::remove(const QString& key) {
+  const bool inMemory = m_values.erase(key) > 0;
+  const bool onFile = m_entries.contains(key);
+  if (!inMemory && !onFile) return true;
+  m_entries.remove(key);
+  return m_file.write(m_entries);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QJsonObject>
+#include <QObject>
+
+#include "platform/preference_file.h"
+#include "platform/preference_value.h"
+
+class ValueSealer;
+namespace platform {
+class ProtectedKeyStore;
+}
+
+// The key-value preference store: text, boolean, real and text-list values, read
+// into memory when opened and written through to one JSON file on every change.
+// Protected values (the tokens and push tokens) are sealed with a key kept in the
+// user's secret store; without one they live in memory for the run only. They
+// never reach the file in clear.
+class PreferenceStore : public QObject {
+  Q_OBJECT
+
+ public:
+  // The process-wide store on the standard file, opened on the first call with
+  // the registered key store; every caller gets the same store.
+  static QCoro::Task<PreferenceStore*> instance();
+  // A store of its own on `path`, its protection key kept by `keyStore` (nullptr: none).
+  static QCoro::Task<std::unique_ptr<PreferenceStore>> open(QString path, platform::ProtectedKeyStore* keyStore);
+  // "<per-user data folder>/Brevantis Solutions/Tavelo Chat/shared_preferences.json"
+  static QString standardFilePath();
+
+  ~PreferenceStore() override;
+
+  // nullopt when the key is absent or holds a value of another kind.
+  std::optional<QString> getString(const QString& key) const;
+  std::optional<bool> getBool(const QString& key) const;
+  std::optional<double> getDouble(const QString& key) const;
+  std::optional<QStringList> getStringList(const QString& key) const;
+  bool containsKey(const QString& key) const;
+  QStringList keys() const;
+
+  // Each change is seen at once and written through; the result tells whether
+  // the file took it. A protected value while no secret store answers is kept
+  // in memory only, which counts as taken. Non-finite numbers are refused, as
+  // the file could not hold them.
+  bool setString(const QString& key, const QString& value);
+  bool setBool(const QString& key, bool value);
+  bool setDouble(const QString& key, double value);
+  bool setStringList(const QString& key, const QStringList& value);
+  bool remove(const QString& key);
+
+  // Test hooks for the process-wide store: the file it opens next, and opening
+  // it again in place from that file, as a restart would (handles stay valid).
+  static void useFileForTesting(const QString& path);
+  static QCoro::Task<PreferenceStore*> reopenForTesting();
+
+ signals:
+  void opened();
+
+ private:
+  explicit PreferenceStore(QString path);
+
+  QCoro::Task<> load(platform::ProtectedKeyStore* keyStore);
+  void takeEntries(const QJsonObject& entries);
+  std::optional<PreferenceValue> unseal(const QString& key, const QJsonObject& sealed) const;
+  bool fileEntryFor(const QString& key, const PreferenceValue& value);
+  bool put(const QString& key, PreferenceValue value);
+  template <class T>
+  std::optional<T> get(const QString& key) const;
+
+  PreferenceFile m_file;
+  bool m_ready = false;
+  std::unique_ptr<ValueSealer> m_sealer;        // absent while no secret store answers
+  std::map<QString, PreferenceValue> m_values;  // what this run reads
+  QJsonObject m_entries;                        // what the file holds: plain and sealed values, and sealed
+                                                // ones this run cannot open, kept as they were found
+};

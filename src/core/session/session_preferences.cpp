@@ -1,0 +1,34 @@
+#include "session/session_preferences.h"
+
+#include "platform/preferences.h"
+#include "support/failure.h"
+
+namespace session_preferences {
+namespace {
+
+std::function<void(const QString&)>& writeObserver() {
+  static std::function<void(const QString&)> observer;
+  return observer;
+}
+
+void check(bool taken, const QString& key) {
+  if (!taken) throw MessageException(QStringLiteral("The preference store did not take \"") + key + QLatin1Char('"'));
+  if (writeObserver()) writeObserver()(key);
+}
+
+}  // namespace
+
+PreferenceStore& opened() {
+  if (!preferences) throw MessageException(QStringLiteral("The preference store is not open"));
+  return *preferences;
+}
+
+void writeText(const QString& key, const QString& value) { check(opened().setString(key, value), key); }
+
+void writeBool(const QString& key, bool value) { check(opened().setBool(key, value), key); }
+
+void observeWritesForTesting(std::function<void(const QString& key)> observer) {
+  writeObserver() = std::move(observer);
+}
+
+}  // namespace session_preferences

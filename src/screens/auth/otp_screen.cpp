@@ -1,0 +1,376 @@
+#include "auth/otp_screen.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "api/auth_api.h"
+#include "auth/otp_card.h"
+#include "auth/otp_exit_dialog.h"
+#include "auth/otp_failure_messages.h"
+#include "auth/otp_sent_notice.h"
+#include "look/appearance_watch.h"
+#include "navigation/navigator.h"
+#include "platform/preference_store.h"
+#include "services/firebase_messaging_handler.h"
+#include "session/code_login.h"
+#include "session/device_object.h"
+#include "session/push_token_bookkeeping.h"
+#include "session/session_preferences.h"
+#include "support/async.h"
+#include "support/clock.h"
+#include "support/countdown_ticker.h"
+#include "support/failure.h"
+#include "support/log.h"
+#include "support/log_redaction.h"
+#include "widgets/code_field.h"
+#include "widgets/snack_bar.h"
+
+namespace {
+const QColor kErrorRed = QColor::fromRgba(0xFFE16B6B);
+
+// A push start that fails does not stop the sign-in; start-up normally made the handler already.
+QCoro::Task<> startPushHandling() {
+  try {
+    co_await FirebaseMessagingHandler::instance().initialize();
+  } catch (...) {
+    logLine(QStringLiteral("⚠️ Push messaging could not start: ") + currentFailureText());
+  }
+}
+}  // namespace
+
+OtpScreen::OtpScreen(QString phoneNumber, QString userId, QVariantMap deviceInfo, QWidget* parent)
+    : QWidget(parent),
+      phoneNumber(std::move(phoneNumber)),
+      userId(std::move(userId)),
+      deviceInfo(std::move(deviceInfo)),
+      m_timer(new CountdownTicker(
+          kTick, [this] { onCountdownTick(); }, this)),
+      m_cursorController(new CountdownTicker(
+          kCursorHalfPeriod, [this] { onCursorHalfPeriod(); }, this)),
+      m_card(new OtpCard(this->phoneNumber, kCodeLength)) {
+  m_otpController = m_card->codeField();
+  setAutoFillBackground(true);
+
+  auto* scroll = new QScrollArea;
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* page = new QWidget;
+  auto* centred = new QVBoxLayout(page);
+  centred->setContentsMargins(0, 24, 0, 24);
+  centred->addStretch(1);
+  centred->addWidget(m_card, 0, Qt::AlignHCenter);
+  centred->addStretch(1);
+  scroll->setWidget(page);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addWidget(scroll);
+  scroll->viewport()->setAutoFillBackground(false);
+  page->setAutoFillBackground(false);
+
+  connect(m_otpController, &QLineEdit::textChanged, this, [this] { onCodeChanged(); });
+  connect(m_otpController, &CodeField::tapped, this, [this] { onCellsTapped(); });
+  connect(m_card, &OtpCard::backPressed, this, [this] { requestLeave(); });
+  connect(m_card, &OtpCard::submitPressed, this, [this] { onSubmitPressed(); });
+  connect(m_card, &OtpCard::resendPressed, this, [this] { onResendPressed(); });
+  AppearanceWatch::attach(this, [this] { applyLayout(); });
+
+  startDetached(prefetchFcmToken(), QStringLiteral("FCM token prefetch"));
+  QTimer::singleShot(0, this, [this] {
+    if (isStillShown()) m_otpController->setFocus();
+  });
+  initCursorAnimation();
+  startResendTimer();
+  refresh();
+}
+
+OtpScreen::~OtpScreen() = default;
+
+// --- what is shown
+
+Navigator* OtpScreen::navigator() const {
+  for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget())
+    if (auto* navigator = qobject_cast<Navigator*>(widget)) return navigator;
+  return Navigator::instance();
+}
+
+bool OtpScreen::isStillShown() const {
+  const Navigator* shownBy = navigator();
+  return shownBy && shownBy->isShown(this);
+}
+
+void OtpScreen::applyLayout() { m_card->applyLayout(OtpLayout::forWidth(window()->width())); }
+
+void OtpScreen::refresh() {
+  m_card->showResendButton(m_canResend || m_isResending, m_isResending);
+  setRemainingSeconds(m_remainingSeconds);
+}
+
+void OtpScreen::setRemainingSeconds(int seconds) {
+  m_remainingSeconds = seconds;
+  m_card->showCountdown(!m_canResend, QStringLiteral("Resend OTP in ") + formatTime(seconds));
+  m_card->showSubmit(seconds != 0, m_isLoading);
+  m_card->showExpiryNotice(seconds == 0);
+}
+
+void OtpScreen::setCursorVisible(bool visible) {
+  m_cursorVisible = visible;
+  m_otpController->setCursorVisible(visible);
+}
+
+QString OtpScreen::formatTime(int seconds) {
+  const auto twoDigits = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+  return twoDigits(seconds / 60) + QLatin1Char(':') + twoDigits(seconds % 60);
+}
+
+QString OtpScreen::getOtpCode() const { return m_otpController->text(); }
+
+void OtpScreen::showError(const QString& text) {
+  if (!isStillShown()) return;
+  SnackBarNotice notice;
+  notice.message = text;
+  notice.background = kErrorRed;
+  notice.duration = kErrorShownFor;
+  notice.margins = QMargins(16, 0, 16, 80);
+  showSnackBar(this, std::move(notice));
+}
+
+void OtpScreen::showTopNotification() { OtpSentNotice::show(window()); }
+
+// --- timers
+
+void OtpScreen::startResendTimer() { m_timer->start(); }
+
+void OtpScreen::onCountdownTick() {
+  if (!isStillShown()) {
+    m_timer->cancel();
+    return;
+  }
+  if (m_remainingSeconds > 0) {
+    setRemainingSeconds(m_remainingSeconds - 1);
+    return;
+  }
+  m_canResend = true;
+  refresh();
+  m_timer->cancel();
+}
+
+void OtpScreen::initCursorAnimation() { m_cursorController->start(); }
+
+void OtpScreen::resetCursorAnimation() {
+  m_cursorController->cancel();
+  setCursorVisible(true);
+  m_cursorController->start();
+}
+
+void OtpScreen::onCursorHalfPeriod() { setCursorVisible(!m_cursorVisible); }
+
+// --- the code entry
+
+void OtpScreen::onCodeChanged() {
+  resetCursorAnimation();
+  // A login under way, or a code that has run out, is not started again by typing.
+  if (getOtpCode().size() == kCodeLength && !m_isLoading && m_remainingSeconds > 0)
+    startDetached(verifyOtp(), QStringLiteral("code login"));
+}
+
+void OtpScreen::onCellsTapped() {
+  if (m_remainingSeconds < 1) {
+    showError(QStringLiteral("OTP expired. Please request a new one."));
+    return;
+  }
+  m_otpController->setFocus(Qt::MouseFocusReason);
+  QGuiApplication::inputMethod()->show();
+}
+
+void OtpScreen::onSubmitPressed() {
+  if (m_isLoading || m_remainingSeconds == 0) return;
+  startDetached(verifyOtp(), QStringLiteral("code login"));
+}
+
+void OtpScreen::onResendPressed() {
+  if (m_isResending) return;
+  startDetached(resendOtp(), QStringLiteral("new code request"));
+}
+
+// --- push token
+
+QCoro::Task<> OtpScreen::prefetchFcmToken() {
+  QPointer<OtpScreen> self(this);
+  const std::optional<QString> token = co_await getFCMTokenSafely();
+  if (self) self->m_fcmToken = token;
+}
+
+QCoro::Task<std::optional<QString>> OtpScreen::getFCMTokenSafely() { return PushTokenBookkeeping::obtainToken(); }
+
+void OtpScreen::saveFCMTokenForDevice(const QString& deviceId, const QString& token, const QString& userId,
+                                      const QVariantMap& deviceInfo) {
+  PushTokenBookkeeping::recordToken(
+      deviceId, token, userId,
+      device_object::member(deviceInfo, QStringLiteral("deviceName")).value_or(QStringLiteral("Unknown")));
+}
+
+QString OtpScreen::getDeviceId() {
+  const std::optional<QString> stored = session_preferences::opened().getString(QStringLiteral("deviceId"));
+  if (stored && !stored->isEmpty()) return *stored;
+  const QString generated = QStringLiteral("device_") + QString::number(Clock::current().now().toMSecsSinceEpoch());
+  session_preferences::writeText(QStringLiteral("deviceId"), generated);
+  return generated;
+}
+
+// --- the code login
+
+QCoro::Task<> OtpScreen::verifyOtp() {
+  const QString code = getOtpCode();
+  if (code.size() != kCodeLength) {
+    showError(QStringLiteral("Please enter complete OTP"));
+    co_return;
+  }
+  m_isLoading = true;
+  refresh();
+
+  // The session is stored even when the screen closes meanwhile: nothing below
+  // reads the screen except through `self`.
+  QPointer<OtpScreen> self(this);
+  const QString phone = phoneNumber;
+  const QString user = userId;
+  const QVariantMap descriptor = deviceInfo;
+  const std::optional<QString> prefetched = m_fcmToken;
+  QSize windowSize = window()->size();
+  QString failureMessage;
+  std::optional<QString> token = prefetched;
+  try {
+    if (!token) {
+      const std::optional<QString> fetched = co_await getFCMTokenSafely();
+      token = fetched;
+    }
+    const std::optional<QString> givenDeviceId = device_object::member(descriptor, QStringLiteral("deviceId"));
+    const QString usedDeviceId = givenDeviceId ? *givenDeviceId : getDeviceId();
+    logLine(QStringLiteral("📱 OTP Verification for user: ") + user);
+    logLine(QStringLiteral("📱 FCM Token present: ") + (token ? QStringLiteral("true") : QStringLiteral("false")));
+    logLine(QStringLiteral("📱 Device ID: ") + usedDeviceId);
+    const OrderedJson device = device_object::forCodeLogin(descriptor, usedDeviceId, token);
+    OrderedJson body = OrderedJson::object();
+    body.add(QStringLiteral("username"), phone).add(QStringLiteral("otp"), code).add(QStringLiteral("device"), device);
+
+    const QJsonValue answer = co_await AuthApi::loginWithOtp(std::move(body));
+    const std::optional<CodeLogin> session = CodeLogin::fromAnswer(answer);
+    if (session) {
+      const QString deviceType = device.find(u"deviceType")->toText();
+      session->store({user, phone, usedDeviceId, deviceType});
+      if (token) saveFCMTokenForDevice(usedDeviceId, *token, user, descriptor);
+      logLine(QStringLiteral("✅ Login successful"));
+      if (self) windowSize = self->window()->size();
+      startDetached(AuthApi::deviceLoginLogout(usedDeviceId, deviceType, 0, windowSize.height(), windowSize.width()),
+                    QStringLiteral("DeviceLoginLogout"));
+      co_await startPushHandling();
+      if (self && self->isStillShown()) self->navigator()->replaceAll(QStringLiteral("/home"));
+    } else {
+      failureMessage = otpmessages::answerMessage(answer, QStringLiteral("Invalid OTP"));
+    }
+  } catch (...) {
+    const QString failure = currentFailureText();
+    // An error answer may repeat the code or the push token it was sent.
+    const OrderedJson secrets =
+        OrderedJson::object().add(QStringLiteral("otp"), code).add(QStringLiteral("fcmToken"), token);
+    logLine(QStringLiteral("❌ OTP VERIFY ERROR => ") + withSentSecretsMasked(failure, secrets));
+    failureMessage = otpmessages::forLoginFailure(failure);
+  }
+  if (!self) co_return;
+  if (!failureMessage.isEmpty()) self->showError(failureMessage);
+  if (self->isStillShown()) {
+    self->m_isLoading = false;
+    self->refresh();
+  }
+}
+
+// --- a new code
+
+QCoro::Task<> OtpScreen::resendOtp() {
+  if (!m_canResend) {
+    showError(QStringLiteral("Please wait ") + QString::number(m_remainingSeconds) +
+              QStringLiteral(" seconds before resending OTP"));
+    co_return;
+  }
+  m_isResending = true;
+  m_canResend = false;
+  m_remainingSeconds = kCountdownSeconds;
+  refresh();
+
+  QPointer<OtpScreen> self(this);
+  OrderedJson body = OrderedJson::object();
+  body.add(QStringLiteral("userId"), userId)
+      .add(QStringLiteral("phoneNumber"), phoneNumber)
+      .add(QStringLiteral("otpType"), QStringLiteral("ALL"))
+      .add(QStringLiteral("device"), device_object::asReceived(deviceInfo));
+  std::optional<QString> thrown;
+  try {
+    const QJsonValue answer = co_await AuthApi::generateOtp(std::move(body));
+    if (!self || !self->isStillShown()) co_return;
+    const QJsonObject object = answer.toObject();
+    if (object.value(QStringLiteral("success")) == QJsonValue(true)) {
+      self->m_otpController->clear();
+      self->startResendTimer();
+      self->m_otpController->setFocus();
+      self->showTopNotification();
+    } else {
+      self->m_canResend = true;
+      self->refresh();
+      self->showError(otpmessages::answerMessage(answer, QStringLiteral("Failed to resend OTP")));
+    }
+  } catch (...) {
+    thrown = currentFailureText();
+  }
+  if (!self || !self->isStillShown()) co_return;
+  if (thrown) {
+    if (const std::optional<QString> matched = otpmessages::forFailure(*thrown)) self->showError(*matched);
+    self->m_canResend = true;
+    self->refresh();
+    self->showError(QStringLiteral("Failed to resend OTP. Please try again."));
+  }
+  self->m_isResending = false;
+  self->refresh();
+}
+
+// --- leaving
+
+QCoro::Task<bool> OtpScreen::showExitConfirmation() {
+  Navigator* shownBy = navigator();
+  if (!shownBy) co_return false;
+  auto* dialog = new OtpExitDialog;
+  connect(dialog, &OtpExitDialog::answered, shownBy, [shownBy, dialog](bool leave) { shownBy->remove(dialog, leave); });
+  const QVariant answer = co_await shownBy->showDialog(dialog, {});
+  co_return answer.toBool();
+}
+
+void OtpScreen::requestLeave() { startDetached(leaveAfterConfirmation(), QStringLiteral("exit confirmation")); }
+
+QCoro::Task<> OtpScreen::leaveAfterConfirmation() {
+  QPointer<OtpScreen> self(this);
+  const bool leave = co_await showExitConfirmation();
+  if (leave && self && self->isStillShown()) self->navigator()->pushReplacementNamed(QStringLiteral("/login"));
+}
+
+void OtpScreen::keyPressEvent(QKeyEvent* event) {
+  // The back keys never pop this screen: they ask first.
+  if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+    requestLeave();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void OtpScreen::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::BackButton) {
+    requestLeave();
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}

@@ -1,0 +1,313 @@
+#include "auth/signup_screen.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "api/answer_reading.h"
+#include "api/auth_api.h"
+#include "auth/auth_card.h"
+#include "auth/auth_title.h"
+#include "auth/country_code_selector.h"
+#include "auth/country_codes.h"
+#include "auth/country_picker.h"
+#include "auth/signup_field.h"
+#include "auth/signup_layout.h"
+#include "auth/signup_privacy_row.h"
+#include "auth/signup_rules.h"
+#include "look/app_icon.h"
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
+#include "look/appearance_watch.h"
+#include "navigation/navigator.h"
+#include "platform/preferences.h"
+#include "session/session_preferences.h"
+#include "support/async.h"
+#include "support/clock.h"
+#include "support/failure.h"
+#include "widgets/busy_button.h"
+#include "widgets/date_picker.h"
+#include "widgets/link_button.h"
+
+namespace {
+
+constexpr int kPickerWidth = 250;
+constexpr int kAppBarHeight = 56;
+constexpr int kPhoneLength = 10;
+const QMargins kNoticeMargins{16, 0, 16, 80};
+
+QString failedSignup() { return QStringLiteral("Signup failed"); }
+
+}  // namespace
+
+SingupScreen::SingupScreen(std::optional<QString> phoneNumber, QWidget* parent)
+    : AuthPage(parent),
+      phoneNumber(std::move(phoneNumber)),
+      m_countryCode(defaultCountryCode()),
+      m_back(new QToolButton(this)),
+      m_title(new AuthTitle(QStringLiteral("S I G N U P"), QStringLiteral("Create Account"),
+                            QStringLiteral("Fill details to get started"))),
+      m_card(new AuthCard),
+      m_countryCodeSelector(new CountryCodeSelector(CountryCodeSelector::Look::BoldWithDivider)),
+      m_eye(new QToolButton),
+      m_firstName(inputField(QStringLiteral("First Name"), QStringLiteral("person"))),
+      m_lastName(inputField(QStringLiteral("Last Name"), QStringLiteral("person"))),
+      m_email(inputField(QStringLiteral("Email"), QStringLiteral("mail_outline"))),
+      m_birthDate(makeBirthDateField()),
+      m_phone(phoneInputFieldWithCountryCode()),
+      m_password(makePasswordField()),
+      m_privacy(new SignupPrivacyRow),
+      m_signUp(new BusyButton(QStringLiteral("Sign Up"))),
+      m_haveAccount(new QLabel(QStringLiteral("Already have an account? "))),
+      m_login(new LinkButton(QStringLiteral("Login"))) {
+  m_firstNameController = m_firstName->edit();
+  m_lastNameController = m_lastName->edit();
+  m_emailController = m_email->edit();
+  m_birthDateController = m_birthDate->edit();
+  m_phoneController = m_phone->edit();
+  m_passwordController = m_password->edit();
+
+  setTopInset(kAppBarHeight);
+  m_back->setAutoRaise(true);
+  m_back->setFocusPolicy(Qt::NoFocus);
+  m_back->setCursor(Qt::PointingHandCursor);
+  m_back->setToolTip(QStringLiteral("Back"));
+
+  auto* form = new QVBoxLayout(m_card);
+  for (QWidget* part :
+       std::initializer_list<QWidget*>{m_firstName, m_lastName, m_email, m_birthDate, m_phone, m_password, m_privacy})
+    form->addWidget(part);
+  form->addWidget(m_signUp);
+  auto* loginLine = new QHBoxLayout;
+  loginLine->setSpacing(0);
+  loginLine->addStretch(1);
+  loginLine->addWidget(m_haveAccount);
+  loginLine->addWidget(m_login);
+  loginLine->addStretch(1);
+  form->addLayout(loginLine);
+  content()->addWidget(m_title, 0, Qt::AlignHCenter);
+  content()->addSpacing(24);
+  content()->addWidget(m_card, 0, Qt::AlignHCenter);
+
+  clearErrorOnEdit(m_firstName, m_firstNameError);
+  clearErrorOnEdit(m_lastName, m_lastNameError);
+  clearErrorOnEdit(m_email, m_emailError);
+  clearErrorOnEdit(m_phone, m_phoneError);
+  clearErrorOnEdit(m_password, m_passwordError);
+  connect(m_birthDate, &SignupField::tapped, this,
+          [this] { startDetached(selectDate(), QStringLiteral("_selectDate")); });
+  connect(m_countryCodeSelector, &CountryCodeSelector::tapped, this,
+          [this] { startDetached(showCountryCodePicker(), QStringLiteral("_showCountryCodePicker")); });
+  connect(m_eye, &QToolButton::clicked, this, [this] {
+    m_obscurePassword = !m_obscurePassword;
+    refresh();
+  });
+  connect(m_privacy->checkBox(), &QCheckBox::toggled, this, [this](bool ticked) {
+    m_privacyAccepted = ticked;
+    m_privacyError.reset();
+    refresh();
+  });
+  connect(m_privacy->policyLink(), &QPushButton::clicked, this, [this] {
+    if (Navigator* shownBy = navigator()) shownBy->pushNamed(QStringLiteral("/privacy-policy"));
+  });
+  connect(m_signUp, &QPushButton::clicked, this, [this] {
+    if (!m_isLoading) startDetached(handleSignup(), QStringLiteral("_handleSignup"));
+  });
+  connect(m_login, &QPushButton::clicked, this, &SingupScreen::openLogin);
+  connect(m_back, &QToolButton::clicked, this, &SingupScreen::openLogin);
+
+  initState();
+  AppearanceWatch::attach(this, [this] {
+    applyLayout();
+    refresh();
+  });
+}
+
+void SingupScreen::initState() {
+  checkTheme();
+  if (phoneNumber) m_phoneController->setText(*phoneNumber);
+}
+
+void SingupScreen::checkTheme() {
+  m_isDarkMode = preferences && preferences->getBool(QStringLiteral("isDarkMode")).value_or(false);
+  refresh();
+}
+
+SignupField* SingupScreen::inputField(const QString& hint, const QString& symbol) {
+  return new SignupField(hint, symbol);
+}
+
+SignupField* SingupScreen::makeBirthDateField() {
+  auto* field = new SignupField(QStringLiteral("Birth Date"), QStringLiteral("date_range"));
+  field->setPickedByTap();
+  return field;
+}
+
+SignupField* SingupScreen::phoneInputFieldWithCountryCode() {
+  auto* field = new SignupField(QStringLiteral("Phone Number"), m_countryCodeSelector);
+  field->edit()->setMaxLength(kPhoneLength);
+  // A phone keyboard where there is one; what is typed is not filtered.
+  field->edit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+  return field;
+}
+
+SignupField* SingupScreen::makePasswordField() {
+  auto* field = new SignupField(QStringLiteral("Password"), QStringLiteral("lock"));
+  m_eye->setAutoRaise(true);
+  m_eye->setFocusPolicy(Qt::NoFocus);
+  m_eye->setCursor(Qt::PointingHandCursor);
+  field->setTrailing(m_eye);
+  return field;
+}
+
+void SingupScreen::clearErrorOnEdit(SignupField* field, std::optional<QString>& error) {
+  connect(field->edit(), &QLineEdit::textChanged, this, [this, &error] {
+    if (!error) return;
+    error.reset();
+    refresh();
+  });
+}
+
+void SingupScreen::openLogin() {
+  if (Navigator* shownBy = navigator()) shownBy->replaceAll(QStringLiteral("/login"));
+}
+
+QCoro::Task<> SingupScreen::selectDate() {
+  QPointer<SingupScreen> self(this);
+  const std::optional<QDate> date =
+      co_await DatePicker::choose(navigator(), QDate(2000, 1, 1), QDate(1900, 1, 1), Clock::current().now().date());
+  if (!self || !self->isStillShown()) co_return;
+  if (date) m_birthDateController->setText(signup_rules::birthDateText(*date));
+  if (!m_birthDateController->text().isEmpty()) m_birthDateError.reset();
+  refresh();
+}
+
+QCoro::Task<> SingupScreen::showCountryCodePicker() {
+  QPointer<SingupScreen> self(this);
+  const std::optional<QString> code = co_await CountryPicker::choose(navigator(), m_countryCode, kPickerWidth);
+  if (!self || !self->isStillShown() || !code) co_return;
+  m_countryCode = *code;
+  refresh();
+}
+
+bool SingupScreen::validateFields() {
+  const SignupFormValues values{m_firstNameController->text(),
+                                m_lastNameController->text(),
+                                m_emailController->text(),
+                                m_birthDateController->text(),
+                                m_phoneController->text(),
+                                m_passwordController->text(),
+                                m_privacyAccepted};
+  const SignupFormErrors errors = signup_rules::check(values, Clock::current().now().date());
+  m_firstNameError = errors.firstName;
+  m_lastNameError = errors.lastName;
+  m_emailError = errors.email;
+  m_birthDateError = errors.birthDate;
+  m_phoneError = errors.phoneNumber;
+  m_passwordError = errors.password;
+  m_privacyError = errors.privacy;
+  refresh();
+  return !errors.any();
+}
+
+QCoro::Task<> SingupScreen::handleSignup() {
+  if (!validateFields()) co_return;
+  m_isLoading = true;
+  refresh();
+
+  // The run goes on with its own copies; the screen is touched only while it lives.
+  const QString phone = m_phoneController->text().trimmed();
+  const QString countryCode = m_countryCode;
+  QPointer<SingupScreen> self(this);
+  try {
+    const QString birthDate = m_birthDateController->text();
+    if (!birthDate.isEmpty())
+      m_birthDateForRequest = signup_rules::parseBirthDate(birthDate).toString(QStringLiteral("yyyy-MM-dd"));
+    const OrderedJson body =
+        OrderedJson::object()
+            .add(QStringLiteral("FirstName"), m_firstNameController->text().trimmed())
+            .add(QStringLiteral("LastName"), m_lastNameController->text().trimmed())
+            .add(QStringLiteral("BirthDate"), m_birthDateForRequest.isEmpty() ? OrderedJson() : m_birthDateForRequest)
+            .add(QStringLiteral("Email"), m_emailController->text().trimmed())
+            .add(QStringLiteral("MobileNo"), phone)
+            .add(QStringLiteral("CountryCode"), countryCode)
+            .add(QStringLiteral("Password"), m_passwordController->text().trimmed());
+    const QJsonValue answer = co_await AuthApi::signup(body);
+    if (!answer.isObject()) {
+      if (self) self->showError(failedSignup());
+    } else if (!answer_reading::succeeded(answer)) {
+      if (self) self->showError(answer_reading::messageOr(answer, failedSignup()));
+    } else {
+      const QJsonValue data = answer.toObject().value(QStringLiteral("data"));
+      if (!data.isString()) throw JsonTypeError(QStringLiteral("the new user's id under \"data\" is not a text"));
+      const QString userId = data.toString();
+      session_preferences::writeText(QStringLiteral("userId"), userId);
+      session_preferences::writeText(QStringLiteral("phoneNumber"), phone);
+      session_preferences::writeText(QStringLiteral("countryCode"), countryCode);
+      // Awaited, not examined: the code screen offers a new code when none arrives.
+      co_await AuthApi::generateOtp(
+          OrderedJson::object().add(QStringLiteral("userId"), userId).add(QStringLiteral("otpType"), "ALL"));
+      if (self)
+        self->replaceWith(QStringLiteral("/otp"), {{QStringLiteral("phoneNumber"), phone},
+                                                   {QStringLiteral("userId"), userId},
+                                                   {QStringLiteral("isFromLogin"), false},
+                                                   {QStringLiteral("deviceInfo"), QVariantMap()}});
+    }
+  } catch (const std::exception&) {
+    if (self) self->showError(QStringLiteral("Something went wrong. Please try again."));
+  }
+  if (!self || !self->isStillShown()) co_return;
+  self->m_isLoading = false;
+  self->refresh();
+}
+
+void SingupScreen::showError(const QString& text) { showRedNotice(text, kNoticeMargins); }
+
+void SingupScreen::refresh() {
+  m_firstName->setError(m_firstNameError);
+  m_lastName->setError(m_lastNameError);
+  m_email->setError(m_emailError);
+  m_birthDate->setError(m_birthDateError);
+  m_phone->setError(m_phoneError);
+  m_password->setError(m_passwordError);
+  m_privacy->setError(m_privacyError);
+  m_countryCodeSelector->setCode(m_countryCode);
+  m_passwordController->setEchoMode(m_obscurePassword ? QLineEdit::Password : QLineEdit::Normal);
+  const QColor iconColour = AppTheme::current().primary;
+  m_eye->setIcon(AppIcon::icon(m_obscurePassword ? QStringLiteral("visibility") : QStringLiteral("visibility_off"),
+                               AppTheme::getTextColor(false), 22));
+  m_back->setIcon(AppIcon::icon(QStringLiteral("arrow_back"), m_isDarkMode ? QColor(Qt::white) : iconColour, 24));
+  m_back->setIconSize(QSize(24, 24));
+  m_eye->setIconSize(QSize(22, 22));
+  m_signUp->setBusy(m_isLoading);
+}
+
+void SingupScreen::applyLayout() {
+  const SignupLayout layout = SignupLayout::forSize(window()->size());
+  m_title->showWide(layout.showsCreateAccount(), 0);
+  m_card->setLook(true, layout.scale);
+  m_card->setFixedWidth(qRound(layout.cardWidth) + 2 * m_card->shadowMargin());
+  const int padding = qRound(20 * layout.scale);
+  auto* form = static_cast<QVBoxLayout*>(m_card->layout());
+  form->setContentsMargins(padding, padding, padding, padding);
+  form->setSpacing(qRound(14 * layout.heightScale));
+  for (SignupField* field : {m_firstName, m_lastName, m_email, m_birthDate, m_phone, m_password})
+    field->setTextSize(layout.fieldTextSize());
+  m_countryCodeSelector->setTextFont(AppTextStyles::text(layout.fieldTextSize()).font);
+  m_privacy->setTextSize(layout.fieldTextSize());
+  m_signUp->setFont(AppTextStyles::boxText(this).font);
+  TextStyle haveAccount = AppTextStyles::bodyText(this);
+  haveAccount.color = AppTheme::withOpacity(haveAccount.color, 0.7);
+  AppTextStyles::apply(m_haveAccount, haveAccount);
+  m_login->setTextFont(AppTextStyles::linkText(this).font);
+}
+
+void SingupScreen::resizeEvent(QResizeEvent* event) {
+  AuthPage::resizeEvent(event);
+  m_back->setGeometry(4, 4, kAppBarHeight - 8, kAppBarHeight - 8);
+  m_back->raise();
+}

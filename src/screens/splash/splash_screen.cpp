@@ -1,0 +1,136 @@
+#include "splash/splash_screen.h"
+
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "api/token_manager.h"
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
+#include "navigation/navigator.h"
+#include "platform/permissions.h"
+#include "support/async.h"
+#include "support/clock.h"
+#include "support/failure.h"
+#include "support/log.h"
+#include "support/service_registry.h"
+#include "widgets/progress_ring.h"
+
+namespace {
+
+constexpr int kLogoEdge = 120;
+
+const QString kHome = QStringLiteral("/home");
+const QString kLogin = QStringLiteral("/login");
+
+// The logo at its display size, decoded once for both splash screens (and
+// kept, never destroyed after the application object). It is read as the PNG
+// it is: guessing the format from the content would first load every image
+// plugin, on the way to the first frame.
+QPixmap logo(qreal devicePixelRatio) {
+  static auto* scaled = new QPixmap;
+  if (scaled->isNull() || scaled->devicePixelRatio() != devicePixelRatio) {
+    const int edge = qRound(kLogoEdge * devicePixelRatio);
+    QImageReader reader(QStringLiteral(":/assets/TaveloChatLogo_2048.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
+    // Smooth scaling works on premultiplied pixels; converting in place spares a copy.
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    *scaled = QPixmap::fromImage(image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    scaled->setDevicePixelRatio(devicePixelRatio);
+  }
+  return *scaled;
+}
+
+QLabel* text(const QString& content, double size, int weight, const QColor& color) {
+  auto* label = new QLabel(content);
+  label->setAlignment(Qt::AlignCenter);
+  AppTextStyles::follow(label, [=](const QWidget*) { return AppTextStyles::text(size, weight, color); });
+  return label;
+}
+
+}  // namespace
+
+SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent), m_tokenManager(TokenManager::instance()) {
+  setObjectName(QStringLiteral("splashScreen"));
+  setAttribute(Qt::WA_StyledBackground);
+  setStyleSheet(QStringLiteral("#splashScreen { background-color: #2196F3; }"));
+  const QColor faded = AppTheme::withOpacity(Qt::white, 0.7);
+
+  auto* logoView = new QLabel;
+  logoView->setFixedSize(kLogoEdge, kLogoEdge);
+  logoView->setPixmap(logo(devicePixelRatioF()));
+
+  auto* column = new QVBoxLayout(this);
+  column->setSpacing(0);
+  column->addStretch(1);
+  column->addWidget(logoView, 0, Qt::AlignHCenter);
+  column->addSpacing(24);
+  column->addWidget(text(QStringLiteral("Tavelo Chat"), 24, QFont::Bold, Qt::white));
+  column->addSpacing(8);
+  column->addWidget(text(QStringLiteral("Messaging App"), 13, QFont::Normal, faded));
+  column->addSpacing(48);
+  column->addWidget(new ProgressRing(Qt::white, 2), 0, Qt::AlignHCenter);
+  column->addSpacing(16);
+  column->addWidget(text(QStringLiteral("Tavelo Chat Loading Please Wait..."), 13, QFont::Normal, faded));
+  column->addStretch(1);
+
+  startDetached(handleStartup(), QStringLiteral("the start-up decision"));
+  startDetached(requestAllPermissions(), QStringLiteral("the permission request"));
+}
+
+Navigator* SplashScreen::navigator() const {
+  for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget())
+    if (auto* found = qobject_cast<Navigator*>(widget)) return found;
+  return nullptr;
+}
+
+QCoro::Task<> SplashScreen::handleStartup() {
+  QPointer<SplashScreen> self(this);
+  QPointer<Navigator> stack;
+  try {
+    co_await Clock::current().sleep(startupDelay);
+    if (!self) co_return;
+    stack = navigator();
+    if (!stack || !stack->isShown(self)) co_return;
+    if (stack->currentRouteName() == QStringLiteral("/privacy-policy")) {
+      logLine(QStringLiteral("🎯 SplashScreen: App is on public Privacy Policy route, bypassing login redirect"));
+      co_return;
+    }
+    const bool signedIn = co_await m_tokenManager.autoRefreshTokenOnStartup();
+    if (!self || !stack || !stack->isShown(self)) co_return;
+    if (signedIn) {
+      if (stack->currentRouteName() == kHome) {
+        logLine(QStringLiteral("🎯 SplashScreen: App is already at /home, skipping redundant navigation"));
+      } else {
+        logLine(QStringLiteral("🎯 SplashScreen: Navigating to /home"));
+        stack->replaceAll(kHome);
+      }
+    } else {
+      logLine(QStringLiteral("❌ Navigate LOGIN"));
+      if (stack->currentRouteName() != kLogin) stack->replaceAll(kLogin);
+    }
+  } catch (...) {
+    logLine(QStringLiteral("❌ Splash error: ") + currentFailureText());
+    // C++ exceptions carry no trace of where they were raised.
+    logLine(QStringLiteral("Stack trace: not available"));
+    if (stack) stack->replaceAll(kLogin);
+  }
+}
+
+QCoro::Task<> SplashScreen::requestAllPermissions() {
+  using platform::Permission;
+  auto* permissions = ServiceRegistry::instance().find<platform::Permissions>();
+  if (!permissions) co_return;
+  // Built before the wait: gcc 12 cannot keep a braced list alive across it.
+  const QList<Permission> wanted{Permission::Camera, Permission::Storage, Permission::Photos, Permission::Notification,
+                                 Permission::Location};
+  try {
+    // The answers change nothing: the decision never depends on them.
+    co_await permissions->request(wanted);
+  } catch (...) {
+    // A refused request changes nothing either.
+  }
+}

@@ -1,0 +1,127 @@
+#include "desktop/share_dialog.h"
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "desktop/dialog_result.h"
+#include "support/log.h"
+
+namespace platform {
+namespace {
+
+QString fileNames(const QStringList& files) {
+  QStringList names;
+  for (const QString& file : files) names.append(QFileInfo(file).fileName());
+  return names.join(QLatin1Char('\n'));
+}
+
+bool writeText(const QString& text, const QString& target) {
+  QSaveFile file(target);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(text.toUtf8());
+  return file.commit();
+}
+
+// Copies `source` to `target`, replacing a file the user chose to overwrite.
+bool copyFile(const QString& source, const QString& target) {
+  if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) return true;
+  if (QFileInfo::exists(target) && !QFile::remove(target)) return false;
+  return QFile::copy(source, target);
+}
+
+}  // namespace
+
+ShareDialog::ShareDialog(ShareRequest request, QWidget* parent) : QDialog(parent), m_request(std::move(request)) {
+  setWindowTitle(m_request.subject.isEmpty() ? QStringLiteral("Share") : m_request.subject);
+  auto* layout = new QVBoxLayout(this);
+  if (!m_request.text.isEmpty()) {
+    auto* text = new QPlainTextEdit(m_request.text, this);
+    text->setReadOnly(true);
+    layout->addWidget(text);
+  }
+  if (!m_request.files.isEmpty()) layout->addWidget(new QLabel(fileNames(m_request.files), this));
+
+  auto* buttons = new QDialogButtonBox(this);
+  connect(buttons->addButton(QStringLiteral("Copy"), QDialogButtonBox::ActionRole), &QPushButton::clicked, this,
+          &ShareDialog::copy);
+  connect(buttons->addButton(QStringLiteral("Save as…"), QDialogButtonBox::ActionRole), &QPushButton::clicked, this,
+          &ShareDialog::saveAs);
+  if (!m_request.files.isEmpty())
+    connect(buttons->addButton(QStringLiteral("Open folder"), QDialogButtonBox::ActionRole), &QPushButton::clicked,
+            this, &ShareDialog::openFolder);
+  connect(buttons->addButton(QDialogButtonBox::Close), &QPushButton::clicked, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+void ShareDialog::copy() {
+  auto* data = new QMimeData;
+  if (m_request.files.isEmpty()) {
+    data->setText(m_request.text);
+  } else {
+    QList<QUrl> urls;
+    for (const QString& file : m_request.files) urls.append(QUrl::fromLocalFile(file));
+    data->setUrls(urls);
+    data->setText(m_request.text.isEmpty() ? m_request.files.join(QLatin1Char('\n')) : m_request.text);
+  }
+  QGuiApplication::clipboard()->setMimeData(data);
+  accept();
+}
+
+// The save dialog is opened, not run, so no event loop nests in this one.
+void ShareDialog::saveAs() {
+  auto* dialog = new QFileDialog(this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  if (m_request.files.size() > 1) {
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+  } else {
+    dialog->selectFile(m_request.files.isEmpty() ? QStringLiteral("shared.txt")
+                                                 : QFileInfo(m_request.files.first()).fileName());
+  }
+  connect(dialog, &QFileDialog::fileSelected, this, &ShareDialog::saveTo);
+  dialog->open();
+}
+
+void ShareDialog::saveTo(const QString& target) {
+  bool saved = true;
+  if (m_request.files.isEmpty()) {
+    saved = writeText(m_request.text, target);
+  } else if (m_request.files.size() == 1) {
+    saved = copyFile(m_request.files.first(), target);
+  } else {
+    for (const QString& file : m_request.files)
+      saved = copyFile(file, QDir(target).filePath(QFileInfo(file).fileName())) && saved;
+  }
+  if (!saved) {
+    logLine(QStringLiteral("❌ Could not save the shared items to ") + target);
+    return;
+  }
+  accept();
+}
+
+void ShareDialog::openFolder() {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(m_request.files.first()).absolutePath()));
+  accept();
+}
+
+QCoro::Task<ShareResult> DialogShareSheet::share(ShareRequest request, QWidget* parent) {
+  auto* dialog = new ShareDialog(std::move(request), parent);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  const std::optional<int> result = co_await openAndAwaitResult(dialog);
+  co_return result == QDialog::Accepted ? ShareResult::Success : ShareResult::Dismissed;
+}
+
+}  // namespace platform

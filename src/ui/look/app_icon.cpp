@@ -1,0 +1,97 @@
+#include "look/app_icon.h"
+
+#include <QDirIterator>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPixmap>
+#include <QStandardPaths>
+
+#include "look/app_text_styles.h"
+#include "look/appearance_watch.h"
+#include "look/root_appearance.h"
+
+namespace {
+
+const QString kIconFontFile = QStringLiteral("MaterialIcons-Regular.ttf");
+
+// The icon font ships with the system's fonts; the application registers the
+// file itself so it does not depend on the font configuration having indexed it.
+QString locateIconFont() {
+  const QStringList fontFolders = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                            QStringLiteral("fonts"), QStandardPaths::LocateDirectory);
+  for (const QString& folder : fontFolders) {
+    QDirIterator files(folder, {kIconFontFile}, QDir::Files, QDirIterator::Subdirectories);
+    if (files.hasNext()) return files.next();
+  }
+  return {};
+}
+
+QFont iconFont(double pixelSize) {
+  QFont font(AppIcon::fontFamily());
+  font.setPixelSize(qMax(1, qRound(pixelSize)));
+  font.setStyleStrategy(QFont::NoFontMerging);
+  return font;
+}
+
+}  // namespace
+
+AppIcon::AppIcon(const QString& symbol, const QColor& color, double size, QWidget* parent)
+    : QWidget(parent), m_symbol(symbol), m_color(color.isValid() ? color : QColor(Qt::black)), m_size(size) {
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  AppearanceWatch::attach(this, [this] { refreshSize(); });
+}
+
+AppIcon::AppIcon(char32_t codePoint, const QColor& color, double size, QWidget* parent)
+    : AppIcon(QString::fromUcs4(&codePoint, 1), color, size, parent) {}
+
+void AppIcon::setSymbol(const QString& symbol) {
+  m_symbol = symbol;
+  update();
+}
+
+void AppIcon::setColor(const QColor& color) {
+  m_color = color.isValid() ? color : QColor(Qt::black);
+  update();
+}
+
+void AppIcon::refreshSize() {
+  m_drawnSize = AppTextStyles::scale(this, m_size) * RootAppearance::instance().textScale();
+  const int edge = qMax(1, qRound(m_drawnSize));
+  setFixedSize(edge, edge);
+  update();
+}
+
+QString AppIcon::fontFamily() {
+  static const QString family = [] {
+    const QString file = locateIconFont();
+    const int id = file.isEmpty() ? -1 : QFontDatabase::addApplicationFont(file);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    return families.isEmpty() ? QStringLiteral("Material Icons") : families.first();
+  }();
+  return family;
+}
+
+void AppIcon::paint(QPainter& painter, const QRectF& box, const QString& symbol, const QColor& color,
+                    double pixelSize) {
+  painter.save();
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.setFont(iconFont(pixelSize));
+  painter.setPen(color);
+  painter.drawText(box, Qt::AlignCenter, symbol);
+  painter.restore();
+}
+
+QIcon AppIcon::icon(const QString& symbol, const QColor& color, int pixelSize) {
+  QPixmap pixmap(pixelSize * 2, pixelSize * 2);
+  pixmap.setDevicePixelRatio(2);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  paint(painter, QRectF(0, 0, pixelSize, pixelSize), symbol, color, pixelSize);
+  painter.end();
+  return QIcon(pixmap);
+}
+
+void AppIcon::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paint(painter, rect(), m_symbol, m_color, m_drawnSize);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+#include <QWidget>
+
+class QPainter;
+
+// A Material icon, named ("close", "broken_image") or given by code point,
+// drawn at AppTextStyles::scale of its size × the root's font scale, so icons
+// grow with the window and the user's font scale like text does.
+class AppIcon : public QWidget {
+  Q_OBJECT
+ public:
+  // No colour means black.
+  explicit AppIcon(const QString& symbol, const QColor& color = {}, double size = 24, QWidget* parent = nullptr);
+  explicit AppIcon(char32_t codePoint, const QColor& color = {}, double size = 24, QWidget* parent = nullptr);
+
+  QString symbol() const { return m_symbol; }
+  QColor color() const { return m_color; }
+  double iconSize() const { return m_size; }
+  void setSymbol(const QString& symbol);
+  void setColor(const QColor& color);
+  // The edge of the square it is drawn in, in device-independent pixels.
+  double drawnSize() const { return m_drawnSize; }
+
+  // The icon font's family; the font is loaded on first use.
+  static QString fontFamily();
+  // Draws `symbol` centred in `box` at `pixelSize`.
+  static void paint(QPainter& painter, const QRectF& box, const QString& symbol, const QColor& color, double pixelSize);
+  // The symbol as a QIcon for buttons and actions, `pixelSize` square.
+  static QIcon icon(const QString& symbol, const QColor& color, int pixelSize);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void refreshSize();
+
+  QString m_symbol;
+  QColor m_color;
+  double m_size;
+  double m_drawnSize = 0;
+};

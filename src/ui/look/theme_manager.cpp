@@ -1,0 +1,79 @@
+#include "look/theme_manager.h"
+
+#include <algorithm>
+
+#include <QPointer>
+
+#include "platform/preference_store.h"
+#include "support/async.h"
+
+namespace {
+const QString kThemeKey = QStringLiteral("app_theme");
+const QString kFontScaleKey = QStringLiteral("font_scale");
+}  // namespace
+
+ThemeManager& ThemeManager::instance() {
+  static auto* manager = new ThemeManager;  // lives until the process ends
+  return *manager;
+}
+
+ThemeManager::ThemeManager() { startDetached(loadPreferences(), QStringLiteral("loading the appearance settings")); }
+
+QCoro::Task<> ThemeManager::loadPreferences() {
+  QPointer<ThemeManager> self(this);
+  PreferenceStore* store = co_await PreferenceStore::instance();
+  if (!self) co_return;
+  m_themeMode = store->getString(kThemeKey) == QStringLiteral("dark") ? ThemeMode::dark : ThemeMode::light;
+  // A stored scale outside the range stands until the next change clamps it.
+  m_fontScale = store->getDouble(kFontScaleKey).value_or(1.0);
+  emit changed();
+}
+
+QCoro::Task<> ThemeManager::toggleTheme() {
+  QPointer<ThemeManager> self(this);
+  m_themeMode = isDark() ? ThemeMode::light : ThemeMode::dark;
+  co_await saveThemePreference();
+  if (self) emit changed();
+}
+
+QCoro::Task<> ThemeManager::setFontScale(double scale) {
+  QPointer<ThemeManager> self(this);
+  m_fontScale = std::clamp(scale, minimumFontScale, maximumFontScale);
+  co_await saveFontScalePreference();
+  if (self) emit changed();
+}
+
+// Stepping works on tenths: ×10, ±1, ÷10 lands on the double nearest each
+// tenth, so the walk from 1.0 reaches 0.8 and 1.8 exactly.
+QCoro::Task<> ThemeManager::increaseFontScale() {
+  const double next = (m_fontScale * 10 + 1) / 10;
+  if (next <= maximumFontScale) co_await setFontScale(next);
+}
+
+QCoro::Task<> ThemeManager::decreaseFontScale() {
+  const double next = (m_fontScale * 10 - 1) / 10;
+  if (next >= minimumFontScale) co_await setFontScale(next);
+}
+
+QCoro::Task<> ThemeManager::resetToDefaults() {
+  QPointer<ThemeManager> self(this);
+  m_themeMode = ThemeMode::light;
+  m_fontScale = 1.0;
+  PreferenceStore* store = co_await PreferenceStore::instance();
+  store->remove(kThemeKey);
+  store->remove(kFontScaleKey);
+  if (self) emit changed();
+}
+
+QCoro::Task<> ThemeManager::saveThemePreference() {
+  // Read before the wait: the value stored is the one this change set.
+  const QString value = isDark() ? QStringLiteral("dark") : QStringLiteral("light");
+  PreferenceStore* store = co_await PreferenceStore::instance();
+  store->setString(kThemeKey, value);
+}
+
+QCoro::Task<> ThemeManager::saveFontScalePreference() {
+  const double value = m_fontScale;
+  PreferenceStore* store = co_await PreferenceStore::instance();
+  store->setDouble(kFontScaleKey, value);
+}

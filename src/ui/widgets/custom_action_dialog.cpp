@@ -1,0 +1,110 @@
+#include "widgets/custom_action_dialog.h"
+
+#include <algorithm>
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
+#include "look/appearance_watch.h"
+#include "navigation/navigator.h"
+#include "widgets/elided_label.h"
+#include "widgets/text_button.h"
+
+namespace {
+
+constexpr int kMinimumWidth = 280;
+constexpr int kMaximumWidth = 560;
+constexpr int kWindowInset = 40;  // least distance from the window's left and right edges
+
+void colourText(QPushButton* button, quint32 argb) {
+  button->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(argb).name()));
+}
+
+}  // namespace
+
+CustomActionDialog::CustomActionDialog(const QString& title, const QString& message, const QString& confirmText,
+                                       ConfirmAction onConfirm, QWidget* parent)
+    : QWidget(parent),
+      m_title(new ElidedLabel(title)),
+      m_message(new QLabel(message)),
+      m_cancel(new TextButton(QStringLiteral("Cancel"))),
+      m_confirm(new TextButton(confirmText)),
+      m_onConfirm(std::move(onConfirm)) {
+  m_message->setWordWrap(true);
+  colourText(m_cancel, 0xFF25D366);
+  colourText(m_confirm, 0xFFE16B6B);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* texts = new QVBoxLayout;
+  texts->setContentsMargins(24, 24, 24, 24);
+  texts->setSpacing(20);
+  texts->addWidget(m_title);
+  texts->addWidget(m_message);
+  column->addLayout(texts);
+  auto* actions = new QHBoxLayout;
+  actions->setContentsMargins(8, 0, 8, 8);
+  actions->setSpacing(8);
+  actions->addStretch(1);
+  actions->addWidget(m_cancel);
+  actions->addWidget(m_confirm);
+  column->addLayout(actions);
+
+  connect(m_cancel, &QPushButton::clicked, this, &CustomActionDialog::dismiss);
+  connect(m_confirm, &QPushButton::clicked, this, [this] {
+    if (m_onConfirm) m_onConfirm(this);
+  });
+  AppearanceWatch::attach(this, [this] { refresh(); });
+}
+
+double CustomActionDialog::sizeScale(int windowWidth) { return std::clamp(windowWidth / 375.0, 0.85, 1.3); }
+
+void CustomActionDialog::dismiss() {
+  Navigator* navigator = nullptr;
+  for (QWidget* widget = parentWidget(); widget && !navigator; widget = widget->parentWidget())
+    navigator = qobject_cast<Navigator*>(widget);
+  if (!navigator) navigator = Navigator::instance();
+  if (navigator) navigator->remove(this);
+}
+
+void CustomActionDialog::refresh() {
+  m_scale = sizeScale(window()->width());
+  AppTextStyles::apply(m_title, AppTextStyles::text(18 * m_scale, QFont::DemiBold, AppTheme::getTextColor(true)));
+  AppTextStyles::apply(m_message, AppTextStyles::text(13 * m_scale, QFont::Normal, AppTheme::getTextColor(false)));
+  m_cancel->setFont(AppTextStyles::text(13 * m_scale, QFont::Medium).font);
+  m_confirm->setFont(AppTextStyles::text(13 * m_scale, QFont::DemiBold).font);
+  updateGeometry();
+  update();
+  // The overlay centres its content only when it is resized itself.
+  if (QWidget* overlay = parentWidget(); overlay && overlay != window()) {
+    QRect box(QPoint(0, 0), sizeHint().boundedTo(overlay->size()));
+    box.moveCenter(overlay->rect().center());
+    setGeometry(box);
+  }
+}
+
+QSize CustomActionDialog::sizeHint() const {
+  const int natural = std::max({m_title->sizeHint().width(),
+                                m_message->fontMetrics().boundingRect(QRect(), 0, m_message->text()).width(),
+                                m_cancel->sizeHint().width() + m_confirm->sizeHint().width() + 8}) +
+                      48;
+  const int widest = std::max(kMinimumWidth, std::min(kMaximumWidth, window()->width() - 2 * kWindowInset));
+  const int width = std::clamp(natural, kMinimumWidth, widest);
+  return {width, layout()->heightForWidth(width)};
+}
+
+void CustomActionDialog::paintEvent(QPaintEvent*) {
+  const ThemeData theme = AppTheme::current();
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath card;
+  const double radius = 12 * m_scale;
+  card.addRoundedRect(QRectF(rect()), radius, radius);
+  painter.fillPath(card, theme.dark ? QColor::fromRgba(0xFF2D2D2D) : theme.surface);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+class ElidedLabel;
+class QLabel;
+class QPushButton;
+
+// The shared confirmation dialog: a title, a message, "Cancel" (which closes
+// the dialog and does nothing else) and one confirming action. The dialog does
+// not close itself on confirmation: the action is handed the dialog and closes
+// it first. Shown through the navigator (Navigator::showDialog/openDialog);
+// its sizes follow the window's width.
+class CustomActionDialog : public QWidget {
+  Q_OBJECT
+ public:
+  using ConfirmAction = std::function<void(CustomActionDialog* dialog)>;
+
+  CustomActionDialog(const QString& title, const QString& message, const QString& confirmText, ConfirmAction onConfirm,
+                     QWidget* parent = nullptr);
+
+  // The size factor for a window `windowWidth` wide: width ÷ 375, kept within 0.85 to 1.3.
+  static double sizeScale(int windowWidth);
+  // Closes the dialog through the navigator that shows it.
+  void dismiss();
+
+  QPushButton* cancelButton() const { return m_cancel; }
+  QPushButton* confirmButton() const { return m_confirm; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void refresh();
+
+  ElidedLabel* m_title;
+  QLabel* m_message;
+  QPushButton* m_cancel;
+  QPushButton* m_confirm;
+  ConfirmAction m_onConfirm;
+  double m_scale = 1;
+};

@@ -1,0 +1,69 @@
+#include "widgets/date_picker.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
+#include "look/appearance_watch.h"
+#include "navigation/navigator.h"
+#include "widgets/text_button.h"
+
+namespace {
+constexpr QSize kSize{340, 440};
+constexpr double kRadius = 16;
+}  // namespace
+
+DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget* parent)
+    : RoundedDialog(kRadius, parent),
+      m_heading(new QLabel(QStringLiteral("Select date"))),
+      m_selection(new QLabel),
+      m_calendar(new QCalendarWidget),
+      m_cancel(new TextButton(QStringLiteral("Cancel"))),
+      m_ok(new TextButton(QStringLiteral("OK"))) {
+  m_calendar->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+  m_calendar->setDateRange(first, last);
+  m_calendar->setSelectedDate(initial);
+  m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  m_calendar->setGridVisible(false);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 16, 16, 8);
+  column->setSpacing(8);
+  column->addWidget(m_heading);
+  column->addWidget(m_selection);
+  column->addWidget(m_calendar, 1);
+  auto* actions = new QHBoxLayout;
+  actions->addStretch(1);
+  actions->addWidget(m_cancel);
+  actions->addWidget(m_ok);
+  column->addLayout(actions);
+
+  connect(m_calendar, &QCalendarWidget::selectionChanged, this, &DatePicker::showSelection);
+  connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith({}); });
+  connect(m_ok, &QPushButton::clicked, this, [this] { closeWith(m_calendar->selectedDate()); });
+  showSelection();
+  AppearanceWatch::attach(this, [this] { recolour(); });
+}
+
+QCoro::Task<std::optional<QDate>> DatePicker::choose(Navigator* navigator, QDate initial, QDate first, QDate last) {
+  const QVariant result = co_await navigator->showDialog(new DatePicker(initial, first, last), {});
+  if (result.typeId() != QMetaType::QDate) co_return std::nullopt;
+  co_return result.toDate();
+}
+
+void DatePicker::showSelection() {
+  m_selection->setText(QLocale(QLocale::English, QLocale::UnitedStates)
+                           .toString(m_calendar->selectedDate(), QStringLiteral("ddd, MMM d")));
+}
+
+void DatePicker::recolour() {
+  AppTextStyles::apply(m_heading, AppTextStyles::text(13, QFont::Medium, AppTheme::getTextColor(false)));
+  AppTextStyles::apply(m_selection, AppTextStyles::text(28, QFont::Normal, AppTheme::getTextColor(true)));
+  m_calendar->setFont(AppTextStyles::text(14).font);
+}
+
+QSize DatePicker::sizeHint() const { return kSize; }

@@ -1,0 +1,247 @@
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QStandardPaths>
+#include <cmath>
+
+#include "platform/preferences.h"
+#include "preference_fixture.h"
+#include "support/log_capture.h"
+#include "support/service_registry.h"
+
+namespace {
+
+const QStringList kProtectedKeys{"accessToken",           "refreshToken",          "fcm_token",        "my_fcm_token",
+                                 "all_device_fcm_tokens", "fcm_token_device_d-42", "fcm_token_u7_d-42"};
+
+QString secretFor(const QString& key) { return QStringLiteral("secret-of-") + key + QStringLiteral("-x9"); }
+
+QStringList setAsideFiles(const QString& path) {
+  const QFileInfo info(path);
+  return info.dir().entryList({info.fileName() + QStringLiteral(".unreadable-*")}, QDir::Files);
+}
+
+using Preferences = PreferenceFixture;
+
+TEST_F(Preferences, ValuesOfEveryKindSurviveAReopen) {
+  {
+    auto store = openStore();
+    EXPECT_TRUE(store->setString("userId", "u-7"));
+    EXPECT_TRUE(store->setString("userFullName", QString::fromUtf8("Zoë 😀 \"quoted\"")));
+    EXPECT_TRUE(store->setString("countryCode", ""));
+    EXPECT_TRUE(store->setBool("isLoggedIn", true));
+    EXPECT_TRUE(store->setBool("isPhoneVerified", false));
+    EXPECT_TRUE(store->setDouble("font_scale", 1.1));
+    EXPECT_TRUE(store->setStringList("downloaded_message_ids", {"9007199254740993", "2"}));
+    EXPECT_TRUE(store->setStringList("empty", {}));
+    EXPECT_TRUE(store->setString("accessToken", "a.b.c"));
+    EXPECT_TRUE(store->setString("removed", "soon"));
+    EXPECT_TRUE(store->remove("removed"));
+  }
+  auto store = openStore();
+  EXPECT_EQ(store->getString("userId"), "u-7");
+  EXPECT_EQ(store->getString("userFullName"), QString::fromUtf8("Zoë 😀 \"quoted\""));
+  EXPECT_EQ(store->getString("countryCode"), "");
+  EXPECT_EQ(store->getBool("isLoggedIn"), true);
+  EXPECT_EQ(store->getBool("isPhoneVerified"), false);
+  EXPECT_EQ(store->getDouble("font_scale"), 1.1);
+  EXPECT_EQ(store->getStringList("downloaded_message_ids"), QStringList({"9007199254740993", "2"}));
+  EXPECT_EQ(store->getStringList("empty"), QStringList());
+  EXPECT_EQ(store->getString("accessToken"), "a.b.c");
+  EXPECT_FALSE(store->containsKey("removed"));
+  EXPECT_EQ(store->keys(), QStringList({"accessToken", "countryCode", "downloaded_message_ids", "empty", "font_scale",
+                                        "isLoggedIn", "isPhoneVerified", "userFullName", "userId"}));
+  // A value is only read as the kind it was stored as.
+  EXPECT_EQ(store->getBool("userId"), std::nullopt);
+  EXPECT_EQ(store->getString("font_scale"), std::nullopt);
+  EXPECT_EQ(store->getDouble("absent"), std::nullopt);
+}
+
+TEST_F(Preferences, ProtectedValuesAreSealedInTheFileAndOpenAgain) {
+  {
+    auto store = openStore();
+    for (const QString& key : kProtectedKeys) EXPECT_TRUE(store->setString(key, secretFor(key)));
+    EXPECT_TRUE(store->setString("userId", "plain-user-id"));
+  }
+  const QByteArray bytes = fileBytes();
+  for (const QString& key : kProtectedKeys) {
+    EXPECT_FALSE(bytes.contains(secretFor(key).toUtf8())) << key.toStdString();
+    EXPECT_TRUE(fileObject().value(key).isObject()) << key.toStdString();
+  }
+  EXPECT_TRUE(bytes.contains("plain-user-id"));  // only the listed keys are sealed
+
+  auto store = openStore();
+  for (const QString& key : kProtectedKeys) EXPECT_EQ(store->getString(key), secretFor(key));
+  // The same value sealed again gets a nonce of its own.
+  const QJsonValue before = fileObject().value("accessToken");
+  store->setString("accessToken", secretFor("accessToken"));
+  EXPECT_NE(fileObject().value("accessToken").toObject().value("nonce"), before.toObject().value("nonce"));
+}
+
+TEST_F(Preferences, APlainValueUnderAProtectedKeyIsReadAndThenStoredSealed) {
+  writeFile(QJsonObject{{"refreshToken", "plain-refresh"}, {"fcm_token_u1_d1", "plain-push"}, {"userId", "1"}});
+  {
+    auto store = openStore();
+    EXPECT_EQ(store->getString("refreshToken"), "plain-refresh");
+    EXPECT_EQ(store->getString("fcm_token_u1_d1"), "plain-push");
+  }
+  EXPECT_FALSE(fileBytes().contains("plain-refresh"));
+  EXPECT_FALSE(fileBytes().contains("plain-push"));
+  auto store = openStore();
+  EXPECT_EQ(store->getString("refreshToken"), "plain-refresh");
+  EXPECT_EQ(store->getString("userId"), "1");
+}
+
+struct Tampering {
+  const char* name;
+  void (*apply)(QJsonObject& file, FakeKeyStore& keys);
+};
+
+const Tampering kTamperings[] = {
+    {"moved to another key",
+     [](QJsonObject& file, FakeKeyStore&) { file.insert("refreshToken", file.value("accessToken")); }},
+    {"one byte changed",
+     [](QJsonObject& file, FakeKeyStore&) {
+       QJsonObject sealed = file.value("refreshToken").toObject();
+       QByteArray data = QByteArray::fromBase64(sealed.value("data").toString().toLatin1());
+       data[0] = char(data[0] ^ 1);
+       sealed.insert("data", QString::fromLatin1(data.toBase64()));
+       file.insert("refreshToken", sealed);
+     }},
+    {"secret store key replaced",
+     [](QJsonObject&, FakeKeyStore& keys) { keys.keys.insert("preference-store-key", QByteArray(32, 'k')); }},
+};
+
+TEST_F(Preferences, ASealedValueOpensOnlyUnderItsOwnKeyUnchanged) {
+  for (const Tampering& tampering : kTamperings) {
+    SCOPED_TRACE(tampering.name);
+    keyStore.keys.clear();
+    QFile::remove(path());
+    {
+      auto store = openStore();
+      store->setString("accessToken", "the-access-token");
+      store->setString("refreshToken", "the-refresh-token");
+    }
+    QJsonObject file = fileObject();
+    tampering.apply(file, keyStore);
+    writeFile(file);
+
+    LogCapture log;
+    auto store = openStore();
+    EXPECT_EQ(store->getString("refreshToken"), std::nullopt);
+    EXPECT_FALSE(store->containsKey("refreshToken"));
+    EXPECT_TRUE(log.contains("⚠️ The stored value of \"refreshToken\" could not be opened; it is kept as it was"));
+    EXPECT_TRUE(setAsideFiles(path()).isEmpty());
+    // What could not be opened stays on disk as it was until the key is written again.
+    store->setString("userId", "1");
+    EXPECT_EQ(fileObject().value("refreshToken"), file.value("refreshToken"));
+  }
+}
+
+TEST_F(Preferences, AnUnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
+  const QByteArray contents[] = {"{\"userId\": \"1\", broken",
+                                 "",
+                                 "[\"a list\"]",
+                                 "{\"userId\": null}",
+                                 "{\"ids\": [\"1\", 2]}",
+                                 "{\"accessToken\": {\"sealed\": \"other\"}}"};
+  for (const QByteArray& bytes : contents) {
+    SCOPED_TRACE(bytes.toStdString());
+    QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+    writeFile(bytes);
+    LogCapture log;
+    {
+      auto store = openStore();
+      EXPECT_TRUE(store->keys().isEmpty());
+      EXPECT_TRUE(log.anyContains("⚠️ The preference file could not be read ("));
+      EXPECT_TRUE(store->setString("userId", "2"));
+    }
+    const QStringList aside = setAsideFiles(path());
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(QFileInfo(path()).dir().filePath(aside.first()));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), bytes);
+    EXPECT_EQ(openStore()->getString("userId"), "2");
+  }
+}
+
+TEST_F(Preferences, WithoutASecretStoreProtectedValuesStayInMemoryWithOneWarning) {
+  {
+    auto store = openStore();  // an earlier run, with a secret store
+    store->setString("accessToken", "sealed-earlier");
+    store->setString("refreshToken", "refresh-earlier");
+  }
+  const QJsonValue sealedEarlier = fileObject().value("accessToken");
+  keyStore.available = false;
+  LogCapture log;
+  {
+    auto store = openStore();
+    EXPECT_FALSE(store->containsKey("accessToken"));
+    EXPECT_TRUE(store->setString("fcm_token", "memory-only-push"));
+    EXPECT_TRUE(store->setString("my_fcm_token", "memory-only-copy"));
+    EXPECT_TRUE(store->remove("refreshToken"));
+    EXPECT_TRUE(store->setString("userId", "9"));
+    EXPECT_EQ(store->getString("fcm_token"), "memory-only-push");
+  }
+  int warnings = 0;
+  for (const QString& line : log.lines()) warnings += line.startsWith("⚠️ No secret store available (") ? 1 : 0;
+  EXPECT_EQ(warnings, 1);
+  EXPECT_FALSE(fileBytes().contains("memory-only"));
+  EXPECT_EQ(fileObject().value("accessToken"), sealedEarlier);
+  EXPECT_FALSE(fileObject().contains("refreshToken"));  // a removal still reaches the file
+
+  keyStore.available = true;  // a later run finds the secret store again
+  auto store = openStore();
+  EXPECT_EQ(store->getString("accessToken"), "sealed-earlier");
+  EXPECT_FALSE(store->containsKey("refreshToken"));
+  EXPECT_FALSE(store->containsKey("fcm_token"));
+  EXPECT_EQ(store->getString("userId"), "9");
+}
+
+TEST_F(Preferences, WithoutASecretStoreAPlainProtectedValueIsReadButNotWrittenBack) {
+  writeFile(QJsonObject{{"accessToken", "plain-access"}, {"userId", "1"}});
+  keyStore.available = false;
+  auto store = openStore();
+  EXPECT_EQ(store->getString("accessToken"), "plain-access");
+  EXPECT_FALSE(fileBytes().contains("plain-access"));
+  EXPECT_EQ(fileObject().value("userId"), "1");
+}
+
+TEST_F(Preferences, RefusedAndFailedWritesReportFalse) {
+  auto store = openStore();
+  EXPECT_FALSE(store->setDouble("font_scale", std::nan("")));
+  EXPECT_FALSE(store->setDouble("font_scale", INFINITY));
+  EXPECT_FALSE(store->containsKey("font_scale"));
+
+  QFile blocker(folder.filePath("not-a-folder"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  auto unwritable = awaitTask(PreferenceStore::open(blocker.fileName() + "/shared_preferences.json", &keyStore));
+  LogCapture log;
+  EXPECT_FALSE(unwritable->setString("userId", "1"));
+  EXPECT_EQ(unwritable->getString("userId"), "1");  // the run still sees its change
+  EXPECT_TRUE(log.anyContains("❌ Could not write the preference file "));
+}
+
+TEST_F(Preferences, EveryHandleSharesTheOneProcessWideStore) {
+  ServiceRegistry::instance().put<platform::ProtectedKeyStore>(std::make_unique<FakeKeyStore>());
+  PreferenceStore::useFileForTesting(path());
+  QCoro::Task<PreferenceStore*> first = PreferenceStore::instance();
+  QCoro::Task<PreferenceStore*> second = PreferenceStore::instance();
+  preferences = awaitTask(std::move(first));
+  PreferenceStore* other = awaitTask(std::move(second));
+  ASSERT_NE(preferences, nullptr);
+  EXPECT_EQ(other, preferences);
+  EXPECT_EQ(PreferenceStore::standardFilePath(), QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                                                     "/Brevantis Solutions/Tavelo Chat/shared_preferences.json");
+
+  preferences->setString("accessToken", "shared-token");
+  EXPECT_EQ(other->getString("accessToken"), "shared-token");
+  EXPECT_FALSE(fileBytes().contains("shared-token"));
+
+  writeFile(QJsonObject{{"userId", "from-disk"}});
+  EXPECT_EQ(awaitTask(PreferenceStore::reopenForTesting()), preferences);
+  EXPECT_EQ(other->getString("userId"), "from-disk");
+  EXPECT_FALSE(other->containsKey("accessToken"));
+  ServiceRegistry::instance().clear();
+}
+
+}  // namespace

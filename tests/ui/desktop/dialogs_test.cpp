@@ -1,0 +1,149 @@
+// The dialog-based facilities, driven as a user would: each dialog is opened
+// without a nested event loop, so the test finds it and answers it while the
+// facility's coroutine waits.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "desktop/basic_emoji_panel.h"
+#include "desktop/dialog_file_picker.h"
+#include "desktop/share_dialog.h"
+#include "support/await.h"
+
+namespace {
+
+template <class Dialog>
+Dialog* shownDialog(QWidget* besides = nullptr) {
+  Dialog* found = nullptr;
+  waitUntil([&] {
+    for (QWidget* widget : QApplication::allWidgets()) {
+      auto* dialog = qobject_cast<Dialog*>(widget);
+      if (dialog && dialog != besides && dialog->isVisible()) found = dialog;
+    }
+    return found != nullptr;
+  });
+  return found;
+}
+
+void click(QDialog* dialog, const QString& label) {
+  for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+    if (button->text() == label) return button->click();
+  }
+  ADD_FAILURE() << "no button " << label.toStdString();
+}
+
+QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteArray& bytes) {
+  QFile file(folder.filePath(name));
+  file.open(QIODevice::WriteOnly);
+  file.write(bytes);
+  return file.fileName();
+}
+
+QByteArray contentsOf(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(FilePicker, OffersTheAskedExtensionsAndGivesTheChosenFile) {
+  QTemporaryDir folder;
+  const QString report = writeFile(folder, "report.pdf", "%PDF");
+  QWidget window;
+  platform::DialogFilePicker picker;
+
+  QCoro::Task<std::optional<QString>> picking = picker.pickFile({"pdf", "docx"}, &window);
+  QFileDialog* dialog = shownDialog<QFileDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->nameFilters(), QStringList{"Files (*.pdf *.docx)"});
+  dialog->setDirectory(folder.path());
+  dialog->selectFile(report);
+  static_cast<QDialog*>(dialog)->accept();
+  EXPECT_EQ(awaitTask(std::move(picking)), report);
+
+  QCoro::Task<std::optional<QString>> cancelled = picker.pickImage(85, &window);
+  dialog = shownDialog<QFileDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->nameFilters().first().contains("*.png"));
+  dialog->reject();
+  EXPECT_EQ(awaitTask(std::move(cancelled)), std::nullopt);
+}
+
+TEST(FilePicker, AnswersNothingWhenItsWindowGoesAwayWhileItIsOpen) {
+  auto* window = new QWidget;
+  platform::DialogFilePicker picker;
+  QCoro::Task<std::optional<QString>> picking = picker.pickFile({}, window);
+  ASSERT_NE(shownDialog<QFileDialog>(), nullptr);
+  delete window;
+  EXPECT_EQ(awaitTask(std::move(picking)), std::nullopt);
+}
+
+TEST(ShareSheet, CopiesTextOrFilesAndReportsDismissal) {
+  QTemporaryDir folder;
+  const QString photo = writeFile(folder, "photo.jpg", "jpeg bytes");
+  platform::DialogShareSheet sheet;
+
+  QCoro::Task<platform::ShareResult> sharing = sheet.share({"Hello there", "Greeting", {}}, nullptr);
+  platform::ShareDialog* dialog = shownDialog<platform::ShareDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), "Greeting");
+  click(dialog, "Copy");
+  EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Success);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "Hello there");
+
+  sharing = sheet.share({{}, {}, {photo}}, nullptr);
+  dialog = shownDialog<platform::ShareDialog>(dialog);
+  ASSERT_NE(dialog, nullptr);
+  click(dialog, "Copy");
+  EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Success);
+  EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->urls(), QList<QUrl>{QUrl::fromLocalFile(photo)});
+
+  sharing = sheet.share({"Never mind", {}, {}}, nullptr);
+  dialog = shownDialog<platform::ShareDialog>(dialog);
+  ASSERT_NE(dialog, nullptr);
+  dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+  EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Dismissed);
+}
+
+TEST(ShareSheet, SavesAFileWhereTheUserChooses) {
+  QTemporaryDir folder;
+  const QString photo = writeFile(folder, "photo.jpg", "jpeg bytes");
+  const QString target = folder.filePath("copy of photo.jpg");
+  writeFile(folder, "copy of photo.jpg", "older file the user agreed to replace");
+  platform::DialogShareSheet sheet;
+
+  QCoro::Task<platform::ShareResult> sharing = sheet.share({{}, {}, {photo}}, nullptr);
+  platform::ShareDialog* dialog = shownDialog<platform::ShareDialog>();
+  ASSERT_NE(dialog, nullptr);
+  click(dialog, "Save as…");
+  QFileDialog* saveDialog = shownDialog<QFileDialog>();
+  ASSERT_NE(saveDialog, nullptr);
+  saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+  saveDialog->setDirectory(folder.path());
+  saveDialog->selectFile(target);
+  static_cast<QDialog*>(saveDialog)->accept();
+  EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Success);
+  EXPECT_EQ(contentsOf(target), "jpeg bytes");
+}
+
+TEST(EmojiPanel, TheStandInSendsChosenEmojisAndBackspace) {
+  platform::BasicEmojiPanelProvider provider;
+  QWidget window;
+  platform::EmojiPanel* panel = provider.createPanel({}, &window);
+  QSignalSpy chosen(panel, &platform::EmojiPanel::emojiSelected);
+  QSignalSpy backspace(panel, &platform::EmojiPanel::backspacePressed);
+  const QList<QToolButton*> buttons = panel->findChildren<QToolButton*>();
+  ASSERT_GT(buttons.size(), 2);
+  buttons.first()->click();
+  panel->findChild<QToolButton*>("emojiBackspace")->click();
+  ASSERT_EQ(chosen.size(), 1);
+  EXPECT_EQ(chosen.first().first().toString(), buttons.first()->text());
+  EXPECT_EQ(backspace.size(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <QDesktopServices>
+#include <QFile>
+#include <QHostAddress>
+#include <QSysInfo>
+
+#include "desktop/desktop_url_opener.h"
+#include "desktop/system_facilities.h"
+#include "platform/local_push_messaging_core.h"
+#include "platform/platform_exception.h"
+#include "platform/process_runner.h"
+#include "platform/system_connectivity.h"
+#include "platform/system_device_information.h"
+#include "support/await.h"
+#include "support/fakes/fake_facilities.h"
+
+namespace {
+
+// Catches what the desktop would be asked to open, so nothing is launched.
+class OpenedUrls : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit OpenedUrls(const QStringList& schemes) : m_schemes(schemes) {
+    for (const QString& scheme : m_schemes) QDesktopServices::setUrlHandler(scheme, this, "take");
+  }
+  ~OpenedUrls() override {
+    for (const QString& scheme : m_schemes) QDesktopServices::unsetUrlHandler(scheme);
+  }
+  QList<QUrl> urls;
+
+ public slots:
+  void take(const QUrl& url) { urls.append(url); }
+
+ private:
+  QStringList m_schemes;
+};
+
+template <class Interface>
+bool registered() {
+  return ServiceRegistry::instance().contains<Interface>();
+}
+
+TEST(SystemFacilities, AreAllRegisteredWithoutReplacingOnesRegisteredBefore) {
+  const FakeFacilities fakes = registerFakeFacilities();
+  platform::registerSystemFacilities();
+  EXPECT_EQ(ServiceRegistry::instance().find<platform::Connectivity>(), fakes.connectivity);
+  EXPECT_EQ(ServiceRegistry::instance().find<platform::ProtectedKeyStore>(), fakes.keyStore);
+
+  ServiceRegistry::instance().clear();
+  platform::registerSystemFacilities();
+  EXPECT_TRUE(registered<platform::Connectivity>());
+  EXPECT_TRUE(registered<platform::EmojiPanelProvider>());
+  EXPECT_TRUE(registered<platform::FilePicker>());
+  EXPECT_TRUE(registered<platform::PushMessagingCore>());
+  EXPECT_TRUE(registered<platform::Permissions>());
+  EXPECT_TRUE(registered<platform::ShareSheet>());
+  EXPECT_TRUE(registered<platform::DeviceInformation>());
+  EXPECT_TRUE(registered<platform::UrlOpener>());
+  EXPECT_TRUE(registered<platform::Clipboard>());
+  EXPECT_TRUE(registered<platform::StandardFolders>());
+  EXPECT_TRUE(registered<platform::ProcessRunner>());
+  EXPECT_TRUE(registered<platform::ProtectedKeyStore>());
+  EXPECT_NE(dynamic_cast<platform::SystemConnectivity*>(ServiceRegistry::instance().find<platform::Connectivity>()),
+            nullptr);
+  ServiceRegistry::instance().clear();
+}
+
+TEST(UrlOpener, OpensOnlyWebAddresses) {
+  OpenedUrls desktop({"http", "https", "file", "mailto", "javascript", "ftp", "tavelo"});
+  platform::DesktopUrlOpener opener;
+  const QString accepted[] = {"https://login.example.com/sso?token=1", "http://example.com", "HTTPS://Example.com/a"};
+  for (const QString& address : accepted) {
+    SCOPED_TRACE(address.toStdString());
+    EXPECT_TRUE(awaitTask(opener.canOpen(QUrl(address))));
+    EXPECT_TRUE(awaitTask(opener.open(QUrl(address))));
+  }
+  const QString refused[] = {
+      "file:///etc/passwd", "mailto:someone@example.com", "javascript:alert(1)", "ftp://example.com/file",
+      "tavelo://open",      "https:///no-host",           "not a url",           ""};
+  for (const QString& address : refused) {
+    SCOPED_TRACE(address.toStdString());
+    EXPECT_FALSE(awaitTask(opener.canOpen(QUrl(address))));
+    EXPECT_FALSE(awaitTask(opener.open(QUrl(address))));
+  }
+  ASSERT_EQ(desktop.urls.size(), 3);
+  EXPECT_EQ(desktop.urls.first(), QUrl("https://login.example.com/sso?token=1"));
+}
+
+TEST(Permissions, EveryRequestedPermissionIsGranted) {
+  using platform::Permission;
+  platform::GrantedPermissions permissions;
+  const QList<Permission> asked{Permission::Camera, Permission::Storage, Permission::Photos, Permission::Notification,
+                                Permission::Location};
+  const platform::PermissionStatuses statuses = awaitTask(permissions.request(asked));
+  EXPECT_EQ(statuses.keys(), asked);
+  for (platform::PermissionStatus status : statuses) EXPECT_EQ(status, platform::PermissionStatus::Granted);
+}
+
+TEST(PushMessagingCore, KeepsItsDefaultAppWhileKeyAndBucketMatch) {
+  platform::LocalPushMessagingCore core;
+  const config::PushOptions first{"key-1", "app-1", "sender", "project", "domain", "bucket-1", "measure"};
+  awaitTask(core.initializeApp(first));
+  config::PushOptions sameKeyAndBucket = first;
+  sameKeyAndBucket.appId = "app-2";
+  awaitTask(core.initializeApp(sameKeyAndBucket));
+  EXPECT_EQ(core.defaultAppOptions()->appId, "app-1");
+
+  config::PushOptions otherBucket = first;
+  otherBucket.storageBucket = "bucket-2";
+  config::PushOptions otherKey = first;
+  otherKey.apiKey = "key-2";
+  for (const config::PushOptions& other : {otherBucket, otherKey}) {
+    try {
+      awaitTask(core.initializeApp(other));
+      ADD_FAILURE() << "a default app with other options was accepted";
+    } catch (const platform::PlatformException& error) {
+      EXPECT_EQ(error.code(), "duplicate-app");
+    }
+  }
+  EXPECT_EQ(core.defaultAppOptions()->storageBucket, "bucket-1");
+  EXPECT_THROW(awaitTask(core.requestToken()), platform::PlatformException);
+  EXPECT_THROW(awaitTask(core.requestInstallationId()), platform::PlatformException);
+}
+
+TEST(DeviceInformation, ReadsThisComputersFacts) {
+  platform::SystemDeviceInformation information;
+  const platform::DeviceDetails details = awaitTask(information.deviceDetails());
+  QFile machineId("/etc/machine-id");
+  ASSERT_TRUE(machineId.open(QIODevice::ReadOnly));
+  EXPECT_EQ(details.machineId, QString::fromLatin1(machineId.readAll()).trimmed());
+  EXPECT_EQ(details.computerName, QSysInfo::machineHostName());
+  EXPECT_FALSE(details.productName.isEmpty());
+  EXPECT_FALSE(details.osName.isEmpty());
+  EXPECT_GT(details.memoryBytes, 0);
+  EXPECT_GE(details.processorCount, 1);
+
+  const std::optional<QString> wifi = awaitTask(information.wifiIpv4Address());
+  if (wifi) {
+    EXPECT_EQ(QHostAddress(*wifi).protocol(), QAbstractSocket::IPv4Protocol) << wifi->toStdString();
+  }
+}
+
+TEST(ProcessRunner, CapturesOutputAndExitCode) {
+  platform::QProcessRunner runner;
+  const platform::ProcessResult done =
+      awaitTask(runner.run("/bin/sh", {"-c", "printf 'out\\n'; printf err >&2; exit 3"}, std::chrono::seconds(30)));
+  EXPECT_TRUE(done.started);
+  EXPECT_TRUE(done.finished);
+  EXPECT_EQ(done.exitCode, 3);
+  EXPECT_EQ(done.output, "out\n");
+  EXPECT_EQ(done.errorOutput, "err");
+
+  const platform::ProcessResult missing = awaitTask(runner.run("/nonexistent/program", {}, std::chrono::seconds(30)));
+  EXPECT_FALSE(missing.started);
+  EXPECT_FALSE(missing.errorOutput.isEmpty());
+}
+
+}  // namespace
+
+#include "facilities_test.moc"

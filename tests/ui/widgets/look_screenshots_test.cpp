@@ -1,0 +1,129 @@
+// Pictures of the shared components in both themes, for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QAbstractAnimation>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "look/app_icon.h"
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
+#include "look/root_appearance.h"
+#include "navigation/navigator.h"
+#include "shown_window.h"
+#include "support/await.h"
+#include "support/screenshot.h"
+#include "widgets/app_utils.h"
+#include "widgets/cors_image.h"
+#include "widgets/custom_action_dialog.h"
+#include "widgets/in_app_notification_banner.h"
+#include "widgets/snack_bar.h"
+#include "widgets/text_button.h"
+
+namespace {
+
+class LookScreenshots : public ShownWindowTest<::testing::TestWithParam<bool>> {
+ protected:
+  void SetUp() override {
+    ShownWindowTest::SetUp();
+    RootAppearance::instance().apply(GetParam(), 1.0);
+    window.setAutoFillBackground(true);
+    navigator = new Navigator(&window);
+    navigator->setGeometry(window.rect());
+    auto* page = new QWidget;
+    page->setAutoFillBackground(true);
+    auto* column = new QVBoxLayout(page);
+    auto* heading = new QLabel(QStringLiteral("Chats"));
+    auto* line = new QLabel(QStringLiteral("The conversation list would be here."));
+    column->addWidget(heading);
+    column->addWidget(line);
+    column->addStretch();
+    navigator->push(page, QStringLiteral("/home"));
+    navigator->show();
+  }
+  void TearDown() override {
+    InAppNotificationBanner::hide();
+    ShownWindowTest::TearDown();
+  }
+  QString name(const char* what) const {
+    return QString::fromLatin1(what) + (GetParam() ? QStringLiteral("_dark") : QStringLiteral("_light"));
+  }
+
+  Navigator* navigator = nullptr;
+};
+
+}  // namespace
+
+TEST_P(LookScreenshots, ConfirmationDialog) {
+  navigator->openDialog(new CustomActionDialog(QStringLiteral("Delete all messages?"),
+                                               QStringLiteral("All messages in this chat will be deleted for you."),
+                                               QStringLiteral("Delete"), {}),
+                        {});
+  EXPECT_FALSE(saveScreenshot(&window, name("custom_action_dialog")).isEmpty());
+}
+
+TEST_P(LookScreenshots, SnackBars) {
+  AppUtils::showErrorSnackbar(&window, QStringLiteral("Exception: Failed to delete group"));
+  EXPECT_FALSE(saveScreenshot(&window, name("snack_bar_error")).isEmpty());
+  SnackBarMessenger::of(&window)->clear();
+  SnackBarNotice themed;
+  themed.message = QStringLiteral("Message sent ✓");
+  themed.width = 320;
+  themed.actionLabel = QStringLiteral("Undo");
+  showSnackBar(&window, themed);
+  EXPECT_FALSE(saveScreenshot(&window, name("snack_bar_themed")).isEmpty());
+}
+
+TEST_P(LookScreenshots, NotificationBanner) {
+  InAppNotificationBanner::show(&window, QStringLiteral("Are we still meeting at the station at six tonight?"), {}, {},
+                                QStringLiteral("mira Olsen"));
+  QWidget* banner = InAppNotificationBanner::current();
+  for (QAbstractAnimation* animation : banner->findChildren<QAbstractAnimation*>())
+    animation->setCurrentTime(animation->totalDuration());
+  EXPECT_FALSE(saveScreenshot(&window, name("notification_banner")).isEmpty());
+}
+
+TEST_P(LookScreenshots, ThemedControls) {
+  auto* page = new QWidget;
+  page->setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(24, 24, 24, 24);
+  column->setSpacing(16);
+  auto* title = new QLabel(QStringLiteral("Sign in"));
+  AppTextStyles::follow(title, [](const QWidget* context) { return AppTextStyles::headertop(context); });
+  column->addWidget(title);
+  auto* phone = new QLineEdit;
+  phone->setPlaceholderText(QStringLiteral("Mobile number"));
+  column->addWidget(phone);
+  auto* filled = new QLineEdit(QStringLiteral("98765 43210"));
+  column->addWidget(filled);
+  column->addWidget(new QPushButton(QStringLiteral("Continue")));
+  column->addWidget(new TextButton(QStringLiteral("Resend OTP")), 0, Qt::AlignLeft);
+  auto* progress = new QProgressBar;
+  progress->setValue(40);
+  progress->setTextVisible(false);
+  progress->setFixedHeight(4);
+  column->addWidget(progress);
+  auto* list = new QListWidget;
+  list->addItems({QStringLiteral("Design Team"), QStringLiteral("Ravi Kumar"), QStringLiteral("Alice")});
+  list->setFixedHeight(90);
+  column->addWidget(list);
+  auto* icons = new QHBoxLayout;
+  for (const char* symbol : {"chat", "group_add", "settings", "wifi_off", "check_circle"})
+    icons->addWidget(new AppIcon(QString::fromLatin1(symbol), AppTheme::current().icon));
+  auto* broken = new CORSImage(QStringLiteral("http://127.0.0.1:1/none.png"), 48, 48);
+  icons->addWidget(broken);
+  icons->addStretch();
+  column->addLayout(icons);
+  column->addStretch();
+  navigator->push(page, QStringLiteral("/login"));
+  ASSERT_TRUE(waitUntil([&] { return broken->state() == CORSImage::State::Failed; }));
+  EXPECT_FALSE(saveScreenshot(&window, name("themed_controls")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, LookScreenshots, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Dark" : "Light"; });
