@@ -11,7 +11,7 @@ bool succeeded(const QJsonValue& answer) {
 }
 
 QString messageOr(const QJsonValue& answer, const QString& fallback) {
-  return jsonfields::ObjectReader(answer.toObject()).textForm("message").value_or(fallback);
+  return json_fields::ObjectReader(answer.toObject()).textForm("message").value_or(fallback);
 }
 
 }  // namespace answer_reading

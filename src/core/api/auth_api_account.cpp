@@ -38,7 +38,7 @@ QCoro::Task<QJsonValue> callLogged(QString operation, QString method, QString ur
 
 // The member's value, or `fallback` when the answer has none (absent or null).
 QJsonValue memberOr(const QJsonObject& answer, const char* key, const QJsonValue& fallback) {
-  const std::optional<QJsonValue> value = jsonfields::ObjectReader(answer).present(key);
+  const std::optional<QJsonValue> value = json_fields::ObjectReader(answer).present(key);
   return value ? *value : fallback;
 }
 
@@ -185,7 +185,7 @@ QCoro::Task<ResponseModel<UplodProfileImage>> AuthApi::uploaduserProfileImage(QS
       co_return result;
     }
     const QJsonObject object = answer.toObject();
-    const std::optional<QString> message = jsonfields::ObjectReader(object).text("message");
+    const std::optional<QString> message = json_fields::ObjectReader(object).text("message");
     if (saysSuccess(answer)) {
       result.status = true;
       result.message = message.value_or(QStringLiteral("Profile image uploaded successfully"));

@@ -201,7 +201,7 @@ QCoro::Task<QString> AuthApi::createGroup(OrderedJson body) {
   const QJsonObject object = answer.toObject();
   if (!answer.isObject() || !isTrue(object.value(QStringLiteral("success"))))
     throw MessageException(QStringLiteral("Create group failed"));
-  co_return jsonfields::textFormOf(object.value(QStringLiteral("data")));
+  co_return json_fields::textFormOf(object.value(QStringLiteral("data")));
 }
 
 QCoro::Task<QList<Contact>> AuthApi::getAllUsersForGroup() {

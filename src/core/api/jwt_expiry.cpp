@@ -44,7 +44,7 @@ JwtExpiry JwtExpiry::read(const QString& token) {
 
   const QJsonValue exp = document.object().value(QLatin1String("exp"));
   if (exp.isUndefined() || exp.isNull()) return {Kind::NoExpiry, 0, {}};
-  const std::optional<qint64> seconds = jsonfields::integralValue(exp);
+  const std::optional<qint64> seconds = json_fields::integralValue(exp);
   if (!seconds) return undecodable(QStringLiteral("type error: \"exp\" is not an integer"));
   return {Kind::ExpiresAt, *seconds, {}};
 }

@@ -41,7 +41,7 @@ std::optional<QString> renewedValue(const QJsonObject& reply, const QString& key
   if (data.isObject() && data.toObject().contains(key)) value = data.toObject().value(key);
   if (value.isUndefined() || value.isNull()) value = reply.value(key);
   if (value.isUndefined() || value.isNull()) return std::nullopt;
-  return jsonfields::textFormOf(value);
+  return json_fields::textFormOf(value);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::optional<QString> nonEmptyTextForm(jsonfields::ObjectReader& read, const char* key) {
+std::optional<QString> nonEmptyTextForm(json_fields::ObjectReader& read, const char* key) {
   std::optional<QString> value = read.textForm(key);
   if (value && value->isEmpty()) return std::nullopt;
   return value;
@@ -14,7 +14,7 @@ std::optional<QString> nonEmptyTextForm(jsonfields::ObjectReader& read, const ch
 }  // namespace
 
 AdvanceSearchModel AdvanceSearchModel::fromJson(const QJsonObject& json) {
-  jsonfields::ObjectReader read(json);
+  json_fields::ObjectReader read(json);
   AdvanceSearchModel hit;
   hit.userId = read.text("userId");
   hit.firstName = read.text("firstName");

@@ -6,35 +6,35 @@
 
 namespace {
 
-std::optional<QString> firstTextForm(jsonfields::ObjectReader& read, std::initializer_list<const char*> keys) {
+std::optional<QString> firstTextForm(json_fields::ObjectReader& read, std::initializer_list<const char*> keys) {
   const std::optional<QJsonValue> value = read.firstPresent(keys);
   if (!value) return std::nullopt;
-  return jsonfields::textFormOf(*value);
+  return json_fields::textFormOf(*value);
 }
 
-QString oneLine(const QString& text) { return jsonfields::replaceEscapedLineBreaks(text, QStringLiteral(" ")); }
+QString oneLine(const QString& text) { return json_fields::replaceEscapedLineBreaks(text, QStringLiteral(" ")); }
 
 // A time the service sends as text, as epoch milliseconds, or as an object with
 // a "date" member.
 std::optional<QString> timestampText(const std::optional<QJsonValue>& value) {
   if (!value) return std::nullopt;
   if (value->isString()) return value->toString();
-  if (value->isObject()) return jsonfields::ObjectReader(value->toObject()).textForm("date");
-  if (const std::optional<qint64> milliseconds = jsonfields::integralValue(*value))
-    return jsonfields::utcIsoText(QDateTime::fromMSecsSinceEpoch(*milliseconds, Qt::UTC));
+  if (value->isObject()) return json_fields::ObjectReader(value->toObject()).textForm("date");
+  if (const std::optional<qint64> milliseconds = json_fields::integralValue(*value))
+    return json_fields::utcIsoText(QDateTime::fromMSecsSinceEpoch(*milliseconds, Qt::UTC));
   return std::nullopt;
 }
 
 std::optional<qint64> countOf(const std::optional<QJsonValue>& value) {
   if (!value) return 0;
-  if (value->isString()) return jsonfields::parseDecimal(value->toString());
-  return jsonfields::integralValue(*value).value_or(0);
+  if (value->isString()) return json_fields::parseDecimal(value->toString());
+  return json_fields::integralValue(*value).value_or(0);
 }
 
 }  // namespace
 
 chatModel chatModel::fromJson(const QJsonObject& json) {
-  jsonfields::ObjectReader read(json);
+  json_fields::ObjectReader read(json);
   chatModel chat;
   chat.chatId = firstTextForm(read, {"chatId"});
   chat.title = firstTextForm(read, {"title", "name"}).value_or(QStringLiteral("Unknown"));

@@ -2,6 +2,6 @@
 
 #include "records/json_fields.h"
 
-CommonGroups CommonGroups::fromJson(const QJsonObject& json) { return jsonfields::readFields<CommonGroups>(json); }
+CommonGroups CommonGroups::fromJson(const QJsonObject& json) { return json_fields::readFields<CommonGroups>(json); }
 
-OrderedJson CommonGroups::toJson() const { return jsonfields::writeFields(*this); }
+OrderedJson CommonGroups::toJson() const { return json_fields::writeFields(*this); }

@@ -4,7 +4,7 @@
 #include "support/failure.h"
 
 Contact Contact::fromJson(const QJsonObject& json) {
-  jsonfields::ObjectReader read(json);
+  json_fields::ObjectReader read(json);
   const std::optional<QString> chatId = read.text("chatId");
   if (!chatId) throw JsonTypeError(QStringLiteral("\"chatId\" must be a text"));
   Contact contact;

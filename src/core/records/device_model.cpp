@@ -18,7 +18,7 @@ bool endsWithNegativeOffset(const QString& text) {
 QDateTime localTime(const std::optional<QJsonValue>& value) {
   const QDateTime now = Clock::current().now().toLocalTime();
   if (!value) return now;
-  QString text = jsonfields::textFormOf(*value);
+  QString text = json_fields::textFormOf(*value);
   if (!text.contains(u'Z') && !text.contains(u'+') && !endsWithNegativeOffset(text)) {
     if (text.endsWith(u' ')) text = text.trimmed();
     text += u'Z';
@@ -28,13 +28,13 @@ QDateTime localTime(const std::optional<QJsonValue>& value) {
 }
 
 OrderedJson timeJson(const QDateTime& time) {
-  return time.isValid() ? OrderedJson(jsonfields::utcIsoText(time)) : OrderedJson();
+  return time.isValid() ? OrderedJson(json_fields::utcIsoText(time)) : OrderedJson();
 }
 
 }  // namespace
 
 DeviceModel DeviceModel::fromJson(const QJsonObject& json) {
-  jsonfields::ObjectReader read(json);
+  json_fields::ObjectReader read(json);
   DeviceModel device;
   device.sessionId = read.textForm("sessionID").value_or(QString());
   device.deviceName = read.text("deviceName").value_or(device.deviceName);

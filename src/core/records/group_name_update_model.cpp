@@ -3,7 +3,7 @@
 #include "records/json_fields.h"
 
 GroupNameUpdateModel GroupNameUpdateModel::fromJson(const QJsonObject& json) {
-  return jsonfields::readFields<GroupNameUpdateModel>(json);
+  return json_fields::readFields<GroupNameUpdateModel>(json);
 }
 
-OrderedJson GroupNameUpdateModel::toJson() const { return jsonfields::writeFields(*this); }
+OrderedJson GroupNameUpdateModel::toJson() const { return json_fields::writeFields(*this); }

@@ -2,7 +2,7 @@
 
 #include "support/failure.h"
 
-namespace jsonfields {
+namespace json_fields {
 namespace {
 
 QString kindName(const QJsonValue& value) {
@@ -138,4 +138,4 @@ void FieldWriter::operator()(const char* key, const std::optional<QJsonArray>& m
   if (member) m_out.add(QString::fromLatin1(key), OrderedJson::fromJsonValue(*member));
 }
 
-}  // namespace jsonfields
+}  // namespace json_fields

@@ -15,7 +15,7 @@
 // (text, integer, boolean) accepts only that kind or null and otherwise throws
 // JsonTypeError, which fails the whole record; a member read by its *text form*
 // accepts any kind.
-namespace jsonfields {
+namespace json_fields {
 
 // Reads the members of one object. Each call looks up its keys once and
 // counts those the object has (null ones included), so a reader can tell
@@ -125,4 +125,4 @@ OrderedJson writeFields(const Record& record) {
   return writer.take();
 }
 
-}  // namespace jsonfields
+}  // namespace json_fields

@@ -32,14 +32,14 @@ bool isFullUrl(const QString& address) {
 // A message id written by the service either as a number or as its decimal text.
 std::optional<qint64> idFromTextForm(const std::optional<QJsonValue>& value) {
   if (!value) return std::nullopt;
-  if (const std::optional<qint64> integer = jsonfields::integralValue(*value)) return integer;
-  return jsonfields::parseDecimal(jsonfields::textFormOf(*value));
+  if (const std::optional<qint64> integer = json_fields::integralValue(*value)) return integer;
+  return json_fields::parseDecimal(json_fields::textFormOf(*value));
 }
 
 }  // namespace
 
 messageModel messageModel::fromJson(const QJsonObject& json) {
-  jsonfields::ObjectReader read(json);
+  json_fields::ObjectReader read(json);
   messageModel m;
   m.messageId = idFromTextForm(read.present("messageId"));
   m.senderId = read.text("senderId");
@@ -113,7 +113,7 @@ OrderedJson messageModel::toJson() const {
 
 std::optional<QString> messageModel::messageText() const {
   if (!storedMessageText) return std::nullopt;
-  return jsonfields::replaceEscapedLineBreaks(*storedMessageText, QStringLiteral("\n"));
+  return json_fields::replaceEscapedLineBreaks(*storedMessageText, QStringLiteral("\n"));
 }
 
 QString messageModel::fileUrl() const {

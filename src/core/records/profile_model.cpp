@@ -2,6 +2,6 @@
 
 #include "records/json_fields.h"
 
-profileModel profileModel::fromJson(const QJsonObject& json) { return jsonfields::readFields<profileModel>(json); }
+profileModel profileModel::fromJson(const QJsonObject& json) { return json_fields::readFields<profileModel>(json); }
 
-OrderedJson profileModel::toJson() const { return jsonfields::writeFields(*this); }
+OrderedJson profileModel::toJson() const { return json_fields::writeFields(*this); }

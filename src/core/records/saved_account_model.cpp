@@ -3,13 +3,13 @@
 #include "records/json_fields.h"
 
 SavedAccountModel SavedAccountModel::fromJson(const QJsonObject& json) {
-  return jsonfields::readFields<SavedAccountModel>(json);
+  return json_fields::readFields<SavedAccountModel>(json);
 }
 
-OrderedJson SavedAccountModel::toJson() const { return jsonfields::writeFields(*this); }
+OrderedJson SavedAccountModel::toJson() const { return json_fields::writeFields(*this); }
 
 applicationModel applicationModel::fromJson(const QJsonObject& json) {
-  return jsonfields::readFields<applicationModel>(json);
+  return json_fields::readFields<applicationModel>(json);
 }
 
-OrderedJson applicationModel::toJson() const { return jsonfields::writeFields(*this); }
+OrderedJson applicationModel::toJson() const { return json_fields::writeFields(*this); }

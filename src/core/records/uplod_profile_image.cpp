@@ -3,7 +3,7 @@
 #include "records/json_fields.h"
 
 UplodProfileImage UplodProfileImage::fromJson(const QJsonObject& json) {
-  return jsonfields::readFields<UplodProfileImage>(json);
+  return json_fields::readFields<UplodProfileImage>(json);
 }
 
-OrderedJson UplodProfileImage::toJson() const { return jsonfields::writeFields(*this); }
+OrderedJson UplodProfileImage::toJson() const { return json_fields::writeFields(*this); }

@@ -14,14 +14,14 @@ namespace {
 }
 
 QString requiredToken(const QJsonObject& answer, const char* key) {
-  const std::optional<QJsonValue> value = jsonfields::ObjectReader(answer).present(key);
+  const std::optional<QJsonValue> value = json_fields::ObjectReader(answer).present(key);
   if (!value || !value->isString() || value->toString().isEmpty())
     incomplete(QStringLiteral("\"%1\" is not a token").arg(QLatin1String(key)));
   return value->toString();
 }
 
 QString userText(const QJsonObject& user, const char* key) {
-  const std::optional<QJsonValue> value = jsonfields::ObjectReader(user).present(key);
+  const std::optional<QJsonValue> value = json_fields::ObjectReader(user).present(key);
   if (!value) return {};
   if (!value->isString()) incomplete(QStringLiteral("\"user\".\"%1\" is not a text").arg(QLatin1String(key)));
   return value->toString();
@@ -31,13 +31,13 @@ QString userText(const QJsonObject& user, const char* key) {
 
 std::optional<CodeLogin> CodeLogin::fromAnswer(const QJsonValue& answer) {
   const QJsonObject object = answer.toObject();
-  if (!jsonfields::ObjectReader(object).present("accessToken")) return std::nullopt;
+  if (!json_fields::ObjectReader(object).present("accessToken")) return std::nullopt;
   CodeLogin session;
   session.accessToken = requiredToken(object, "accessToken");
   session.refreshToken = requiredToken(object, "refreshToken");
-  if (const std::optional<QJsonValue> id = jsonfields::ObjectReader(object).firstPresent({"sessionID", "sessionId"}))
-    session.sessionId = jsonfields::textFormOf(*id);
-  if (const std::optional<QJsonValue> user = jsonfields::ObjectReader(object).present("user")) {
+  if (const std::optional<QJsonValue> id = json_fields::ObjectReader(object).firstPresent({"sessionID", "sessionId"}))
+    session.sessionId = json_fields::textFormOf(*id);
+  if (const std::optional<QJsonValue> user = json_fields::ObjectReader(object).present("user")) {
     if (!user->isObject()) incomplete(QStringLiteral("\"user\" is not an object"));
     session.user = User{userText(user->toObject(), "fullName"), userText(user->toObject(), "profileImage")};
   }

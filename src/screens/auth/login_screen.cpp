@@ -51,7 +51,7 @@ QString messageForFailure(const QString& text) {
 
 // The text form of a member of the registration answer's "data", "" when absent.
 QString dataText(const QJsonObject& data, const char* key) {
-  return jsonfields::ObjectReader(data).textForm(key).value_or(QString());
+  return json_fields::ObjectReader(data).textForm(key).value_or(QString());
 }
 
 // The identity of the user and of this computer, stored before the code screen opens.
@@ -72,7 +72,7 @@ void storeIdentity(const QString& userId, const QString& number, const QString& 
   }
   // An empty thumbnail is still a thumbnail: only an absent one falls back to the full picture.
   const QString image =
-      jsonfields::ObjectReader(data).textForm("profileThumbnail").value_or(dataText(data, "profileImage"));
+      json_fields::ObjectReader(data).textForm("profileThumbnail").value_or(dataText(data, "profileImage"));
   if (!image.isEmpty()) writeText(QStringLiteral("profileImage"), image);
   writeText(QStringLiteral("deviceId"), device.deviceId);
   writeText(QStringLiteral("deviceName"), device.deviceName);
@@ -94,7 +94,7 @@ LoginScreen::LoginScreen(QWidget* parent)
       m_generate(new BusyButton(QStringLiteral("Generate OTP"))),
       m_noAccount(new QLabel(QStringLiteral("Don't have an account? "))),
       m_signUp(new LinkButton(QStringLiteral("Sign Up"))) {
-  m_phoneController = m_phoneField->edit();
+  m_phoneEdit = m_phoneField->edit();
 
   auto* column = new QVBoxLayout(m_card);
   column->setSpacing(0);
@@ -113,7 +113,7 @@ LoginScreen::LoginScreen(QWidget* parent)
   column->addLayout(signUpLine);
   content()->addWidget(m_card, 0, Qt::AlignHCenter);
 
-  connect(m_phoneController, &QLineEdit::textChanged, this, [this] {
+  connect(m_phoneEdit, &QLineEdit::textChanged, this, [this] {
     if (!m_errorText) return;
     m_errorText.reset();
     refresh();
@@ -130,11 +130,11 @@ LoginScreen::LoginScreen(QWidget* parent)
 }
 
 void LoginScreen::openSignUp() {
-  replaceWith(QStringLiteral("/signup"), {{QStringLiteral("phoneNumber"), m_phoneController->text().trimmed()}});
+  replaceWith(QStringLiteral("/signup"), {{QStringLiteral("phoneNumber"), m_phoneEdit->text().trimmed()}});
 }
 
 QCoro::Task<> LoginScreen::handleGenerateOTP() {
-  const QString number = m_phoneController->text().trimmed();
+  const QString number = m_phoneEdit->text().trimmed();
   if (number.isEmpty() || !isValidPhone(number)) {
     m_errorText = number.isEmpty() ? QStringLiteral("Phone number is required")
                                    : QStringLiteral("Enter valid 10-digit phone number");
@@ -155,7 +155,7 @@ QCoro::Task<> LoginScreen::handleGenerateOTP() {
       if (self) self->showError(answer_reading::messageOr(answer, QStringLiteral("Something went wrong")));
     } else {
       const QJsonObject data = answer.toObject().value(QStringLiteral("data")).toObject();
-      const std::optional<QJsonValue> userId = jsonfields::ObjectReader(data).present("userId");
+      const std::optional<QJsonValue> userId = json_fields::ObjectReader(data).present("userId");
       if (!userId) {
         if (self) self->replaceWith(QStringLiteral("/signup"), {{QStringLiteral("phoneNumber"), number}});
       } else {
@@ -164,7 +164,7 @@ QCoro::Task<> LoginScreen::handleGenerateOTP() {
                                           .add(QStringLiteral("userId"), OrderedJson::fromJsonValue(*userId))
                                           .add(QStringLiteral("otpType"), "ALL")
                                           .add(QStringLiteral("device"), device.toJson()));
-        const QString userIdText = jsonfields::textFormOf(*userId);
+        const QString userIdText = json_fields::textFormOf(*userId);
         storeIdentity(userIdText, number, countryCode, data, device);
         if (self)
           self->replaceWith(QStringLiteral("/otp"), {{QStringLiteral("phoneNumber"), number},

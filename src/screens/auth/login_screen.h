@@ -47,7 +47,7 @@ class LoginScreen : public AuthPage {
   void applyLayout();
 
   // The phone field's edit is its text controller and its focus node at once.
-  QLineEdit* m_phoneController;
+  QLineEdit* m_phoneEdit;
   bool m_isLoading = false;
   std::optional<QString> m_errorText;
   QString m_selectedCountryCode;

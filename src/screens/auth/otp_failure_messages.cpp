@@ -7,7 +7,7 @@
 
 #include "records/json_fields.h"
 
-namespace otpmessages {
+namespace otp_messages {
 
 std::optional<QString> forFailure(const QString& failureText) {
   static const QString sessionExpired = QStringLiteral("Session expired. Please login again.");
@@ -30,8 +30,8 @@ QString forLoginFailure(const QString& failureText) {
 }
 
 QString answerMessage(const QJsonValue& answer, const QString& fallback) {
-  const std::optional<QJsonValue> message = jsonfields::ObjectReader(answer.toObject()).present("message");
-  return message ? jsonfields::textFormOf(*message) : fallback;
+  const std::optional<QJsonValue> message = json_fields::ObjectReader(answer.toObject()).present("message");
+  return message ? json_fields::textFormOf(*message) : fallback;
 }
 
-}  // namespace otpmessages
+}  // namespace otp_messages

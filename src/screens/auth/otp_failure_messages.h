@@ -6,7 +6,7 @@
 #include <QString>
 
 // What the code screen tells the user when a request fails.
-namespace otpmessages {
+namespace otp_messages {
 
 // A thrown failure's message, chosen by words in its text form (the first
 // that it contains wins); none when no word matches.
@@ -17,4 +17,4 @@ QString forLoginFailure(const QString& failureText);
 // The "message" of an answer that reports a failure, or `fallback` when it has none.
 QString answerMessage(const QJsonValue& answer, const QString& fallback);
 
-}  // namespace otpmessages
+}  // namespace otp_messages

@@ -50,10 +50,10 @@ OtpScreen::OtpScreen(QString phoneNumber, QString userId, QVariantMap deviceInfo
       deviceInfo(std::move(deviceInfo)),
       m_timer(new CountdownTicker(
           kTick, [this] { onCountdownTick(); }, this)),
-      m_cursorController(new CountdownTicker(
+      m_cursorTicker(new CountdownTicker(
           kCursorHalfPeriod, [this] { onCursorHalfPeriod(); }, this)),
       m_card(new OtpCard(this->phoneNumber, kCodeLength)) {
-  m_otpController = m_card->codeField();
+  m_codeField = m_card->codeField();
   setAutoFillBackground(true);
 
   auto* scroll = new QScrollArea;
@@ -73,8 +73,8 @@ OtpScreen::OtpScreen(QString phoneNumber, QString userId, QVariantMap deviceInfo
   scroll->viewport()->setAutoFillBackground(false);
   page->setAutoFillBackground(false);
 
-  connect(m_otpController, &QLineEdit::textChanged, this, [this] { onCodeChanged(); });
-  connect(m_otpController, &CodeField::tapped, this, [this] { onCellsTapped(); });
+  connect(m_codeField, &QLineEdit::textChanged, this, [this] { onCodeChanged(); });
+  connect(m_codeField, &CodeField::tapped, this, [this] { onCellsTapped(); });
   connect(m_card, &OtpCard::backPressed, this, [this] { requestLeave(); });
   connect(m_card, &OtpCard::submitPressed, this, [this] { onSubmitPressed(); });
   connect(m_card, &OtpCard::resendPressed, this, [this] { onResendPressed(); });
@@ -82,7 +82,7 @@ OtpScreen::OtpScreen(QString phoneNumber, QString userId, QVariantMap deviceInfo
 
   startDetached(prefetchFcmToken(), QStringLiteral("FCM token prefetch"));
   QTimer::singleShot(0, this, [this] {
-    if (isStillShown()) m_otpController->setFocus();
+    if (isStillShown()) m_codeField->setFocus();
   });
   initCursorAnimation();
   startResendTimer();
@@ -120,7 +120,7 @@ void OtpScreen::setRemainingSeconds(int seconds) {
 
 void OtpScreen::setCursorVisible(bool visible) {
   m_cursorVisible = visible;
-  m_otpController->setCursorVisible(visible);
+  m_codeField->setCursorVisible(visible);
 }
 
 QString OtpScreen::formatTime(int seconds) {
@@ -128,7 +128,7 @@ QString OtpScreen::formatTime(int seconds) {
   return twoDigits(seconds / 60) + QLatin1Char(':') + twoDigits(seconds % 60);
 }
 
-QString OtpScreen::getOtpCode() const { return m_otpController->text(); }
+QString OtpScreen::getOtpCode() const { return m_codeField->text(); }
 
 void OtpScreen::showError(const QString& text) {
   if (!isStillShown()) return;
@@ -160,12 +160,12 @@ void OtpScreen::onCountdownTick() {
   m_timer->cancel();
 }
 
-void OtpScreen::initCursorAnimation() { m_cursorController->start(); }
+void OtpScreen::initCursorAnimation() { m_cursorTicker->start(); }
 
 void OtpScreen::resetCursorAnimation() {
-  m_cursorController->cancel();
+  m_cursorTicker->cancel();
   setCursorVisible(true);
-  m_cursorController->start();
+  m_cursorTicker->start();
 }
 
 void OtpScreen::onCursorHalfPeriod() { setCursorVisible(!m_cursorVisible); }
@@ -184,7 +184,7 @@ void OtpScreen::onCellsTapped() {
     showError(QStringLiteral("OTP expired. Please request a new one."));
     return;
   }
-  m_otpController->setFocus(Qt::MouseFocusReason);
+  m_codeField->setFocus(Qt::MouseFocusReason);
   QGuiApplication::inputMethod()->show();
 }
 
@@ -271,7 +271,7 @@ QCoro::Task<> OtpScreen::verifyOtp() {
       co_await startPushHandling();
       if (self && self->isStillShown()) self->navigator()->replaceAll(QStringLiteral("/home"));
     } else {
-      failureMessage = otpmessages::answerMessage(answer, QStringLiteral("Invalid OTP"));
+      failureMessage = otp_messages::answerMessage(answer, QStringLiteral("Invalid OTP"));
     }
   } catch (...) {
     const QString failure = currentFailureText();
@@ -279,7 +279,7 @@ QCoro::Task<> OtpScreen::verifyOtp() {
     const OrderedJson secrets =
         OrderedJson::object().add(QStringLiteral("otp"), code).add(QStringLiteral("fcmToken"), token);
     logLine(QStringLiteral("❌ OTP VERIFY ERROR => ") + withSentSecretsMasked(failure, secrets));
-    failureMessage = otpmessages::forLoginFailure(failure);
+    failureMessage = otp_messages::forLoginFailure(failure);
   }
   if (!self) co_return;
   if (!failureMessage.isEmpty()) self->showError(failureMessage);
@@ -314,21 +314,21 @@ QCoro::Task<> OtpScreen::resendOtp() {
     if (!self || !self->isStillShown()) co_return;
     const QJsonObject object = answer.toObject();
     if (object.value(QStringLiteral("success")) == QJsonValue(true)) {
-      self->m_otpController->clear();
+      self->m_codeField->clear();
       self->startResendTimer();
-      self->m_otpController->setFocus();
+      self->m_codeField->setFocus();
       self->showTopNotification();
     } else {
       self->m_canResend = true;
       self->refresh();
-      self->showError(otpmessages::answerMessage(answer, QStringLiteral("Failed to resend OTP")));
+      self->showError(otp_messages::answerMessage(answer, QStringLiteral("Failed to resend OTP")));
     }
   } catch (...) {
     thrown = currentFailureText();
   }
   if (!self || !self->isStillShown()) co_return;
   if (thrown) {
-    if (const std::optional<QString> matched = otpmessages::forFailure(*thrown)) self->showError(*matched);
+    if (const std::optional<QString> matched = otp_messages::forFailure(*thrown)) self->showError(*matched);
     self->m_canResend = true;
     self->refresh();
     self->showError(QStringLiteral("Failed to resend OTP. Please try again."));

@@ -87,8 +87,8 @@ class OtpScreen : public QWidget {
   bool m_canResend = false;
   int m_remainingSeconds = kCountdownSeconds;
   CountdownTicker* m_timer;
-  CodeField* m_otpController;  // the hidden field, also the focus of the code entry
-  CountdownTicker* m_cursorController;
+  CodeField* m_codeField;  // the hidden field, also the focus of the code entry
+  CountdownTicker* m_cursorTicker;
   bool m_cursorVisible = true;
   std::optional<QString> m_fcmToken;
 

@@ -64,12 +64,12 @@ SingupScreen::SingupScreen(std::optional<QString> phoneNumber, QWidget* parent)
       m_signUp(new BusyButton(QStringLiteral("Sign Up"))),
       m_haveAccount(new QLabel(QStringLiteral("Already have an account? "))),
       m_login(new LinkButton(QStringLiteral("Login"))) {
-  m_firstNameController = m_firstName->edit();
-  m_lastNameController = m_lastName->edit();
-  m_emailController = m_email->edit();
-  m_birthDateController = m_birthDate->edit();
-  m_phoneController = m_phone->edit();
-  m_passwordController = m_password->edit();
+  m_firstNameEdit = m_firstName->edit();
+  m_lastNameEdit = m_lastName->edit();
+  m_emailEdit = m_email->edit();
+  m_birthDateEdit = m_birthDate->edit();
+  m_phoneEdit = m_phone->edit();
+  m_passwordEdit = m_password->edit();
 
   setTopInset(kAppBarHeight);
   m_back->setAutoRaise(true);
@@ -129,7 +129,7 @@ SingupScreen::SingupScreen(std::optional<QString> phoneNumber, QWidget* parent)
 
 void SingupScreen::initState() {
   checkTheme();
-  if (phoneNumber) m_phoneController->setText(*phoneNumber);
+  if (phoneNumber) m_phoneEdit->setText(*phoneNumber);
 }
 
 void SingupScreen::checkTheme() {
@@ -181,8 +181,8 @@ QCoro::Task<> SingupScreen::selectDate() {
   const std::optional<QDate> date =
       co_await DatePicker::choose(navigator(), QDate(2000, 1, 1), QDate(1900, 1, 1), Clock::current().now().date());
   if (!self || !self->isStillShown()) co_return;
-  if (date) m_birthDateController->setText(signup_rules::birthDateText(*date));
-  if (!m_birthDateController->text().isEmpty()) m_birthDateError.reset();
+  if (date) m_birthDateEdit->setText(signup_rules::birthDateText(*date));
+  if (!m_birthDateEdit->text().isEmpty()) m_birthDateError.reset();
   refresh();
 }
 
@@ -195,12 +195,12 @@ QCoro::Task<> SingupScreen::showCountryCodePicker() {
 }
 
 bool SingupScreen::validateFields() {
-  const SignupFormValues values{m_firstNameController->text(),
-                                m_lastNameController->text(),
-                                m_emailController->text(),
-                                m_birthDateController->text(),
-                                m_phoneController->text(),
-                                m_passwordController->text(),
+  const SignupFormValues values{m_firstNameEdit->text(),
+                                m_lastNameEdit->text(),
+                                m_emailEdit->text(),
+                                m_birthDateEdit->text(),
+                                m_phoneEdit->text(),
+                                m_passwordEdit->text(),
                                 m_privacyAccepted};
   const SignupFormErrors errors = signup_rules::check(values, Clock::current().now().date());
   m_firstNameError = errors.firstName;
@@ -220,22 +220,22 @@ QCoro::Task<> SingupScreen::handleSignup() {
   refresh();
 
   // The run goes on with its own copies; the screen is touched only while it lives.
-  const QString phone = m_phoneController->text().trimmed();
+  const QString phone = m_phoneEdit->text().trimmed();
   const QString countryCode = m_countryCode;
   QPointer<SingupScreen> self(this);
   try {
-    const QString birthDate = m_birthDateController->text();
+    const QString birthDate = m_birthDateEdit->text();
     if (!birthDate.isEmpty())
       m_birthDateForRequest = signup_rules::parseBirthDate(birthDate).toString(QStringLiteral("yyyy-MM-dd"));
     const OrderedJson body =
         OrderedJson::object()
-            .add(QStringLiteral("FirstName"), m_firstNameController->text().trimmed())
-            .add(QStringLiteral("LastName"), m_lastNameController->text().trimmed())
+            .add(QStringLiteral("FirstName"), m_firstNameEdit->text().trimmed())
+            .add(QStringLiteral("LastName"), m_lastNameEdit->text().trimmed())
             .add(QStringLiteral("BirthDate"), m_birthDateForRequest.isEmpty() ? OrderedJson() : m_birthDateForRequest)
-            .add(QStringLiteral("Email"), m_emailController->text().trimmed())
+            .add(QStringLiteral("Email"), m_emailEdit->text().trimmed())
             .add(QStringLiteral("MobileNo"), phone)
             .add(QStringLiteral("CountryCode"), countryCode)
-            .add(QStringLiteral("Password"), m_passwordController->text().trimmed());
+            .add(QStringLiteral("Password"), m_passwordEdit->text().trimmed());
     const QJsonValue answer = co_await AuthApi::signup(body);
     if (!answer.isObject()) {
       if (self) self->showError(failedSignup());
@@ -276,7 +276,7 @@ void SingupScreen::refresh() {
   m_password->setError(m_passwordError);
   m_privacy->setError(m_privacyError);
   m_countryCodeSelector->setCode(m_countryCode);
-  m_passwordController->setEchoMode(m_obscurePassword ? QLineEdit::Password : QLineEdit::Normal);
+  m_passwordEdit->setEchoMode(m_obscurePassword ? QLineEdit::Password : QLineEdit::Normal);
   const QColor iconColour = AppTheme::current().primary;
   m_eye->setIcon(AppIcon::icon(m_obscurePassword ? QStringLiteral("visibility") : QStringLiteral("visibility_off"),
                                AppTheme::getTextColor(false), 22));

@@ -72,12 +72,12 @@ class SingupScreen : public AuthPage {
   bool m_isDarkMode = false;
   QString m_countryCode;
   // Each field's edit is its text controller.
-  QLineEdit* m_firstNameController = nullptr;
-  QLineEdit* m_lastNameController = nullptr;
-  QLineEdit* m_birthDateController = nullptr;
-  QLineEdit* m_emailController = nullptr;
-  QLineEdit* m_passwordController = nullptr;
-  QLineEdit* m_phoneController = nullptr;
+  QLineEdit* m_firstNameEdit = nullptr;
+  QLineEdit* m_lastNameEdit = nullptr;
+  QLineEdit* m_birthDateEdit = nullptr;
+  QLineEdit* m_emailEdit = nullptr;
+  QLineEdit* m_passwordEdit = nullptr;
+  QLineEdit* m_phoneEdit = nullptr;
   std::optional<QString> m_firstNameError;
   std::optional<QString> m_lastNameError;
   std::optional<QString> m_emailError;
