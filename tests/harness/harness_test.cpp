@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "support/async.h"
@@ -74,10 +76,30 @@ TEST(Harness, LogCaptureKeepsLinesInOrderAndDetachedFailuresAreLogged) {
   EXPECT_EQ(log.lines().last(), QStringLiteral("❌ Unhandled failure in test step: boom"));
 }
 
-TEST(Harness, ScreenshotWritesAPng) {
+TEST(Harness, ScreenshotWritesAPngAndSaysWhenItCannot) {
   QLabel label(QStringLiteral("Tavelo Chat"));
+  label.setAutoFillBackground(true);
+  label.setStyleSheet(QStringLiteral("background: #336699; color: white;"));
   label.resize(200, 50);
-  const QString path = saveScreenshot(&label, QStringLiteral("harness_label"));
-  QImage image(path);
-  EXPECT_EQ(image.size(), QSize(200, 50));
+  const std::optional<Screenshot> shot = saveScreenshot(&label, QStringLiteral("harness_label"));
+  ASSERT_TRUE(isAPicture(shot));
+  EXPECT_EQ(QImage(shot->path).size(), QSize(200, 50));
+  EXPECT_EQ(shot->colourAt({1, 1}), QColor(0x33, 0x66, 0x99));
+
+  QWidget blank;
+  blank.setAutoFillBackground(true);
+  blank.resize(40, 40);
+  EXPECT_FALSE(isAPicture(saveScreenshot(&blank, QStringLiteral("harness_blank")))) << "one colour is no picture";
+
+  // A folder that cannot be made: a file stands where it would go.
+  QTemporaryDir scratch;
+  const QString inTheWay = scratch.filePath(QStringLiteral("file"));
+  QFile file(inTheWay);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.close();
+  qputenv("TAVELO_SCREENSHOT_DIR", inTheWay.toLocal8Bit());
+  const std::optional<Screenshot> unwritten = saveScreenshot(&label, QStringLiteral("harness_label"));
+  qunsetenv("TAVELO_SCREENSHOT_DIR");
+  EXPECT_FALSE(unwritten.has_value());
+  EXPECT_FALSE(isAPicture(unwritten));
 }

@@ -1,9 +1,11 @@
 // Pictures of the shell's screens in both themes at the widths where the
-// shared text sizes change, for a person to look at.
+// shared text sizes change, for a person to look at, each checked to show the
+// screen's own colours with its parts where they belong.
 #include <gtest/gtest.h>
 
 #include <tuple>
 
+#include "look/app_theme.h"
 #include "look/root_appearance.h"
 #include "main/route_table.h"
 #include "navigation/navigator.h"
@@ -44,7 +46,13 @@ class ShellScreenshots : public ::testing::TestWithParam<std::tuple<bool, int>> 
     fill(navigator);
     return navigator;
   }
-  void snap(const char* what) { EXPECT_FALSE(saveScreenshot(&window, name(what)).isEmpty()); }
+  Screenshot snap(const char* what) {
+    std::optional<Screenshot> shot = saveScreenshot(&window, name(what));
+    EXPECT_TRUE(isAPicture(shot)) << what;
+    return shot.value_or(Screenshot{});
+  }
+  QRect onWindow(const QWidget* widget) const { return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()); }
+  QPoint bottomLeft() const { return {2, window.height() - 3}; }
 
   ManualClock clock;
   QWidget window;
@@ -54,30 +62,46 @@ class ShellScreenshots : public ::testing::TestWithParam<std::tuple<bool, int>> 
 
 TEST_P(ShellScreenshots, Splash) {
   fill(new SplashScreen);
-  snap("splash");
+  const Screenshot shot = snap("splash");
+  EXPECT_EQ(shot.colourAt({2, 2}), QColor(0x21, 0x96, 0xF3)) << "the brand blue in either theme";
+  EXPECT_EQ(shot.colourAt(bottomLeft()), QColor(0x21, 0x96, 0xF3));
 }
 
 TEST_P(ShellScreenshots, StartupFailure) {
   fill(new StartupFailureScreen(
       QStringLiteral("PlatformException(channel-error, Unable to establish connection on channel)"), {}));
-  snap("startup_failure");
+  const Screenshot shot = snap("startup_failure");
+  EXPECT_EQ(shot.colourAt({2, 2}), QColor(Qt::white)) << "white in either theme";
+  EXPECT_EQ(shot.colourAt(bottomLeft()), QColor(Qt::white));
 }
 
 TEST_P(ShellScreenshots, OfflineDialogAndConnectionRestored) {
   Navigator* navigator = navigatorWithRoutes();
   navigator->pushNamed(QStringLiteral("/home"));
-  navigator->openDialog(new NoConnectionDialog, {.barrierDismissible = false, .name = {}});
-  snap("offline_dialog");
+  auto* dialog = new NoConnectionDialog;
+  navigator->openDialog(dialog, {.barrierDismissible = false, .name = {}});
+  const Screenshot offline = snap("offline_dialog");
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_NEAR(onWindow(dialog).center().x(), window.width() / 2, 1) << "the card stands in the middle";
+  EXPECT_TRUE(window.rect().contains(onWindow(dialog)));
   navigator->pop();
   showConnectionRestored(navigator);
-  snap("connection_restored");
+  auto* restored = window.findChild<QWidget*>(QStringLiteral("connectionRestored"));
+  ASSERT_NE(restored, nullptr);
+  const Screenshot online = snap("connection_restored");
+  EXPECT_NE(offline.colourAt({2, 2}), online.colourAt({2, 2})) << "the barrier dims the page under the card";
+  const QRect notice = onWindow(restored);
+  EXPECT_GT(notice.top(), window.height() / 2) << "the notice stands at the foot";
+  EXPECT_EQ(online.colourAt({notice.left() - 4, notice.center().y()}), QColor(0x34, 0xB7, 0xF1));
 }
 
 TEST_P(ShellScreenshots, UnknownRoute) {
   Navigator* navigator = navigatorWithRoutes();
   navigator->pushNamed(QStringLiteral("/setting"));
   navigator->pushNamed(QStringLiteral("/nowhere"));
-  snap("unknown_route");
+  const Screenshot shot = snap("unknown_route");
+  EXPECT_EQ(shot.colourAt({2, 2}), AppTheme::current().appBarBackground);
+  EXPECT_EQ(shot.colourAt(bottomLeft()), AppTheme::backgroundColor(dark()));
 }
 
 INSTANTIATE_TEST_SUITE_P(ThemesAndWidths, ShellScreenshots,

@@ -154,12 +154,12 @@ TEST_F(StartupDecision, ARefusedRenewalClearsTheSessionAndLeadsToLogin) {
 
 TEST_F(StartupDecision, TheWindowStaysHiddenUntilTheRootStands) {
   QSignalSpy ready(&view, &AppView::firstFrameReady);
-  bool heldDuringSteps = true;
+  QList<int> heldDuringSteps;
   app::setStartupFaultForTesting([&](int step) {
-    if (step <= 10) heldDuringSteps = heldDuringSteps && view.isFirstFrameHeld() && ready.isEmpty();
+    if (step <= 10 && view.isFirstFrameHeld() && ready.isEmpty()) heldDuringSteps.append(step);
   });
   start();
-  EXPECT_TRUE(heldDuringSteps);
+  EXPECT_EQ(heldDuringSteps, (QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_EQ(ready.count(), 1);
   EXPECT_NE(appNavigator(), nullptr);
 }

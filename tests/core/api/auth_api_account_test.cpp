@@ -118,9 +118,13 @@ TEST_F(AuthApiAccountTest, BodyOperationsSendTheCallersBodyInItsOrderAndYieldThe
     EXPECT_EQ(answer.toObject().value("success"), QJsonValue(true)) << compact(answer).toStdString();
     EXPECT_EQ(answer.toObject().value("message").toString(), c.answerMessage);
     for (const QString& secret : c.secrets) EXPECT_FALSE(log.anyContains(secret)) << secret.toStdString();
-    if (answer.toObject().contains("accessToken")) {
-      EXPECT_FALSE(log.anyContains(answer.toObject().value("accessToken").toString()));
-      EXPECT_FALSE(log.anyContains(answer.toObject().value("refreshToken").toString()));
+    if (QLatin1String(c.operation) == QLatin1String("loginWithOtp")) {
+      // The tokens the answer brings stay out of the log too.
+      for (const char* token : {"accessToken", "refreshToken"}) {
+        const QString value = answer.toObject().value(QLatin1String(token)).toString();
+        ASSERT_FALSE(value.isEmpty()) << token;
+        EXPECT_FALSE(log.anyContains(value)) << token;
+      }
     }
   }
 }

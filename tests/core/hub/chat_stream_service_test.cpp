@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include <QCoreApplication>
 #include <QObject>
 
@@ -57,7 +59,21 @@ class ChatStreamServiceTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(ChatStreamServiceTest, IsOneInstanceForTheWholeProcess) { EXPECT_EQ(&ChatStreamService::instance(), &hub); }
+TEST_F(ChatStreamServiceTest, IsOneInstanceForTheWholeProcess) {
+  static_assert(!std::is_constructible_v<ChatStreamService>, "nothing else can make a second hub");
+  // What one screen sets through the reference it kept, another finds later.
+  hub.setChatId(QStringLiteral("42"));
+  hub.setActiveChatUnreadCount(3);
+  deliver();
+  ChatStreamService& later = ChatStreamService::instance();
+  EXPECT_EQ(later.activeChatId(), QStringLiteral("42"));
+  EXPECT_EQ(later.activeChatUnreadCount(), 3);
+  Listener listener(later);
+  hub.addMessage(message({.messageId = 9, .senderId = "42", .receiverId = "me"}));
+  deliver();
+  ASSERT_EQ(listener.lists.size(), 1);
+  EXPECT_EQ(idsOf(listener.lists[0]), QList<qint64>{9});
+}
 
 TEST_F(ChatStreamServiceTest, RoutesMessagesByTheOpenChat) {
   struct Case {

@@ -1,6 +1,7 @@
 // The login screen's layout classes by window width, and pictures of both
 // sign-in screens at the widths that matter, in both themes, for a person to
-// look at.
+// look at, each checked to show the theme's page with the card where the
+// layout puts it.
 #include <QCoreApplication>
 
 #include "auth/auth_card.h"
@@ -11,6 +12,8 @@
 #include "auth/signup_field.h"
 #include "auth/signup_screen.h"
 #include "login_fixture.h"
+#include "look/app_theme.h"
+#include "navigation/page_transition.h"
 #include "support/screenshot.h"
 #include "widgets/busy_button.h"
 
@@ -55,6 +58,9 @@ struct Look {
   int width;
   int height;
   bool dark;
+  // The cards' faces as shares of the window's width.
+  double loginCard;
+  double signupCard;
 };
 
 void PrintTo(const Look& look, std::ostream* out) {
@@ -78,16 +84,40 @@ class SignInScreenshots : public SignInScreenTest, public testing::WithParamInte
         .arg(GetParam().width)
         .arg(GetParam().dark ? "dark" : "light");
   }
-  void take(const char* screenName) {
+  enum class Over { Page, Dialog };
+  // Takes the picture; it must show something, and the page's own colour at
+  // its corner unless a dialog's barrier dims it.
+  void take(const char* screenName, Over over = Over::Page) {
+    if (PageTransition* moving = navigator->transition()) moving->finish();
     sign_in_steps::restPointer(navigator);
     QCoreApplication::processEvents();
-    EXPECT_FALSE(saveScreenshot(navigator, name(screenName)).isEmpty());
+    const std::optional<Screenshot> shot = saveScreenshot(navigator, name(screenName));
+    ASSERT_TRUE(isAPicture(shot)) << screenName;
+    const QColor page = AppTheme::backgroundColor(GetParam().dark);
+    if (over == Over::Page)
+      EXPECT_EQ(shot->colourAt({2, 2}), page) << screenName;
+    else
+      EXPECT_NE(shot->colourAt({2, 2}), page) << screenName;
+  }
+  // The card's face takes `share` of the window's width, in the middle (within
+  // `slack` pixels) and wholly inside the window.
+  void expectCard(const AuthCard* card, double share, int slack = 1) const {
+    // Where the card stands once laid out, not where the page's entrance has it for now.
+    if (PageTransition* moving = navigator->transition()) moving->finish();
+    QCoreApplication::processEvents();
+    const int margin = card->shadowMargin();
+    const QRect face(card->mapTo(navigator, QPoint(margin, margin)), card->size() - QSize(2 * margin, 2 * margin));
+    EXPECT_NEAR(face.width(), share * GetParam().width, 1);
+    EXPECT_NEAR(face.center().x(), GetParam().width / 2, slack);
+    EXPECT_GE(face.left(), 0);
+    EXPECT_LE(face.right(), GetParam().width - 1);
   }
 };
 
 TEST_P(SignInScreenshots, Login) {
   auto* screen = open(new LoginScreen, QStringLiteral("/login"));
   type(screen->phoneField()->edit(), QStringLiteral("98765"));
+  expectCard(screen->card(), GetParam().loginCard);
   take("login");
   tap(screen->generateButton());
   take("login_invalid");
@@ -101,11 +131,14 @@ TEST_P(SignInScreenshots, Login) {
 TEST_P(SignInScreenshots, CountryPicker) {
   auto* screen = open(new LoginScreen, QStringLiteral("/login"));
   tap(screen->phoneField()->selector());
-  take("login_country_picker");
+  take("login_country_picker", Over::Dialog);
 }
 
 TEST_P(SignInScreenshots, Signup) {
   auto* screen = open(new SingupScreen(QStringLiteral("9876543210")), QStringLiteral("/signup"));
+  // The narrow sign-up page lays its body out a few pixels wider than the
+  // window, which moves the card a little to the right.
+  expectCard(screen->card(), GetParam().signupCard, 3);
   take("signup");
   tap(screen->signUpButton());
   take("signup_errors");
@@ -114,14 +147,15 @@ TEST_P(SignInScreenshots, Signup) {
 TEST_P(SignInScreenshots, DatePicker) {
   auto* screen = open(new SingupScreen, QStringLiteral("/signup"));
   tap(screen->birthDateField()->edit());
-  take("signup_date_picker");
+  take("signup_date_picker", Over::Dialog);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, SignInScreenshots,
-                         testing::Values(Look{375, 812, false}, Look{375, 812, true}, Look{600, 960, false},
-                                         Look{600, 960, true}, Look{650, 960, false}, Look{650, 960, true},
-                                         Look{1200, 900, false}, Look{1200, 900, true}, Look{1600, 1000, false},
-                                         Look{1600, 1000, true}),
+                         testing::Values(Look{375, 812, false, 0.9, 0.9}, Look{375, 812, true, 0.9, 0.9},
+                                         Look{600, 960, false, 0.7, 0.6}, Look{600, 960, true, 0.7, 0.6},
+                                         Look{650, 960, false, 0.7, 0.6}, Look{650, 960, true, 0.7, 0.6},
+                                         Look{1200, 900, false, 0.4, 0.4}, Look{1200, 900, true, 0.4, 0.4},
+                                         Look{1600, 1000, false, 0.4, 0.4}, Look{1600, 1000, true, 0.4, 0.4}),
                          lookName);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Pictures of the code screen at every layout width in both themes, and of
-// its states, notices and exit question, for a person to look at.
+// its states, notices and exit question, for a person to look at, each checked
+// to show the theme's page with the card where the layout puts it.
 #include <gtest/gtest.h>
 
+#include "look/app_theme.h"
 #include "look/root_appearance.h"
 #include "otp_screen_fixture.h"
 #include "support/screenshot.h"
@@ -12,6 +14,7 @@ struct Look {
   int width;
   int height;
   bool dark;
+  int cardWidth;
 };
 
 class OtpScreenshots : public OtpScreenTest, public ::testing::WithParamInterface<Look> {
@@ -26,14 +29,27 @@ class OtpScreenshots : public OtpScreenTest, public ::testing::WithParamInterfac
     RootAppearance::instance().apply(false, 1.0);
     OtpScreenTest::TearDown();
   }
-  void save(const char* state) {
+  enum class Over { Page, Dialog };
+  // Takes the picture; it must show something, the page's own colour at its
+  // corner unless a dialog's barrier dims it, and the card in the middle at the
+  // width the layout gives it.
+  void save(const char* state, Over over = Over::Page) {
     sign_in_steps::restPointer(navigator);
     QCoreApplication::processEvents();
     const QString name = QStringLiteral("otp_%1_%2_%3")
                              .arg(QString::fromLatin1(state))
                              .arg(GetParam().width)
                              .arg(GetParam().dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    EXPECT_FALSE(saveScreenshot(navigator, name).isEmpty());
+    const std::optional<Screenshot> shot = saveScreenshot(navigator, name);
+    ASSERT_TRUE(isAPicture(shot)) << state;
+    const QColor page = AppTheme::backgroundColor(GetParam().dark);
+    if (over == Over::Page)
+      EXPECT_EQ(shot->colourAt({2, 2}), page) << state;
+    else
+      EXPECT_NE(shot->colourAt({2, 2}), page) << state;
+    const QRect face(card().mapTo(navigator, card().cardRect().topLeft()), card().cardRect().size());
+    EXPECT_EQ(face.width(), GetParam().cardWidth) << state;
+    EXPECT_NEAR(face.center().x(), GetParam().width / 2, 1) << state;
   }
 };
 
@@ -58,7 +74,7 @@ TEST_P(OtpScreenshots, NewCodeOffered) {
 TEST_P(OtpScreenshots, ExitQuestion) {
   QTest::keyClick(cells(), Qt::Key_Escape);
   ASSERT_TRUE(waitUntil([this] { return navigator->isDialogOnTop(); }));
-  save("exit");
+  save("exit", Over::Dialog);
   navigator->pop();
   // The question hands its answer over in the next turn of the event loop; the
   // screen's wait for it ends there, before the test does.
@@ -86,8 +102,9 @@ TEST_P(OtpScreenshots, Busy) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, OtpScreenshots,
-                         ::testing::Values(Look{375, 760, false}, Look{375, 760, true}, Look{600, 800, false},
-                                           Look{600, 800, true}, Look{650, 800, false}, Look{650, 800, true},
-                                           Look{1200, 800, false}, Look{1200, 800, true}, Look{1600, 900, false},
-                                           Look{1600, 900, true}),
+                         ::testing::Values(Look{375, 760, false, 338}, Look{375, 760, true, 338},
+                                           Look{600, 800, false, 540}, Look{600, 800, true, 540},
+                                           Look{650, 800, false, 455}, Look{650, 800, true, 455},
+                                           Look{1200, 800, false, 480}, Look{1200, 800, true, 480},
+                                           Look{1600, 900, false, 640}, Look{1600, 900, true, 640}),
                          lookName);

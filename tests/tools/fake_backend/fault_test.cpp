@@ -113,7 +113,7 @@ TEST_F(Faults, DelayedAnswerArrivesAfterALaterOne) {
   // while on a busy machine.
   backend().injectFault(QStringLiteral("/api/home/chats"), Fault::delayed(1500ms));
   QNetworkReply* slow = https().startGet(QStringLiteral("/api/home/chats"));
-  waitUntil([&] { return backend().requests().size() == 1; });
+  ASSERT_TRUE(waitUntil([&] { return backend().requests().size() == 1; }));
   const WireReply fast =
       http().get(QStringLiteral("/api/data/DeviceLoginLogout?RequestType=0&DeviceClientID=a"
                                 "&DeviceType=b&DeviceWidth=1&DeviceHeight=1"));
@@ -129,7 +129,7 @@ TEST_F(Faults, ADelayedAnswerToAClientThatLeftIsDropped) {
   auto client = std::make_unique<WireClient>(backend().httpsBaseUrl());
   client->setToken(state().signIn(me).accessToken);
   QNetworkReply* abandoned = client->startGet(QStringLiteral("/api/home/chats"));
-  waitUntil([&] { return backend().requests().size() == 1; });
+  ASSERT_TRUE(waitUntil([&] { return backend().requests().size() == 1; }));
   abandoned->abort();
   abandoned->deleteLater();
   client.reset();

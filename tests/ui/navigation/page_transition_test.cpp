@@ -103,8 +103,13 @@ TEST_F(PageTransitionTest, APushedPageMovesInItsRoutesWayOverThePageItCovers) {
     }
     EXPECT_TRUE(first->isVisible()) << "the page beneath shows until the new one stands";
     EXPECT_TRUE(onTopAt(QPoint(navigator.width() - 5, 150), coming));
-    saveScreenshot(&navigator,
-                   QStringLiteral("navigator_midway_in") + QString::fromLatin1(kind.route).replace('/', '_'));
+    const std::optional<Screenshot> midway = saveScreenshot(
+        &navigator, QStringLiteral("navigator_midway_in") + QString::fromLatin1(kind.route).replace('/', '_'));
+    ASSERT_TRUE(isAPicture(midway));
+    if (kind.transition == Transition::SlideFromRight) {
+      EXPECT_EQ(midway->colourAt({2, 150}), QColor(0xe3, 0xf5, 0xd9)) << "the page beneath shows on the left";
+      EXPECT_EQ(midway->colourAt({navigator.width() - 3, 150}), QColor(0xd6, 0xe8, 0xfb)) << "the new one on the right";
+    }
 
     at(kDuration);
     EXPECT_EQ(navigator.transition(), nullptr);
@@ -143,8 +148,14 @@ TEST_F(PageTransitionTest, PoppingPlaysTheEntranceBackwardsForThePageLeaving) {
       EXPECT_LT(opacityOf(leaving), 1.0);
       EXPECT_TRUE(onTopAt(QPoint(5, 150), leaving)) << "it fades above the page it reveals";
     }
-    saveScreenshot(&navigator,
-                   QStringLiteral("navigator_midway_out") + QString::fromLatin1(kind.route).replace('/', '_'));
+    const std::optional<Screenshot> midway = saveScreenshot(
+        &navigator, QStringLiteral("navigator_midway_out") + QString::fromLatin1(kind.route).replace('/', '_'));
+    ASSERT_TRUE(isAPicture(midway));
+    if (kind.transition == Transition::SlideFromRight) {
+      EXPECT_EQ(midway->colourAt({2, 150}), QColor(0xe3, 0xf5, 0xd9)) << "the page revealed shows on the left";
+      EXPECT_EQ(midway->colourAt({navigator.width() - 3, 150}), QColor(0xd6, 0xe8, 0xfb))
+          << "the leaving one on the right";
+    }
     at(kDuration);
     EXPECT_EQ(navigator.transition(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return leaving.isNull(); }));
@@ -237,7 +248,7 @@ TEST_F(PageTransitionTest, DialogsStayAbovePagesMovingBeneathThem) {
   at(kDuration / 2);
   EXPECT_TRUE(onTopAt(QPoint(navigator.width() - 5, 5), barrier)) << "the moving page slides under the barrier";
   EXPECT_TRUE(onTopAt(QPoint(200, 150), card));
-  saveScreenshot(&navigator, QStringLiteral("navigator_midway_under_dialog"));
+  EXPECT_TRUE(isAPicture(saveScreenshot(&navigator, QStringLiteral("navigator_midway_under_dialog"))));
   navigator.pop();
   at(kDuration / 2);
   EXPECT_TRUE(onTopAt(QPoint(navigator.width() - 5, 5), barrier));

@@ -1,4 +1,5 @@
-// Pictures of the shared components in both themes, for a person to look at.
+// Pictures of the shared components in both themes, for a person to look at,
+// each checked to show the theme's page with the component where it belongs.
 #include <gtest/gtest.h>
 
 #include <QAbstractAnimation>
@@ -52,6 +53,19 @@ class LookScreenshots : public ShownWindowTest<::testing::TestWithParam<bool>> {
   QString name(const char* what) const {
     return QString::fromLatin1(what) + (GetParam() ? QStringLiteral("_dark") : QStringLiteral("_light"));
   }
+  // Takes the picture; it must show something, and `overlay` (when given) must
+  // stand inside the window.
+  Screenshot take(const char* what, const QWidget* overlay = nullptr) {
+    std::optional<Screenshot> shot = saveScreenshot(&window, name(what));
+    EXPECT_TRUE(isAPicture(shot));
+    if (overlay) {
+      EXPECT_TRUE(overlay->isVisible()) << what;
+      EXPECT_TRUE(window.rect().contains(onWindow(overlay))) << what;
+    }
+    return shot.value_or(Screenshot{});
+  }
+  QRect onWindow(const QWidget* widget) const { return QRect(widget->mapTo(&window, QPoint(0, 0)), widget->size()); }
+  QColor pageColour() const { return AppTheme::backgroundColor(GetParam()); }
 
   Navigator* navigator = nullptr;
 };
@@ -63,19 +77,31 @@ TEST_P(LookScreenshots, ConfirmationDialog) {
                                                QStringLiteral("All messages in this chat will be deleted for you."),
                                                QStringLiteral("Delete"), {}),
                         {});
-  EXPECT_FALSE(saveScreenshot(&window, name("custom_action_dialog")).isEmpty());
+  const auto* dialog = window.findChild<CustomActionDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  const Screenshot shot = take("custom_action_dialog", dialog);
+  // The dialog stands in the middle over a barrier that dims the page.
+  EXPECT_NEAR(onWindow(dialog).center().x(), window.width() / 2, 1);
+  EXPECT_NEAR(onWindow(dialog).center().y(), window.height() / 2, 1);
+  EXPECT_NE(shot.colourAt({2, 2}), pageColour());
 }
 
 TEST_P(LookScreenshots, SnackBars) {
   AppUtils::showErrorSnackbar(&window, QStringLiteral("Exception: Failed to delete group"));
-  EXPECT_FALSE(saveScreenshot(&window, name("snack_bar_error")).isEmpty());
+  const Screenshot error = take("snack_bar_error", SnackBarMessenger::of(&window)->current());
+  EXPECT_EQ(error.colourAt({2, 2}), pageColour());
   SnackBarMessenger::of(&window)->clear();
   SnackBarNotice themed;
   themed.message = QStringLiteral("Message sent ✓");
   themed.width = 320;
   themed.actionLabel = QStringLiteral("Undo");
   showSnackBar(&window, themed);
-  EXPECT_FALSE(saveScreenshot(&window, name("snack_bar_themed")).isEmpty());
+  QWidget* bar = SnackBarMessenger::of(&window)->current();
+  take("snack_bar_themed", bar);
+  // A notice of a given width stands at the foot of the window, in the middle.
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NEAR(onWindow(bar).center().x(), window.width() / 2, 1);
+  EXPECT_GT(onWindow(bar).top(), window.height() / 2);
 }
 
 TEST_P(LookScreenshots, NotificationBanner) {
@@ -84,7 +110,9 @@ TEST_P(LookScreenshots, NotificationBanner) {
   QWidget* banner = InAppNotificationBanner::current();
   for (QAbstractAnimation* animation : banner->findChildren<QAbstractAnimation*>())
     animation->setCurrentTime(animation->totalDuration());
-  EXPECT_FALSE(saveScreenshot(&window, name("notification_banner")).isEmpty());
+  const Screenshot shot = take("notification_banner", banner);
+  EXPECT_LT(onWindow(banner).top(), window.height() / 2) << "the banner comes down from the top";
+  EXPECT_EQ(shot.colourAt({2, window.height() - 3}), pageColour());
 }
 
 TEST_P(LookScreenshots, ThemedControls) {
@@ -122,7 +150,9 @@ TEST_P(LookScreenshots, ThemedControls) {
   column->addStretch();
   navigator->push(page, QStringLiteral("/login"));
   ASSERT_TRUE(waitUntil([&] { return broken->state() == CORSImage::State::Failed; }));
-  EXPECT_FALSE(saveScreenshot(&window, name("themed_controls")).isEmpty());
+  const Screenshot shot = take("themed_controls");
+  EXPECT_EQ(shot.colourAt({2, 2}), pageColour());
+  EXPECT_EQ(shot.colourAt({window.width() - 3, window.height() - 3}), pageColour());
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, LookScreenshots, ::testing::Values(false, true),
