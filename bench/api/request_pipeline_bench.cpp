@@ -23,7 +23,9 @@
 #include "config/app_config.h"
 #include "fake_backend.h"
 #include "network/network_service.h"
+#include "platform/preference_keys.h"
 #include "platform/preference_store.h"
+#include "platform/preferences.h"
 #include "platform/system_connectivity.h"
 #include "support/service_registry.h"
 #include "support/tls_trust.h"
@@ -104,8 +106,9 @@ bool signInToBackend(fake::FakeBackend& backend) {
   user.countryCode = QStringLiteral("+91");
   const QString userId = backend.state().users.add(user).id;
   target.accessToken = backend.state().signIn(userId).accessToken.toUtf8();
-  PreferenceStore* store = QCoro::waitFor(PreferenceStore::instance());
-  return store->setString(QStringLiteral("accessToken"), QString::fromUtf8(target.accessToken));
+  // Opened as the start-up sequence opens it, into the one handle the client reads.
+  preferences = QCoro::waitFor(PreferenceStore::instance());
+  return preferences->setString(preference_keys::accessToken, QString::fromUtf8(target.accessToken));
 }
 
 }  // namespace

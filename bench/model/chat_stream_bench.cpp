@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include <QCoreApplication>
+
 #include "hub/chat_stream_service.h"
 
 namespace {
@@ -51,6 +53,9 @@ void runSetMessages(benchmark::State& state, bool cold) {
     hub.setMessages(std::move(messages), QStringLiteral("17"));
     state.PauseTiming();
     hub.setMessages({});
+    // The hub delivers its lists in a later step; letting them go here keeps
+    // each round's records from piling up in the queue.
+    QCoreApplication::sendPostedEvents(&hub);
     state.ResumeTiming();
   }
 }

@@ -12,6 +12,7 @@
 #include "api/token_manager.h"
 #include "config/app_config.h"
 #include "network/network_service.h"
+#include "platform/preference_keys.h"
 #include "platform/preference_store.h"
 #include "platform/preferences.h"
 #include "support/failure.h"
@@ -24,9 +25,10 @@ namespace {
 
 const QString kSessionExpired = QStringLiteral("Session expired. Please login again.");
 
-QCoro::Task<std::optional<QString>> storedAccessToken() {
-  PreferenceStore* store = co_await PreferenceStore::instance();
-  co_return store->getString(QStringLiteral("accessToken"));
+// None while no store is open: nothing can have been stored then.
+std::optional<QString> storedAccessToken() {
+  if (!preferences) return std::nullopt;
+  return preferences->getString(preference_keys::accessToken);
 }
 
 void setBearer(QNetworkRequest& request, const QString& token) {
@@ -89,7 +91,7 @@ QCoro::Task<QJsonValue> ApiClient::callApi(QString method, QString url, bool use
       logLine(QStringLiteral(" No internet connection"));
       throw MessageException(QStringLiteral("No internet connection"));
     }
-    const std::optional<QString> token = co_await storedAccessToken();
+    const std::optional<QString> token = storedAccessToken();
     logLine(QStringLiteral(" API Call: ") + url);
     logLine(QStringLiteral("   Method: ") + method);
 
@@ -110,7 +112,7 @@ QCoro::Task<QJsonValue> ApiClient::callApi(QString method, QString url, bool use
         co_await TokenManager::instance().endSession();
         throw MessageException(kSessionExpired);
       }
-      const std::optional<QString> newToken = co_await storedAccessToken();
+      const std::optional<QString> newToken = storedAccessToken();
       if (newToken && !newToken->isEmpty()) {
         logLine(QStringLiteral(" Token refreshed, retrying request..."));
         setBearer(request, *newToken);
@@ -130,7 +132,7 @@ QCoro::Task<QJsonValue> ApiClient::callApi(QString method, QString url, bool use
 QCoro::Task<QJsonValue> ApiClient::uploadFile(Fields fields, QString filePath, std::optional<QString> filename) {
   const QString url = config::backendBaseUrl() + QStringLiteral("/api/message/send-file");
   try {
-    const std::optional<QString> token = co_await storedAccessToken();
+    const std::optional<QString> token = storedAccessToken();
     logLine(QStringLiteral(" ========== UPLOAD FILE START =========="));
     logLine(QStringLiteral("   URL: ") + url);
     logLine(QStringLiteral("   File: ") + filePath);
@@ -178,7 +180,7 @@ QCoro::Task<QJsonValue> ApiClient::callMultipartApi(Fields files, QString url, s
       partNames.append(name);
     }
     QNetworkRequest request(address);
-    const std::optional<QString> token = preferences->getString(QStringLiteral("accessToken"));
+    const std::optional<QString> token = preferences->getString(preference_keys::accessToken);
     if (token) setBearer(request, *token);
 
     logLine(QStringLiteral(" Multipart API Call: ") + address.toString());

@@ -51,6 +51,8 @@ class AuthApi {
 
   // --- devices
   // The login (request type 0) and logout (2) record; never raises.
+  // `deviceType` goes out as given: callers pass the type already joined to
+  // this client's identifier (device_record::typeWithClientId).
   static QCoro::Task<> deviceLoginLogout(QString deviceId, QString deviceType, int requestType, double height,
                                          double width);
   static QCoro::Task<QList<DeviceModel>> getDeviceList();

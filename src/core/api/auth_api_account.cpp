@@ -7,6 +7,7 @@
 #include "api/auth_api.h"
 #include "api/json_answer.h"
 #include "config/app_config.h"
+#include "platform/preference_keys.h"
 #include "platform/preferences.h"
 #include "records/json_fields.h"
 #include "support/failure.h"
@@ -228,7 +229,7 @@ QCoro::Task<> AuthApi::deviceLoginLogout(QString deviceId, QString deviceType, i
                       url_encoding::formQuery({
                           {QStringLiteral("RequestType"), QString::number(requestType)},
                           {QStringLiteral("DeviceClientID"), deviceId},
-                          {QStringLiteral("DeviceType"), deviceType + QStringLiteral("||") + config::deviceClientId()},
+                          {QStringLiteral("DeviceType"), deviceType},
                           {QStringLiteral("DeviceWidth"), wholePixels(width)},
                           {QStringLiteral("DeviceHeight"), wholePixels(height)},
                       });
@@ -273,9 +274,9 @@ QCoro::Task<QJsonObject> AuthApi::logoutFromAllDevices() {
                        QStringLiteral("Logged out from all devices"));
 }
 
-std::optional<QString> AuthApi::getCurrentDeviceId() { return storedText(QStringLiteral("deviceId")); }
+std::optional<QString> AuthApi::getCurrentDeviceId() { return storedText(preference_keys::deviceId); }
 
-std::optional<QString> AuthApi::getCurrentSessionId() { return storedText(QStringLiteral("sessionId")); }
+std::optional<QString> AuthApi::getCurrentSessionId() { return storedText(preference_keys::sessionId); }
 
 // --- saved accounts of other applications
 

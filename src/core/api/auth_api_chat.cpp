@@ -9,7 +9,9 @@
 #include "api/http_exchange.h"
 #include "api/json_answer.h"
 #include "config/app_config.h"
+#include "platform/preference_keys.h"
 #include "platform/preference_store.h"
+#include "platform/preferences.h"
 #include "records/json_fields.h"
 #include "support/failure.h"
 #include "support/http.h"
@@ -116,9 +118,10 @@ QCoro::Task<GroupNameUpdateModel> groupNameUpdate(QString operation, QString url
   }
 }
 
-QCoro::Task<std::optional<QString>> storedAccessToken() {
-  PreferenceStore* store = co_await PreferenceStore::instance();
-  co_return store->getString(QStringLiteral("accessToken"));
+// None while no store is open: nothing can have been stored then.
+std::optional<QString> storedAccessToken() {
+  if (!preferences) return std::nullopt;
+  return preferences->getString(preference_keys::accessToken);
 }
 
 }  // namespace
@@ -162,7 +165,7 @@ QCoro::Task<QJsonValue> AuthApi::updateGroupMessage(qint64 messageId, QString ne
   try {
     logLine(QStringLiteral("Sending update for message ") + decimal(messageId));
     logLine(QStringLiteral("Message text: ") + newText);
-    const std::optional<QString> token = co_await storedAccessToken();
+    const std::optional<QString> token = storedAccessToken();
 
     QNetworkRequest request{QUrl(address(QStringLiteral("/api/message/update-groupmessage/") + decimal(messageId)))};
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));

@@ -8,7 +8,9 @@
 #include "api/http_exchange.h"
 #include "api/jwt_expiry.h"
 #include "config/app_config.h"
+#include "platform/preference_keys.h"
 #include "platform/preference_store.h"
+#include "platform/preferences.h"
 #include "records/json_fields.h"
 #include "support/clock.h"
 #include "support/failure.h"
@@ -17,16 +19,7 @@
 #include "support/ordered_json.h"
 #include "support/url_encoding.h"
 
-PreferenceStore* TokenManager::preferences = nullptr;
-
 namespace {
-
-// Removed at sign-out, in this order; every other key stays.
-const char* const kSessionKeys[] = {
-    "accessToken", "refreshToken", "userId",    "phoneNumber", "isRegistered", "web_device_id",
-    "countryCode", "userFullName", "firstName", "lastName",    "profileImage", "deviceId",
-    "deviceName",  "deviceModel",  "ipAddress", "lastLogin",   "fcm_token",
-};
 
 QString localTimeText(const QDateTime& time) {
   return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
@@ -52,8 +45,10 @@ TokenManager& TokenManager::instance() {
 }
 
 QCoro::Task<> TokenManager::initialize() {
-  preferences = co_await PreferenceStore::instance();
+  // The start-up sequence has opened the store into `preferences` by now; a
+  // keeper used without it treats the missing store as a failure.
   logLine(QStringLiteral(" TokenManager initialized"));
+  co_return;
 }
 
 QCoro::Task<bool> TokenManager::hasValidSession() {
@@ -61,9 +56,9 @@ QCoro::Task<bool> TokenManager::hasValidSession() {
     logLine(QStringLiteral(" Error checking session: the preference store is not open"));
     co_return false;
   }
-  const std::optional<QString> accessToken = preferences->getString(QStringLiteral("accessToken"));
-  const std::optional<QString> refresh = preferences->getString(QStringLiteral("refreshToken"));
-  const std::optional<QString> userId = preferences->getString(QStringLiteral("userId"));
+  const std::optional<QString> accessToken = preferences->getString(preference_keys::accessToken);
+  const std::optional<QString> refresh = preferences->getString(preference_keys::refreshToken);
+  const std::optional<QString> userId = preferences->getString(preference_keys::userId);
   const auto yesNo = [](bool present) { return present ? QStringLiteral("true") : QStringLiteral("false"); };
   logLine(QStringLiteral(" Checking session..."));
   logLine(QStringLiteral("   Access Token exists: ") + yesNo(accessToken.has_value()));
@@ -82,7 +77,7 @@ QCoro::Task<bool> TokenManager::isAccessTokenExpired() {
     logLine(QStringLiteral(" Error checking token expiry: the preference store is not open"));
     co_return false;
   }
-  const std::optional<QString> accessToken = preferences->getString(QStringLiteral("accessToken"));
+  const std::optional<QString> accessToken = preferences->getString(preference_keys::accessToken);
   if (!accessToken) {
     logLine(QStringLiteral(" No access token found"));
     co_return true;
@@ -113,7 +108,14 @@ QCoro::Task<bool> TokenManager::refreshToken() {
   if (std::shared_ptr<SharedResult<bool>> pending = m_refreshInFlight) co_return co_await *pending;
   auto renewal = std::make_shared<SharedResult<bool>>();
   m_refreshInFlight = renewal;
-  const bool renewed = co_await sendRenewalRequest();
+  // A renewal that breaks off with an error still ends: left pending, it would
+  // hold every later 401 waiting for an answer that never comes.
+  bool renewed = false;
+  try {
+    renewed = co_await sendRenewalRequest();
+  } catch (...) {
+    logLine(QStringLiteral(" Token refresh error: ") + currentFailureText());
+  }
   m_refreshInFlight.reset();
   renewal->set(renewed);
   co_return renewed;
@@ -121,8 +123,8 @@ QCoro::Task<bool> TokenManager::refreshToken() {
 
 QCoro::Task<bool> TokenManager::sendRenewalRequest() {
   if (!preferences) co_return false;
-  const QString refresh = preferences->getString(QStringLiteral("refreshToken")).value_or(QString());
-  const QString userId = preferences->getString(QStringLiteral("userId")).value_or(QString());
+  const QString refresh = preferences->getString(preference_keys::refreshToken).value_or(QString());
+  const QString userId = preferences->getString(preference_keys::userId).value_or(QString());
   if (refresh.isEmpty()) {
     logLine(QStringLiteral(" No refresh token found"));
     co_return false;
@@ -153,23 +155,39 @@ QCoro::Task<bool> TokenManager::sendRenewalRequest() {
   const QJsonDocument document = QJsonDocument::fromJson(answer.body.toUtf8());
   if (!document.isObject()) co_return false;
   const QJsonObject reply = document.object();
-  const std::optional<QString> accessToken = renewedValue(reply, QStringLiteral("accessToken"));
+  const std::optional<QString> accessToken = renewedValue(reply, preference_keys::accessToken);
   if (!accessToken || accessToken->isEmpty()) {
     logLine(QStringLiteral(" No access token in response"));
     logLine(QStringLiteral("   Keys in response: [") + reply.keys().join(QStringLiteral(", ")) + QLatin1Char(']'));
     co_return false;
   }
-  preferences->setString(QStringLiteral("accessToken"), *accessToken);
+  preferences->setString(preference_keys::accessToken, *accessToken);
   logLine(QStringLiteral(" Access Token Refreshed"));
-  const std::optional<QString> newRefresh = renewedValue(reply, QStringLiteral("refreshToken"));
+  const std::optional<QString> newRefresh = renewedValue(reply, preference_keys::refreshToken);
   if (newRefresh && !newRefresh->isEmpty()) {
-    preferences->setString(QStringLiteral("refreshToken"), *newRefresh);
+    preferences->setString(preference_keys::refreshToken, *newRefresh);
     logLine(QStringLiteral(" Refresh Token Updated"));
   }
   co_return true;
 }
 
 QCoro::Task<bool> TokenManager::autoRefreshTokenOnStartup() {
+  // The start-up decision always comes to an answer: whatever breaks on the
+  // way leads to the sign-in with the session cleared, never to a hung splash.
+  bool failed = false;
+  try {
+    const bool toHome = co_await decideOnStartup();
+    co_return toHome;
+  } catch (...) {
+    logLine(QStringLiteral(" Error in auto refresh: ") + currentFailureText());
+    logLine(QStringLiteral("Stack trace: not available"));
+    failed = true;
+  }
+  if (failed) co_await clearSession();
+  co_return false;
+}
+
+QCoro::Task<bool> TokenManager::decideOnStartup() {
   logLine(QStringLiteral("\n ============ APP STARTUP CHECK ============"));
   // Each result is bound to a name first: gcc 12 mishandles a suspending
   // co_await inside a condition.
@@ -206,11 +224,10 @@ QCoro::Task<> TokenManager::clearSession() {
   // Every key is tried even when one fails, so a failed write cannot leave
   // the later keys (the device identity among them) behind.
   bool allRemoved = true;
-  for (const char* key : kSessionKeys) {
-    if (!preferences->remove(QString::fromLatin1(key))) {
+  for (const QString& key : preference_keys::clearedAtSignOut) {
+    if (!preferences->remove(key)) {
       allRemoved = false;
-      logLine(QStringLiteral("❌ Error clearing session: could not remove \"") + QString::fromLatin1(key) +
-              QStringLiteral("\""));
+      logLine(QStringLiteral("❌ Error clearing session: could not remove \"") + key + QStringLiteral("\""));
     }
   }
   if (allRemoved) logLine(QStringLiteral("✅ All session and user data cleared"));
@@ -223,5 +240,5 @@ QCoro::Task<> TokenManager::endSession() {
 
 std::optional<QString> TokenManager::getUserId() {
   if (!preferences) return std::nullopt;
-  return preferences->getString(QStringLiteral("userId"));
+  return preferences->getString(preference_keys::userId);
 }

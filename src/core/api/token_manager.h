@@ -9,8 +9,6 @@
 
 #include "support/shared_result.h"
 
-class PreferenceStore;
-
 // Keeper of the signed-in session: whether one is stored and usable, when the
 // access token expires, renewal with the refresh token (one at a time for the
 // whole process), and sign-out. It drives no screen: when a renewal fails
@@ -21,7 +19,8 @@ class TokenManager : public QObject {
  public:
   static TokenManager& instance();
 
-  // Waits for the preference store and keeps its handle.
+  // Every operation reads and writes the process-wide `preferences`, which
+  // the start-up sequence opens before calling this.
   QCoro::Task<> initialize();
 
   QCoro::Task<bool> hasValidSession();
@@ -31,12 +30,9 @@ class TokenManager : public QObject {
   // True: go to "/home"; false: go to "/login".
   QCoro::Task<bool> autoRefreshTokenOnStartup();
   QCoro::Task<> clearSession();
-  // Clears the session after a refused renewal and announces `sessionEnded`.
+  // Clears the session and announces `sessionEnded` (a refused renewal, a sign-out).
   QCoro::Task<> endSession();
   std::optional<QString> getUserId();
-
-  // The store every operation reads and writes; set by `initialize`.
-  static PreferenceStore* preferences;
 
   // How long a renewal request may take before it counts as failed.
   static constexpr std::chrono::seconds renewalTimeLimit{30};
@@ -48,6 +44,7 @@ class TokenManager : public QObject {
  private:
   TokenManager() = default;
   QCoro::Task<bool> sendRenewalRequest();
+  QCoro::Task<bool> decideOnStartup();
 
   std::shared_ptr<SharedResult<bool>> m_refreshInFlight;
 };

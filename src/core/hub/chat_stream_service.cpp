@@ -66,7 +66,7 @@ void ChatStreamService::addMessage(MessagePtr message) {
           QStringLiteral(", replyToId=") + textOf(message->replyToMessageId) + QStringLiteral(", replySender=") +
           message->replyToSenderName.value_or(QStringLiteral("null")));
   if (m_activeChatId && !belongsToOpenChat(*message)) {
-    emit backgroundStream(message);
+    deliverLater([this, message] { emit backgroundStream(message); });
     return;
   }
   if (message->messageId && firstWithId(*message->messageId)) return;
@@ -112,7 +112,9 @@ void ChatStreamService::setActiveChatUnreadCount(qint64 count) {
   emitList();
 }
 
-void ChatStreamService::emitChatEvent(const ChatMetadataEvent& event) { emit metadataStream(event); }
+void ChatStreamService::emitChatEvent(const ChatMetadataEvent& event) {
+  deliverLater([this, event] { emit metadataStream(event); });
+}
 
 bool ChatStreamService::belongsToOpenChat(const messageModel& message) const {
   // A group message belongs by its group alone, whoever sent it.
@@ -126,4 +128,13 @@ MessagePtr ChatStreamService::firstWithId(qint64 messageId) const {
   return nullptr;
 }
 
-void ChatStreamService::emitList() { emit stream(MessageList(m_messages)); }
+void ChatStreamService::emitList() {
+  // The list is taken now: what listeners get is the cache as this call left it.
+  deliverLater([this, list = MessageList(m_messages)] { emit stream(list); });
+}
+
+void ChatStreamService::deliverLater(std::function<void()> emission) {
+  // Posted to the hub itself, so no listener runs inside the call that caused
+  // the emission, whatever its connection type; posted calls keep their order.
+  QMetaObject::invokeMethod(this, std::move(emission), Qt::QueuedConnection);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,9 +20,11 @@ using MessageList = QList<MessagePtr>;
 // messages (oldest first), passes on messages of other chats and carries the
 // notices of the group and account screens. It only knows what screens put in.
 //
-// The three signals are broadcast streams that deliver in a later step of the
-// event loop and replay nothing: listeners connect with Qt::QueuedConnection.
-// Each list on `stream` is a new list of the cached records, in cache order.
+// The three signals are broadcast streams that replay nothing. The hub itself
+// emits each one in a later step of the event loop, in the order of the calls,
+// so a listener never runs inside the call that caused it, whatever its
+// connection type. Each list on `stream` is a new list of the cached records,
+// in cache order, as they stood at the call.
 class ChatStreamService : public QObject {
   Q_OBJECT
 
@@ -59,6 +62,7 @@ class ChatStreamService : public QObject {
   bool belongsToOpenChat(const messageModel& message) const;
   MessagePtr firstWithId(qint64 messageId) const;
   void emitList();
+  void deliverLater(std::function<void()> emission);
 
   MessageList m_messages;
   std::optional<QString> m_activeChatId;

@@ -2,10 +2,11 @@
 
 #include <QStringList>
 
+#include "platform/preference_keys.h"
+
 bool isProtectedPreferenceKey(const QString& key) {
-  static const QStringList exact{QStringLiteral("accessToken"), QStringLiteral("refreshToken"),
-                                 QStringLiteral("fcm_token"), QStringLiteral("my_fcm_token"),
-                                 QStringLiteral("all_device_fcm_tokens")};
+  static const QStringList exact{preference_keys::accessToken, preference_keys::refreshToken, preference_keys::fcmToken,
+                                 preference_keys::myFcmToken, preference_keys::allDeviceFcmTokens};
   // "fcm_token_" also covers the per-device keys "fcm_token_device_" + device id.
-  return exact.contains(key) || key.startsWith(QLatin1String("fcm_token_"));
+  return exact.contains(key) || key.startsWith(preference_keys::fcmTokenPrefix);
 }

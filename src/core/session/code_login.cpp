@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 
+#include "platform/preference_keys.h"
 #include "records/json_fields.h"
 #include "session/session_preferences.h"
 #include "support/failure.h"
@@ -46,16 +47,16 @@ std::optional<CodeLogin> CodeLogin::fromAnswer(const QJsonValue& answer) {
 
 void CodeLogin::store(const Identity& identity) const {
   using session_preferences::writeText;
-  session_preferences::writeBool(QStringLiteral("isLoggedIn"), true);
-  writeText(QStringLiteral("accessToken"), accessToken);
-  writeText(QStringLiteral("refreshToken"), refreshToken);
-  writeText(QStringLiteral("userId"), identity.userId);
-  writeText(QStringLiteral("phoneNumber"), identity.phoneNumber);
-  if (sessionId) writeText(QStringLiteral("sessionId"), *sessionId);
-  writeText(QStringLiteral("deviceId"), identity.deviceId);
-  writeText(QStringLiteral("deviceType"), identity.deviceType);
+  session_preferences::writeBool(preference_keys::isLoggedIn, true);
+  writeText(preference_keys::accessToken, accessToken);
+  writeText(preference_keys::refreshToken, refreshToken);
+  writeText(preference_keys::userId, identity.userId);
+  writeText(preference_keys::phoneNumber, identity.phoneNumber);
+  if (sessionId) writeText(preference_keys::sessionId, *sessionId);
+  writeText(preference_keys::deviceId, identity.deviceId);
+  writeText(preference_keys::deviceType, identity.deviceType);
   if (user) {
-    writeText(QStringLiteral("userFullName"), user->fullName);
-    writeText(QStringLiteral("profileImage"), user->profileImage);
+    writeText(preference_keys::userFullName, user->fullName);
+    writeText(preference_keys::profileImage, user->profileImage);
   }
 }

@@ -4,7 +4,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "platform/preference_keys.h"
 #include "platform/preference_store.h"
+#include "platform/preferences.h"
 #include "platform/push_messaging_core.h"
 #include "session/session_preferences.h"
 #include "support/clock.h"
@@ -15,8 +17,8 @@
 
 namespace {
 
-const QString kCurrentTokenKey = QStringLiteral("fcm_token");
-const QString kDeviceListKey = QStringLiteral("all_device_fcm_tokens");
+const QString& kCurrentTokenKey = preference_keys::fcmToken;
+const QString& kDeviceListKey = preference_keys::allDeviceFcmTokens;
 const QStringList kRecordMembers{QStringLiteral("userId"), QStringLiteral("deviceId"), QStringLiteral("deviceName"),
                                  QStringLiteral("fcmToken"), QStringLiteral("timestamp")};
 
@@ -30,9 +32,14 @@ OrderedJson inRecordOrder(const QJsonObject& record) {
   return ordered;
 }
 
+const PreferenceStore& openStore() {
+  if (!preferences) throw MessageException(QStringLiteral("The preference store is not open"));
+  return *preferences;
+}
+
 std::optional<QString> storedToken() {
   try {
-    return session_preferences::opened().getString(kCurrentTokenKey);
+    return openStore().getString(kCurrentTokenKey);
   } catch (...) {
     logLine(QStringLiteral("❌ Error reading saved FCM token: ") + currentFailureText());
     return std::nullopt;
@@ -96,10 +103,10 @@ void PushTokenBookkeeping::recordToken(const QString& deviceId, const QString& t
                                        const QString& deviceName) {
   try {
     using session_preferences::writeText;
-    writeText(QStringLiteral("fcm_token_device_") + deviceId, token);
-    writeText(QStringLiteral("fcm_token_") + userId + QLatin1Char('_') + deviceId, token);
+    writeText(preference_keys::fcmTokenOfDevice(deviceId), token);
+    writeText(preference_keys::fcmTokenOfUserOnDevice(userId, deviceId), token);
     writeText(kCurrentTokenKey, token);
-    writeText(QStringLiteral("my_fcm_token"), token);
+    writeText(preference_keys::myFcmToken, token);
     OrderedJson record = OrderedJson::object();
     record.add(QStringLiteral("userId"), userId)
         .add(QStringLiteral("deviceId"), deviceId)
@@ -107,11 +114,23 @@ void PushTokenBookkeeping::recordToken(const QString& deviceId, const QString& t
         .add(QStringLiteral("fcmToken"), token)
         .add(QStringLiteral("timestamp"),
              Clock::current().now().toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
-    const OrderedJson list = withDeviceRecord(readDeviceList(session_preferences::opened().getString(kDeviceListKey)),
-                                              deviceId, std::move(record));
+    const OrderedJson list =
+        withDeviceRecord(readDeviceList(openStore().getString(kDeviceListKey)), deviceId, std::move(record));
     writeText(kDeviceListKey, QString::fromUtf8(list.toJsonBytes()));
     logDeviceList(list);
   } catch (...) {
     logLine(QStringLiteral("❌ Error saving FCM token for device: ") + currentFailureText());
   }
+}
+
+QCoro::Task<> PushTokenBookkeeping::removeStoredToken() {
+  try {
+    if (!preferences) throw MessageException(QStringLiteral("the preference store is not open"));
+    if (!preferences->remove(kCurrentTokenKey))
+      throw MessageException(QStringLiteral("the preference file did not take the removal"));
+    logLine(QStringLiteral("🗑️ FCM token deleted"));
+  } catch (...) {
+    logLine(QStringLiteral("Error deleting FCM token: ") + currentFailureText());
+  }
+  co_return;
 }

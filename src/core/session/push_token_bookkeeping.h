@@ -19,4 +19,7 @@ class PushTokenBookkeeping {
   // list; a failing step is logged and ends the recording. Never throws.
   static void recordToken(const QString& deviceId, const QString& token, const QString& userId,
                           const QString& deviceName);
+  // Removes this device's stored push token (at sign-out); a failure is
+  // logged, never raised.
+  static QCoro::Task<> removeStoredToken();
 };

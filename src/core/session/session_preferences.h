@@ -4,16 +4,12 @@
 
 #include <QString>
 
-class PreferenceStore;
-
 // Writes of the sign-in screens to the preference store. A write the store
 // does not take (or a store that was never opened) throws MessageException,
 // which ends the sign-in step like any other failure; writes made before it
 // stay. No step can then report success over a value that was lost.
 namespace session_preferences {
 
-// The store start-up opened; throws when there is none.
-PreferenceStore& opened();
 void writeText(const QString& key, const QString& value);
 void writeBool(const QString& key, bool value);
 

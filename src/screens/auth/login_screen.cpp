@@ -19,6 +19,7 @@
 #include "auth/phone_rule.h"
 #include "look/app_text_styles.h"
 #include "look/appearance_watch.h"
+#include "platform/preference_keys.h"
 #include "records/json_fields.h"
 #include "session/session_preferences.h"
 #include "support/async.h"
@@ -58,27 +59,27 @@ QString dataText(const QJsonObject& data, const char* key) {
 void storeIdentity(const QString& userId, const QString& number, const QString& countryCode, const QJsonObject& data,
                    const DeviceDescriptor& device) {
   using namespace session_preferences;
-  writeText(QStringLiteral("userId"), userId);
-  writeText(QStringLiteral("phoneNumber"), number);
-  writeText(QStringLiteral("countryCode"), countryCode);
-  writeBool(QStringLiteral("isRegistered"), true);
+  writeText(preference_keys::userId, userId);
+  writeText(preference_keys::phoneNumber, number);
+  writeText(preference_keys::countryCode, countryCode);
+  writeBool(preference_keys::isRegistered, true);
   const QString first = dataText(data, "firstName");
   const QString last = dataText(data, "lastName");
   const QString full = (first + QLatin1Char(' ') + last).trimmed();
   if (!full.isEmpty()) {
-    writeText(QStringLiteral("userFullName"), full);
-    writeText(QStringLiteral("firstName"), first);
-    writeText(QStringLiteral("lastName"), last);
+    writeText(preference_keys::userFullName, full);
+    writeText(preference_keys::firstName, first);
+    writeText(preference_keys::lastName, last);
   }
   // An empty thumbnail is still a thumbnail: only an absent one falls back to the full picture.
   const QString image =
       json_fields::ObjectReader(data).textForm("profileThumbnail").value_or(dataText(data, "profileImage"));
-  if (!image.isEmpty()) writeText(QStringLiteral("profileImage"), image);
-  writeText(QStringLiteral("deviceId"), device.deviceId);
-  writeText(QStringLiteral("deviceName"), device.deviceName);
-  writeText(QStringLiteral("deviceModel"), device.deviceModel);
-  writeText(QStringLiteral("ipAddress"), device.ipAddress);
-  writeText(QStringLiteral("lastLogin"),
+  if (!image.isEmpty()) writeText(preference_keys::profileImage, image);
+  writeText(preference_keys::deviceId, device.deviceId);
+  writeText(preference_keys::deviceName, device.deviceName);
+  writeText(preference_keys::deviceModel, device.deviceModel);
+  writeText(preference_keys::ipAddress, device.ipAddress);
+  writeText(preference_keys::lastLogin,
             Clock::current().now().toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
 }
 

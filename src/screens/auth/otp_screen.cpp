@@ -15,10 +15,13 @@
 #include "auth/otp_sent_notice.h"
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
+#include "platform/preference_keys.h"
 #include "platform/preference_store.h"
+#include "platform/preferences.h"
 #include "services/firebase_messaging_handler.h"
 #include "session/code_login.h"
 #include "session/device_object.h"
+#include "session/device_record.h"
 #include "session/push_token_bookkeeping.h"
 #include "session/session_preferences.h"
 #include "support/async.h"
@@ -216,10 +219,11 @@ void OtpScreen::saveFCMTokenForDevice(const QString& deviceId, const QString& to
 }
 
 QString OtpScreen::getDeviceId() {
-  const std::optional<QString> stored = session_preferences::opened().getString(QStringLiteral("deviceId"));
+  // Without an open store the write below throws, ending the login.
+  const std::optional<QString> stored = preferences ? preferences->getString(preference_keys::deviceId) : std::nullopt;
   if (stored && !stored->isEmpty()) return *stored;
   const QString generated = QStringLiteral("device_") + QString::number(Clock::current().now().toMSecsSinceEpoch());
-  session_preferences::writeText(QStringLiteral("deviceId"), generated);
+  session_preferences::writeText(preference_keys::deviceId, generated);
   return generated;
 }
 
@@ -266,7 +270,8 @@ QCoro::Task<> OtpScreen::verifyOtp() {
       if (token) saveFCMTokenForDevice(usedDeviceId, *token, user, descriptor);
       logLine(QStringLiteral("✅ Login successful"));
       if (self) windowSize = self->window()->size();
-      startDetached(AuthApi::deviceLoginLogout(usedDeviceId, deviceType, 0, windowSize.height(), windowSize.width()),
+      startDetached(AuthApi::deviceLoginLogout(usedDeviceId, device_record::typeWithClientId(deviceType), 0,
+                                               windowSize.height(), windowSize.width()),
                     QStringLiteral("DeviceLoginLogout"));
       co_await startPushHandling();
       if (self && self->isStillShown()) self->navigator()->replaceAll(QStringLiteral("/home"));

@@ -24,6 +24,7 @@
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
+#include "platform/preference_keys.h"
 #include "platform/preferences.h"
 #include "session/session_preferences.h"
 #include "support/async.h"
@@ -133,7 +134,7 @@ void SingupScreen::initState() {
 }
 
 void SingupScreen::checkTheme() {
-  m_isDarkMode = preferences && preferences->getBool(QStringLiteral("isDarkMode")).value_or(false);
+  m_isDarkMode = preferences && preferences->getBool(preference_keys::isDarkMode).value_or(false);
   refresh();
 }
 
@@ -195,12 +196,8 @@ QCoro::Task<> SingupScreen::showCountryCodePicker() {
 }
 
 bool SingupScreen::validateFields() {
-  const SignupFormValues values{m_firstNameEdit->text(),
-                                m_lastNameEdit->text(),
-                                m_emailEdit->text(),
-                                m_birthDateEdit->text(),
-                                m_phoneEdit->text(),
-                                m_passwordEdit->text(),
+  const SignupFormValues values{m_firstNameEdit->text(), m_lastNameEdit->text(), m_emailEdit->text(),
+                                m_birthDateEdit->text(), m_phoneEdit->text(),    m_passwordEdit->text(),
                                 m_privacyAccepted};
   const SignupFormErrors errors = signup_rules::check(values, Clock::current().now().date());
   m_firstNameError = errors.firstName;
@@ -245,9 +242,9 @@ QCoro::Task<> SingupScreen::handleSignup() {
       const QJsonValue data = answer.toObject().value(QStringLiteral("data"));
       if (!data.isString()) throw JsonTypeError(QStringLiteral("the new user's id under \"data\" is not a text"));
       const QString userId = data.toString();
-      session_preferences::writeText(QStringLiteral("userId"), userId);
-      session_preferences::writeText(QStringLiteral("phoneNumber"), phone);
-      session_preferences::writeText(QStringLiteral("countryCode"), countryCode);
+      session_preferences::writeText(preference_keys::userId, userId);
+      session_preferences::writeText(preference_keys::phoneNumber, phone);
+      session_preferences::writeText(preference_keys::countryCode, countryCode);
       // Awaited, not examined: the code screen offers a new code when none arrives.
       co_await AuthApi::generateOtp(
           OrderedJson::object().add(QStringLiteral("userId"), userId).add(QStringLiteral("otpType"), "ALL"));

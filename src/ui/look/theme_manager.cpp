@@ -4,12 +4,14 @@
 
 #include <QPointer>
 
+#include "platform/preference_keys.h"
 #include "platform/preference_store.h"
+#include "platform/preferences.h"
 #include "support/async.h"
 
 namespace {
-const QString kThemeKey = QStringLiteral("app_theme");
-const QString kFontScaleKey = QStringLiteral("font_scale");
+const QString& kThemeKey = preference_keys::appTheme;
+const QString& kFontScaleKey = preference_keys::fontScale;
 }  // namespace
 
 ThemeManager& ThemeManager::instance() {
@@ -20,9 +22,9 @@ ThemeManager& ThemeManager::instance() {
 ThemeManager::ThemeManager() { startDetached(loadPreferences(), QStringLiteral("loading the appearance settings")); }
 
 QCoro::Task<> ThemeManager::loadPreferences() {
-  QPointer<ThemeManager> self(this);
-  PreferenceStore* store = co_await PreferenceStore::instance();
-  if (!self) co_return;
+  // Before start-up has opened the store the defaults stand.
+  PreferenceStore* store = preferences;
+  if (!store) co_return;
   m_themeMode = store->getString(kThemeKey) == QStringLiteral("dark") ? ThemeMode::dark : ThemeMode::light;
   // A stored scale outside the range stands until the next change clamps it.
   m_fontScale = store->getDouble(kFontScaleKey).value_or(1.0);
@@ -59,21 +61,22 @@ QCoro::Task<> ThemeManager::resetToDefaults() {
   QPointer<ThemeManager> self(this);
   m_themeMode = ThemeMode::light;
   m_fontScale = 1.0;
-  PreferenceStore* store = co_await PreferenceStore::instance();
-  store->remove(kThemeKey);
-  store->remove(kFontScaleKey);
+  if (PreferenceStore* store = preferences) {
+    store->remove(kThemeKey);
+    store->remove(kFontScaleKey);
+  }
   if (self) emit changed();
+  co_return;
 }
 
 QCoro::Task<> ThemeManager::saveThemePreference() {
-  // Read before the wait: the value stored is the one this change set.
   const QString value = isDark() ? QStringLiteral("dark") : QStringLiteral("light");
-  PreferenceStore* store = co_await PreferenceStore::instance();
-  store->setString(kThemeKey, value);
+  if (PreferenceStore* store = preferences) store->setString(kThemeKey, value);
+  co_return;
 }
 
 QCoro::Task<> ThemeManager::saveFontScalePreference() {
   const double value = m_fontScale;
-  PreferenceStore* store = co_await PreferenceStore::instance();
-  store->setDouble(kFontScaleKey, value);
+  if (PreferenceStore* store = preferences) store->setDouble(kFontScaleKey, value);
+  co_return;
 }

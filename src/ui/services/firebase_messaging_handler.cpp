@@ -2,8 +2,8 @@
 
 #include "navigation/navigator.h"
 #include "platform/platform_exception.h"
-#include "platform/preference_store.h"
 #include "platform/push_messaging_core.h"
+#include "session/push_token_bookkeeping.h"
 #include "support/failure.h"
 #include "support/log.h"
 #include "support/service_registry.h"
@@ -26,16 +26,7 @@ QCoro::Task<> FirebaseMessagingHandler::initialize(MessageCallback) {
   co_return;
 }
 
-QCoro::Task<> FirebaseMessagingHandler::deleteToken() {
-  try {
-    PreferenceStore* store = co_await PreferenceStore::instance();
-    if (!store->remove(QStringLiteral("fcm_token")))
-      throw MessageException(QStringLiteral("the preference file did not take the removal"));
-    logLine(QStringLiteral("🗑️ FCM token deleted"));
-  } catch (...) {
-    logLine(QStringLiteral("Error deleting FCM token: ") + currentFailureText());
-  }
-}
+QCoro::Task<> FirebaseMessagingHandler::deleteToken() { return PushTokenBookkeeping::removeStoredToken(); }
 
 QCoro::Task<> FirebaseMessagingHandler::unsubscribeFromUserChat(QString) { co_return; }
 

@@ -12,6 +12,7 @@
 #include "main/my_app.h"
 #include "navigation/navigator.h"
 #include "platform/preference_store.h"
+#include "platform/preferences.h"
 #include "splash/splash_screen.h"
 #include "support/await.h"
 #include "support/fakes/fake_facilities.h"
@@ -27,12 +28,14 @@ class MyAppTest : public ::testing::Test {
     registerFakeFacilities();
     PreferenceStore::useFileForTesting(folder.filePath(QStringLiteral("shared_preferences.json")));
     store = awaitTask(PreferenceStore::reopenForTesting());
+    preferences = store;
   }
   void TearDown() override {
     root.reset();
     clock.advance(1s);  // the splash screens are gone and decide nothing
     RootAppearance::instance().apply(false, 1.0);
     ServiceRegistry::instance().clear();
+    preferences = nullptr;
   }
 
   QTemporaryDir folder;

@@ -3,11 +3,13 @@
 #include <functional>
 
 #include <QFile>
+#include <QJsonArray>
 #include <QTemporaryDir>
 
 #include "api/auth_api.h"
 #include "auth_api_account_fixture.h"
 #include "multipart_form.h"
+#include "records/saved_account_model.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -175,6 +177,19 @@ TEST_F(AuthApiAccountTest, TheSwitchAnswerWithTheCredentialsReachesTheCallerButN
             QStringLiteral("https://mail.example/login?username=asha%40mail.example&password=hunter2-pass"));
   EXPECT_FALSE(log.anyContains(QStringLiteral("hunter2-pass")));
   EXPECT_FALSE(log.anyContains(QStringLiteral("fullLoginUrl")));
+}
+
+TEST_F(AuthApiAccountTest, SavedAccountsAreReadWithTheirPasswordWhichNoLogLineCarries) {
+  const qint64 account = addSavedAccount(signIn());
+  LogCapture log;
+  const QJsonValue answer = awaitTask(AuthApi::getSavedAccounts());
+  const QJsonArray list = answer.toObject().value("data").toArray();
+  ASSERT_EQ(list.size(), 1);
+  const SavedAccountModel saved = SavedAccountModel::fromJson(list[0].toObject());
+  EXPECT_EQ(saved.id, account);
+  EXPECT_EQ(saved.password, QStringLiteral("hunter2-pass"));
+  EXPECT_FALSE(log.lines().isEmpty());
+  EXPECT_FALSE(log.anyContains(QStringLiteral("hunter2-pass")));
 }
 
 // --- failures of the operations that raise

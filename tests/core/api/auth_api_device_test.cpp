@@ -5,7 +5,7 @@
 #include "api/auth_api.h"
 #include "auth_api_account_fixture.h"
 #include "platform/preference_store.h"
-#include "platform/preferences.h"
+#include "session/device_record.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -18,7 +18,9 @@ using fake::Fault;
 TEST_F(AuthApiAccountTest, DeviceRecordSendsTheEncodedQueryWithoutTokenAndTruncatedSize) {
   signIn();
   LogCapture log;
-  awaitTask(AuthApi::deviceLoginLogout(QStringLiteral("machine-1"), QStringLiteral("Windows"), 0, 720.2, 1280.7));
+  const QString joined = device_record::typeWithClientId(QStringLiteral("Windows"));
+  EXPECT_EQ(joined, "Windows||" + config::deviceClientId());
+  awaitTask(AuthApi::deviceLoginLogout(QStringLiteral("machine-1"), joined, 0, 720.2, 1280.7));
   const QString query = "RequestType=0&DeviceClientID=machine-1&DeviceType=Windows%7C%7C" + config::deviceClientId() +
                         "&DeviceWidth=1280&DeviceHeight=720";
   sentOnce(QStringLiteral("/api/data/DeviceLoginLogout"), {"GET", query, false});
@@ -26,15 +28,22 @@ TEST_F(AuthApiAccountTest, DeviceRecordSendsTheEncodedQueryWithoutTokenAndTrunca
   EXPECT_TRUE(log.contains(
       QStringLiteral(R"(DeviceLoginLogout Response: {"message":"Device activity recorded","success":true})")));
   ASSERT_EQ(state().deviceRecords.size(), 1u);
-  EXPECT_EQ(state().deviceRecords[0].deviceType, "Windows||" + config::deviceClientId());
+  EXPECT_EQ(state().deviceRecords[0].deviceType, joined);
   EXPECT_EQ(state().deviceRecords[0].width, 1280);
   EXPECT_EQ(state().deviceRecords[0].height, 720);
 
   awaitTask(AuthApi::deviceLoginLogout(QStringLiteral("a&b=c d"), QStringLiteral("My PC"), 2, NAN, 1e300));
   EXPECT_EQ(sentTo(QStringLiteral("/api/data/DeviceLoginLogout")).back().query,
-            "RequestType=2&DeviceClientID=a%26b%3Dc+d&DeviceType=My+PC%7C%7C" + config::deviceClientId() +
-                "&DeviceWidth=0&DeviceHeight=0");
+            "RequestType=2&DeviceClientID=a%26b%3Dc+d&DeviceType=My+PC&DeviceWidth=0&DeviceHeight=0");
   EXPECT_EQ(state().deviceRecords.back().deviceClientId, QStringLiteral("a&b=c d"));
+}
+
+TEST_F(AuthApiAccountTest, DeviceRecordSendsTheTypeItIsGivenAsItIs) {
+  awaitTask(AuthApi::deviceLoginLogout(QStringLiteral("d1"), QStringLiteral("Desktop||OtherClient"), 2, 600, 800));
+  EXPECT_EQ(sentTo(QStringLiteral("/api/data/DeviceLoginLogout")).back().query,
+            QStringLiteral("RequestType=2&DeviceClientID=d1&DeviceType=Desktop%7C%7COtherClient&DeviceWidth=800&"
+                           "DeviceHeight=600"));
+  EXPECT_EQ(state().deviceRecords.back().deviceType, QStringLiteral("Desktop||OtherClient"));
 }
 
 TEST_F(AuthApiAccountTest, DeviceRecordLogsEveryFailureAndCompletes) {
@@ -105,15 +114,6 @@ TEST_F(DeviceListTest, DevicesAreMarkedByTheStoredSessionIdOrDeviceId) {
   }
   awaitTask(AuthApi::getDeviceList());
   sentOnce(QStringLiteral("/api/device/list"), {"GET", "", true});
-}
-
-TEST_F(DeviceListTest, WithoutAnOpenStoreNoDeviceIsMarked) {
-  store->setString(QStringLiteral("deviceId"), QStringLiteral("laptop-7"));
-  preferences = nullptr;
-  const QList<DeviceModel> devices = awaitTask(AuthApi::getDeviceList());
-  preferences = store;
-  EXPECT_EQ(devices.size(), 3);
-  EXPECT_EQ(currentSessions(devices), QStringList());
 }
 
 TEST_F(DeviceListTest, OnlyTheOutlineOfTheAnswerIsLogged) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 
 #include "api/token_manager.h"
 #include "platform/preference_store.h"
 #include "support/await.h"
 #include "support/client_test.h"
+#include "support/failure.h"
+#include "support/log.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
 
@@ -22,6 +26,30 @@ QString tokenExpiringAt(qint64 exp) {
                                  .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
   return QStringLiteral("h.") + QString::fromLatin1(payload) + QStringLiteral(".s");
 }
+
+// Records the log like LogCapture, and throws once when a line beginning with
+// `line` is written: a step of the keeper that breaks off with an error there.
+class LogThatBreaksOnce {
+ public:
+  explicit LogThatBreaksOnce(QString line) : m_line(std::move(line)) {
+    setLogSink([this](const QString& written) {
+      lines.append(written);
+      if (!m_broken && written.startsWith(m_line)) {
+        m_broken = true;
+        throw MessageException(QStringLiteral("the log broke"));
+      }
+    });
+  }
+  ~LogThatBreaksOnce() { setLogSink({}); }
+  LogThatBreaksOnce(const LogThatBreaksOnce&) = delete;
+  LogThatBreaksOnce& operator=(const LogThatBreaksOnce&) = delete;
+
+  QStringList lines;
+
+ private:
+  QString m_line;
+  bool m_broken = false;
+};
 
 class TokenManagerTest : public ClientTest {
  protected:
@@ -216,4 +244,58 @@ TEST_F(TokenManagerTest, ClearSessionRemovesTheSessionKeysAndKeepsTheRest) {
   for (const QString& key : kept) EXPECT_TRUE(store->containsKey(key)) << key.toStdString();
   EXPECT_EQ(store->getBool(QStringLiteral("isLoggedIn")), true);
   EXPECT_EQ(log.lines(), QStringList{QStringLiteral("✅ All session and user data cleared")});
+}
+
+TEST_F(TokenManagerTest, ARenewalThatBreaksOffAnswersFalseToEveryCallerAndEndsTheFlight) {
+  signInExpired();
+  LogThatBreaksOnce log(QStringLiteral(" Status Code: "));  // after the answer came, while every caller waits
+  std::vector<QCoro::Task<bool>> callers;
+  for (int i = 0; i < 3; ++i) callers.push_back(tokens.refreshToken());
+  for (QCoro::Task<bool>& caller : callers) EXPECT_FALSE(awaitTask(std::move(caller)));
+  EXPECT_EQ(sentTo(kRenewalPath).size(), 1u);
+  EXPECT_TRUE(log.lines.contains(QStringLiteral(" Token refresh error: Exception: the log broke")));
+
+  // The next 401 starts a renewal of its own instead of waiting for the broken
+  // one (with a fresh session: the service took the broken renewal's token).
+  signInExpired();
+  EXPECT_TRUE(awaitTask(tokens.refreshToken()));
+  EXPECT_EQ(sentTo(kRenewalPath).size(), 2u);
+}
+
+TEST_F(TokenManagerTest, AStartUpDecisionThatBreaksOffClearsTheSessionAndLeadsToTheSignIn) {
+  signIn();
+  store->setString(QStringLiteral("deviceType"), QStringLiteral("Desktop"));
+  LogThatBreaksOnce log(QStringLiteral("   → Session found in storage"));
+  EXPECT_FALSE(awaitTask(tokens.autoRefreshTokenOnStartup()));
+  const qsizetype error = log.lines.indexOf(QStringLiteral(" Error in auto refresh: Exception: the log broke"));
+  ASSERT_GE(error, 0) << log.lines.join('\n').toStdString();
+  EXPECT_TRUE(log.lines.value(error + 1).startsWith(QStringLiteral("Stack trace: ")));
+  EXPECT_EQ(log.lines.last(), QStringLiteral("✅ All session and user data cleared"));
+  EXPECT_FALSE(log.lines.contains(QStringLiteral("   → RESULT: Go to HOME screen ")));
+  EXPECT_FALSE(store->containsKey(QStringLiteral("accessToken")));
+  EXPECT_FALSE(store->containsKey(QStringLiteral("userId")));
+  EXPECT_TRUE(store->containsKey(QStringLiteral("deviceType")));
+}
+
+TEST_F(TokenManagerTest, AFailedRemovalIsLoggedAndEveryOtherKeyIsStillRemoved) {
+  // A store whose file cannot be written: every removal is refused on disk
+  // while this run no longer sees the key.
+  QTemporaryDir folder;
+  QFile blocker(folder.filePath(QStringLiteral("not-a-folder")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  PreferenceStore::useFileForTesting(blocker.fileName() + QStringLiteral("/shared_preferences.json"));
+  awaitTask(PreferenceStore::reopenForTesting());
+  const QStringList removed = {"accessToken", "refreshToken", "userId", "deviceId", "fcm_token"};
+  for (const QString& key : removed) store->setString(key, QStringLiteral("v"));
+  store->setString(QStringLiteral("sessionId"), QStringLiteral("s"));
+
+  LogCapture log;
+  awaitTask(tokens.clearSession());
+  for (const QString& key : removed) {
+    EXPECT_FALSE(store->containsKey(key)) << key.toStdString();
+    EXPECT_TRUE(log.contains("❌ Error clearing session: could not remove \"" + key + "\"")) << key.toStdString();
+  }
+  EXPECT_TRUE(store->containsKey(QStringLiteral("sessionId")));
+  EXPECT_FALSE(log.contains(QStringLiteral("✅ All session and user data cleared")));
 }

@@ -13,19 +13,20 @@ namespace {
 
 MessagePtr message(messageModel fields) { return std::make_shared<messageModel>(std::move(fields)); }
 
-// Follows the hub the way screens do: queued connections on a context object.
+// Follows the hub on a context object with direct connections: whatever a
+// listener gets, it gets only because the hub itself emitted later.
 class Listener {
  public:
   explicit Listener(ChatStreamService& hub) {
     QObject::connect(
         &hub, &ChatStreamService::stream, &m_context, [this](const MessageList& list) { lists.append(list); },
-        Qt::QueuedConnection);
+        Qt::DirectConnection);
     QObject::connect(
         &hub, &ChatStreamService::backgroundStream, &m_context, [this](const MessagePtr& m) { background.append(m); },
-        Qt::QueuedConnection);
+        Qt::DirectConnection);
     QObject::connect(
         &hub, &ChatStreamService::metadataStream, &m_context,
-        [this](const ChatMetadataEvent& event) { notices.append(event); }, Qt::QueuedConnection);
+        [this](const ChatMetadataEvent& event) { notices.append(event); }, Qt::DirectConnection);
   }
 
   QList<MessageList> lists;
@@ -188,21 +189,33 @@ TEST_F(ChatStreamServiceTest, SetMessagesFillsInRepliesThatComeBeforeTheirOrigin
   EXPECT_EQ(listener.lists[0], (MessageList{reply, original, sameId}));
 }
 
-TEST_F(ChatStreamServiceTest, DeliversInALaterStepAndReplaysNothing) {
+TEST_F(ChatStreamServiceTest, DeliversInALaterStepInOrderAndReplaysNothing) {
   Listener early(hub);
-  hub.addMessage(message({.messageId = 1}));
+  hub.setChatId(QStringLiteral("u1"));
+  hub.addMessage(message({.messageId = 1, .senderId = "u1"}));
   hub.emitChatEvent({.chatId = "g1", .newName = "New", .event = ChatEvent::updated});
+  hub.addMessage(message({.messageId = 5, .senderId = "u9"}));
+  hub.addMessage(message({.messageId = 2, .receiverId = "u1"}));
+  // Nothing reaches even a direct listener inside the calls.
   EXPECT_TRUE(early.lists.isEmpty());
   EXPECT_TRUE(early.notices.isEmpty());
+  EXPECT_TRUE(early.background.isEmpty());
+
+  deliver();
+  // Each list is the cache as its call left it, in the order of the calls.
+  ASSERT_EQ(early.lists.size(), 2);
+  EXPECT_EQ(idsOf(early.lists[0]), (QList<qint64>{1}));
+  EXPECT_EQ(idsOf(early.lists[1]), (QList<qint64>{1, 2}));
+  EXPECT_EQ(idsOf(early.background), (QList<qint64>{5}));
+  EXPECT_EQ(early.notices, (QList<ChatMetadataEvent>{{.chatId = "g1", .newName = "New", .event = ChatEvent::updated}}));
 
   Listener late(hub);
   deliver();
-  EXPECT_EQ(early.lists.size(), 1);
-  EXPECT_EQ(early.notices, (QList<ChatMetadataEvent>{{.chatId = "g1", .newName = "New", .event = ChatEvent::updated}}));
   EXPECT_TRUE(late.lists.isEmpty());
   EXPECT_TRUE(late.notices.isEmpty());
 
   hub.emitChatEvent({.chatId = "", .event = ChatEvent::accountUpdated});
+  EXPECT_TRUE(late.notices.isEmpty());
   deliver();
   EXPECT_EQ(late.notices.size(), 1);
   EXPECT_EQ(early.notices.size(), 2);

@@ -106,10 +106,10 @@ const Shape kDeviceShape{
     {"deviceId", Expect::Text},         {"ipAddress", Expect::TextOrNull},  {"loginTime", Expect::Text},
     {"lastActivityTime", Expect::Text}, {"fcmToken", Expect::Text},         {"isActive", Expect::Boolean}};
 
-const Shape kSavedAccountShape{{"id", Expect::Integer},          {"appId", Expect::Integer},
-                               {"appName", Expect::TextOrNull},  {"appType", Expect::TextOrNull},
-                               {"nickname", Expect::TextOrNull}, {"username", Expect::TextOrNull},
-                               {"loginUrl", Expect::TextOrNull}, {"logoUrl", Expect::TextOrNull}};
+const Shape kSavedAccountShape{
+    {"id", Expect::Integer},          {"appId", Expect::Integer},       {"appName", Expect::TextOrNull},
+    {"appType", Expect::TextOrNull},  {"nickname", Expect::TextOrNull}, {"username", Expect::TextOrNull},
+    {"password", Expect::TextOrNull}, {"loginUrl", Expect::TextOrNull}, {"logoUrl", Expect::TextOrNull}};
 
 const Shape kApplicationShape{{"appId", Expect::Integer},
                               {"appName", Expect::Text},

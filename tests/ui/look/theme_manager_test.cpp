@@ -7,6 +7,7 @@
 
 #include "look/theme_manager.h"
 #include "platform/preference_store.h"
+#include "platform/preferences.h"
 #include "support/await.h"
 #include "support/fakes/fake_facilities.h"
 
@@ -18,8 +19,12 @@ class ThemeManagerTest : public ::testing::Test {
     registerFakeFacilities();
     PreferenceStore::useFileForTesting(folder.filePath(QStringLiteral("shared_preferences.json")));
     store = awaitTask(PreferenceStore::reopenForTesting());
+    preferences = store;
   }
-  void TearDown() override { ServiceRegistry::instance().clear(); }
+  void TearDown() override {
+    preferences = nullptr;
+    ServiceRegistry::instance().clear();
+  }
 
   // A manager that has read the stored values, as the root's one does at start
   // (with the store open, reading needs no more than the steps already queued).

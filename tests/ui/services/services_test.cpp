@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "platform/preference_store.h"
+#include "platform/preferences.h"
 #include "services/firebase_messaging_handler.h"
 #include "services/notification_manager.h"
 #include "support/await.h"
@@ -21,8 +22,12 @@ class PushServicesTest : public ::testing::Test {
     awaitTask(fakes.pushMessaging->initializeApp({}));
     PreferenceStore::useFileForTesting(folder.filePath(QStringLiteral("shared_preferences.json")));
     store = awaitTask(PreferenceStore::reopenForTesting());
+    preferences = store;
   }
-  void TearDown() override { ServiceRegistry::instance().clear(); }
+  void TearDown() override {
+    preferences = nullptr;
+    ServiceRegistry::instance().clear();
+  }
 
   QTemporaryDir folder;
   FakeFacilities fakes{};

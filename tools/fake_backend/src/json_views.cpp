@@ -92,13 +92,15 @@ QJsonObject applicationJson(const Application& application, const BackendState& 
 }
 
 QJsonObject savedAccountJson(const SavedAccount& account, const Application* application, const BackendState& state) {
-  // The password stays with the service; a client gets it only inside the login address.
+  // The list carries the password, as the service's does: the client must read
+  // it without ever writing it to a log.
   return {{"id", account.id},
           {"appId", account.appId},
           {"appName", application ? QJsonValue(application->name) : QJsonValue()},
           {"appType", application ? QJsonValue(application->type) : QJsonValue()},
           {"nickname", account.nickname},
           {"username", account.username},
+          {"password", account.password},
           {"loginUrl", application ? QJsonValue(application->loginUrl) : QJsonValue()},
           {"logoUrl", application ? QJsonValue(state.absoluteUrl(application->logo)) : QJsonValue()}};
 }

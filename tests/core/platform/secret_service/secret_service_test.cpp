@@ -1,3 +1,5 @@
+#include <QProcess>
+
 #include "core/platform/preference_fixture.h"
 #include "platform/keychain_key_store.h"
 #include "support/log_capture.h"
@@ -40,6 +42,34 @@ TEST_F(WithSecretService, ProtectedValuesAreSealedWithAKeyTheKeyringKeeps) {
   EXPECT_FALSE(bytes.contains(stored.key.toHex()));
   for (const QString& key : kSecrets) EXPECT_FALSE(bytes.contains(secretFor(key).toUtf8())) << key.toStdString();
   EXPECT_TRUE(bytes.contains("u1"));
+
+  platform::KeychainKeyStore laterRun;
+  auto reopened = openStore(laterRun);
+  for (const QString& key : kSecrets) EXPECT_EQ(reopened->getString(key), secretFor(key));
+}
+
+// The keyring's default collection is whatever the desktop named it; here it
+// is the "session" one and no "login" collection exists.
+using WithAnotherDefaultCollection = PreferenceFixture;
+
+TEST_F(WithAnotherDefaultCollection, TheKeyIsKeptInTheDefaultCollection) {
+  platform::KeychainKeyStore keyring;
+  ASSERT_EQ(awaitTask(keyring.readKey("no-such-account")).status, Status::NotFound)
+      << "the Secret Service of the test session does not answer";
+  LogCapture log;
+  {
+    auto store = openStore(keyring);
+    for (const QString& key : kSecrets) EXPECT_TRUE(store->setString(key, secretFor(key)));
+  }
+  EXPECT_EQ(warningsIn(log), QStringList());
+
+  QProcess search;
+  search.start(QStringLiteral("secret-tool"), {QStringLiteral("search"), QStringLiteral("--all"),
+                                               QStringLiteral("server"), QStringLiteral("Tavelo Chat")});
+  ASSERT_TRUE(search.waitForFinished(30000));
+  const QByteArray found = search.readAllStandardOutput() + search.readAllStandardError();
+  // The session collection is the only one left, so the key found is kept there.
+  EXPECT_TRUE(found.contains("attribute.user = preference-store-key")) << found.constData();
 
   platform::KeychainKeyStore laterRun;
   auto reopened = openStore(laterRun);
