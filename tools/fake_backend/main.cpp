@@ -1,4 +1,5 @@
-// fake_backend_server --port 8443 --cert-dir DIR [--demo] [--scale N,M]
+// fake_backend_server --port 8443 --cert-dir DIR [--demo] [--scale N,M] [--fault PATH=KIND ...]
+//                     [--request-log FILE] [--code CODE] [--token-lifetime SECONDS]
 // Serves the fake backend on 127.0.0.1 until SIGINT or SIGTERM.
 #include <sys/socket.h>
 #include <unistd.h>
@@ -6,11 +7,13 @@
 #include <cstdio>
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
 #include "demo_data.h"
 #include "fake_backend.h"
+#include "fault_spec.h"
 
 namespace {
 int signalPipe[2];
@@ -45,6 +48,19 @@ bool parseScale(const QString& text, int* chats, int* messages) {
   }
   return chatsOk && messagesOk && *chats >= 0 && *messages >= 0;
 }
+
+// One line per request: method, scheme, path and query, and the body's first
+// kilobytes with its size.
+QByteArray logLineOf(const fake::RecordedRequest& request) {
+  constexpr qsizetype kBodyShown = 4096;
+  QByteArray line = request.method.toUtf8() + ' ' + request.scheme.toUtf8() + ' ' + request.path.toUtf8();
+  if (!request.query.isEmpty()) line += '?' + request.query.toUtf8();
+  if (!request.body.isEmpty()) {
+    line += ' ' + request.body.left(kBodyShown).replace('\n', ' ');
+    if (request.body.size() > kBodyShown) line += "… (" + QByteArray::number(request.body.size()) + " bytes)";
+  }
+  return line + '\n';
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,7 +78,18 @@ int main(int argc, char** argv) {
   const QCommandLineOption scale(QStringLiteral("scale"),
                                  QStringLiteral("Add N chats of M messages each for the demo user."),
                                  QStringLiteral("N,M"));
-  parser.addOptions({port, certDir, demo, scale});
+  const QCommandLineOption fault(QStringLiteral("fault"),
+                                 QStringLiteral("Spoil requests to PATH (repeatable; see the README for KIND)."),
+                                 QStringLiteral("PATH=KIND"));
+  const QCommandLineOption requestLog(QStringLiteral("request-log"),
+                                      QStringLiteral("Append a line for every request to FILE."),
+                                      QStringLiteral("FILE"));
+  const QCommandLineOption code(QStringLiteral("code"), QStringLiteral("Issue CODE as every one-time code."),
+                                QStringLiteral("CODE"));
+  const QCommandLineOption tokenLifetime(QStringLiteral("token-lifetime"),
+                                         QStringLiteral("Access tokens expire after SECONDS (default 3600)."),
+                                         QStringLiteral("SECONDS"));
+  parser.addOptions({port, certDir, demo, scale, fault, requestLog, code, tokenLifetime});
   parser.process(application);
 
   bool portOk = false;
@@ -71,6 +98,22 @@ int main(int argc, char** argv) {
   int messages = 0;
   if (!portOk || portNumber > 65535 || !parser.isSet(certDir) ||
       (parser.isSet(scale) && !parseScale(parser.value(scale), &chats, &messages))) {
+    std::fputs(qPrintable(parser.helpText()), stderr);
+    return 2;
+  }
+  std::vector<fake::FaultSpec> faults;
+  for (const QString& text : parser.values(fault)) {
+    QString error;
+    std::optional<fake::FaultSpec> spec = fake::parseFaultSpec(text, &error);
+    if (!spec) {
+      std::fprintf(stderr, "--fault %s: %s\n", qPrintable(text), qPrintable(error));
+      return 2;
+    }
+    faults.push_back(std::move(*spec));
+  }
+  bool lifetimeOk = true;
+  const qint64 lifetimeSeconds = parser.isSet(tokenLifetime) ? parser.value(tokenLifetime).toLongLong(&lifetimeOk) : 0;
+  if (!lifetimeOk || lifetimeSeconds < 0 || (parser.isSet(code) && parser.value(code).isEmpty())) {
     std::fputs(qPrintable(parser.helpText()), stderr);
     return 2;
   }
@@ -94,6 +137,20 @@ int main(int argc, char** argv) {
   }
   if (parser.isSet(demo)) backend.loadDemoData();
   if (parser.isSet(scale)) backend.loadScaleData(chats, messages);
+  for (fake::FaultSpec& spec : faults) backend.injectFault(spec.path, std::move(spec.fault));
+  if (parser.isSet(code)) backend.setFixedCode(parser.value(code));
+  if (parser.isSet(tokenLifetime)) backend.setAccessTokenLifetime(std::chrono::seconds(lifetimeSeconds));
+  QFile log(parser.value(requestLog));
+  if (parser.isSet(requestLog)) {
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+      std::fprintf(stderr, "cannot write the request log %s\n", qPrintable(log.fileName()));
+      return 1;
+    }
+    backend.observeRequests([&log](const fake::RecordedRequest& request) {
+      log.write(logLineOf(request));
+      log.flush();
+    });
+  }
   quitOnSignals();
   printLine(QStringLiteral("fake backend listening on %1").arg(backend.httpsBaseUrl()));
   if (parser.isSet(demo) || parser.isSet(scale))

@@ -22,7 +22,8 @@ QString decodeAnswerBody(const QByteArray& bytes, const QString& contentType) {
   return QString::fromLatin1(bytes);
 }
 
-QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chrono::milliseconds> limit) {
+QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chrono::milliseconds> limit,
+                                    qint64 largest) {
   QPointer<QNetworkReply> guard(reply);
   bool abortedByLimit = false;
   std::optional<Clock::TimerId> timer;
@@ -34,12 +35,25 @@ QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chr
       }
     });
   }
+  bool abortedBySize = false;
+  const QMetaObject::Connection sizeWatch = QObject::connect(
+      reply, &QNetworkReply::downloadProgress, reply, [reply, largest, &abortedBySize](qint64 received, qint64 total) {
+        if (received > largest || total > largest) {
+          abortedBySize = true;
+          reply->abort();
+        }
+      });
   if (reply->isRunning()) co_await qCoro(reply).waitForFinished();
+  QObject::disconnect(sizeWatch);
   if (timer) Clock::current().cancel(*timer);
 
   HttpAnswer answer;
   const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (status.isValid() && !abortedByLimit) {
+  if (abortedBySize) {
+    answer.tooLarge = true;
+    answer.networkError =
+        QStringLiteral("the answer is larger than ") + QString::number(largest) + QStringLiteral(" bytes");
+  } else if (status.isValid() && !abortedByLimit) {
     answer.status = status.toInt();
     answer.body = decodeAnswerBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
   } else {

@@ -15,6 +15,7 @@ struct HttpAnswer {
   QString body;               // decoded by the answer's character set
   QString networkError;       // why no answer arrived
   bool timedOut = false;
+  bool tooLarge = false;  // the answer went past kLargestAnswer and was cut off
 
   bool answered() const { return status.has_value(); }
 };
@@ -23,7 +24,12 @@ struct HttpAnswer {
 // without one is UTF-8, anything else without one (or with an unknown one) Latin-1.
 QString decodeAnswerBody(const QByteArray& bytes, const QString& contentType);
 
+// The largest answer read: far above any page of records the service sends,
+// so that a larger one is not an answer to read (files are downloaded apart).
+constexpr qint64 kLargestAnswer = 64 * 1024 * 1024;
+
 // Waits for `reply` (which it frees) and reads its answer. With a limit, a
-// reply still running after it on the current Clock is aborted.
-QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply,
-                                    std::optional<std::chrono::milliseconds> limit = std::nullopt);
+// reply still running after it on the current Clock is aborted; so is one
+// whose answer grows past `largest` bytes.
+QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chrono::milliseconds> limit = std::nullopt,
+                                    qint64 largest = kLargestAnswer);

@@ -1,5 +1,7 @@
 #include "config/app_config.h"
 
+#include <QUrl>
+
 #include "build_settings.h"
 
 namespace config {
@@ -15,10 +17,22 @@ QString backendBaseUrl() {
   return overridden.isEmpty() ? QStringLiteral(TAVELO_BACKEND_BASE_URL) : overridden;
 }
 
-QString backendPlainHttpBase() {
-  QString base = backendBaseUrl();
-  if (base.startsWith(QLatin1String("https"))) base.replace(0, 5, QStringLiteral("http"));
-  return base;
+QString backendAddress(const QString& address) {
+  const bool absolute = address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                        address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+  if (!absolute) {
+    // The "/" keeps a value such as "@other.host/x" from being read as part of the host name.
+    const QString separator = address.startsWith(u'/') ? QString() : QStringLiteral("/");
+    return backendBaseUrl() + separator + address;
+  }
+  const QUrl base(backendBaseUrl());
+  QUrl url(address);
+  if (url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0 ||
+      url.host().compare(base.host(), Qt::CaseInsensitive) != 0 || base.scheme() == QLatin1String("http"))
+    return address;
+  url.setScheme(base.scheme());
+  if (url.port() == 80) url.setPort(-1);
+  return url.toString(QUrl::FullyEncoded);
 }
 
 void overrideBackendBaseUrl(const QString& baseUrl) { baseUrlOverride() = baseUrl; }

@@ -7,8 +7,12 @@ namespace config {
 
 // "https://" and the service's host, without a trailing "/".
 QString backendBaseUrl();
-// The backend host over plain HTTP, for file addresses of messages.
-QString backendPlainHttpBase();
+// Where a file or picture address the service gives leads: a path is on the
+// backend's host, reached through its configured scheme; an absolute address
+// on the backend's own host over plain HTTP takes that scheme too (a file is
+// never fetched in the clear from the host that holds the session); an
+// address of any other host stays as given.
+QString backendAddress(const QString& address);
 // Points the client at another backend; only tests and benchmarks use this,
 // since their fake backend listens on a port chosen at run time.
 void overrideBackendBaseUrl(const QString& baseUrl);

@@ -9,14 +9,26 @@
 
 #include "support/log.h"
 
+namespace {
+QString tooLarge() {
+  return QStringLiteral("larger than ") + QString::number(PreferenceFile::maximumSize) + QStringLiteral(" bytes");
+}
+}  // namespace
+
 PreferenceFile::PreferenceFile(QString path) : m_path(std::move(path)) {}
 
 PreferenceFile::Contents PreferenceFile::read() const {
+  const QFileInfo info(m_path);
+  if (!info.exists() && !info.isSymLink()) return {};
+  if (!info.isFile()) return {{}, QStringLiteral("not a regular file")};
+  if (info.size() > maximumSize) return {{}, tooLarge()};
   QFile file(m_path);
-  if (!file.exists()) return {};
   if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
+  // The size is read again: the file may have grown since it was looked at.
+  const QByteArray bytes = file.read(maximumSize + 1);
+  if (bytes.size() > maximumSize) return {{}, tooLarge()};
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
   if (error.error != QJsonParseError::NoError) return {{}, error.errorString()};
   if (!document.isObject()) return {{}, QStringLiteral("not a JSON object")};
   return {document.object(), {}};
@@ -25,7 +37,7 @@ PreferenceFile::Contents PreferenceFile::read() const {
 bool PreferenceFile::write(const QJsonObject& entries) const {
   QDir().mkpath(QFileInfo(m_path).absolutePath());
   QSaveFile file(m_path);
-  if (file.open(QIODevice::WriteOnly)) {
+  if (file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
     file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact));
     if (file.commit()) return true;
   }

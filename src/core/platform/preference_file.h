@@ -11,14 +11,22 @@ class PreferenceFile {
   explicit PreferenceFile(QString path);
   const QString& path() const { return m_path; }
 
+  // The largest file read: far above what the store ever writes, so that a
+  // file of this size is not the store's own.
+  static constexpr qint64 maximumSize = 16 * 1024 * 1024;
+
   struct Contents {
     QJsonObject entries;  // empty when there is no file yet
     QString problem;      // why the file is not a JSON object; empty when it is
   };
+  // Reads only a regular file of at most `maximumSize` bytes: anything else
+  // found at the path (a folder, a pipe, a device, a link to one) is a problem,
+  // never opened, so no read can block or run on without end.
   Contents read() const;
 
-  // Replaces the file with `entries`. A crash or kill midway leaves either the
-  // old file or the new one on disk, never a mix.
+  // Replaces the file with `entries`, readable and writable by its owner only
+  // (it holds names and numbers). A crash or kill midway leaves either the old
+  // file or the new one on disk, never a mix.
   bool write(const QJsonObject& entries) const;
 
   // Moves the file aside under a new name beside it, keeping every byte, so the

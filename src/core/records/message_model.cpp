@@ -24,11 +24,6 @@ bool isFileKind(const std::optional<QString>& messageType) {
   return false;
 }
 
-bool isFullUrl(const QString& address) {
-  return address.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-         address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
 // A message id written by the service either as a number or as its decimal text.
 std::optional<qint64> idFromTextForm(const std::optional<QJsonValue>& value) {
   if (!value) return std::nullopt;
@@ -119,12 +114,7 @@ std::optional<QString> messageModel::messageText() const {
 QString messageModel::fileUrl() const {
   for (const std::optional<QString>* candidate : {&filePath, &fileUrlServer1, &fileUrlServer2}) {
     if (!isNonEmpty(*candidate)) continue;
-    const QString& address = **candidate;
-    if (isFullUrl(address)) return address;
-    // Anything else is a path on the backend host: the "/" keeps a value such as
-    // "@other.host/x" from being read as part of the host name.
-    const QString separator = address.startsWith(u'/') ? QString() : QStringLiteral("/");
-    return config::backendPlainHttpBase() + separator + address;
+    return config::backendAddress(**candidate);
   }
   return QString();
 }

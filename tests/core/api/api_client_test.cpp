@@ -3,14 +3,19 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
 #include <QTemporaryDir>
 
 #include "api/api_client.h"
 #include "api/http_exchange.h"
 #include "config/app_config.h"
+#include "fault_spec.h"
 #include "support/await.h"
 #include "support/client_test.h"
 #include "support/failure.h"
+#include "support/http.h"
+#include "support/log.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
 
@@ -184,6 +189,32 @@ TEST_F(ApiClientTest, AFailedRenewalEndsTheSessionAndLeadsToLogin) {
   EXPECT_EQ(failureOf(ApiClient::callApi("GET", url(kChats), true)),
             QStringLiteral("Exception: Session expired. Please login again."));
   EXPECT_EQ(navigator->routeNames(), before);
+}
+
+// An answer past the largest size is not read whole: the transfer stops there,
+// with a failure that says why, and no log line carries the answer whole.
+TEST_F(ApiClientTest, AnAnswerPastTheLargestSizeIsCutOffWithAClearFailure) {
+  constexpr qint64 kLargest = 200'000;
+  for (const qint64 size : {kLargest / 2, kLargest * 3}) {
+    SCOPED_TRACE(size);
+    backend().injectFault(kChats, Fault::answer(200, fake::hugeAnswer(size)));
+    const HttpAnswer answer =
+        awaitTask(awaitAnswer(httpClient().get(QNetworkRequest(QUrl(url(kChats)))), std::nullopt, kLargest));
+    EXPECT_EQ(answer.tooLarge, size > kLargest);
+    EXPECT_EQ(answer.answered(), size <= kLargest);
+    if (answer.tooLarge) {
+      EXPECT_EQ(answer.networkError, QStringLiteral("the answer is larger than 200000 bytes"));
+    } else {
+      EXPECT_EQ(answer.body.size(), size);
+    }
+  }
+  EXPECT_EQ(kLargestAnswer, 64 * 1024 * 1024) << "what the pipeline reads at most";
+
+  signIn();
+  backend().injectFault(kChats, Fault::answer(500, fake::hugeAnswer(3'000'000)));
+  LogCapture log;
+  EXPECT_FALSE(failureOf(ApiClient::callApi("GET", url(kChats), true)).isEmpty());
+  for (const QString& line : log.lines()) EXPECT_LE(line.size(), kLongestLogLine + 40) << line.left(80).toStdString();
 }
 
 TEST_F(ApiClientTest, BodiesAreReadInTheirCharacterSet) {

@@ -46,13 +46,16 @@ TEST_F(KilledWriter, LeavesTheOldFileOrTheNewOne) {
     writer.setProcessEnvironment(environment);
     writer.start(QCoreApplication::applicationFilePath(),
                  {QStringLiteral("--gtest_filter=KilledWriter.LeavesTheOldFileOrTheNewOne")});
-    // Let it get a few writes further each time, then kill it at some moment of
-    // its writing: a random pause, so the kill does not always land at one spot.
+    // Let it get one to three writes in, then kill it at some moment of its
+    // writing: a random pause, so the kill does not always land at one spot.
+    // The first write replaces a file the last writer left; later ones replace
+    // the writer's own.
+    const int writes = 1 + kill % 3;
     QByteArray output;
     ASSERT_TRUE(waitUntil(
         [&] {
           output += writer.readAllStandardOutput();
-          return output.count("written ") >= kill;
+          return output.count("written ") >= writes;
         },
         std::chrono::seconds(60)));
     QThread::usleep(QRandomGenerator::global()->bounded(20000));

@@ -1,8 +1,11 @@
+#include <sys/stat.h>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QStandardPaths>
 #include <cmath>
+#include <functional>
 
+#include "platform/preference_file.h"
 #include "platform/preferences.h"
 #include "preference_fixture.h"
 #include "support/log_capture.h"
@@ -162,6 +165,61 @@ TEST_F(Preferences, AnUnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(kept.readAll(), bytes);
     EXPECT_EQ(openStore()->getString("userId"), "2");
   }
+}
+
+// What else may stand at the file's path: each is set aside unopened, so no
+// read blocks on a pipe or runs on through a device without end.
+TEST_F(Preferences, AnythingButASmallRegularFileIsSetAsideUnread) {
+  struct Case {
+    const char* what;
+    std::function<void(const QString& path)> make;
+  };
+  const Case cases[] = {
+      {"a pipe", [](const QString& path) { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); }},
+      {"a link to an endless device", [](const QString& path) { ASSERT_TRUE(QFile::link("/dev/zero", path)); }},
+      {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }},
+      {"a file over the size limit",
+       [](const QString& path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         ASSERT_TRUE(file.resize(PreferenceFile::maximumSize + 1));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    c.make(path());
+    LogCapture log;
+    {
+      auto store = openStore();
+      EXPECT_TRUE(store->keys().isEmpty());
+      EXPECT_EQ(log.lines().filter(QStringLiteral("⚠️ The preference file could not be read (")).size(), 1);
+      EXPECT_TRUE(store->setString("userId", "2"));
+    }
+    const QFileInfo info(path());
+    EXPECT_EQ(info.dir()
+                  .entryList({info.fileName() + QStringLiteral(".unreadable-*")}, QDir::AllEntries | QDir::System)
+                  .size(),
+              1)
+        << "what stood there is kept beside the new file";
+    EXPECT_EQ(openStore()->getString("userId"), "2");
+  }
+}
+
+TEST_F(Preferences, TheFileIsReadableAndWritableByItsOwnerOnly) {
+  const auto ownerOnly = [this] {
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                            QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions permissions = QFile::permissions(path());
+    return (permissions & others) == 0 && permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  };
+  EXPECT_TRUE(openStore()->setString("userId", "1"));
+  EXPECT_TRUE(ownerOnly()) << "a new file";
+
+  QFile::setPermissions(path(), QFile::permissions(path()) | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+  EXPECT_TRUE(openStore()->setString("userId", "2"));
+  EXPECT_TRUE(ownerOnly()) << "a file others could read before";
 }
 
 TEST_F(Preferences, WithoutASecretStoreProtectedValuesStayInMemoryWithOneWarning) {

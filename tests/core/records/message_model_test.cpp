@@ -133,18 +133,22 @@ TEST(MessageModel, MessageTextTurnsEscapedLineBreaksIntoRealOnes) {
   }
 }
 
-TEST_F(BackendHost, FileUrlTakesTheFirstAddressAndPutsPathsOnTheBackendHost) {
+TEST_F(BackendHost, FileUrlTakesTheFirstAddressAndPutsPathsOnTheBackendHostOverItsScheme) {
   struct Case {
     messageModel message;
     QString url;
   };
   const Case cases[] = {
-      {{.filePath = "/files/a.png"}, "http://backend.test:8443/files/a.png"},
-      {{.filePath = "files/a.png"}, "http://backend.test:8443/files/a.png"},
+      {{.filePath = "/files/a.png"}, "https://backend.test:8443/files/a.png"},
+      {{.filePath = "files/a.png"}, "https://backend.test:8443/files/a.png"},
       {{.filePath = "https://cdn.test/a.png"}, "https://cdn.test/a.png"},
       {{.filePath = "HTTP://cdn.test/a.png"}, "HTTP://cdn.test/a.png"},
-      {{.filePath = "", .fileUrlServer2 = "/s2/a.png"}, "http://backend.test:8443/s2/a.png"},
-      {{.filePath = "", .fileUrlServer1 = "/s1", .fileUrlServer2 = "/s2"}, "http://backend.test:8443/s1"},
+      // The backend's own host is never reached in the clear.
+      {{.filePath = "http://backend.test:8443/files/a.png"}, "https://backend.test:8443/files/a.png"},
+      {{.filePath = "HTTP://Backend.Test/files/a b.png"}, "https://backend.test/files/a%20b.png"},
+      {{.filePath = "http://backend.test:80/f?x=1"}, "https://backend.test/f?x=1"},
+      {{.filePath = "", .fileUrlServer2 = "/s2/a.png"}, "https://backend.test:8443/s2/a.png"},
+      {{.filePath = "", .fileUrlServer1 = "/s1", .fileUrlServer2 = "/s2"}, "https://backend.test:8443/s1"},
       {{.fileName = "a.png"}, ""},
       {{}, ""},
   };

@@ -2,8 +2,10 @@
 #include <csignal>
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include "support/await.h"
 #include "support/fake_backend_fixture.h"
@@ -95,9 +97,61 @@ TEST_F(Server, StopsOnInterruptAndServesScaleData) {
   EXPECT_TRUE(stopsWith(SIGINT));
 }
 
+// Every switch a person needs to reproduce a failure by hand: a fixed code, a
+// short token lifetime, faults by path, and the request log.
+TEST_F(Server, FaultsCodeTokenLifetimeAndRequestLogComeFromTheCommandLine) {
+  trustedTestCertificates();
+  QTemporaryDir folder;
+  const QString logPath = folder.filePath(QStringLiteral("requests.log"));
+  start({QStringLiteral("--demo"), QStringLiteral("--code"), QStringLiteral("424242"),
+         QStringLiteral("--token-lifetime"), QStringLiteral("120"), QStringLiteral("--request-log"), logPath,
+         QStringLiteral("--fault"), QStringLiteral("/api/home/chats=status:503:{\"success\":false}@2"),
+         QStringLiteral("--fault"), QStringLiteral("/api/user/*=malformed@always")});
+  const QString base = awaitLine(QStringLiteral("^fake backend listening on (https://127\\.0\\.0\\.1:\\d+)$"));
+  ASSERT_FALSE(base.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+  WireClient client(base);
+
+  client.post(QStringLiteral("/api/auth/generate-otp"), QJsonObject{{"userId", "1001"}, {"otpType", "ALL"}});
+  EXPECT_EQ(awaitLine(QStringLiteral("^one-time code for user 1001 \\(9876543210, ALL\\): (\\d{6})$")),
+            QStringLiteral("424242"));
+  const QJsonObject session =
+      client
+          .post(QStringLiteral("/api/auth/login/otp"),
+                QJsonObject{{"username", "9876543210"}, {"otp", "424242"}, {"device", QJsonObject{}}})
+          .json();
+  const QList<QByteArray> jwt = session.value("accessToken").toString().toLatin1().split('.');
+  ASSERT_EQ(jwt.size(), 3) << QJsonDocument(session).toJson().toStdString();
+  const QJsonObject claims =
+      QJsonDocument::fromJson(QByteArray::fromBase64(jwt[1], QByteArray::Base64UrlEncoding)).object();
+  EXPECT_EQ(claims.value("exp").toInteger() - claims.value("iat").toInteger(), 120);
+  client.setToken(session.value("accessToken").toString());
+
+  for (int round = 0; round < 2; ++round) {
+    const WireReply spoiled = client.get(QStringLiteral("/api/home/chats"));
+    EXPECT_EQ(spoiled.status, 503);
+    EXPECT_EQ(spoiled.body, "{\"success\":false}");
+  }
+  EXPECT_EQ(client.get(QStringLiteral("/api/home/chats")).status, 200) << "two requests only";
+  const WireReply malformed = client.get(QStringLiteral("/api/user/getprofile"));
+  EXPECT_EQ(malformed.status, 200);
+  EXPECT_TRUE(QJsonDocument::fromJson(malformed.body).isNull());
+
+  QFile log(logPath);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QList<QByteArray> logged = log.readAll().trimmed().split('\n');
+  ASSERT_EQ(logged.size(), 6);
+  EXPECT_TRUE(logged[0].startsWith("POST https /api/auth/generate-otp {\"")) << logged[0].toStdString();
+  EXPECT_EQ(logged[2].toStdString(), "GET https /api/home/chats");
+  EXPECT_EQ(logged[5].toStdString(), "GET https /api/user/getprofile");
+  EXPECT_TRUE(stopsWith(SIGTERM));
+}
+
 TEST_F(Server, RefusesBadArguments) {
-  for (const QStringList& arguments : {QStringList{QStringLiteral("--scale"), QStringLiteral("ten")},
-                                       QStringList{QStringLiteral("--port"), QStringLiteral("99999")}}) {
+  for (const QStringList& arguments :
+       {QStringList{QStringLiteral("--scale"), QStringLiteral("ten")},
+        QStringList{QStringLiteral("--port"), QStringLiteral("99999")},
+        QStringList{QStringLiteral("--fault"), QStringLiteral("/api/home/chats=explode")},
+        QStringList{QStringLiteral("--token-lifetime"), QStringLiteral("-5")}}) {
     start(arguments);
     ASSERT_TRUE(process.waitForFinished());
     EXPECT_EQ(process.exitCode(), 2) << arguments.join(QLatin1Char(' ')).toStdString();

@@ -39,6 +39,8 @@ class FakeBackend : public QObject {
   const std::vector<RecordedRequest>& requests() const { return m_log.all(); }
   std::vector<RecordedRequest> requestsTo(const QString& path) const { return m_log.to(path); }
   void clearRequests() { m_log.clear(); }
+  // `observer` sees every request as it arrives.
+  void observeRequests(std::function<void(const RecordedRequest&)> observer) { m_log.observe(std::move(observer)); }
 
   // Spoils requests to `path` (a trailing "*" matches every path beginning with the rest).
   void injectFault(const QString& path, Fault fault) { m_faults.add(path, std::move(fault)); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include <QByteArray>
@@ -32,13 +33,19 @@ struct RecordedRequest {
 // Every request received, oldest first, until cleared.
 class RequestLog {
  public:
-  void add(RecordedRequest request) { m_requests.push_back(std::move(request)); }
+  void add(RecordedRequest request) {
+    if (m_observer) m_observer(request);
+    m_requests.push_back(std::move(request));
+  }
+  // `observer` sees every request as it is added.
+  void observe(std::function<void(const RecordedRequest&)> observer) { m_observer = std::move(observer); }
   const std::vector<RecordedRequest>& all() const { return m_requests; }
   std::vector<RecordedRequest> to(const QString& path) const;
   void clear() { m_requests.clear(); }
 
  private:
   std::vector<RecordedRequest> m_requests;
+  std::function<void(const RecordedRequest&)> m_observer;
 };
 
 }  // namespace fake

@@ -1,0 +1,69 @@
+// Faults written on the server's command line.
+#include <gtest/gtest.h>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "fault_spec.h"
+
+using fake::Fault;
+using fake::parseFaultSpec;
+
+TEST(FaultSpec, ReadsEveryKindWithItsArgumentsAndCount) {
+  struct Case {
+    const char* text;
+    const char* path;
+    Fault::Kind kind;
+    int status;
+    QByteArray body;
+    int remaining;
+  };
+  const Case cases[] = {
+      {"/api/home/chats=status:500", "/api/home/chats", Fault::Kind::Answer, 500, "", 1},
+      {"/api/home/chats=status:400:{\"a\":\"x@y:z\"}", "/api/home/chats", Fault::Kind::Answer, 400, "{\"a\":\"x@y:z\"}",
+       1},
+      {"/api/message/*=delay:3000@always", "/api/message/*", Fault::Kind::Delay, 500, "", -1},
+      {"/api/auth/login/otp=drop@3", "/api/auth/login/otp", Fault::Kind::DropConnection, 500, "", 3},
+      {"/api/user/profile=malformed", "/api/user/profile", Fault::Kind::MalformedJson, 500, "", 1},
+      {"/api/user/profile=truncated@1", "/api/user/profile", Fault::Kind::TruncatedJson, 500, "", 1},
+      {"/api/home/chats=wrong-kinds:chatId,title", "/api/home/chats", Fault::Kind::WrongKinds, 500, "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    QString error;
+    const std::optional<fake::FaultSpec> spec = parseFaultSpec(QString::fromUtf8(c.text), &error);
+    ASSERT_TRUE(spec) << error.toStdString();
+    EXPECT_EQ(spec->path, QString::fromLatin1(c.path));
+    EXPECT_EQ(spec->fault.kind, c.kind);
+    EXPECT_EQ(spec->fault.remaining, c.remaining);
+    if (c.kind == Fault::Kind::Answer) {
+      EXPECT_EQ(spec->fault.status, c.status);
+      EXPECT_EQ(spec->fault.body, c.body);
+    }
+  }
+  QString error;
+  EXPECT_EQ(parseFaultSpec(QStringLiteral("/a=delay:250"), &error)->fault.delay, std::chrono::milliseconds(250));
+  EXPECT_EQ(parseFaultSpec(QStringLiteral("/a=wrong-kinds:chatId,title"), &error)->fault.members,
+            QStringList({QStringLiteral("chatId"), QStringLiteral("title")}));
+}
+
+TEST(FaultSpec, AHugeAnswerIsJsonOfExactlyTheSizeAsked) {
+  QString error;
+  const std::optional<fake::FaultSpec> spec = parseFaultSpec(QStringLiteral("/api/home/chats=huge:100000:500"), &error);
+  ASSERT_TRUE(spec) << error.toStdString();
+  EXPECT_EQ(spec->fault.status, 500);
+  EXPECT_EQ(spec->fault.body.size(), 100000);
+  const QJsonObject answer = QJsonDocument::fromJson(spec->fault.body).object();
+  EXPECT_EQ(answer.value(QStringLiteral("success")), false);
+  EXPECT_EQ(answer.value(QStringLiteral("message")).toString().size(), 100000 - 30);
+  EXPECT_EQ(parseFaultSpec(QStringLiteral("/a=huge:64"), &error)->fault.status, 200);
+}
+
+TEST(FaultSpec, RefusesWhatItCannotRead) {
+  for (const char* text : {"api/home/chats=status:500", "=status:500", "/a", "/a=status", "/a=status:42",
+                           "/a=status:600", "/a=delay:soon", "/a=explode", "/a=huge:10", "/a=huge", "/a=drop@0x"}) {
+    SCOPED_TRACE(text);
+    QString error;
+    EXPECT_FALSE(parseFaultSpec(QString::fromLatin1(text), &error));
+    EXPECT_FALSE(error.isEmpty());
+  }
+}
