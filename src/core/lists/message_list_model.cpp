@@ -121,22 +121,10 @@ MessageListModel::Key MessageListModel::keyOf(const MessagePtr& message) {
   return {0, message.get()};
 }
 
-quint64 MessageListModel::fingerprintOf(const messageModel& m) {
+quint64 MessageListModel::inPlaceStateOf(const messageModel& m) {
   quint64 hash = 0;
-  fold(hash, m.messageId);
-  fold(hash, m.senderId);
-  fold(hash, m.storedMessageText);
-  fold(hash, m.sentTime);
-  fold(hash, m.messageType);
-  fold(hash, m.fileName);
-  fold(hash, m.filePath);
-  fold(hash, m.fileSize);
-  fold(hash, m.fileMimeType);
-  fold(hash, m.fileUrlServer1);
-  fold(hash, m.fileUrlServer2);
   fold(hash, m.isDeleted);
   fold(hash, m.isModified);
-  fold(hash, m.userFullName);
   fold(hash, m.replyToMessageId);
   fold(hash, m.replyToSenderName);
   fold(hash, m.replyToMessageText);
@@ -161,7 +149,7 @@ void MessageListModel::setMessages(const MessageList& messages) {
   incoming.reserve(messages.size());
   for (const MessagePtr& message : messages) {
     if (!message) continue;  // a null record has nothing to show
-    incoming.append({.message = message, .fingerprint = fingerprintOf(*message)});
+    incoming.append({.message = message, .inPlace = inPlaceStateOf(*message)});
   }
 
   QList<Key> before;
@@ -215,14 +203,14 @@ void MessageListModel::setMessages(const MessageList& messages) {
     if (i < count) {
       Row& row = m_rows[i];
       const Row& fresh = incoming[i];
-      if (row.fingerprint != fresh.fingerprint) {
-        row.message = fresh.message;
-        row.fingerprint = fresh.fingerprint;
-        readTime(row);
-        changed = true;
-      } else {
-        row.message = fresh.message;  // the same content, perhaps in a new record
-      }
+      // A record seen before has changed when its in-place state moved on
+      // since it was shown; a new record for the same message (an edit, a
+      // reload) when anything in it differs.
+      changed = row.inPlace != fresh.inPlace || (row.message != fresh.message && !(*row.message == *fresh.message));
+      const bool timeMoved = row.message != fresh.message && row.message->sentTime != fresh.message->sentTime;
+      row.message = fresh.message;
+      row.inPlace = fresh.inPlace;
+      if (timeMoved) readTime(row);
       const bool separator = chipAbove(m_rows, i);
       if (separator != row.separator) {
         row.separator = separator;

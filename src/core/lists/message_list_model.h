@@ -91,10 +91,10 @@ class MessageListModel : public QAbstractListModel {
  private:
   struct Row {
     MessagePtr message;
-    quint64 fingerprint = 0;  // of everything a row shows, to see changes made in place
-    qint64 sentAt = 0;        // ms since the epoch, valid when day != 0
-    qint64 day = 0;           // local Julian day of the sent time, 0 when it does not read
-    bool separator = false;   // a date chip shows above the row
+    quint64 inPlace = 0;     // inPlaceStateOf the record when the row last showed it
+    qint64 sentAt = 0;       // ms since the epoch, valid when day != 0
+    qint64 day = 0;          // local Julian day of the sent time, 0 when it does not read
+    bool separator = false;  // a date chip shows above the row
   };
   struct Key {
     qint64 id = 0;
@@ -104,7 +104,11 @@ class MessageListModel : public QAbstractListModel {
   };
 
   static Key keyOf(const MessagePtr& message);
-  static quint64 fingerprintOf(const messageModel& message);
+  // Records are shared with the hub, which changes a few members of a kept
+  // record in place: the deletion mark and the reply it fills in from the
+  // cache. Every other change arrives as a new record (an edit, a reload).
+  // This folds those members, so an old record can be checked cheaply.
+  static quint64 inPlaceStateOf(const messageModel& message);
   static void readTime(Row& row);
   // The oldest row and each first row of a new local day carry a date chip.
   static bool chipAbove(const QList<Row>& rows, int i);
