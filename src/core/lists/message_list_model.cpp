@@ -134,9 +134,24 @@ quint64 MessageListModel::inPlaceStateOf(const messageModel& m) {
 }
 
 void MessageListModel::readTime(Row& row) {
-  const QDateTime time = readMessageTime(row.message->sentTime);
-  row.day = time.isValid() ? time.date().toJulianDay() : 0;
-  row.sentAt = time.isValid() ? time.toMSecsSinceEpoch() : 0;
+  row.day = 0;
+  row.sentAt = 0;
+  const std::optional<QString>& text = row.message->sentTime;
+  if (!text || text->isEmpty()) return;
+  const QDateTime utc =
+      QDateTime::fromString(text->endsWith(QLatin1Char('Z')) ? *text : *text + QLatin1Char('Z'), Qt::ISODateWithMs);
+  if (!utc.isValid()) return;
+  constexpr qint64 kQuarterHour = 15 * 60 * 1000;  // zones and their changes keep to quarter hours
+  constexpr qint64 kDay = 24 * 60 * 60 * 1000;
+  constexpr qint64 kJulianDayOfEpoch = 2440588;
+  const qint64 msecs = utc.toMSecsSinceEpoch();
+  const qint64 quarter = msecs >= 0 ? msecs / kQuarterHour : (msecs - kQuarterHour + 1) / kQuarterHour;
+  auto offset = m_offsets.constFind(quarter);
+  if (offset == m_offsets.cend())
+    offset = m_offsets.insert(quarter, QDateTime::fromMSecsSinceEpoch(quarter * kQuarterHour).offsetFromUtc());
+  const qint64 local = msecs + qint64(*offset) * 1000;
+  row.sentAt = msecs;
+  row.day = (local >= 0 ? local / kDay : (local - kDay + 1) / kDay) + kJulianDayOfEpoch;
 }
 
 bool MessageListModel::chipAbove(const QList<Row>& rows, int i) {
@@ -145,6 +160,7 @@ bool MessageListModel::chipAbove(const QList<Row>& rows, int i) {
 }
 
 void MessageListModel::setMessages(const MessageList& messages) {
+  m_offsets.clear();  // the zone may have changed since the last list
   QList<Row> incoming;
   incoming.reserve(messages.size());
   for (const MessagePtr& message : messages) {

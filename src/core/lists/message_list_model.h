@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -109,7 +110,7 @@ class MessageListModel : public QAbstractListModel {
   // cache. Every other change arrives as a new record (an edit, a reload).
   // This folds those members, so an old record can be checked cheaply.
   static quint64 inPlaceStateOf(const messageModel& message);
-  static void readTime(Row& row);
+  void readTime(Row& row);
   // The oldest row and each first row of a new local day carry a date chip.
   static bool chipAbove(const QList<Row>& rows, int i);
   std::optional<qint64> anchor() const;
@@ -118,4 +119,7 @@ class MessageListModel : public QAbstractListModel {
   std::optional<QString> m_currentUserId;
   bool m_hasMore = true;
   bool m_fetching = false;
+  // Local offsets from UTC (seconds) by quarter hour, for one list: asking the
+  // system for each message's zone costs a file check every time.
+  QHash<qint64, int> m_offsets;
 };
