@@ -4,6 +4,7 @@
 // listening (the hub's own work: copying the list, filling in replies) and
 // once with the model listening and turning the list into notifications, and
 // reports the ratio of the two ("ratio", the model's share on top of the hub).
+// The hub writes a log line for every added message: send standard output away.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,7 +14,6 @@
 
 #include "hub/chat_stream_service.h"
 #include "lists/message_list_model.h"
-#include "support/log.h"
 
 namespace {
 
@@ -118,7 +118,6 @@ BENCHMARK(prependPage)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(
 
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
-  setLogSink([](const QString&) {});  // the hub logs every added message
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
