@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QItemSelectionModel>
+#include <QPersistentModelIndex>
+
+#include "core/lists/model_signals.h"
+#include "core/records/qt_printers.h"
+#include "lists/chat_list_model.h"
+#include "support/log_capture.h"
+
+namespace {
+
+chatModel chat(const QString& id, std::optional<QString> time = std::nullopt) {
+  return chatModel{.chatId = id, .title = QStringLiteral("Chat ") + id, .lastMessageTime = std::move(time)};
+}
+
+// "a b c" -> chats a, b and c.
+QList<chatModel> chats(const QString& ids) {
+  QList<chatModel> list;
+  for (const QString& id : ids.split(QLatin1Char(' '), Qt::SkipEmptyParts)) list.append(chat(id));
+  return list;
+}
+
+QString idsOf(const ChatListModel& model) {
+  QStringList ids;
+  for (int row = 0; row < model.rowCount(); ++row)
+    ids.append(model.index(row).data(ChatListModel::ChatIdRole).toString());
+  return ids.join(QLatin1Char(' '));
+}
+
+QString idsOf(const QList<chatModel>& list) {
+  QStringList ids;
+  for (const chatModel& c : list) ids.append(c.chatId.value_or(QStringLiteral("-")));
+  return ids.join(QLatin1Char(' '));
+}
+
+struct ReplaceCase {
+  const char* name;
+  QString before;
+  QString after;
+  QStringList steps;
+};
+
+class ChatListReplaceTest : public ::testing::TestWithParam<ReplaceCase> {};
+
+}  // namespace
+
+TEST_P(ChatListReplaceTest, ReportsOnlyWhatChanged) {
+  const ReplaceCase& c = GetParam();
+  ChatListModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  model.setChats(chats(c.before));
+  ModelSignals recorded(model);
+
+  model.setChats(chats(c.after));
+
+  EXPECT_EQ(recorded.take(), c.steps);
+  EXPECT_EQ(idsOf(model), c.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChatListReplaceTest,
+    ::testing::Values(ReplaceCase{"Unchanged", "a b c", "a b c", {}},
+                      ReplaceCase{"FirstLoad", "", "a b c", {"insert 0-2"}},
+                      ReplaceCase{"AllGone", "a b c", "", {"remove 0-2"}},
+                      ReplaceCase{"NewOnTop", "a b c", "n a b c", {"insert 0-0"}},
+                      ReplaceCase{"OneDropped", "a b c d", "a c d", {"remove 1-1"}},
+                      ReplaceCase{"MovedToTop", "a b c d", "c a b d", {"move 2->0"}},
+                      ReplaceCase{"TopMovedDown", "a b c d", "b c d a", {"move 0->3"}},
+                      ReplaceCase{"Swapped", "a b", "b a", {"move 0->1"}},
+                      ReplaceCase{"Reversed", "a b c", "c b a", {"move 1->2", "move 0->2"}},
+                      ReplaceCase{
+                          "DroppedMovedAndAdded", "a b c d", "d n a c", {"remove 1-1", "move 2->0", "insert 1-1"}},
+                      ReplaceCase{"NothingInCommon", "a b", "x y z", {"remove 0-1", "insert 0-2"}},
+                      ReplaceCase{"RepeatedIdsMatchedInTurn", "a a b", "b a a", {"move 2->0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChatListModel, ReportsAChangedRowAsAChangeOfThatRowOnly) {
+  ChatListModel model;
+  model.setChats(chats("a b c"));
+  ModelSignals recorded(model);
+  QList<chatModel> next = chats("c a b");
+  next[1] = next[1].copyWith({.lastMessage = QStringLiteral("hello"), .unreadCount = 2});
+
+  model.setChats(next);
+
+  EXPECT_EQ(recorded.take(), (QStringList{"move 2->0", "change 1-1"}));
+  EXPECT_EQ(model.index(1).data(ChatListModel::LastMessageRole), QStringLiteral("hello"));
+  EXPECT_EQ(model.index(1).data(ChatListModel::UnreadCountRole), 2);
+}
+
+TEST(ChatListModel, KeepsTheSelectionAndCurrentRowOnTheirChatOverAReload) {
+  ChatListModel model;
+  model.setChats(chats("a b c d"));
+  QItemSelectionModel selection(&model);
+  selection.setCurrentIndex(model.index(2), QItemSelectionModel::ClearAndSelect);
+  const QPersistentModelIndex held(model.index(3));
+
+  model.setChats(chats("n c a d"));
+
+  EXPECT_EQ(selection.currentIndex().data(ChatListModel::ChatIdRole), QStringLiteral("c"));
+  ASSERT_EQ(selection.selectedIndexes().size(), 1);
+  EXPECT_EQ(selection.selectedIndexes().first().row(), 1);
+  EXPECT_EQ(held.row(), 3);
+}
+
+TEST(ChatListModel, ShowsTheRowsTexts) {
+  ChatListModel model;
+  model.setChats({chatModel{.chatId = QStringLiteral("g1"),
+                            .title = QStringLiteral("book club"),
+                            .lastMessage = QStringLiteral("see you"),
+                            .unreadCount = 250,
+                            .chatType = QStringLiteral("GROUP"),
+                            .image = QStringLiteral("/pics/g1.png"),
+                            .mainImage = QStringLiteral("null")},
+                  chatModel{.chatId = QStringLiteral("u1")}});
+  const QModelIndex group = model.index(0);
+  EXPECT_EQ(group.data(ChatListModel::ChatIdRole), QStringLiteral("g1"));
+  EXPECT_EQ(group.data(ChatListModel::TitleRole), QStringLiteral("book club"));
+  EXPECT_EQ(group.data(ChatListModel::LastMessageRole), QStringLiteral("see you"));
+  EXPECT_EQ(group.data(ChatListModel::UnreadCountRole), 250);
+  EXPECT_EQ(group.data(ChatListModel::IsGroupRole), true);
+  EXPECT_EQ(group.data(ChatListModel::ImageRole), QStringLiteral("/pics/g1.png"));
+  EXPECT_EQ(group.data(ChatListModel::MainImageRole), QString());
+  EXPECT_EQ(group.data(ChatListModel::InitialsRole), QStringLiteral("BC"));
+
+  const QModelIndex bare = model.index(1);
+  EXPECT_EQ(bare.data(ChatListModel::TitleRole), QStringLiteral("Unknown"));
+  EXPECT_EQ(bare.data(ChatListModel::LastMessageRole), QStringLiteral("No messages yet"));
+  EXPECT_EQ(bare.data(ChatListModel::UnreadCountRole), 0);
+  EXPECT_EQ(bare.data(ChatListModel::IsGroupRole), false);
+  EXPECT_EQ(bare.data(ChatListModel::TimeTextRole), QString());
+  EXPECT_EQ(model.rowOf(QStringLiteral("u1")), 1);
+  EXPECT_EQ(model.rowOf(QStringLiteral("zz")), -1);
+}
+
+namespace {
+
+struct OrderCase {
+  const char* name;
+  // id=time pairs; "-" for no time.
+  QList<std::pair<QString, std::optional<QString>>> input;
+  QString expected;
+};
+
+class ChatOrderTest : public ::testing::TestWithParam<OrderCase> {};
+
+const std::optional<QString> none = std::nullopt;
+
+}  // namespace
+
+TEST_P(ChatOrderTest, PutsTheNewestFirst) {
+  QList<chatModel> input;
+  for (const auto& [id, time] : GetParam().input) input.append(chat(id, time));
+  EXPECT_EQ(idsOf(ChatListModel::newestFirst(input)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChatOrderTest,
+    ::testing::Values(
+        OrderCase{"Empty", {}, ""},
+        OrderCase{"LatestFirst",
+                  {{"a", "2024-03-01T10:00:00"}, {"b", "2024-03-02T09:00:00"}, {"c", "2024-02-28T23:59:59.999"}},
+                  "b a c"},
+        OrderCase{"MillisecondsCount", {{"a", "2024-03-01T10:00:00.001"}, {"b", "2024-03-01T10:00:00.002"}}, "b a"},
+        OrderCase{"ZonesCompareAsInstants", {{"a", "2024-03-01T10:00:00+02:00"}, {"b", "2024-03-01T09:30:00Z"}}, "b a"},
+        OrderCase{"MissingTimesLast", {{"a", none}, {"b", "2024-03-01T10:00:00"}, {"c", none}}, "b a c"},
+        OrderCase{"UnparsableAfterValidBeforeMissing",
+                  {{"a", none}, {"b", "yesterday"}, {"c", "2024-01-01T00:00:00"}, {"d", "2024-06-01T00:00:00"}},
+                  "d c b a"},
+        // Pairwise, "x" would be equal to both a and c while c is newer than a:
+        // no consistent order exists that way, here the valid ones still sort.
+        OrderCase{"UnparsableBetweenValidDoesNotBreakTheOrder",
+                  {{"a", "2024-01-01T00:00:00"}, {"x", "not a time"}, {"c", "2024-05-01T00:00:00"}},
+                  "c a x"},
+        OrderCase{"EqualTimesKeepTheirOrder",
+                  {{"a", "2024-03-01T10:00:00"}, {"b", "2024-03-01T10:00:00"}, {"c", "2024-03-01T10:00:00"}},
+                  "a b c"},
+        OrderCase{"UnparsableKeepTheirOrder", {{"b", "??"}, {"a", ""}, {"c", "soon"}}, "b a c"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChatListModel, LogsEachTimeThatDoesNotParse) {
+  LogCapture log;
+  ChatListModel::newestFirst(
+      {chat("a", QStringLiteral("soon")), chat("b", QStringLiteral("2024-01-01T00:00:00")), chat("c")});
+  ASSERT_EQ(log.lines().size(), 1);
+  EXPECT_TRUE(log.lines().first().startsWith(QStringLiteral("Sorting error: ")));
+}
+
+namespace {
+
+// A Wednesday at noon, local time.
+const QDateTime noon(QDate(2024, 3, 13), QTime(12, 0));
+
+// The service's form of a local moment: UTC without a zone.
+QString serviceTime(const QDateTime& local) {
+  return local.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+struct TimeCase {
+  const char* name;
+  std::optional<QString> time;
+  QString expected;
+};
+
+class ChatTimeTest : public ::testing::TestWithParam<TimeCase> {};
+
+}  // namespace
+
+TEST_P(ChatTimeTest, FormatsTheTimeColumn) {
+  EXPECT_EQ(ChatListModel::formatTime(GetParam().time, noon), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChatTimeTest,
+    ::testing::Values(TimeCase{"None", std::nullopt, ""}, TimeCase{"Empty", QString(), ""},
+                      TimeCase{"TodayMorning", serviceTime(noon.addSecs(-(2 * 3600 + 55 * 60))), "09:05 AM"},
+                      TimeCase{"TodayAfternoonWithZone", noon.addSecs(3600).toUTC().toString(Qt::ISODate), "01:00 PM"},
+                      TimeCase{"ThreeDaysAgo", serviceTime(noon.addDays(-3)), "Sunday"},
+                      TimeCase{"AlmostSevenDaysAgo", serviceTime(noon.addDays(-7).addSecs(60)), "Wednesday"},
+                      TimeCase{"SevenDaysAgoExactly", serviceTime(noon.addDays(-7)), "06/Mar/2024"},
+                      TimeCase{"LongAgo", serviceTime(QDateTime(QDate(2023, 12, 25), QTime(18, 30))), "25/Dec/2023"},
+                      TimeCase{"Unparsable", "last week", "last week"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChatListModel, InitialsComeFromTheFirstTwoWords) {
+  const QList<std::pair<std::optional<QString>, QString>> cases = {
+      {QStringLiteral("ann marie lee"), QStringLiteral("AM")},
+      {QStringLiteral("  z  "), QStringLiteral("Z")},
+      {QStringLiteral("Bo\t\nChan"), QStringLiteral("BC")},
+      {QStringLiteral("   "), QStringLiteral("?")},
+      {QString(), QStringLiteral("?")},
+      {std::nullopt, QStringLiteral("?")}};
+  for (const auto& [title, initials] : cases)
+    EXPECT_EQ(ChatListModel::getInitialsFromTitle(title), initials)
+        << title.value_or(QStringLiteral("<none>")).toStdString();
+}

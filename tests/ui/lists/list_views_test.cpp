@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "lists/chat_list_model.h"
+#include "lists/chat_list_view.h"
+#include "lists/message_bubble_delegate.h"
+#include "lists/message_list_model.h"
+#include "lists/message_list_view.h"
+#include "look/root_appearance.h"
+#include "support/manual_clock.h"
+#include "support/screenshot.h"
+
+namespace {
+
+void deliver() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+MessagePtr message(qint64 id, const QString& sender, const QString& text, const QString& sentTime) {
+  return std::make_shared<messageModel>(messageModel{.messageId = id,
+                                                     .senderId = sender,
+                                                     .storedMessageText = text,
+                                                     .sentTime = sentTime,
+                                                     .messageType = QStringLiteral("TEXT")});
+}
+
+MessageList conversation(qint64 first, int count) {
+  MessageList list;
+  for (int i = 0; i < count; ++i)
+    list.append(message(first + i, i % 2 ? QStringLiteral("42") : QStringLiteral("17"),
+                        QStringLiteral("Message number %1").arg(first + i), QStringLiteral("2024-03-13T10:00:00")));
+  return list;
+}
+
+class MessageListViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RootAppearance::instance().apply(false, 1.0);
+    reset();
+    model.setCurrentUserId(QStringLiteral("17"));
+    view.setMessageModel(&model);
+    view.resize(420, 600);
+    view.show();
+  }
+  void TearDown() override { reset(); }
+  static void reset() {
+    hub.setMessages({});
+    hub.setChatId(std::nullopt);
+    deliver();
+  }
+  void load(const MessageList& list) {
+    hub.setMessages(list, QStringLiteral("42"));
+    deliver();
+  }
+
+  static inline ChatStreamService& hub = ChatStreamService::instance();
+  MessageListModel model{hub};
+  MessageListView view;
+};
+
+}  // namespace
+
+TEST_F(MessageListViewTest, HasAsManyWidgetsForTenThousandMessagesAsForOneThousand) {
+  load(conversation(1, 1000));
+  const qsizetype withThousand = view.findChildren<QWidget*>().size();
+  reset();
+  load(conversation(1, 10000));
+  ASSERT_EQ(model.rowCount(), 10000);
+  EXPECT_EQ(view.findChildren<QWidget*>().size(), withThousand);
+}
+
+TEST_F(MessageListViewTest, OpensAtTheNewestMessageAndStaysThereWhenOneArrives) {
+  load(conversation(1, 200));
+  QScrollBar* bar = view.verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_TRUE(view.viewport()->rect().intersects(view.visualRect(view.model()->index(199, 0))));
+
+  hub.addMessage(message(201, QStringLiteral("42"), QStringLiteral("new"), QStringLiteral("2024-03-13T11:00:00")));
+  deliver();
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_TRUE(view.viewport()->rect().intersects(view.visualRect(view.model()->index(200, 0))));
+}
+
+TEST_F(MessageListViewTest, AsksForTheOlderPageOnlyNearTheTopAndKeepsTheMessagesInSight) {
+  QSignalSpy wanted(&model, &MessageListModel::olderPageWanted);
+  const MessageList shown = conversation(201, 200);
+  load(shown);
+  EXPECT_EQ(wanted.size(), 0);  // the newest message in sight asks for nothing
+
+  QScrollBar* bar = view.verticalScrollBar();
+  bar->setValue(bar->minimum() + MessageListView::kFetchDistance + 50);
+  deliver();
+  EXPECT_EQ(wanted.size(), 0);
+  bar->setValue(bar->minimum() + 20);
+  deliver();
+  ASSERT_EQ(wanted.size(), 1);
+  EXPECT_EQ(wanted.first().at(0).toLongLong(), 201);
+
+  const QModelIndex topBefore = view.indexAt(QPoint(0, 0));
+  const qint64 topId = topBefore.data(MessageListModel::MessageIdRole).toLongLong();
+  const int topOffset = view.visualRect(topBefore).top();
+  load(conversation(1, 200) + shown);
+  model.finishFetchMore(true);
+
+  const QModelIndex topAfter = view.indexAt(QPoint(0, 0));
+  EXPECT_EQ(topAfter.data(MessageListModel::MessageIdRole).toLongLong(), topId);
+  EXPECT_EQ(view.visualRect(topAfter).top(), topOffset);
+  EXPECT_GT(bar->value() - bar->minimum(), MessageListView::kFetchDistance);
+  EXPECT_EQ(wanted.size(), 1);
+}
+
+TEST_F(MessageListViewTest, ALongTextMakesATallerRowThanAShortOne) {
+  load({message(1, QStringLiteral("42"), QStringLiteral("short"), QStringLiteral("2024-03-13T10:00:00")),
+        message(2, QStringLiteral("42"), QStringLiteral("long ").repeated(80), QStringLiteral("2024-03-13T10:01:00")),
+        message(3, QStringLiteral("42"), QStringLiteral("short"), QStringLiteral("2024-03-13T10:02:00"))});
+  const int shortRow = view.visualRect(view.model()->index(2, 0)).height();
+  const int longRow = view.visualRect(view.model()->index(1, 0)).height();
+  EXPECT_GT(longRow, 3 * shortRow);
+  for (int row = 0; row < 3; ++row)
+    EXPECT_EQ(view.visualRect(view.model()->index(row, 0)).width(), view.viewport()->width());
+}
+
+TEST(MessageBubbleDelegate, LabelsTheDateChip) {
+  const QDate today(2024, 3, 13);
+  EXPECT_EQ(MessageBubbleDelegate::formatDateForSeparator(today, today), QStringLiteral("TODAY"));
+  EXPECT_EQ(MessageBubbleDelegate::formatDateForSeparator(today.addDays(-1), today), QStringLiteral("YESTERDAY"));
+  EXPECT_EQ(MessageBubbleDelegate::formatDateForSeparator(QDate(2024, 3, 5), today), QStringLiteral("5/Mar/2024"));
+  EXPECT_EQ(MessageBubbleDelegate::formatDateForSeparator(today.addDays(1), today), QStringLiteral("14/Mar/2024"));
+}
+
+TEST(ChatListView, RowsShareOneHeightAndAClickReportsTheChat) {
+  RootAppearance::instance().apply(false, 1.0);
+  ChatListModel model;
+  QList<chatModel> chats;
+  for (int i = 0; i < 50; ++i)
+    chats.append(chatModel{.chatId = QString::number(i), .title = QStringLiteral("Chat %1").arg(i), .unreadCount = i});
+  model.setChats(chats);
+  ChatListView view;
+  view.setChatModel(&model);
+  view.resize(400, 500);
+  view.show();
+  deliver();
+
+  const int height = view.visualRect(model.index(0)).height();
+  EXPECT_GE(height, 45);
+  EXPECT_EQ(view.visualRect(model.index(3)).height(), height);
+  EXPECT_EQ(view.visualRect(model.index(3)).top(), 3 * height);
+
+  QSignalSpy activated(&view, &ChatListView::chatActivated);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(2)).center());
+  ASSERT_EQ(activated.size(), 1);
+  EXPECT_EQ(activated.first().at(0).toString(), QStringLiteral("2"));
+
+  view.setSelectedChatId(QStringLiteral("4"));
+  model.setChats(QList<chatModel>{chats[4]} + chats.mid(0, 4) + chats.mid(5));
+  EXPECT_EQ(view.currentIndex().row(), 0);
+  EXPECT_TRUE(view.selectionModel()->isSelected(model.index(0)));
+}
+
+namespace {
+
+class ListScreenshots : public ::testing::TestWithParam<bool> {
+ protected:
+  void TearDown() override {
+    RootAppearance::instance().apply(false, 1.0);
+    ChatStreamService::instance().setMessages({});
+    deliver();
+  }
+  QString name(const char* what) const {
+    return QString::fromLatin1(what) + (GetParam() ? QStringLiteral("_dark") : QStringLiteral("_light"));
+  }
+};
+
+}  // namespace
+
+TEST_P(ListScreenshots, ChatList) {
+  RootAppearance::instance().apply(GetParam(), 1.0);
+  ManualClock clock(QDateTime(QDate(2024, 3, 13), QTime(15, 0)));
+  ChatListModel model;
+  model.setChats({chatModel{.chatId = QStringLiteral("u1"),
+                            .title = QStringLiteral("Ann Lee"),
+                            .lastMessage = QStringLiteral("See you tomorrow at the station"),
+                            .lastMessageTime = QDateTime(QDate(2024, 3, 13), QTime(9, 5)).toUTC().toString(Qt::ISODate),
+                            .unreadCount = 3},
+                  chatModel{.chatId = QStringLiteral("g1"),
+                            .title = QStringLiteral("Book club"),
+                            .lastMessage = QStringLiteral("A very long last message that does not fit on one line and "
+                                                          "has to end in an ellipsis"),
+                            .lastMessageTime = QStringLiteral("2024-03-10T08:00:00"),
+                            .unreadCount = 250,
+                            .chatType = QStringLiteral("GROUP")},
+                  chatModel{.chatId = QStringLiteral("u2"),
+                            .title = QStringLiteral("bo"),
+                            .lastMessageTime = QStringLiteral("2023-12-25T18:30:00")},
+                  chatModel{.chatId = QStringLiteral("u3")}});
+  ChatListView view;
+  view.setChatModel(&model);
+  view.resize(420, 320);
+  view.show();
+  view.setSelectedChatId(QStringLiteral("u2"));
+  deliver();
+  EXPECT_FALSE(saveScreenshot(&view, name("chat_list")).isEmpty());
+}
+
+TEST_P(ListScreenshots, MessageList) {
+  RootAppearance::instance().apply(GetParam(), 1.0);
+  ManualClock clock(QDateTime(QDate(2024, 3, 13), QTime(15, 0)));
+  ChatStreamService& hub = ChatStreamService::instance();
+  MessageListModel model(hub);
+  model.setCurrentUserId(QStringLiteral("17"));
+  MessageListView view;
+  view.setMessageModel(&model);
+  view.resize(420, 560);
+  view.show();
+  MessageList list = {
+      message(1, QStringLiteral("42"), QStringLiteral("Hello there!"), QStringLiteral("2024-03-12T08:00:00")),
+      message(2, QStringLiteral("17"),
+              QStringLiteral("Hi! How are you doing? This text is long enough to wrap onto "
+                             "a second and perhaps a third line."),
+              QStringLiteral("2024-03-12T08:02:00")),
+      message(3, QStringLiteral("42"), QStringLiteral("Fine, thanks."), QStringLiteral("2024-03-13T09:00:00")),
+      message(4, QStringLiteral("17"), QStringLiteral("Good to hear"), QStringLiteral("2024-03-13T09:01:00")),
+      message(5, QStringLiteral("42"), QStringLiteral("gone"), QStringLiteral("2024-03-13T09:02:00"))};
+  list[2]->userFullName = QStringLiteral("Ann Lee");
+  list[3]->replyToMessageId = 3;
+  list[3]->isModified = true;
+  hub.setMessages(list, QStringLiteral("42"));
+  deliver();
+  hub.deleteMessage(5);
+  deliver();
+  EXPECT_FALSE(saveScreenshot(&view, name("message_list")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Themes, ListScreenshots, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? std::string("Dark") : std::string("Light"); });
