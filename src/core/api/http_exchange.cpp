@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include "support/clock.h"
+#include "support/failure.h"
 
 QString decodeAnswerBody(const QByteArray& bytes, const QString& contentType) {
   static const QRegularExpression charsetPattern(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
@@ -48,4 +49,8 @@ QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chr
   }
   reply->deleteLater();
   co_return answer;
+}
+
+void requireAnswered(const HttpAnswer& answer) {
+  if (!answer.answered()) throw NetworkFailure(answer.networkError, answer.timedOut);
 }

@@ -27,3 +27,7 @@ QString decodeAnswerBody(const QByteArray& bytes, const QString& contentType);
 // reply still running after it on the current Clock is aborted.
 QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply,
                                     std::optional<std::chrono::milliseconds> limit = std::nullopt);
+
+// Raises a NetworkFailure when no HTTP answer arrived: of the kind TimedOut
+// when its time limit stopped the transfer, else Offline.
+void requireAnswered(const HttpAnswer& answer);
