@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, and the fuzz targets.
+# AddressSanitizer + UndefinedBehaviorSanitizer build, the fuzz targets, and the
+# Windows host under Wine.
 # Exits non-zero on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -48,6 +49,11 @@ if [ -d fuzz ]; then
   if bash scripts/fuzz.sh; then passed_total=$((passed_total + 1)); else
     echo "test: fuzzing found a failure"; failed=1; failed_total=$((failed_total + 1))
   fi
+fi
+
+# The Windows host: cross-built and tested under Wine, counted as one suite.
+if bash scripts/windows.sh; then passed_total=$((passed_total + 1)); else
+  echo "test: Windows suite failed"; failed=1; failed_total=$((failed_total + 1))
 fi
 
 echo "all suites: ${passed_total} passed, ${failed_total} failed"

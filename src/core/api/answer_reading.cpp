@@ -10,6 +10,10 @@ bool succeeded(const QJsonValue& answer) {
   return answer.toObject().value(QStringLiteral("success")) == QJsonValue(true);
 }
 
+bool statusTrue(const QJsonValue& answer) {
+  return answer.toObject().value(QStringLiteral("status")) == QJsonValue(true);
+}
+
 QString messageOr(const QJsonValue& answer, const QString& fallback) {
   return json_fields::ObjectReader(answer.toObject()).textForm("message").value_or(fallback);
 }

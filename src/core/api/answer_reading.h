@@ -3,12 +3,18 @@
 #include <QJsonValue>
 #include <QString>
 
-// Reading the sign-in endpoints' answers the way the screens judge them.
+// Reading the service's answers the way every caller judges them: anything
+// but a true "success" (or, for the answers that report so, "status") is a
+// failure, told by its "message" or by the caller's own text.
 namespace answer_reading {
 
 // Whether the answer is an object whose "success" is the boolean true.
 bool succeeded(const QJsonValue& answer);
-// The text form of the answer's "message", or `fallback` when it has none.
+// Whether the answer is an object whose "status" is the boolean true (the
+// member changes and the message delete answer so).
+bool statusTrue(const QJsonValue& answer);
+// The text form of the answer's "message", or `fallback` when it has none
+// (absent or null).
 QString messageOr(const QJsonValue& answer, const QString& fallback);
 
 }  // namespace answer_reading

@@ -43,7 +43,7 @@ QNetworkReply* send(const QString& method, const QNetworkRequest& request, const
 
 QCoro::Task<HttpAnswer> exchange(QString method, QNetworkRequest request, std::optional<OrderedJson> body) {
   HttpAnswer answer = co_await awaitAnswer(send(method, request, body));
-  if (!answer.answered()) throw NetworkFailure(answer.networkError);
+  requireAnswered(answer);
   co_return answer;
 }
 
@@ -89,7 +89,7 @@ QCoro::Task<QJsonValue> ApiClient::callApi(QString method, QString url, bool use
     NetworkService* network = NetworkService::to();
     if (!network || !network->isConnected()) {
       logLine(QStringLiteral(" No internet connection"));
-      throw MessageException(QStringLiteral("No internet connection"));
+      throw MessageException(QStringLiteral("No internet connection"), FailureKind::Offline);
     }
     const std::optional<QString> token = storedAccessToken();
     logLine(QStringLiteral(" API Call: ") + url);
@@ -110,7 +110,7 @@ QCoro::Task<QJsonValue> ApiClient::callApi(QString method, QString url, bool use
       if (!renewed) {
         logLine(QStringLiteral(" Token refresh failed - session expired"));
         co_await TokenManager::instance().endSession();
-        throw MessageException(kSessionExpired);
+        throw MessageException(kSessionExpired, FailureKind::Unauthorised);
       }
       const std::optional<QString> newToken = storedAccessToken();
       if (newToken && !newToken->isEmpty()) {
@@ -121,7 +121,7 @@ QCoro::Task<QJsonValue> ApiClient::callApi(QString method, QString url, bool use
       }
     }
 
-    if (*answer.status < 200 || *answer.status > 299) throw MessageException(answer.body);
+    if (*answer.status < 200 || *answer.status > 299) throw MessageException(answer.body, FailureKind::Server);
     co_return decodedAnswer(answer.body);
   } catch (const std::exception& error) {
     logLine(QStringLiteral(" API Error: ") + withSentSecretsMasked(failureText(error), body.value_or(OrderedJson())));
@@ -151,7 +151,7 @@ QCoro::Task<QJsonValue> ApiClient::uploadFile(Fields fields, QString filePath, s
     QNetworkReply* reply = httpClient().post(request, multipart);
     multipart->setParent(reply);
     const HttpAnswer answer = co_await awaitAnswer(reply);
-    if (!answer.answered()) throw NetworkFailure(answer.networkError);
+    requireAnswered(answer);
     logLine(QStringLiteral(" Response Status: ") + QString::number(*answer.status));
 
     if (*answer.status == 401) co_return failureResult(QStringLiteral("Authentication failed"));
@@ -188,7 +188,7 @@ QCoro::Task<QJsonValue> ApiClient::callMultipartApi(Fields files, QString url, s
     QNetworkReply* reply = httpClient().post(request, multipart);
     multipart->setParent(reply);
     const HttpAnswer answer = co_await awaitAnswer(reply);
-    if (!answer.answered()) throw NetworkFailure(answer.networkError);
+    requireAnswered(answer);
     logLine(QStringLiteral(" Response Status: ") + QString::number(*answer.status));
 
     co_return requireJson(parseJsonAnswer(answer.body));

@@ -7,6 +7,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "records/common_groups.h"
 #include "records/contact.h"
@@ -29,8 +30,124 @@ struct GroupService {
   static QString groupMembers(const QString& groupId);
 };
 
-// One operation per backend endpoint. Bodies are passed by the callers with
-// their members in the order the service documents.
+// --- request bodies
+// Each operation that takes a body is given one of these, turned into JSON by
+// its toJson(), which writes the members in the order the service documents.
+
+// The code request ("/api/auth/generate-otp").
+struct GenerateOtpRequest {
+  OrderedJson userId{};                  // as the service gave it: a text or a number
+  std::optional<QString> phoneNumber{};  // only when asking for a new code
+  QString otpType{};                     // "ALL", "EMAIL" or "MOBILE"
+  std::optional<OrderedJson> device{};   // a device descriptor, when the caller has one
+  OrderedJson toJson() const;
+};
+
+// The phone or e-mail verification ("/api/auth/verify-otp").
+struct VerifyOtpRequest {
+  QString userId{};
+  QString otpCode{};
+  QString otpType{};  // "Email" or "Mobile"
+  OrderedJson toJson() const;
+};
+
+// The device the code login names: the descriptor's members with their fallbacks.
+struct CodeLoginDevice {
+  QString deviceName{};
+  QString deviceType{};
+  QString deviceId{};
+  QString fcmToken{};
+  QString ipAddress{};
+  OrderedJson toJson() const;
+};
+
+// The code login ("/api/auth/login/otp").
+struct LoginWithOtpRequest {
+  QString username{};  // the mobile number
+  QString otp{};
+  OrderedJson device{};
+  OrderedJson toJson() const;
+};
+
+// The registration ("/api/auth/signup").
+struct SignupRequest {
+  QString firstName{};
+  QString lastName{};
+  std::optional<QString> birthDate{};  // "yyyy-MM-dd"; null when not given
+  QString email{};
+  QString mobileNo{};
+  QString countryCode{};
+  QString password{};
+  OrderedJson toJson() const;
+};
+
+// The profile change ("/api/user/updateprofile").
+struct UpdateProfileRequest {
+  QString userId{};
+  QString firstName{};
+  QString lastName{};
+  std::optional<QString> birthDate{};  // "yyyy-MM-dd"; null when not given
+  QString about{};
+  QString companyName{};
+  QString designation{};
+  QString email{};
+  QString mobileNo{};
+  OrderedJson toJson() const;
+};
+
+// A saved account of another application ("/api/account/save-account").
+struct SaveAccountRequest {
+  qint64 id = 0;  // 0 for a new one, else the saved account being edited
+  qint64 appId = 0;
+  QString nickname{};
+  QString username{};
+  QString password{};
+  OrderedJson toJson() const;
+};
+
+// A text message ("/api/message/send-text").
+struct SendMessageRequest {
+  QString messageText{};
+  QString chatType{};    // "USER" or "GROUP"
+  QString receiverId{};  // "" in a group chat
+  QString groupId{};     // "" in a one-to-one chat
+  std::optional<qint64> replyToMessageId{};
+  OrderedJson toJson() const;
+};
+
+// A new group ("/api/group/create").
+struct CreateGroupRequest {
+  QString groupName{};
+  QStringList memberIds{};  // the chosen users' chat ids
+  OrderedJson toJson() const;
+};
+
+// Making a member an administrator or taking that back ("/api/group/groupadmin-member").
+struct UpdateAdminRequest {
+  QString groupId{};
+  QString userId{};
+  bool isAdmin = false;
+  QString senderId{};  // the signed-in user
+  OrderedJson toJson() const;
+};
+
+// Removing a member ("/api/group/remove-member").
+struct RemoveMemberRequest {
+  QString groupId{};
+  QString userId{};
+  QString senderId{};  // the signed-in user
+  OrderedJson toJson() const;
+};
+
+// Adding a member ("/api/group/add-member").
+struct AddMemberRequest {
+  QString groupId{};
+  QString userId{};
+  OrderedJson toJson() const;
+};
+
+// One operation per backend endpoint. The operations that take a body are
+// given one of the requests above through its toJson().
 class AuthApi {
  public:
   // --- sign-in

@@ -3,6 +3,7 @@
 
 #include <QJsonArray>
 
+#include "api/answer_reading.h"
 #include "api/api_client.h"
 #include "api/auth_api.h"
 #include "api/json_answer.h"
@@ -43,10 +44,6 @@ QJsonValue memberOr(const QJsonObject& answer, const char* key, const QJsonValue
   return value ? *value : fallback;
 }
 
-bool saysSuccess(const QJsonValue& answer) {
-  return answer.isObject() && answer.toObject().value(QLatin1String("success")) == QJsonValue(true);
-}
-
 // A window size as the whole logical pixels the device record carries. A size
 // no window has (not finite, or too large for an integer) is sent as 0 rather
 // than converted with undefined behaviour.
@@ -67,7 +64,7 @@ QJsonObject phoneSearchResultOf(const QJsonValue& answer) {
   if (!answer.isObject()) return phoneSearchFailed();
   const QJsonObject object = answer.toObject();
   const QJsonArray users = object.value(QLatin1String("data")).toArray();
-  if (saysSuccess(answer) && !users.isEmpty())
+  if (answer_reading::succeeded(answer) && !users.isEmpty())
     return phoneSearchResult(true, QJsonArray{users.first()},
                              memberOr(object, "message", QStringLiteral("User found")));
   return phoneSearchResult(false, {}, memberOr(object, "message", QStringLiteral("User not found")));
@@ -92,7 +89,7 @@ QCoro::Task<QJsonObject> logoutRequest(QString path, std::optional<OrderedJson> 
 }
 
 QList<DeviceModel> devicesOf(const QJsonValue& answer) {
-  if (!saysSuccess(answer)) return {};
+  if (!answer_reading::succeeded(answer)) return {};
   const QJsonValue data = answer.toObject().value(QLatin1String("data"));
   if (data.isObject()) return {DeviceModel::fromJson(data.toObject())};
   QList<DeviceModel> devices;
@@ -110,7 +107,7 @@ QString outlineOfDeviceAnswer(const QJsonValue& answer) {
   if (!answer.isObject()) return jsonKindName(answer);
   const QJsonValue data = answer.toObject().value(QLatin1String("data"));
   return QStringLiteral("success %1, data %2")
-      .arg(saysSuccess(answer) ? QStringLiteral("true") : QStringLiteral("not true"),
+      .arg(answer_reading::succeeded(answer) ? QStringLiteral("true") : QStringLiteral("not true"),
            data.isArray() ? QString::number(data.toArray().size()) + QStringLiteral(" entries") : jsonKindName(data));
 }
 
@@ -187,7 +184,7 @@ QCoro::Task<ResponseModel<UplodProfileImage>> AuthApi::uploaduserProfileImage(QS
     }
     const QJsonObject object = answer.toObject();
     const std::optional<QString> message = json_fields::ObjectReader(object).text("message");
-    if (saysSuccess(answer)) {
+    if (answer_reading::succeeded(answer)) {
       result.status = true;
       result.message = message.value_or(QStringLiteral("Profile image uploaded successfully"));
       result.data = UplodProfileImage::fromJson(object);

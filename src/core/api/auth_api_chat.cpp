@@ -4,6 +4,7 @@
 #include <QNetworkRequest>
 #include <QUrl>
 
+#include "api/answer_reading.h"
 #include "api/api_client.h"
 #include "api/auth_api.h"
 #include "api/http_exchange.h"
@@ -48,7 +49,6 @@ QCoro::Task<QJsonValue> loggedCall(QString operation, QString method, QString ur
   }
 }
 
-bool isTrue(const QJsonValue& value) { return value.isBool() && value.toBool(); }
 bool isFalse(const QJsonValue& value) { return value.isBool() && !value.toBool(); }
 
 QJsonObject requiredObject(const QJsonValue& answer) {
@@ -171,12 +171,12 @@ QCoro::Task<QJsonValue> AuthApi::updateGroupMessage(qint64 messageId, QString ne
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
     if (token && !token->isEmpty()) request.setRawHeader("Authorization", "Bearer " + token->toUtf8());
     const HttpAnswer answer = co_await awaitAnswer(httpClient().post(request, OrderedJson(newText).toJsonBytes()));
-    if (!answer.answered()) throw NetworkFailure(answer.networkError);
+    requireAnswered(answer);
 
     const std::optional<QJsonValue> json = parseJsonAnswer(answer.body);
     logLine(QStringLiteral("Response Status: ") + decimal(*answer.status));
     logLine(QStringLiteral("Response Body: ") + (json ? redactedForLog(*json) : answer.body));
-    if (*answer.status < 200 || *answer.status > 299) throw MessageException(answer.body);
+    if (*answer.status < 200 || *answer.status > 299) throw MessageException(answer.body, FailureKind::Server);
     co_return requireJson(json);
   } catch (...) {
     logAndRaise(QStringLiteral("updateGroupMessage"));
@@ -202,8 +202,7 @@ QCoro::Task<QString> AuthApi::createGroup(OrderedJson body) {
   const QJsonValue answer =
       co_await ApiClient::callApi(kPost, address(QStringLiteral("/api/group/create")), true, std::move(body));
   const QJsonObject object = answer.toObject();
-  if (!answer.isObject() || !isTrue(object.value(QStringLiteral("success"))))
-    throw MessageException(QStringLiteral("Create group failed"));
+  if (!answer_reading::succeeded(answer)) throw MessageException(QStringLiteral("Create group failed"));
   co_return json_fields::textFormOf(object.value(QStringLiteral("data")));
 }
 
@@ -213,7 +212,7 @@ QCoro::Task<QList<Contact>> AuthApi::getAllUsersForGroup() {
   const QJsonObject object = answer.toObject();
   const QJsonValue data = object.value(QStringLiteral("data"));
   QList<Contact> contacts;
-  if (!isTrue(object.value(QStringLiteral("success"))) || !data.isArray()) co_return contacts;
+  if (!answer_reading::succeeded(answer) || !data.isArray()) co_return contacts;
   for (const QJsonValue& element : data.toArray()) {
     const QJsonObject chat = requiredElementObject(element);
     if (chat.value(QStringLiteral("chatType")) == QJsonValue(QStringLiteral("USER")))

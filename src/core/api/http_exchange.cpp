@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include "support/clock.h"
+#include "support/failure.h"
 
 QString decodeAnswerBody(const QByteArray& bytes, const QString& contentType) {
   static const QRegularExpression charsetPattern(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
@@ -62,4 +63,11 @@ QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chr
   }
   reply->deleteLater();
   co_return answer;
+}
+
+void requireAnswered(const HttpAnswer& answer) {
+  if (answer.tooLarge)
+    throw MessageException(QStringLiteral("The answer was too large to read (") + answer.networkError +
+                           QLatin1Char(')'));
+  if (!answer.answered()) throw NetworkFailure(answer.networkError, answer.timedOut);
 }

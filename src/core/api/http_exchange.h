@@ -33,3 +33,8 @@ constexpr qint64 kLargestAnswer = 64 * 1024 * 1024;
 // whose answer grows past `largest` bytes.
 QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chrono::milliseconds> limit = std::nullopt,
                                     qint64 largest = kLargestAnswer);
+
+// Raises a NetworkFailure when no HTTP answer arrived: of the kind TimedOut
+// when its time limit stopped the transfer, else Offline; an answer cut off
+// for its size raises a failure that says so.
+void requireAnswered(const HttpAnswer& answer);

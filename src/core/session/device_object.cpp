@@ -11,16 +11,16 @@ std::optional<QString> member(const QVariantMap& deviceInfo, const QString& key)
   return it->toString();
 }
 
-OrderedJson forCodeLogin(const QVariantMap& deviceInfo, const QString& deviceId, const std::optional<QString>& token) {
+CodeLoginDevice forCodeLogin(const QVariantMap& deviceInfo, const QString& deviceId,
+                             const std::optional<QString>& token) {
   const QString unknown = QStringLiteral("Unknown");
-  OrderedJson device = OrderedJson::object();
-  device.add(QStringLiteral("deviceName"), member(deviceInfo, QStringLiteral("deviceName")).value_or(unknown))
-      .add(QStringLiteral("deviceType"), member(deviceInfo, QStringLiteral("deviceType")).value_or(unknown))
-      .add(QStringLiteral("deviceId"), deviceId)
-      .add(QStringLiteral("fcmToken"), token.value_or(QStringLiteral("fcm_not_available")))
-      .add(QStringLiteral("ipAddress"),
-           member(deviceInfo, QStringLiteral("ipAddress")).value_or(QStringLiteral("192.168.1.1")));
-  return device;
+  return {
+      .deviceName = member(deviceInfo, QStringLiteral("deviceName")).value_or(unknown),
+      .deviceType = member(deviceInfo, QStringLiteral("deviceType")).value_or(unknown),
+      .deviceId = deviceId,
+      .fcmToken = token.value_or(QStringLiteral("fcm_not_available")),
+      .ipAddress = member(deviceInfo, QStringLiteral("ipAddress")).value_or(QStringLiteral("192.168.1.1")),
+  };
 }
 
 OrderedJson asReceived(const QVariantMap& deviceInfo) {

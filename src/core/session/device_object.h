@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVariantMap>
 
+#include "api/auth_api.h"
 #include "support/ordered_json.h"
 
 // The "device" objects the code screen sends, built from the device
@@ -16,7 +17,8 @@ std::optional<QString> member(const QVariantMap& deviceInfo, const QString& key)
 
 // For the code login: "deviceName", "deviceType", "deviceId", "fcmToken" and
 // "ipAddress", each with its fallback.
-OrderedJson forCodeLogin(const QVariantMap& deviceInfo, const QString& deviceId, const std::optional<QString>& token);
+CodeLoginDevice forCodeLogin(const QVariantMap& deviceInfo, const QString& deviceId,
+                             const std::optional<QString>& token);
 
 // For the new-code request: the descriptor as received. A variant map keeps no
 // order, so the descriptor's own members come in its order, any others after them.

@@ -1,16 +1,20 @@
 #include "support/failure.h"
 
-QString failureText(const std::exception& error) {
-  if (const auto* failure = dynamic_cast<const Failure*>(&error)) return failure->text();
-  return QString::fromUtf8(error.what());
+QString failureText(const std::exception& error) { return failureReport(error).text; }
+
+QString currentFailureText() { return currentFailureReport().text; }
+
+FailureReport failureReport(const std::exception& error) {
+  if (const auto* failure = dynamic_cast<const Failure*>(&error)) return {failure->kind(), failure->text()};
+  return {FailureKind::Other, QString::fromUtf8(error.what())};
 }
 
-QString currentFailureText() {
+FailureReport currentFailureReport() {
   try {
     throw;
   } catch (const std::exception& error) {
-    return failureText(error);
+    return failureReport(error);
   } catch (...) {
-    return QStringLiteral("unknown error");
+    return {FailureKind::Other, QStringLiteral("unknown error")};
   }
 }

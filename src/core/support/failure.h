@@ -5,26 +5,39 @@
 #include <QByteArray>
 #include <QString>
 
+// What went wrong with a request, decided where the failure is raised, so that
+// callers need not guess it from the words of the text.
+enum class FailureKind {
+  Offline,       // no connection: refused before sending, or the connection failed or dropped
+  TimedOut,      // the transfer ran past its time limit
+  Unauthorised,  // a 401 that the renewal could not cure: the session has ended
+  Server,        // the service answered with a status outside 200 to 299
+  Other,         // anything else (an unreadable answer, a local fault)
+};
+
 // A failure that travels as an exception and has a text form that screens show,
 // strip or search for words.
 class Failure : public std::exception {
  public:
   const QString& text() const { return m_text; }
+  FailureKind kind() const { return m_kind; }
   const char* what() const noexcept override { return m_utf8.constData(); }
 
  protected:
-  explicit Failure(QString text) : m_text(std::move(text)), m_utf8(m_text.toUtf8()) {}
+  explicit Failure(QString text, FailureKind kind = FailureKind::Other)
+      : m_text(std::move(text)), m_utf8(m_text.toUtf8()), m_kind(kind) {}
 
  private:
   QString m_text;
   QByteArray m_utf8;
+  FailureKind m_kind;
 };
 
 // A failure carrying a message for the user; its text form is "Exception: " + message.
 class MessageException : public Failure {
  public:
-  explicit MessageException(QString message)
-      : Failure(QStringLiteral("Exception: ") + message), m_message(std::move(message)) {}
+  explicit MessageException(QString message, FailureKind kind = FailureKind::Other)
+      : Failure(QStringLiteral("Exception: ") + message, kind), m_message(std::move(message)) {}
   const QString& message() const { return m_message; }
 
  private:
@@ -37,14 +50,28 @@ class JsonTypeError : public Failure {
   explicit JsonTypeError(const QString& detail) : Failure(QStringLiteral("type error: ") + detail) {}
 };
 
-// No HTTP answer arrived (refused or dropped connection, failed handshake).
-// The sign-in screens recognise such a failure by the word "SocketException".
+// No HTTP answer arrived (refused or dropped connection, failed handshake, or
+// a transfer stopped by its time limit). The sign-in screens recognise these
+// by the words "SocketException" and "TimeoutException" in the text.
 class NetworkFailure : public Failure {
  public:
-  explicit NetworkFailure(const QString& networkError)
-      : Failure(QStringLiteral("ClientException with SocketException: ") + networkError) {}
+  explicit NetworkFailure(const QString& networkError, bool timedOut = false)
+      : Failure(timedOut ? QStringLiteral("TimeoutException: ") + networkError
+                         : QStringLiteral("ClientException with SocketException: ") + networkError,
+                timedOut ? FailureKind::TimedOut : FailureKind::Offline) {}
+};
+
+// A caught failure as callers judge it: its kind and its text form.
+struct FailureReport {
+  FailureKind kind = FailureKind::Other;
+  QString text;
 };
 
 // The text form of any caught failure.
 QString failureText(const std::exception& error);
 QString currentFailureText();  // of the exception being handled, inside a catch block
+
+// The kind and text form of any caught failure; an exception that is no
+// Failure is of the kind Other.
+FailureReport failureReport(const std::exception& error);
+FailureReport currentFailureReport();  // inside a catch block

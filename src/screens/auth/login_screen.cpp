@@ -9,6 +9,7 @@
 
 #include "api/answer_reading.h"
 #include "api/auth_api.h"
+#include "api/failure_words.h"
 #include "auth/auth_card.h"
 #include "auth/auth_title.h"
 #include "auth/country_code_selector.h"
@@ -33,21 +34,16 @@ namespace {
 
 constexpr int kPickerWidth = 300;
 
-// Which words of a failure's text decide the message shown; the first match wins.
-struct FailureMessage {
-  const char* part;
-  const char* message;
-};
-constexpr FailureMessage kFailureMessages[] = {
-    {"401", "Session expired. Please login again."},
-    {"500", "Server error. Please try again later."},
-    {"SocketException", "No internet connection"},
+// Which words of a failure decide the message shown; the first match wins.
+constexpr failure_words::Row kFailureMessages[] = {
+    {FailureWord::Status401, "Session expired. Please login again."},
+    {FailureWord::Status500, "Server error. Please try again later."},
+    {FailureWord::SocketException, "No internet connection"},
 };
 
-QString messageForFailure(const QString& text) {
-  for (const FailureMessage& row : kFailureMessages)
-    if (text.contains(QLatin1String(row.part))) return QString::fromUtf8(row.message);
-  return QStringLiteral("Something went wrong. Please try again.");
+QString messageForFailure(const FailureReport& failure) {
+  return failure_words::firstMatch(failure, kFailureMessages)
+      .value_or(QStringLiteral("Something went wrong. Please try again."));
 }
 
 // The text form of a member of the registration answer's "data", "" when absent.
@@ -161,10 +157,9 @@ QCoro::Task<> LoginScreen::handleGenerateOTP() {
         if (self) self->replaceWith(QStringLiteral("/signup"), {{QStringLiteral("phoneNumber"), number}});
       } else {
         // Only a thrown failure stops the run: the answer itself is not examined.
-        co_await AuthApi::generateOtp(OrderedJson::object()
-                                          .add(QStringLiteral("userId"), OrderedJson::fromJsonValue(*userId))
-                                          .add(QStringLiteral("otpType"), "ALL")
-                                          .add(QStringLiteral("device"), device.toJson()));
+        const GenerateOtpRequest request{
+            .userId = OrderedJson::fromJsonValue(*userId), .otpType = QStringLiteral("ALL"), .device = device.toJson()};
+        co_await AuthApi::generateOtp(request.toJson());
         const QString userIdText = json_fields::textFormOf(*userId);
         storeIdentity(userIdText, number, countryCode, data, device);
         if (self)
@@ -196,9 +191,9 @@ QCoro::Task<> LoginScreen::showCountryCodePicker() {
 }
 
 void LoginScreen::handleApiError(const std::exception& failure) {
-  const QString text = failureText(failure);
-  showError(messageForFailure(text));
-  logLine(QStringLiteral("API Error: ") + text);
+  const FailureReport report = failureReport(failure);
+  showError(messageForFailure(report));
+  logLine(QStringLiteral("API Error: ") + report.text);
 }
 
 void LoginScreen::showError(const QString& text) { showRedNotice(text); }

@@ -1,37 +1,29 @@
 #include "auth/otp_failure_messages.h"
 
-#include <array>
-#include <utility>
-
-#include <QJsonObject>
-
-#include "records/json_fields.h"
+#include "api/failure_words.h"
 
 namespace otp_messages {
 
-std::optional<QString> forFailure(const QString& failureText) {
-  static const QString sessionExpired = QStringLiteral("Session expired. Please login again.");
-  static const QString offline = QStringLiteral("No internet connection");
-  static const std::array<std::pair<QString, QString>, 6> rows{{
-      {QStringLiteral("401"), sessionExpired},
-      {QStringLiteral("Session expired"), sessionExpired},
-      {QStringLiteral("500"), QStringLiteral("Server error or invalid Otp. Please try again later.")},
-      {QStringLiteral("SocketException"), offline},
-      {QStringLiteral("No internet connection"), offline},
-      {QStringLiteral("TimeoutException"), QStringLiteral("Request timeout. Please try again.")},
-  }};
-  for (const auto& [part, message] : rows)
-    if (failureText.contains(part)) return message;
-  return std::nullopt;
-}
+namespace {
 
-QString forLoginFailure(const QString& failureText) {
-  return forFailure(failureText).value_or(QStringLiteral("Verification failed. Please try again."));
-}
+constexpr const char* kSessionExpired = "Session expired. Please login again.";
+constexpr const char* kOffline = "No internet connection";
 
-QString answerMessage(const QJsonValue& answer, const QString& fallback) {
-  const std::optional<QJsonValue> message = json_fields::ObjectReader(answer.toObject()).present("message");
-  return message ? json_fields::textFormOf(*message) : fallback;
+constexpr failure_words::Row kRows[] = {
+    {FailureWord::Status401, kSessionExpired},
+    {FailureWord::SessionExpired, kSessionExpired},
+    {FailureWord::Status500, "Server error or invalid Otp. Please try again later."},
+    {FailureWord::SocketException, kOffline},
+    {FailureWord::NoInternetConnection, kOffline},
+    {FailureWord::TimeoutException, "Request timeout. Please try again."},
+};
+
+}  // namespace
+
+std::optional<QString> forFailure(const FailureReport& failure) { return failure_words::firstMatch(failure, kRows); }
+
+QString forLoginFailure(const FailureReport& failure) {
+  return forFailure(failure).value_or(QStringLiteral("Verification failed. Please try again."));
 }
 
 }  // namespace otp_messages

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "api/answer_reading.h"
 #include "api/auth_api.h"
 #include "auth/otp_card.h"
 #include "auth/otp_exit_dialog.h"
@@ -258,14 +259,12 @@ QCoro::Task<> OtpScreen::verifyOtp() {
     logLine(QStringLiteral("📱 OTP Verification for user: ") + user);
     logLine(QStringLiteral("📱 FCM Token present: ") + (token ? QStringLiteral("true") : QStringLiteral("false")));
     logLine(QStringLiteral("📱 Device ID: ") + usedDeviceId);
-    const OrderedJson device = device_object::forCodeLogin(descriptor, usedDeviceId, token);
-    OrderedJson body = OrderedJson::object();
-    body.add(QStringLiteral("username"), phone).add(QStringLiteral("otp"), code).add(QStringLiteral("device"), device);
-
-    const QJsonValue answer = co_await AuthApi::loginWithOtp(std::move(body));
+    const CodeLoginDevice device = device_object::forCodeLogin(descriptor, usedDeviceId, token);
+    const LoginWithOtpRequest request{.username = phone, .otp = code, .device = device.toJson()};
+    const QJsonValue answer = co_await AuthApi::loginWithOtp(request.toJson());
     const std::optional<CodeLogin> session = CodeLogin::fromAnswer(answer);
     if (session) {
-      const QString deviceType = device.find(u"deviceType")->toText();
+      const QString deviceType = device.deviceType;
       session->store({user, phone, usedDeviceId, deviceType});
       if (token) saveFCMTokenForDevice(usedDeviceId, *token, user, descriptor);
       logLine(QStringLiteral("✅ Login successful"));
@@ -276,14 +275,14 @@ QCoro::Task<> OtpScreen::verifyOtp() {
       co_await startPushHandling();
       if (self && self->isStillShown()) self->navigator()->replaceAll(QStringLiteral("/home"));
     } else {
-      failureMessage = otp_messages::answerMessage(answer, QStringLiteral("Invalid OTP"));
+      failureMessage = answer_reading::messageOr(answer, QStringLiteral("Invalid OTP"));
     }
   } catch (...) {
-    const QString failure = currentFailureText();
+    const FailureReport failure = currentFailureReport();
     // An error answer may repeat the code or the push token it was sent.
     const OrderedJson secrets =
         OrderedJson::object().add(QStringLiteral("otp"), code).add(QStringLiteral("fcmToken"), token);
-    logLine(QStringLiteral("❌ OTP VERIFY ERROR => ") + withSentSecretsMasked(failure, secrets));
+    logLine(QStringLiteral("❌ OTP VERIFY ERROR => ") + withSentSecretsMasked(failure.text, secrets));
     failureMessage = otp_messages::forLoginFailure(failure);
   }
   if (!self) co_return;
@@ -308,17 +307,15 @@ QCoro::Task<> OtpScreen::resendOtp() {
   refresh();
 
   QPointer<OtpScreen> self(this);
-  OrderedJson body = OrderedJson::object();
-  body.add(QStringLiteral("userId"), userId)
-      .add(QStringLiteral("phoneNumber"), phoneNumber)
-      .add(QStringLiteral("otpType"), QStringLiteral("ALL"))
-      .add(QStringLiteral("device"), device_object::asReceived(deviceInfo));
-  std::optional<QString> thrown;
+  const GenerateOtpRequest request{.userId = userId,
+                                   .phoneNumber = phoneNumber,
+                                   .otpType = QStringLiteral("ALL"),
+                                   .device = device_object::asReceived(deviceInfo)};
+  std::optional<FailureReport> thrown;
   try {
-    const QJsonValue answer = co_await AuthApi::generateOtp(std::move(body));
+    const QJsonValue answer = co_await AuthApi::generateOtp(request.toJson());
     if (!self || !self->isStillShown()) co_return;
-    const QJsonObject object = answer.toObject();
-    if (object.value(QStringLiteral("success")) == QJsonValue(true)) {
+    if (answer_reading::succeeded(answer)) {
       self->m_codeField->clear();
       self->startResendTimer();
       self->m_codeField->setFocus();
@@ -326,10 +323,10 @@ QCoro::Task<> OtpScreen::resendOtp() {
     } else {
       self->m_canResend = true;
       self->refresh();
-      self->showError(otp_messages::answerMessage(answer, QStringLiteral("Failed to resend OTP")));
+      self->showError(answer_reading::messageOr(answer, QStringLiteral("Failed to resend OTP")));
     }
   } catch (...) {
-    thrown = currentFailureText();
+    thrown = currentFailureReport();
   }
   if (!self || !self->isStillShown()) co_return;
   if (thrown) {

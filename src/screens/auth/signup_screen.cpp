@@ -224,16 +224,16 @@ QCoro::Task<> SingupScreen::handleSignup() {
     const QString birthDate = m_birthDateEdit->text();
     if (!birthDate.isEmpty())
       m_birthDateForRequest = signup_rules::parseBirthDate(birthDate).toString(QStringLiteral("yyyy-MM-dd"));
-    const OrderedJson body =
-        OrderedJson::object()
-            .add(QStringLiteral("FirstName"), m_firstNameEdit->text().trimmed())
-            .add(QStringLiteral("LastName"), m_lastNameEdit->text().trimmed())
-            .add(QStringLiteral("BirthDate"), m_birthDateForRequest.isEmpty() ? OrderedJson() : m_birthDateForRequest)
-            .add(QStringLiteral("Email"), m_emailEdit->text().trimmed())
-            .add(QStringLiteral("MobileNo"), phone)
-            .add(QStringLiteral("CountryCode"), countryCode)
-            .add(QStringLiteral("Password"), m_passwordEdit->text().trimmed());
-    const QJsonValue answer = co_await AuthApi::signup(body);
+    const SignupRequest request{
+        .firstName = m_firstNameEdit->text().trimmed(),
+        .lastName = m_lastNameEdit->text().trimmed(),
+        .birthDate = m_birthDateForRequest.isEmpty() ? std::nullopt : std::optional<QString>(m_birthDateForRequest),
+        .email = m_emailEdit->text().trimmed(),
+        .mobileNo = phone,
+        .countryCode = countryCode,
+        .password = m_passwordEdit->text().trimmed(),
+    };
+    const QJsonValue answer = co_await AuthApi::signup(request.toJson());
     if (!answer.isObject()) {
       if (self) self->showError(failedSignup());
     } else if (!answer_reading::succeeded(answer)) {
@@ -246,8 +246,8 @@ QCoro::Task<> SingupScreen::handleSignup() {
       session_preferences::writeText(preference_keys::phoneNumber, phone);
       session_preferences::writeText(preference_keys::countryCode, countryCode);
       // Awaited, not examined: the code screen offers a new code when none arrives.
-      co_await AuthApi::generateOtp(
-          OrderedJson::object().add(QStringLiteral("userId"), userId).add(QStringLiteral("otpType"), "ALL"));
+      const GenerateOtpRequest codeRequest{.userId = userId, .otpType = QStringLiteral("ALL")};
+      co_await AuthApi::generateOtp(codeRequest.toJson());
       if (self)
         self->replaceWith(QStringLiteral("/otp"), {{QStringLiteral("phoneNumber"), phone},
                                                    {QStringLiteral("userId"), userId},

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <span>
+
+#include <QString>
+
+#include "support/failure.h"
+
+// The words by which the sign-in screens tell failures apart. Each screen
+// keeps its own order and messages; what counts as showing a word is decided
+// here only.
+enum class FailureWord {
+  Status401,             // "401"
+  SessionExpired,        // "Session expired"
+  Status500,             // "500"
+  SocketException,       // "SocketException"
+  NoInternetConnection,  // "No internet connection"
+  TimeoutException,      // "TimeoutException"
+};
+
+namespace failure_words {
+
+// The word as it appears in a failure's text.
+QString spelling(FailureWord word);
+
+// Whether the failure shows `word`: its text contains it, or, for
+// "TimeoutException", it is a transfer that ran past its time limit.
+bool shows(const FailureReport& failure, FailureWord word);
+
+// One row of a screen's table: the message for a failure that shows `word`.
+struct Row {
+  FailureWord word;
+  const char* message;  // UTF-8
+};
+
+// The message of the first row whose word the failure shows; none when no row matches.
+std::optional<QString> firstMatch(const FailureReport& failure, std::span<const Row> rows);
+
+}  // namespace failure_words
