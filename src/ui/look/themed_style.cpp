@@ -90,7 +90,9 @@ void ThemedStyle::drawCheckBox(const QStyleOption* option, QPainter* painter) co
   painter->restore();
 }
 
+// Like Fusion, only once the keyboard has moved the focus: a click shows no ring.
 void ThemedStyle::drawFocusRing(const QStyleOption* option, QPainter* painter) const {
+  if (!(option->state & State_KeyboardFocusChange)) return;
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   painter->setPen(QPen(m_theme.inputFocusedBorder, 1));

@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -130,6 +131,23 @@ TEST_P(StockWidgetsTest, ScrollBarsAreThinWithAHandleInTheThemesGrey) {
   const QImage picture = page.grab().toImage();
   EXPECT_LE(distance(picture.pixelColor(4, 20), expected), 6);
   EXPECT_LE(distance(picture.pixelColor(4, 180), page_), 6);  // the track shows the page
+}
+
+TEST_P(StockWidgetsTest, KeyboardFocusRingsTakeTheFocusedBorderColour) {
+  QImage canvas(60, 24, QImage::Format_ARGB32_Premultiplied);
+  const auto ringAt = [&](QStyle::State state) {
+    canvas.fill(theme().background);
+    QStyleOptionFocusRect option;
+    option.rect = canvas.rect();
+    option.state = state;
+    option.palette = QApplication::palette();
+    QPainter painter(&canvas);
+    QApplication::style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter);
+    painter.end();
+    return canvas.pixelColor(0, 12);
+  };
+  EXPECT_EQ(ringAt(QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange), theme().inputFocusedBorder);
+  EXPECT_EQ(ringAt(QStyle::State_HasFocus), theme().background) << "a click shows no ring";
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, StockWidgetsTest, ::testing::Values(false, true), themeName);
