@@ -15,6 +15,7 @@ packages=(
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils dbus dbus-bin gnome-keyring libsecret-tools
+  desktop-file-utils  # checks the installed desktop entry
   # fonts the themes and the emoji picker use
   fonts-lato fonts-roboto fonts-noto-color-emoji fonts-material-design-icons-iconfont
   unicode-data

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QIcon>
 #include <QMainWindow>
 
 class AppView;
 
-// The host's main window: titled "Tavelo Chat", at (10, 10) with 1280 × 720
+// The host's main window: titled "Tavelo Chat" with the logo as its icon, at (10, 10) with 1280 × 720
 // device-independent pixels, holding the application's view. It stays hidden
 // until the view's first frame is ready and then shows itself.
 class HostWindow : public QMainWindow {
@@ -15,6 +16,8 @@ class HostWindow : public QMainWindow {
   // Makes the native window, still hidden; false when the system refuses.
   bool createHidden();
   AppView* view() const { return m_view; }
+  // The application's logo as a window icon, at the usual sizes.
+  static QIcon applicationIcon();
 
  private:
   AppView* m_view;

@@ -20,6 +20,9 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavelo Chat"));
   QApplication::setOrganizationName(QStringLiteral("Brevantis Solutions"));
+  // Ties the windows to the installed desktop entry (its name without ".desktop").
+  QGuiApplication::setDesktopFileName(QStringLiteral("tavelo_chat"));
+  QApplication::setWindowIcon(HostWindow::applicationIcon());
 
   HostWindow window;
   if (!window.createHidden()) {

@@ -18,6 +18,13 @@ TEST(HostWindow, IsCreatedHiddenWithItsTitlePlaceAndSize) {
   EXPECT_EQ(window.centralWidget(), window.view());
 }
 
+TEST(HostWindow, CarriesTheLogoAsItsIconAtTheUsualSizes) {
+  HostWindow window;
+  ASSERT_FALSE(window.windowIcon().isNull());
+  const QList<QSize> sizes = window.windowIcon().availableSizes();
+  for (int edge : {16, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(edge, edge))) << edge;
+}
+
 TEST(HostWindow, ShowsItselfOnlyWhenTheFirstFrameIsOutWithARoot) {
   HostWindow window;
   ASSERT_TRUE(window.createHidden());

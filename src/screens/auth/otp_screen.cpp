@@ -355,7 +355,13 @@ void OtpScreen::requestLeave() { startDetached(leaveAfterConfirmation(), QString
 QCoro::Task<> OtpScreen::leaveAfterConfirmation() {
   QPointer<OtpScreen> self(this);
   const bool leave = co_await showExitConfirmation();
-  if (leave && self && self->isStillShown()) self->navigator()->pushReplacementNamed(QStringLiteral("/login"));
+  if (!self || !self->isStillShown()) co_return;
+  if (leave) {
+    self->navigator()->pushReplacementNamed(QStringLiteral("/login"));
+  } else {
+    // The question took the keyboard; staying means going on typing the code.
+    self->m_codeField->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void OtpScreen::keyPressEvent(QKeyEvent* event) {

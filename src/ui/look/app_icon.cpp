@@ -7,8 +7,8 @@
 #include <QStandardPaths>
 
 #include "look/app_text_styles.h"
+#include "look/appearance_state.h"
 #include "look/appearance_watch.h"
-#include "look/root_appearance.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void AppIcon::setColor(const QColor& color) {
 }
 
 void AppIcon::refreshSize() {
-  m_drawnSize = AppTextStyles::scale(this, m_size) * RootAppearance::instance().textScale();
+  m_drawnSize = AppTextStyles::scale(this, m_size) * AppearanceState::textScale();
   const int edge = qMax(1, qRound(m_drawnSize));
   setFixedSize(edge, edge);
   update();

@@ -3,18 +3,16 @@
 #include <QWidget>
 
 #include "look/app_theme.h"
+#include "look/appearance_state.h"
 #include "look/appearance_watch.h"
-#include "look/root_appearance.h"
 
 namespace {
 
 TextStyle styleAt(double size, int weight, const QColor& color) {
   const ThemeData theme = AppTheme::current();
   TextStyle style;
-  style.pixelSize = size * RootAppearance::instance().textScale();
-  style.font = QFont(theme.fontFamily);
-  style.font.setPixelSize(qMax(1, qRound(style.pixelSize)));
-  style.font.setWeight(static_cast<QFont::Weight>(weight));
+  style.pixelSize = size * AppearanceState::textScale();
+  style.font = theme.font(style.pixelSize, weight);
   style.color = color.isValid() ? color : theme.bodyText;
   return style;
 }

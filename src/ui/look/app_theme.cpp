@@ -3,10 +3,8 @@
 #include <cmath>
 
 #include <QFontDatabase>
-#include <QGraphicsDropShadowEffect>
-#include <QWidget>
 
-#include "look/root_appearance.h"
+#include "look/appearance_state.h"
 
 namespace {
 
@@ -46,6 +44,8 @@ ThemeData commonTheme() {
   theme.hover = AppTheme::withOpacity(AppTheme::grey(), 0.20);
   theme.iconButtonHover = AppTheme::withOpacity(AppTheme::grey(), 0.20);
   theme.iconButtonPressed = AppTheme::withOpacity(AppTheme::grey(), 0.25);
+  theme.scrollHandle = AppTheme::withOpacity(AppTheme::grey(), 0.50);
+  theme.scrollHandleHover = AppTheme::grey();
   return theme;
 }
 
@@ -86,6 +86,8 @@ ThemeData AppTheme::lightTheme() {
   theme.bottomNavigationSelected = kBlue;
   theme.splash = withOpacity(grey(), 0.30);
   theme.shadow = withOpacity(kBlack, 0.10);
+  theme.secondaryText = argb(0xFF757575);
+  theme.controlOutline = withOpacity(kBlack, 0.54);
   return theme;
 }
 
@@ -123,10 +125,12 @@ ThemeData AppTheme::darkTheme() {
   theme.bottomNavigationSelected = kGreen;
   theme.splash = withOpacity(grey(), 0.15);
   theme.shadow = withOpacity(kBlack, 0.30);
+  theme.secondaryText = argb(0xFFB0B0B0);
+  theme.controlOutline = withOpacity(kWhite, 0.70);
   return theme;
 }
 
-ThemeData AppTheme::current() { return RootAppearance::instance().isDark() ? darkTheme() : lightTheme(); }
+ThemeData AppTheme::current() { return AppearanceState::isDark() ? darkTheme() : lightTheme(); }
 
 QPalette ThemeData::palette() const {
   QPalette palette;
@@ -185,31 +189,46 @@ QString ThemeData::styleSheet() const {
              "QMenu { background-color: %22; color: %23; border: 1px solid %24; padding: 4px 0px; }\n"
              "QMenu::item { padding: 8px 24px; }\n"
              "QMenu::item:selected { background-color: %13; }\n"
-             "QMenu::separator { height: 1px; background-color: %24; }\n")
+             "QMenu::separator { height: 1px; background-color: %24; }\n"
+             // Thin scroll bars without step buttons, the handle in the theme's grey.
+             "QScrollBar:vertical { background: transparent; width: 8px; margin: 0px; }\n"
+             "QScrollBar:horizontal { background: transparent; height: 8px; margin: 0px; }\n"
+             "QScrollBar::handle:vertical { background-color: %25; border-radius: 4px; min-height: 32px; }\n"
+             "QScrollBar::handle:horizontal { background-color: %25; border-radius: 4px; min-width: 32px; }\n"
+             "QScrollBar::handle:hover, QScrollBar::handle:pressed { background-color: %26; }\n"
+             "QScrollBar::add-line, QScrollBar::sub-line { border: none; background: none; width: 0px; height: 0px; }\n"
+             "QScrollBar::add-page, QScrollBar::sub-page { background: none; }\n"
+             // The calendar sits on a dialog: its bar, header and days take the dialog's colours
+             // instead of the highlight bar and base cells the toolkit gives it.
+             "QCalendarWidget QWidget#qt_calendar_navigationbar { background-color: %27; }\n"
+             "QCalendarWidget QToolButton { color: %2; }\n"
+             "QCalendarWidget QAbstractItemView { background-color: %27; alternate-background-color: %27; color: %2;"
+             " selection-background-color: %4; selection-color: %28; outline: none; }\n"
+             "QCalendarWidget QSpinBox { background-color: %1; color: %2; selection-background-color: %4; }\n")
       .arg(css(inputFill), css(bodyText), css(inputBorder), css(primary), css(inputFocusedBorder),
            css(buttonBackground), css(buttonForeground), css(buttonBackground.darker(110)),
            css(buttonBackground.darker(125)))
       .arg(disabledFill, disabledText, css(textButton), css(hover), css(splash), css(iconButtonHover),
            css(iconButtonPressed), css(progressTrack), css(progress))
-      .arg(css(listBackground), css(listTitle), css(highlight), css(menuBackground), css(menuText), css(divider));
+      .arg(css(listBackground), css(listTitle), css(highlight), css(menuBackground), css(menuText), css(divider),
+           css(scrollHandle), css(scrollHandleHover), css(dialogBackground))
+      .arg(css(onPrimary));
 }
 
-void ShadowSpec::applyTo(QWidget* widget) const {
-  auto* effect = new QGraphicsDropShadowEffect(widget);
-  effect->setColor(color);
-  effect->setOffset(offset);
-  effect->setBlurRadius(blurRadius);
-  widget->setGraphicsEffect(effect);
+QFont ThemeData::font(double pixelSize, int weight) const {
+  QFont result(fontFamily);
+  result.setPixelSize(qMax(1, qRound(pixelSize)));
+  result.setWeight(static_cast<QFont::Weight>(weight));
+  return result;
 }
 
 QColor AppTheme::getTextColor(bool isPrimary) {
-  const bool dark = RootAppearance::instance().isDark();
-  if (isPrimary) return dark ? kWhite : withOpacity(kBlack, 0.87);
-  return dark ? argb(0xFFB0B0B0) : argb(0xFF757575);
+  const ThemeData theme = current();
+  return isPrimary ? theme.bodyText : theme.secondaryText;
 }
 
 QColor AppTheme::getBackgroundColor(bool isSurface) {
-  if (!RootAppearance::instance().isDark()) return kWhite;
+  if (!AppearanceState::isDark()) return kWhite;
   return isSurface ? argb(0xFF1E1E1E) : argb(0xFF121212);
 }
 
@@ -218,7 +237,7 @@ QColor AppTheme::backgroundColor(bool isDark) { return isDark ? argb(0xFF121212)
 QColor AppTheme::chipBgColor(bool selected) { return selected ? withOpacity(kBlue, 0.30) : argb(0xFFE8F5E9); }
 
 ShadowSpec AppTheme::getLightShadow() {
-  const bool dark = RootAppearance::instance().isDark();
+  const bool dark = AppearanceState::isDark();
   return ShadowSpec{withOpacity(kBlack, dark ? 0.30 : 0.10), QPointF(0, 2), 4};
 }
 

@@ -3,15 +3,16 @@
 #include <array>
 
 #include <QColor>
+#include <QFont>
 #include <QPalette>
-#include <QPointF>
 #include <QString>
 
-class QWidget;
+#include "look/shadow_spec.h"
 
 // One of the two looks of the application, as colours by role plus the Qt form
 // the root installs (a palette and an application style sheet). Font sizes never
 // appear in the style sheet: they come from AppTextStyles and RootAppearance.
+// Plain data: nothing here touches a widget.
 struct ThemeData {
   bool dark = false;
   QString fontFamily;
@@ -34,23 +35,17 @@ struct ThemeData {
   QColor bottomNavigationBackground, bottomNavigationSelected, bottomNavigationUnselected;
   QColor splash, highlight, hover, iconButtonHover, iconButtonPressed;
   QColor shadow;
+  // Stock controls: secondary text, a check box's unticked outline, scroll bar handles.
+  QColor secondaryText, controlOutline, scrollHandle, scrollHandleHover;
 
+  // The theme's typeface at `pixelSize` (rounded to whole pixels, at least 1).
+  QFont font(double pixelSize, int weight = QFont::Normal) const;
   QPalette palette() const;
   QString styleSheet() const;
 };
 
-// A drop shadow as QGraphicsDropShadowEffect takes it.
-struct ShadowSpec {
-  QColor color;
-  QPointF offset;
-  qreal blurRadius = 0;
-
-  // Gives `widget` this shadow (the widget owns the effect).
-  void applyTo(QWidget* widget) const;
-};
-
 // The two themes and the colours screens ask for by role. "Dark" is the
-// brightness the root applied last (RootAppearance).
+// brightness the root applied last (AppearanceState).
 class AppTheme {
  public:
   AppTheme() = delete;

@@ -1,11 +1,10 @@
 #include "look/root_appearance.h"
 
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
 
-#include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "look/appearance_state.h"
+#include "look/themed_style.h"
 
 RootAppearance& RootAppearance::instance() {
   static auto* appearance = new RootAppearance;  // lives until the process ends
@@ -13,23 +12,32 @@ RootAppearance& RootAppearance::instance() {
 }
 
 void RootAppearance::apply(bool dark, double textScale) {
-  if (m_applied && dark == m_dark && textScale == m_textScale) return;
+  if (m_applied && dark == isDark() && textScale == this->textScale()) return;
   m_applied = true;
-  m_dark = dark;
-  m_textScale = textScale;
+  AppearanceState::set(dark, textScale);
   installTheme();
   emit changed();
 }
 
-void RootAppearance::installTheme() const {
-  // Fusion draws from the palette alone, so both themes look the same on every platform.
-  if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-  const ThemeData theme = m_dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+bool RootAppearance::isDark() const { return AppearanceState::isDark(); }
+
+double RootAppearance::textScale() const { return AppearanceState::textScale(); }
+
+void RootAppearance::installTheme() {
+  const ThemeData theme = AppearanceState::isDark() ? AppTheme::darkTheme() : AppTheme::lightTheme();
+  // Fusion draws from the palette alone, so both themes look the same on every
+  // platform; the themed proxy over it draws the few parts Fusion colours itself.
+  if (m_style) {
+    m_style->setTheme(theme);
+  } else {
+    m_style = new ThemedStyle(theme);
+    QApplication::setStyle(m_style);
+  }
   QApplication::setPalette(theme.palette());
   qApp->setStyleSheet(theme.styleSheet());
   // Default fonts of text that no shared style sizes: body text, raised and text buttons.
-  QApplication::setFont(AppTextStyles::text(14).font);
-  QApplication::setFont(AppTextStyles::text(16, QFont::DemiBold).font, "QPushButton");
-  QApplication::setFont(AppTextStyles::text(14, QFont::DemiBold).font, "TextButton");
+  const double scale = AppearanceState::textScale();
+  QApplication::setFont(theme.font(14 * scale));
+  QApplication::setFont(theme.font(16 * scale, QFont::DemiBold), "QPushButton");
+  QApplication::setFont(theme.font(14 * scale, QFont::DemiBold), "TextButton");
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
+
+class ThemedStyle;
 
 // The appearance the application root applies to every window: the theme's
 // brightness and the user's font scale, by which all text and every AppIcon
@@ -13,8 +16,8 @@ class RootAppearance : public QObject {
  public:
   static RootAppearance& instance();
 
-  bool isDark() const { return m_dark; }
-  double textScale() const { return m_textScale; }
+  bool isDark() const;
+  double textScale() const;
 
   // Installs the light or dark theme (palette, style sheet, typefaces and the
   // scaled default fonts) on the application and notifies when anything changed.
@@ -25,9 +28,8 @@ class RootAppearance : public QObject {
 
  private:
   RootAppearance() = default;
-  void installTheme() const;
+  void installTheme();
 
-  bool m_dark = false;
-  double m_textScale = 1.0;
+  QPointer<ThemedStyle> m_style;
   bool m_applied = false;
 };

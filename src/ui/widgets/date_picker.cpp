@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 #include "look/app_text_styles.h"
@@ -64,6 +65,15 @@ void DatePicker::recolour() {
   AppTextStyles::apply(m_heading, AppTextStyles::text(13, QFont::Medium, AppTheme::getTextColor(false)));
   AppTextStyles::apply(m_selection, AppTextStyles::text(28, QFont::Normal, AppTheme::getTextColor(true)));
   m_calendar->setFont(AppTextStyles::text(14).font);
+  // The calendar paints weekends in a fixed red of its own; every day takes the
+  // theme's text colour, the weekday header its secondary text colour.
+  const ThemeData theme = AppTheme::current();
+  QTextCharFormat day;
+  day.setForeground(theme.bodyText);
+  for (Qt::DayOfWeek weekend : {Qt::Saturday, Qt::Sunday}) m_calendar->setWeekdayTextFormat(weekend, day);
+  QTextCharFormat header = m_calendar->headerTextFormat();
+  header.setForeground(theme.secondaryText);
+  m_calendar->setHeaderTextFormat(header);
 }
 
 QSize DatePicker::sizeHint() const { return kSize; }

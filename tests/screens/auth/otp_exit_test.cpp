@@ -79,3 +79,24 @@ TEST_F(OtpExitTest, TheBackArrowStandsOnlyInWindowsNarrowerThan650) {
     EXPECT_EQ(card().backButton()->isVisibleTo(screen), c.arrow) << c.width;
   }
 }
+
+TEST_F(OtpExitTest, StayingGivesTheKeyboardBackToTheCode) {
+  const std::function<void(OtpExitDialog*)> stays[] = {
+      [](OtpExitDialog* dialog) { QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton); },
+      [](OtpExitDialog* dialog) { QTest::mouseClick(dialog->parentWidget(), Qt::LeftButton, {}, QPoint(2, 2)); },
+  };
+  openFromLogin();
+  type("12");
+  for (const auto& stay : stays) {
+    QTest::keyClick(cells(), Qt::Key_Escape);
+    OtpExitDialog* dialog = question();
+    ASSERT_NE(dialog, nullptr);
+    dialog->cancelButton()->setFocus();  // where a person tabbing through the question would be
+    stay(dialog);
+    ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+    QCoreApplication::processEvents();
+    // No target: the key goes wherever the keyboard focus is.
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_3);
+  }
+  EXPECT_EQ(cells()->text(), QStringLiteral("1233"));
+}

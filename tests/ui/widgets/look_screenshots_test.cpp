@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractAnimation>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include "widgets/app_utils.h"
 #include "widgets/cors_image.h"
 #include "widgets/custom_action_dialog.h"
+#include "widgets/date_picker.h"
 #include "widgets/in_app_notification_banner.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_button.h"
@@ -157,3 +159,63 @@ TEST_P(LookScreenshots, ThemedControls) {
 
 INSTANTIATE_TEST_SUITE_P(Themes, LookScreenshots, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Dark" : "Light"; });
+
+namespace {
+
+struct StockLook {
+  int width;
+  bool dark;
+};
+
+// The toolkit's widgets the screens use (check boxes, a scrolled list, the
+// date picker's calendar) at a phone's and a desktop's width.
+class StockWidgetScreenshots : public ShownWindowTest<::testing::TestWithParam<StockLook>> {
+ protected:
+  void SetUp() override {
+    ShownWindowTest::SetUp();
+    RootAppearance::instance().apply(GetParam().dark, 1.0);
+    window.resize(GetParam().width, 720);
+    navigator = new Navigator(&window);
+    navigator->setGeometry(window.rect());
+    navigator->show();
+  }
+  QString name(const char* what) const {
+    return QStringLiteral("%1_%2_%3")
+        .arg(QString::fromLatin1(what))
+        .arg(GetParam().width)
+        .arg(GetParam().dark ? QStringLiteral("dark") : QStringLiteral("light"));
+  }
+
+  Navigator* navigator = nullptr;
+};
+
+}  // namespace
+
+TEST_P(StockWidgetScreenshots, ChecksListAndCalendar) {
+  auto* page = new QWidget;
+  page->setAutoFillBackground(true);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(24, 24, 24, 24);
+  auto* agree = new QCheckBox(QStringLiteral("I agree to the Privacy Policy"));
+  column->addWidget(agree);
+  auto* ticked = new QCheckBox(QStringLiteral("Remember this device"));
+  ticked->setChecked(true);
+  column->addWidget(ticked);
+  ticked->setFocus();
+  auto* list = new QListWidget;
+  for (int row = 1; row <= 40; ++row) list->addItem(QStringLiteral("Conversation %1").arg(row));
+  list->setFixedHeight(140);
+  column->addWidget(list);
+  column->addStretch();
+  navigator->push(page, QStringLiteral("/signup"));
+  EXPECT_FALSE(saveScreenshot(&window, name("stock_controls")).isEmpty());
+  navigator->openDialog(new DatePicker(QDate(2000, 1, 15), QDate(1900, 1, 1), QDate(2030, 12, 31)), {});
+  EXPECT_FALSE(saveScreenshot(&window, name("date_picker")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, StockWidgetScreenshots,
+                         ::testing::Values(StockLook{375, false}, StockLook{375, true}, StockLook{1280, false},
+                                           StockLook{1280, true}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + (info.param.dark ? "_dark" : "_light");
+                         });
