@@ -20,6 +20,8 @@ packages=(
   unicode-data
   # running the client and the fake backend together
   procps curl
+  # the Windows host: cross-compiler, Wine to run its tests, Python for its icon
+  g++-mingw-w64-x86-64-posix wine64 python3
 )
 
 missing=()

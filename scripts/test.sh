@@ -50,5 +50,10 @@ if [ -d fuzz ]; then
   fi
 fi
 
+# The Windows host: cross-built and tested under Wine, counted as one suite.
+if bash scripts/windows.sh; then passed_total=$((passed_total + 1)); else
+  echo "test: Windows suite failed"; failed=1; failed_total=$((failed_total + 1))
+fi
+
 echo "all suites: ${passed_total} passed, ${failed_total} failed"
 exit "$failed"
