@@ -15,8 +15,13 @@ if [ "${1:-}" = "--on-display" ]; then
   # otherwise), run the tests, then end everything in this prefix.
   bash tests/windows/wine_run.sh "$WINEPREFIX" wineboot -u >/dev/null 2>&1 || true
   bash tests/windows/wine_run.sh "$WINEPREFIX" notepad.exe >/dev/null 2>&1 &
+  # One window first, with no output captured: the first program to open one
+  # starts Wine's desktop and services, and they would keep that program's
+  # output pipes, and so CTest, waiting until they end.
+  bash tests/windows/wine_run.sh "$WINEPREFIX" "$dir/tests/window/window_tests.exe" \
+    opens_hidden_and_reveal_shows_it >/dev/null 2>&1 || true
   status=0
-  (cd "$dir" && ctest --output-on-failure --timeout 300) || status=$?
+  (cd "$dir" && ctest --output-on-failure --timeout 120) || status=$?
   /usr/lib/wine/wineserver -k || true
   wait || true
   exit "$status"

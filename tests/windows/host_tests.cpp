@@ -36,6 +36,11 @@ struct Run {
     return false;
   }
   bool HasPrefix(const std::string& prefix) const { return !Find(prefix).empty(); }
+  size_t Count(const std::string& prefix) const {
+    size_t count = 0;
+    for (const std::string& l : log) count += l.compare(0, prefix.size(), prefix) == 0;
+    return count;
+  }
   std::string Find(const std::string& prefix) const {
     for (const std::string& l : log)
       if (l.compare(0, prefix.size(), prefix) == 0) return l;
@@ -195,6 +200,9 @@ CHECK_CASE(a_closed_window_ends_the_process_with_0) {
   order.push_back("unload window_class_registered 0");
   if (!CHECK(run.InOrder(order))) run.Print();
 
+  // Each plugin once; the controller destroyed once although BeforeDestroy runs twice.
+  CHECK_EQ(run.Count("registrar "), size_t(8));
+  CHECK_EQ(run.Count("destroy_controller"), size_t(1));
   // Shown once, by the first frame's callback; later frames do not show it again.
   CHECK(!run.Has("frame 2 callback visible 1"));
   CHECK(!run.HasPrefix("call connectivity_watcher_plugin"));
