@@ -204,7 +204,7 @@ TEST_P(ListScreenshots, ChatList) {
   view.show();
   view.setSelectedChatId(QStringLiteral("u2"));
   deliver();
-  EXPECT_FALSE(saveScreenshot(&view, name("chat_list")).isEmpty());
+  EXPECT_TRUE(isAPicture(saveScreenshot(&view, name("chat_list"))));
 }
 
 TEST_P(ListScreenshots, MessageList) {
@@ -233,7 +233,7 @@ TEST_P(ListScreenshots, MessageList) {
   deliver();
   hub.deleteMessage(5);
   deliver();
-  EXPECT_FALSE(saveScreenshot(&view, name("message_list")).isEmpty());
+  EXPECT_TRUE(isAPicture(saveScreenshot(&view, name("message_list"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Themes, ListScreenshots, ::testing::Values(false, true),

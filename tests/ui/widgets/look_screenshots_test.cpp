@@ -208,9 +208,9 @@ TEST_P(StockWidgetScreenshots, ChecksListAndCalendar) {
   column->addWidget(list);
   column->addStretch();
   navigator->push(page, QStringLiteral("/signup"));
-  EXPECT_FALSE(saveScreenshot(&window, name("stock_controls")).isEmpty());
+  EXPECT_TRUE(isAPicture(saveScreenshot(&window, name("stock_controls"))));
   navigator->openDialog(new DatePicker(QDate(2000, 1, 15), QDate(1900, 1, 1), QDate(2030, 12, 31)), {});
-  EXPECT_FALSE(saveScreenshot(&window, name("date_picker")).isEmpty());
+  EXPECT_TRUE(isAPicture(saveScreenshot(&window, name("date_picker"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, StockWidgetScreenshots,
