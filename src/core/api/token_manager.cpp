@@ -171,8 +171,6 @@ QCoro::Task<bool> TokenManager::sendRenewalRequest() {
 
 QCoro::Task<bool> TokenManager::autoRefreshTokenOnStartup() {
   logLine(QStringLiteral("\n ============ APP STARTUP CHECK ============"));
-  // Each result is bound to a name first: gcc 12 mishandles a suspending
-  // co_await inside a condition.
   const bool stored = co_await hasValidSession();
   if (!stored) {
     logLine(QStringLiteral("   → No session stored, user must login"));

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,11 +27,8 @@
 #include "support/log.h"
 #include "support/log_redaction.h"
 #include "widgets/code_field.h"
-#include "widgets/snack_bar.h"
 
 namespace {
-const QColor kErrorRed = QColor::fromRgba(0xFFE16B6B);
-
 // A push start that fails does not stop the sign-in; start-up normally made the handler already.
 QCoro::Task<> startPushHandling() {
   try {
@@ -44,7 +40,7 @@ QCoro::Task<> startPushHandling() {
 }  // namespace
 
 OtpScreen::OtpScreen(QString phoneNumber, QString userId, QVariantMap deviceInfo, QWidget* parent)
-    : QWidget(parent),
+    : Page(parent),
       phoneNumber(std::move(phoneNumber)),
       userId(std::move(userId)),
       deviceInfo(std::move(deviceInfo)),
@@ -93,17 +89,6 @@ OtpScreen::~OtpScreen() = default;
 
 // --- what is shown
 
-Navigator* OtpScreen::navigator() const {
-  for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget())
-    if (auto* navigator = qobject_cast<Navigator*>(widget)) return navigator;
-  return Navigator::instance();
-}
-
-bool OtpScreen::isStillShown() const {
-  const Navigator* shownBy = navigator();
-  return shownBy && shownBy->isShown(this);
-}
-
 void OtpScreen::applyLayout() { m_card->applyLayout(OtpLayout::forWidth(window()->width())); }
 
 void OtpScreen::refresh() {
@@ -131,13 +116,7 @@ QString OtpScreen::formatTime(int seconds) {
 QString OtpScreen::getOtpCode() const { return m_codeField->text(); }
 
 void OtpScreen::showError(const QString& text) {
-  if (!isStillShown()) return;
-  SnackBarNotice notice;
-  notice.message = text;
-  notice.background = kErrorRed;
-  notice.duration = kErrorShownFor;
-  notice.margins = QMargins(16, 0, 16, 80);
-  showSnackBar(this, std::move(notice));
+  showNotice(text, NoticeKind::Failure, kErrorShownFor, QMargins(16, 0, 16, 80));
 }
 
 void OtpScreen::showTopNotification() { OtpSentNotice::show(window()); }
@@ -201,7 +180,7 @@ void OtpScreen::onResendPressed() {
 // --- push token
 
 QCoro::Task<> OtpScreen::prefetchFcmToken() {
-  QPointer<OtpScreen> self(this);
+  auto self = guarded(this);
   const std::optional<QString> token = co_await getFCMTokenSafely();
   if (self) self->m_fcmToken = token;
 }
@@ -236,7 +215,7 @@ QCoro::Task<> OtpScreen::verifyOtp() {
 
   // The session is stored even when the screen closes meanwhile: nothing below
   // reads the screen except through `self`.
-  QPointer<OtpScreen> self(this);
+  auto self = guarded(this);
   const QString phone = phoneNumber;
   const QString user = userId;
   const QVariantMap descriptor = deviceInfo;
@@ -269,7 +248,7 @@ QCoro::Task<> OtpScreen::verifyOtp() {
       startDetached(AuthApi::deviceLoginLogout(usedDeviceId, deviceType, 0, windowSize.height(), windowSize.width()),
                     QStringLiteral("DeviceLoginLogout"));
       co_await startPushHandling();
-      if (self && self->isStillShown()) self->navigator()->replaceAll(QStringLiteral("/home"));
+      if (self.shown()) self->navigator()->replaceAll(QStringLiteral("/home"));
     } else {
       failureMessage = otp_messages::answerMessage(answer, QStringLiteral("Invalid OTP"));
     }
@@ -283,7 +262,7 @@ QCoro::Task<> OtpScreen::verifyOtp() {
   }
   if (!self) co_return;
   if (!failureMessage.isEmpty()) self->showError(failureMessage);
-  if (self->isStillShown()) {
+  if (self.shown()) {
     self->m_isLoading = false;
     self->refresh();
   }
@@ -302,7 +281,7 @@ QCoro::Task<> OtpScreen::resendOtp() {
   m_remainingSeconds = kCountdownSeconds;
   refresh();
 
-  QPointer<OtpScreen> self(this);
+  auto self = guarded(this);
   OrderedJson body = OrderedJson::object();
   body.add(QStringLiteral("userId"), userId)
       .add(QStringLiteral("phoneNumber"), phoneNumber)
@@ -311,7 +290,7 @@ QCoro::Task<> OtpScreen::resendOtp() {
   std::optional<QString> thrown;
   try {
     const QJsonValue answer = co_await AuthApi::generateOtp(std::move(body));
-    if (!self || !self->isStillShown()) co_return;
+    if (!self.shown()) co_return;
     const QJsonObject object = answer.toObject();
     if (object.value(QStringLiteral("success")) == QJsonValue(true)) {
       self->m_codeField->clear();
@@ -326,7 +305,7 @@ QCoro::Task<> OtpScreen::resendOtp() {
   } catch (...) {
     thrown = currentFailureText();
   }
-  if (!self || !self->isStillShown()) co_return;
+  if (!self.shown()) co_return;
   if (thrown) {
     if (const std::optional<QString> matched = otp_messages::forFailure(*thrown)) self->showError(*matched);
     self->m_canResend = true;
@@ -351,9 +330,9 @@ QCoro::Task<bool> OtpScreen::showExitConfirmation() {
 void OtpScreen::requestLeave() { startDetached(leaveAfterConfirmation(), QStringLiteral("exit confirmation")); }
 
 QCoro::Task<> OtpScreen::leaveAfterConfirmation() {
-  QPointer<OtpScreen> self(this);
+  auto self = guarded(this);
   const bool leave = co_await showExitConfirmation();
-  if (leave && self && self->isStillShown()) self->navigator()->pushReplacementNamed(QStringLiteral("/login"));
+  if (leave && self.shown()) self->navigator()->pushReplacementNamed(QStringLiteral("/login"));
 }
 
 void OtpScreen::keyPressEvent(QKeyEvent* event) {
