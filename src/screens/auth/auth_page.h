@@ -22,7 +22,7 @@ class AuthPage : public Page {
   // The column the screen puts its content in, centred in the page.
   QVBoxLayout* content() const { return m_content; }
   // A floating failure notice for 3 s, only while the page is still shown.
-  void showRedNotice(const QString& text, QMargins margins = kNoticeMargins);
+  void showRedNotice(const QString& text, QMargins margins = kStandardNoticeMargins);
   // The width of the window in logical pixels, which the layouts follow.
   int windowWidth() const;
   // Space kept clear at the top of the content, e.g. for an app bar.

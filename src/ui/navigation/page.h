@@ -20,9 +20,9 @@ class Page : public QWidget {
   explicit Page(QWidget* parent = nullptr);
 
   // How long a notice stays when the screen names no duration of its own.
-  static constexpr std::chrono::milliseconds kNoticeDuration = std::chrono::seconds(4);
+  static constexpr std::chrono::milliseconds kStandardNoticeDuration = std::chrono::seconds(4);
   // The notice's distance from the left, right and bottom edges when the screen names none.
-  static constexpr QMargins kNoticeMargins{15, 5, 15, 10};
+  static constexpr QMargins kStandardNoticeMargins{15, 5, 15, 10};
 
   // The navigator whose stack holds this page (the application's when none does).
   Navigator* navigator() const;
@@ -38,6 +38,6 @@ class Page : public QWidget {
   // A floating notice of `kind` at the bottom of the page's notice area, only
   // while the page is still shown; notices shown in quick succession wait
   // for each other.
-  void showNotice(const QString& text, NoticeKind kind, std::chrono::milliseconds duration = kNoticeDuration,
-                  QMargins margins = kNoticeMargins);
+  void showNotice(const QString& text, NoticeKind kind, std::chrono::milliseconds duration = kStandardNoticeDuration,
+                  QMargins margins = kStandardNoticeMargins);
 };

@@ -4,9 +4,9 @@
 
 #include <QObject>
 
-#include "manual_clock.h"
 #include "support/async.h"
 #include "support/await.h"
+#include "support/manual_clock.h"
 
 using namespace std::chrono_literals;
 
@@ -51,7 +51,9 @@ TEST(LifetimeGuardTest, AFlowTouchesItsScreenAfterAWaitOnlyWhileTheScreenIsShown
     if (row.during == During::Destroyed) screen.reset();
     clock.advance(1s);
     EXPECT_EQ(awaitTask(std::move(flow)), row.touches) << row.what;
-    if (screen) EXPECT_EQ(screen->touched, row.touches ? 1 : 0) << row.what;
+    if (screen) {
+      EXPECT_EQ(screen->touched, row.touches ? 1 : 0) << row.what;
+    }
   }
 }
 

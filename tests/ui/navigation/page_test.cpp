@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPointer>
 
-#include "manual_clock.h"
 #include "navigation/navigator.h"
 #include "navigation/page.h"
+#include "support/manual_clock.h"
 #include "widgets/snack_bar.h"
 #include "widgets/snack_bar_view.h"
 
@@ -34,7 +34,7 @@ class PageTest : public ::testing::Test {
     navigator.push(page, QStringLiteral("/page"));
   }
 
-  const SnackBarNotice* shownNotice() const {
+  const SnackBarNotice* shownNotice() {
     auto* shown = qobject_cast<SnackBarView*>(SnackBarMessenger::of(&navigator)->current());
     return shown ? &shown->notice() : nullptr;
   }
@@ -134,6 +134,6 @@ TEST_F(PageTest, ShowNoticeShowsANoticeOfTheKindWithTheGivenDurationAndMargins) 
   shown = shownNotice();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->background, noticeColour(NoticeKind::Warning));
-  EXPECT_EQ(shown->duration, Page::kNoticeDuration);
-  EXPECT_EQ(shown->margins, Page::kNoticeMargins);
+  EXPECT_EQ(shown->duration, Page::kStandardNoticeDuration);
+  EXPECT_EQ(shown->margins, Page::kStandardNoticeMargins);
 }
