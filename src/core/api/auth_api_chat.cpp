@@ -254,8 +254,6 @@ QCoro::Task<GroupNameUpdateModel> AuthApi::deleteChatGroup(QString groupId) {
 }
 
 QCoro::Task<QJsonValue> AuthApi::uploadGroupProfileImage(QString groupId, QString filePath) {
-  // Built before the co_await: gcc 12 rejects braced lists of QStringLiteral
-  // among a co_await's arguments ("array used as initializer").
   const ApiClient::Fields files{{QStringLiteral("file"), filePath}};
   const ApiClient::Fields query{{QStringLiteral("groupid"), groupId}};
   try {

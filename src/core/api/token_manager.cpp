@@ -189,8 +189,6 @@ QCoro::Task<bool> TokenManager::autoRefreshTokenOnStartup() {
 
 QCoro::Task<bool> TokenManager::decideOnStartup() {
   logLine(QStringLiteral("\n ============ APP STARTUP CHECK ============"));
-  // Each result is bound to a name first: gcc 12 mishandles a suspending
-  // co_await inside a condition.
   const bool stored = co_await hasValidSession();
   if (!stored) {
     logLine(QStringLiteral("   → No session stored, user must login"));

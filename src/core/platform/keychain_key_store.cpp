@@ -21,8 +21,6 @@ DeletedLater<JobType> newJob(const QString& service, const QString& account) {
 }
 
 // Starts the job once the coroutine waits for it, so its end cannot be missed.
-// Awaited as a named object, like every awaiter here: gcc 12 can destroy
-// members of an aggregate temporary awaiter twice.
 struct JobFinished {
   QKeychain::Job* job;
   bool await_ready() const noexcept { return false; }

@@ -92,7 +92,6 @@ QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
   m_values.clear();
   m_entries = {};
   m_sealer.reset();
-  // Bound to a name first: gcc 12 mishandles a suspending co_await inside a condition.
   std::optional<QByteArray> key = co_await fetchProtectionKey(keyStore);
   if (key) m_sealer = std::make_unique<ValueSealer>(std::move(*key));
 

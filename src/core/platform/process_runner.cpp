@@ -37,7 +37,7 @@ QCoro::Task<ProcessResult> QProcessRunner::run(QString program, QStringList argu
   const DeletedLater<QProcess> process(new QProcess);
   ProcessResult result;
   process->start(program, arguments, QIODevice::ReadOnly);
-  ProcessStart start{process.get(), {}, {}};  // named: gcc 12 may destroy a temporary awaiter twice
+  ProcessStart start{process.get(), {}, {}};
   result.started = co_await start;
   if (!result.started) {
     result.errorOutput = process->errorString();

@@ -8,7 +8,7 @@
 // A value set once that any number of coroutines can await; each waiter
 // resumes when the value is set (at once if it already is). Waiters hold it
 // through a shared_ptr of their own while they wait; the awaiter itself keeps a
-// plain pointer, since gcc 12 may destroy a temporary awaiter's members twice.
+// plain pointer.
 template <typename T>
 class SharedResult {
  public:

@@ -4,21 +4,14 @@
 #include <QVBoxLayout>
 
 #include "auth/auth_theme_switch.h"
-#include "navigation/navigator.h"
-#include "widgets/rounded_dialog.h"
-#include "widgets/snack_bar.h"
 
 namespace {
 constexpr int kSwitchInset = 16;  // from the top and the end edge of the page
-constexpr auto kNoticeDuration = std::chrono::seconds(3);
-const QColor kNoticeRed = QColor::fromRgba(0xFFE16B6B);
+constexpr auto kFailureShownFor = std::chrono::seconds(3);
 }  // namespace
 
 AuthPage::AuthPage(QWidget* parent)
-    : QWidget(parent),
-      m_scroll(new QScrollArea(this)),
-      m_content(new QVBoxLayout),
-      m_themeSwitch(new ThemeSwitch(this)) {
+    : Page(parent), m_scroll(new QScrollArea(this)), m_content(new QVBoxLayout), m_themeSwitch(new ThemeSwitch(this)) {
   setAutoFillBackground(true);
   m_scroll->setFrameShape(QFrame::NoFrame);
   m_scroll->setWidgetResizable(true);
@@ -36,28 +29,8 @@ AuthPage::AuthPage(QWidget* parent)
   m_themeSwitch->raise();
 }
 
-Navigator* AuthPage::navigator() const { return navigatorOf(this); }
-
-bool AuthPage::isStillShown() const {
-  const Navigator* shownBy = navigator();
-  return shownBy && shownBy->isShown(this);
-}
-
-void AuthPage::replaceWith(const QString& name, const QVariantMap& arguments) {
-  Navigator* shownBy = navigator();
-  if (!shownBy || !shownBy->isShown(this)) return;
-  while (shownBy->isDialogOnTop() || shownBy->topPage() != this) shownBy->pop();
-  shownBy->pushReplacementNamed(name, arguments);
-}
-
 void AuthPage::showRedNotice(const QString& text, QMargins margins) {
-  if (!isStillShown()) return;
-  SnackBarNotice notice;
-  notice.message = text;
-  notice.background = kNoticeRed;
-  notice.duration = kNoticeDuration;
-  notice.margins = margins;
-  showSnackBar(this, std::move(notice));
+  showNotice(text, NoticeKind::Failure, kFailureShownFor, margins);
 }
 
 int AuthPage::windowWidth() const { return window()->width(); }

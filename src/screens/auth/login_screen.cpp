@@ -4,7 +4,6 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "api/answer_reading.h"
@@ -144,7 +143,7 @@ QCoro::Task<> LoginScreen::handleGenerateOTP() {
 
   // The run goes on with its own copies; the screen is touched only while it lives.
   const QString countryCode = m_selectedCountryCode;
-  QPointer<LoginScreen> self(this);
+  auto self = guarded(this);
   try {
     const DeviceDescriptor device = co_await getDeviceData();
     const QJsonValue answer = co_await AuthApi::checkRegisterMobile(number);
@@ -173,7 +172,7 @@ QCoro::Task<> LoginScreen::handleGenerateOTP() {
     logLine(QStringLiteral("Error in _handleGenerateOTP: ") + failureText(failure));
     if (self) self->handleApiError(failure);
   }
-  if (!self || !self->isStillShown()) co_return;
+  if (!self.shown()) co_return;
   self->m_isLoading = false;
   self->refresh();
 }
@@ -183,9 +182,9 @@ QCoro::Task<DeviceDescriptor> LoginScreen::getDeviceData() { co_return co_await 
 bool LoginScreen::isValidPhone(const QString& number) { return isValidPhoneNumber(number); }
 
 QCoro::Task<> LoginScreen::showCountryCodePicker() {
-  QPointer<LoginScreen> self(this);
+  auto self = guarded(this);
   const std::optional<QString> code = co_await CountryPicker::choose(navigator(), m_selectedCountryCode, kPickerWidth);
-  if (!self || !self->isStillShown() || !code) co_return;
+  if (!self.shown() || !code) co_return;
   self->m_selectedCountryCode = *code;
   self->refresh();
 }

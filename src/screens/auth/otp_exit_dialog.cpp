@@ -11,10 +11,11 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
+#include "look/notice_kind.h"
 #include "widgets/text_button.h"
 
 namespace {
-const QColor kRed = QColor::fromRgba(0xFFE16B6B);
+const QColor kRed = noticeColour(NoticeKind::Failure);
 constexpr int kWidth = 340;
 constexpr int kRadius = 16;
 constexpr int kBadge = 64;

@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -32,11 +31,8 @@
 #include "support/log.h"
 #include "support/log_redaction.h"
 #include "widgets/code_field.h"
-#include "widgets/snack_bar.h"
 
 namespace {
-const QColor kErrorRed = QColor::fromRgba(0xFFE16B6B);
-
 // A push start that fails does not stop the sign-in; start-up normally made the handler already.
 QCoro::Task<> startPushHandling() {
   try {
@@ -48,7 +44,7 @@ QCoro::Task<> startPushHandling() {
 }  // namespace
 
 OtpScreen::OtpScreen(QString phoneNumber, QString userId, QVariantMap deviceInfo, QWidget* parent)
-    : QWidget(parent),
+    : Page(parent),
       phoneNumber(std::move(phoneNumber)),
       userId(std::move(userId)),
       deviceInfo(std::move(deviceInfo)),
@@ -97,17 +93,6 @@ OtpScreen::~OtpScreen() = default;
 
 // --- what is shown
 
-Navigator* OtpScreen::navigator() const {
-  for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget())
-    if (auto* navigator = qobject_cast<Navigator*>(widget)) return navigator;
-  return Navigator::instance();
-}
-
-bool OtpScreen::isStillShown() const {
-  const Navigator* shownBy = navigator();
-  return shownBy && shownBy->isShown(this);
-}
-
 void OtpScreen::applyLayout() { m_card->applyLayout(OtpLayout::forWidth(window()->width())); }
 
 void OtpScreen::refresh() {
@@ -135,13 +120,7 @@ QString OtpScreen::formatTime(int seconds) {
 QString OtpScreen::getOtpCode() const { return m_codeField->text(); }
 
 void OtpScreen::showError(const QString& text) {
-  if (!isStillShown()) return;
-  SnackBarNotice notice;
-  notice.message = text;
-  notice.background = kErrorRed;
-  notice.duration = kErrorShownFor;
-  notice.margins = QMargins(16, 0, 16, 80);
-  showSnackBar(this, std::move(notice));
+  showNotice(text, NoticeKind::Failure, kErrorShownFor, QMargins(16, 0, 16, 80));
 }
 
 void OtpScreen::showTopNotification() { OtpSentNotice::show(window()); }
@@ -205,7 +184,7 @@ void OtpScreen::onResendPressed() {
 // --- push token
 
 QCoro::Task<> OtpScreen::prefetchFcmToken() {
-  QPointer<OtpScreen> self(this);
+  auto self = guarded(this);
   const std::optional<QString> token = co_await getFCMTokenSafely();
   if (self) self->m_fcmToken = token;
 }
@@ -241,7 +220,7 @@ QCoro::Task<> OtpScreen::verifyOtp() {
 
   // The session is stored even when the screen closes meanwhile: nothing below
   // reads the screen except through `self`.
-  QPointer<OtpScreen> self(this);
+  auto self = guarded(this);
   const QString phone = phoneNumber;
   const QString user = userId;
   const QVariantMap descriptor = deviceInfo;
@@ -273,7 +252,7 @@ QCoro::Task<> OtpScreen::verifyOtp() {
                                                windowSize.height(), windowSize.width()),
                     QStringLiteral("DeviceLoginLogout"));
       co_await startPushHandling();
-      if (self && self->isStillShown()) self->navigator()->replaceAll(QStringLiteral("/home"));
+      if (self.shown()) self->navigator()->replaceAll(QStringLiteral("/home"));
     } else {
       failureMessage = answer_reading::messageOr(answer, QStringLiteral("Invalid OTP"));
     }
@@ -287,7 +266,7 @@ QCoro::Task<> OtpScreen::verifyOtp() {
   }
   if (!self) co_return;
   if (!failureMessage.isEmpty()) self->showError(failureMessage);
-  if (self->isStillShown()) {
+  if (self.shown()) {
     self->m_isLoading = false;
     self->refresh();
   }
@@ -306,7 +285,7 @@ QCoro::Task<> OtpScreen::resendOtp() {
   m_remainingSeconds = kCountdownSeconds;
   refresh();
 
-  QPointer<OtpScreen> self(this);
+  auto self = guarded(this);
   const GenerateOtpRequest request{.userId = userId,
                                    .phoneNumber = phoneNumber,
                                    .otpType = QStringLiteral("ALL"),
@@ -314,7 +293,7 @@ QCoro::Task<> OtpScreen::resendOtp() {
   std::optional<FailureReport> thrown;
   try {
     const QJsonValue answer = co_await AuthApi::generateOtp(request.toJson());
-    if (!self || !self->isStillShown()) co_return;
+    if (!self.shown()) co_return;
     if (answer_reading::succeeded(answer)) {
       self->m_codeField->clear();
       self->startResendTimer();
@@ -328,7 +307,7 @@ QCoro::Task<> OtpScreen::resendOtp() {
   } catch (...) {
     thrown = currentFailureReport();
   }
-  if (!self || !self->isStillShown()) co_return;
+  if (!self.shown()) co_return;
   if (thrown) {
     if (const std::optional<QString> matched = otp_messages::forFailure(*thrown)) self->showError(*matched);
     self->m_canResend = true;
@@ -353,9 +332,9 @@ QCoro::Task<bool> OtpScreen::showExitConfirmation() {
 void OtpScreen::requestLeave() { startDetached(leaveAfterConfirmation(), QStringLiteral("exit confirmation")); }
 
 QCoro::Task<> OtpScreen::leaveAfterConfirmation() {
-  QPointer<OtpScreen> self(this);
+  auto self = guarded(this);
   const bool leave = co_await showExitConfirmation();
-  if (!self || !self->isStillShown()) co_return;
+  if (!self.shown()) co_return;
   if (leave) {
     self->navigator()->pushReplacementNamed(QStringLiteral("/login"));
   } else {

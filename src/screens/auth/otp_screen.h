@@ -6,9 +6,9 @@
 #include <qcoro/qcorotask.h>
 #include <QString>
 #include <QVariantMap>
-#include <QWidget>
 
-class Navigator;
+#include "navigation/page.h"
+
 class OtpCard;
 class CountdownTicker;
 class CodeField;
@@ -18,7 +18,7 @@ class CodeField;
 // sends the device login record, starts push handling and replaces the stack
 // with "/home". A 180 s countdown runs from the start; once it has run out a
 // new code is offered. Leaving goes back to "/login" after a confirmation.
-class OtpScreen : public QWidget {
+class OtpScreen : public Page {
   Q_OBJECT
  public:
   // `deviceInfo` is the login's device descriptor, empty after sign-up.
@@ -65,8 +65,6 @@ class OtpScreen : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  Navigator* navigator() const;
-  bool isStillShown() const;
   // The parts that follow one field; a tick or a blink touches nothing else.
   void setRemainingSeconds(int seconds);
   void setCursorVisible(bool visible);

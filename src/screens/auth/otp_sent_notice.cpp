@@ -11,6 +11,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "look/notice_kind.h"
 #include "support/clock.h"
 
 namespace {
@@ -18,7 +19,7 @@ constexpr std::chrono::seconds kShownFor{4};
 constexpr int kRadius = 12;
 constexpr int kIconSize = 24;
 const QColor kBoxColor = QColor::fromRgba(0xFFE8F5E9);
-const QColor kCheckColor = QColor::fromRgba(0xFF4CAF50);
+const QColor kCheckColor = noticeColour(NoticeKind::Confirmation);
 const QString kObjectName = QStringLiteral("otpSentNotice");
 }  // namespace
 

@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -178,21 +177,21 @@ void SingupScreen::openLogin() {
 }
 
 QCoro::Task<> SingupScreen::selectDate() {
-  QPointer<SingupScreen> self(this);
+  auto self = guarded(this);
   const std::optional<QDate> date =
       co_await DatePicker::choose(navigator(), QDate(2000, 1, 1), QDate(1900, 1, 1), Clock::current().now().date());
-  if (!self || !self->isStillShown()) co_return;
-  if (date) m_birthDateEdit->setText(signup_rules::birthDateText(*date));
-  if (!m_birthDateEdit->text().isEmpty()) m_birthDateError.reset();
-  refresh();
+  if (!self.shown()) co_return;
+  if (date) self->m_birthDateEdit->setText(signup_rules::birthDateText(*date));
+  if (!self->m_birthDateEdit->text().isEmpty()) self->m_birthDateError.reset();
+  self->refresh();
 }
 
 QCoro::Task<> SingupScreen::showCountryCodePicker() {
-  QPointer<SingupScreen> self(this);
+  auto self = guarded(this);
   const std::optional<QString> code = co_await CountryPicker::choose(navigator(), m_countryCode, kPickerWidth);
-  if (!self || !self->isStillShown() || !code) co_return;
-  m_countryCode = *code;
-  refresh();
+  if (!self.shown() || !code) co_return;
+  self->m_countryCode = *code;
+  self->refresh();
 }
 
 bool SingupScreen::validateFields() {
@@ -219,7 +218,7 @@ QCoro::Task<> SingupScreen::handleSignup() {
   // The run goes on with its own copies; the screen is touched only while it lives.
   const QString phone = m_phoneEdit->text().trimmed();
   const QString countryCode = m_countryCode;
-  QPointer<SingupScreen> self(this);
+  auto self = guarded(this);
   try {
     const QString birthDate = m_birthDateEdit->text();
     if (!birthDate.isEmpty())
@@ -257,7 +256,7 @@ QCoro::Task<> SingupScreen::handleSignup() {
   } catch (const std::exception&) {
     if (self) self->showError(QStringLiteral("Something went wrong. Please try again."));
   }
-  if (!self || !self->isStillShown()) co_return;
+  if (!self.shown()) co_return;
   self->m_isLoading = false;
   self->refresh();
 }

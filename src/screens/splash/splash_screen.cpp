@@ -53,7 +53,7 @@ QLabel* text(const QString& content, double size, int weight, const QColor& colo
 
 }  // namespace
 
-SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent), m_tokenManager(TokenManager::instance()) {
+SplashScreen::SplashScreen(QWidget* parent) : Page(parent), m_tokenManager(TokenManager::instance()) {
   setObjectName(QStringLiteral("splashScreen"));
   setAttribute(Qt::WA_StyledBackground);
   setStyleSheet(QStringLiteral("#splashScreen { background-color: #2196F3; }"));
@@ -81,26 +81,19 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent), m_tokenManager(To
   startDetached(requestAllPermissions(), QStringLiteral("the permission request"));
 }
 
-Navigator* SplashScreen::navigator() const {
-  for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget())
-    if (auto* found = qobject_cast<Navigator*>(widget)) return found;
-  return nullptr;
-}
-
 QCoro::Task<> SplashScreen::handleStartup() {
-  QPointer<SplashScreen> self(this);
+  auto self = guarded(this);
   QPointer<Navigator> stack;
   try {
     co_await Clock::current().sleep(startupDelay);
-    if (!self) co_return;
-    stack = navigator();
-    if (!stack || !stack->isShown(self)) co_return;
+    if (!self.shown()) co_return;
+    stack = self->navigator();
     if (stack->currentRouteName() == QStringLiteral("/privacy-policy")) {
       logLine(QStringLiteral("🎯 SplashScreen: App is on public Privacy Policy route, bypassing login redirect"));
       co_return;
     }
-    const bool signedIn = co_await m_tokenManager.autoRefreshTokenOnStartup();
-    if (!self || !stack || !stack->isShown(self)) co_return;
+    const bool signedIn = co_await self->m_tokenManager.autoRefreshTokenOnStartup();
+    if (!stack || !self.shown()) co_return;
     if (signedIn) {
       if (stack->currentRouteName() == kHome) {
         logLine(QStringLiteral("🎯 SplashScreen: App is already at /home, skipping redundant navigation"));
@@ -124,7 +117,6 @@ QCoro::Task<> SplashScreen::requestAllPermissions() {
   using platform::Permission;
   auto* permissions = ServiceRegistry::instance().find<platform::Permissions>();
   if (!permissions) co_return;
-  // Built before the wait: gcc 12 cannot keep a braced list alive across it.
   const QList<Permission> wanted{Permission::Camera, Permission::Storage, Permission::Photos, Permission::Notification,
                                  Permission::Location};
   try {

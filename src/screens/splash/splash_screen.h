@@ -1,9 +1,9 @@
 #pragma once
 
 #include <qcoro/qcorotask.h>
-#include <QWidget>
 
-class Navigator;
+#include "navigation/page.h"
+
 class TokenManager;
 
 // The first screen: the product's name and a progress ring on a blue page
@@ -11,7 +11,7 @@ class TokenManager;
 // renewed when it has expired). It then replaces the whole stack with "/home"
 // or "/login" — unless that route is already current, or this splash screen
 // is no longer on the stack, or the public "/privacy-policy" page is showing.
-class SplashScreen : public QWidget {
+class SplashScreen : public Page {
   Q_OBJECT
  public:
   // Starts the decision and the permission request, waiting for neither.
@@ -22,8 +22,6 @@ class SplashScreen : public QWidget {
  private:
   QCoro::Task<> handleStartup();
   QCoro::Task<> requestAllPermissions();
-  // The navigator whose stack holds this screen, or none.
-  Navigator* navigator() const;
 
   TokenManager& m_tokenManager;
 };

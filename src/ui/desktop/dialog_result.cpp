@@ -33,7 +33,6 @@ struct DialogEnd {
 
 }  // namespace
 
-// The awaiter is a named object: gcc 12 may destroy a temporary one twice.
 QCoro::Task<std::optional<int>> openAndAwaitResult(QDialog* dialog) {
   DialogEnd end{dialog, {}, {}, {}};
   co_return co_await end;

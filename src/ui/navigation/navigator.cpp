@@ -31,6 +31,12 @@ Navigator::~Navigator() {
 
 Navigator* Navigator::instance() { return currentNavigator(); }
 
+Navigator* Navigator::of(const QWidget* widget) {
+  for (QWidget* ancestor = widget ? widget->parentWidget() : nullptr; ancestor; ancestor = ancestor->parentWidget())
+    if (auto* navigator = qobject_cast<Navigator*>(ancestor)) return navigator;
+  return instance();
+}
+
 void Navigator::addRoute(const QString& name, RouteFactory factory, Transition transition) {
   m_table.push_back(TableEntry{name, std::move(factory), transition});
 }

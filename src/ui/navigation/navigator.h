@@ -42,6 +42,10 @@ class Navigator : public QWidget {
 
   // The application's navigator (the one created last that still lives).
   static Navigator* instance();
+  // The navigator whose stack holds `widget` (a page, a dialog's content, or
+  // anything inside them): the nearest navigator among its ancestors, else the
+  // application's.
+  static Navigator* of(const QWidget* widget);
 
   // --- route table
   void addRoute(const QString& name, RouteFactory factory, Transition transition = Transition::SlideFromRight);

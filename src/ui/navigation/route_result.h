@@ -18,7 +18,6 @@ class RouteResult : public std::enable_shared_from_this<RouteResult> {
   void deliverNow(const QVariant& result);
 
   // Awaiting a RouteResult yields the route's result.
-  // Holds a plain pointer: gcc 12 may destroy a temporary awaiter's members twice.
   struct Awaiter {
     RouteResult* state;
     bool await_ready() const noexcept { return state->m_delivered; }

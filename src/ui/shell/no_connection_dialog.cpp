@@ -10,6 +10,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "look/notice_kind.h"
 #include "look/root_appearance.h"
 #include "widgets/progress_ring.h"
 #include "widgets/snack_bar.h"
@@ -18,7 +19,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QColor kRed = QColor::fromRgba(0xFFE16B6B);
+// The dialog speaks of a failure, in the failure notices' red.
+const QColor kRed = noticeColour(NoticeKind::Failure);
 constexpr int kWindowInset = 24;
 constexpr int kRadius = 20;
 
@@ -111,8 +113,7 @@ void NoConnectionDialog::paintEvent(QPaintEvent*) {
 }
 
 void showConnectionRestored(QWidget* context) {
-  SnackBarNotice notice;
-  notice.background = QColor::fromRgba(0xFF34B7F1);
+  SnackBarNotice notice = SnackBarNotice::of(NoticeKind::Success);
   notice.duration = 3s;
   notice.margins = QMargins(16, 16, 16, 16);
   notice.content = [] {

@@ -16,16 +16,10 @@ namespace {
 
 constexpr int kAppBarHeight = 56;
 
-Navigator* navigatorOf(const QWidget* page) {
-  for (QWidget* widget = page->parentWidget(); widget; widget = widget->parentWidget())
-    if (auto* navigator = qobject_cast<Navigator*>(widget)) return navigator;
-  return nullptr;
-}
-
 }  // namespace
 
 UnknownRoutePage::UnknownRoutePage(QWidget* parent)
-    : QWidget(parent),
+    : Page(parent),
       m_appBar(new QWidget),
       m_back(new QToolButton),
       m_appBarTitle(new QLabel(QStringLiteral("Page Not Found"))),
@@ -70,17 +64,17 @@ UnknownRoutePage::UnknownRoutePage(QWidget* parent)
   column->addLayout(centre, 1);
 
   connect(m_goHome, &QPushButton::clicked, this, [this] {
-    if (Navigator* navigator = navigatorOf(this)) navigator->replaceAll(QStringLiteral("/home"));
+    if (Navigator* shownBy = navigator()) shownBy->replaceAll(QStringLiteral("/home"));
   });
   connect(m_back, &QToolButton::clicked, this, [this] {
-    if (Navigator* navigator = navigatorOf(this)) navigator->remove(this);
+    if (Navigator* shownBy = navigator()) shownBy->remove(this);
   });
   AppearanceWatch::attach(this, [this] { refresh(); });
 }
 
 void UnknownRoutePage::showEvent(QShowEvent*) {
-  const Navigator* navigator = navigatorOf(this);
-  m_back->setVisible(navigator && navigator->canPop() && navigator->topPage() == this);
+  const Navigator* shownBy = navigator();
+  m_back->setVisible(shownBy && shownBy->canPop() && shownBy->topPage() == this);
 }
 
 void UnknownRoutePage::refresh() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "navigation/page.h"
 
 class QLabel;
 class QPushButton;
@@ -9,7 +9,7 @@ class QToolButton;
 // The page for a route name the table lacks: "Page Not Found" in its app bar
 // and in the page, and "Go Home", which replaces the whole stack with "/home".
 // Its app bar offers a way back when a page lies beneath it.
-class UnknownRoutePage : public QWidget {
+class UnknownRoutePage : public Page {
   Q_OBJECT
  public:
   explicit UnknownRoutePage(QWidget* parent = nullptr);

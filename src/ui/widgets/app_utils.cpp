@@ -77,9 +77,7 @@ QString AppUtils::getCleanErrorMessage(const ErrorValue& error, const QString& f
 }
 
 void AppUtils::showErrorSnackbar(QWidget* context, const ErrorValue& error, const QString& fallback) {
-  SnackBarNotice notice;
-  notice.message = getCleanErrorMessage(error, fallback);
-  notice.background = QColor::fromRgba(0xFFE16B6B);
+  SnackBarNotice notice = SnackBarNotice::of(NoticeKind::Failure, getCleanErrorMessage(error, fallback));
   notice.margins = QMargins(16, 0, 16, 80);
   showSnackBar(context, std::move(notice));
 }

@@ -11,6 +11,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
+#include "look/notice_kind.h"
 #include "navigation/navigator.h"
 #include "widgets/elided_label.h"
 #include "widgets/text_button.h"
@@ -21,8 +22,8 @@ constexpr int kMinimumWidth = 280;
 constexpr int kMaximumWidth = 560;
 constexpr int kWindowInset = 40;  // least distance from the window's left and right edges
 
-void colourText(QPushButton* button, quint32 argb) {
-  button->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(argb).name()));
+void colourText(QPushButton* button, const QColor& colour) {
+  button->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
 }
 
 }  // namespace
@@ -36,8 +37,9 @@ CustomActionDialog::CustomActionDialog(const QString& title, const QString& mess
       m_confirm(new TextButton(confirmText)),
       m_onConfirm(std::move(onConfirm)) {
   m_message->setWordWrap(true);
-  colourText(m_cancel, 0xFF25D366);
-  colourText(m_confirm, 0xFFE16B6B);
+  colourText(m_cancel, QColor::fromRgba(0xFF25D366));
+  // The confirming action destroys something: it wears the failure red.
+  colourText(m_confirm, noticeColour(NoticeKind::Failure));
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -66,11 +68,7 @@ CustomActionDialog::CustomActionDialog(const QString& title, const QString& mess
 double CustomActionDialog::sizeScale(int windowWidth) { return std::clamp(windowWidth / 375.0, 0.85, 1.3); }
 
 void CustomActionDialog::dismiss() {
-  Navigator* navigator = nullptr;
-  for (QWidget* widget = parentWidget(); widget && !navigator; widget = widget->parentWidget())
-    navigator = qobject_cast<Navigator*>(widget);
-  if (!navigator) navigator = Navigator::instance();
-  if (navigator) navigator->remove(this);
+  if (Navigator* navigator = Navigator::of(this)) navigator->remove(this);
 }
 
 void CustomActionDialog::refresh() {

@@ -6,16 +6,10 @@
 #include "look/app_theme.h"
 #include "navigation/navigator.h"
 
-Navigator* navigatorOf(const QWidget* widget) {
-  for (QWidget* ancestor = widget->parentWidget(); ancestor; ancestor = ancestor->parentWidget())
-    if (auto* navigator = qobject_cast<Navigator*>(ancestor)) return navigator;
-  return Navigator::instance();
-}
-
 RoundedDialog::RoundedDialog(double cornerRadius, QWidget* parent) : QWidget(parent), m_cornerRadius(cornerRadius) {}
 
 void RoundedDialog::closeWith(const QVariant& result) {
-  if (Navigator* navigator = navigatorOf(this)) navigator->remove(this, result);
+  if (Navigator* navigator = Navigator::of(this)) navigator->remove(this, result);
 }
 
 void RoundedDialog::paintEvent(QPaintEvent*) {

@@ -3,11 +3,6 @@
 #include <QVariant>
 #include <QWidget>
 
-class Navigator;
-
-// The navigator whose stack holds `widget` (the application's when none does).
-Navigator* navigatorOf(const QWidget* widget);
-
 // A dialog of the sign-in screens: its content on the theme's dialog colour
 // with rounded corners, closed with a result through the navigator showing it.
 class RoundedDialog : public QWidget {

@@ -6,6 +6,13 @@
 #include "support/clock.h"
 #include "widgets/snack_bar_view.h"
 
+SnackBarNotice SnackBarNotice::of(NoticeKind kind, QString message) {
+  SnackBarNotice notice;
+  notice.message = std::move(message);
+  notice.background = noticeColour(kind);
+  return notice;
+}
+
 SnackBarMessenger::SnackBarMessenger(QWidget* area) : QObject(area), m_area(area) { area->installEventFilter(this); }
 
 SnackBarMessenger* SnackBarMessenger::installed(QWidget* area) {

@@ -10,13 +10,18 @@
 #include <QPointer>
 #include <QString>
 
+#include "look/notice_kind.h"
+
 class QWidget;
 class SnackBarView;
 
 // One floating notice.
 struct SnackBarNotice {
+  // A notice of `kind` saying `message`, everything else as below.
+  static SnackBarNotice of(NoticeKind kind, QString message = {});
+
   QString message;
-  QColor background;  // none: the theme's snack-bar colour
+  QColor background;  // none: the theme's snack-bar colour; set through `of`
   std::chrono::milliseconds duration = std::chrono::seconds(4);
   // Distance from the area's left, right and bottom edges (the top one is not used).
   QMargins margins{15, 5, 15, 10};

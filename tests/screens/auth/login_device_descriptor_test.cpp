@@ -58,7 +58,6 @@ TEST_F(DeviceDescriptorTest, TheFactsComeFromOneReadAndFallBackTogether) {
   };
   const platform::DeviceDetails facts = fakes.deviceInformation->details;
   for (const auto& row : cases) {
-    // A fresh copy each time: gcc 12 moves a member named in `co_return`, so the fake hands its facts out once.
     fakes.deviceInformation->details = facts;
     fakes.deviceInformation->detailsFail = row.detailsFail;
     fakes.deviceInformation->wifiFails = row.wifiFails;
