@@ -5,7 +5,7 @@
 # sanitizer report; the input that caused it is kept in build/fuzz/artifacts/.
 # Arguments are handed to cmake at configure time.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 seconds="${FUZZ_SECONDS:-60}"
 build=build/fuzz

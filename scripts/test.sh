@@ -12,7 +12,7 @@
 #
 # TEST_JOBS sets how many tests run at once (default: the number of usable cores).
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 mode=full
 speed_args=()
