@@ -3,14 +3,15 @@
 # (default 60) from its seed corpus in fuzz/corpus/<target>/, with the keys of
 # fuzz/<target>.dict when there is one. Exits non-zero on any crash, leak or
 # sanitizer report; the input that caused it is kept in build/fuzz/artifacts/.
+# Arguments are handed to cmake at configure time.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
 seconds="${FUZZ_SECONDS:-60}"
 build=build/fuzz
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTAVELO_FUZZ=ON -DTAVELO_WERROR=ON >/dev/null || { echo "fuzz: configure failed"; exit 1; }
+  -DTAVELO_FUZZ=ON -DTAVELO_WERROR=ON "$@" >/dev/null || { echo "fuzz: configure failed"; exit 1; }
 cmake --build "$build" -j "$(nproc)" || { echo "fuzz: build failed"; exit 1; }
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
