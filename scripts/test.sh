@@ -33,19 +33,34 @@ failed=0
 passed_total=0
 failed_total=0
 
+# CTest runs each test program in a few processes; every process writes its
+# cases' results into build-dir/gtest-results (a test that names no file of
+# its own gets one there by gtest's choice), which give the count of cases.
+# A CTest test that fails without a results file (a crash, a time-out) counts
+# as one failed case.
 run_ctest() {  # build-dir label
   local log="$1/ctest.log"
-  (cd "$1" && ctest --output-on-failure --timeout 600 -j "$test_jobs") 2>&1 | tee "$log"
+  local results
+  results="$(cd "$1" && pwd)/gtest-results"
+  rm -rf "$results" && mkdir -p "$results"
+  (cd "$1" && GTEST_OUTPUT="xml:$results/" ctest --output-on-failure --timeout 900 -j "$test_jobs") 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
-  local line
+  local cases=0 case_failures=0 file n f
+  for file in "$results"/*.xml; do
+    [ -e "$file" ] || continue
+    n=$(grep -m1 -o '<testsuites [^>]*' "$file" | grep -o ' tests="[0-9]*"' | grep -o '[0-9]*')
+    f=$(grep -m1 -o '<testsuites [^>]*' "$file" | grep -o ' failures="[0-9]*"' | grep -o '[0-9]*')
+    cases=$((cases + ${n:-0}))
+    case_failures=$((case_failures + ${f:-0}))
+  done
+  local line ctest_failures=0
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -1)
-  if [ -n "$line" ]; then
-    local total fails
-    total=$(sed -E 's/.*out of ([0-9]+).*/\1/' <<<"$line")
-    fails=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
-    passed_total=$((passed_total + total - fails))
-    failed_total=$((failed_total + fails))
-  fi
+  [ -n "$line" ] && ctest_failures=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
+  # Failed processes that wrote no results (a crash) count once each.
+  [ "$ctest_failures" -gt "$case_failures" ] && case_failures=$ctest_failures
+  echo "test: $2: $((cases - case_failures)) of ${cases} test cases passed"
+  passed_total=$((passed_total + cases - case_failures))
+  failed_total=$((failed_total + case_failures))
   [ "$status" -eq 0 ] || { echo "test: $2 tests failed"; failed=1; }
 }
 

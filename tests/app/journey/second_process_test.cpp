@@ -8,6 +8,7 @@
 
 #include "config/app_config.h"
 #include "journey_fixture.h"
+#include "support/child_environment.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST_F(SecondProcess, StartsOnTheStoredSessionWithoutSigningIn) {
   backend().clearRequests();
 
   QProcess next;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment environment = childTestEnvironment();
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   environment.insert(kPreferenceFileVariable, preferenceFile());
   environment.insert(kBackendVariable, backend().httpsBaseUrl());

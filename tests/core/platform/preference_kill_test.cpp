@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "preference_fixture.h"
+#include "support/child_environment.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(KilledWriter, LeavesTheOldFileOrTheNewOne) {
   for (int kill = 1; kill <= 12; ++kill) {
     SCOPED_TRACE(kill);
     QProcess writer;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = childTestEnvironment();
     environment.insert(kWriterFileVariable, path());
     // What the killed writer cannot clean up itself lands in this test's folder.
     environment.insert(QStringLiteral("TMPDIR"), folder.path());
