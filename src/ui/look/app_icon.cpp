@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 
 #include "look/app_text_styles.h"
+#include "look/app_theme.h"
 #include "look/appearance_state.h"
 #include "look/appearance_watch.h"
 
@@ -28,7 +29,7 @@ QString locateIconFont() {
 
 QFont iconFont(double pixelSize) {
   QFont font(AppIcon::fontFamily());
-  font.setPixelSize(qMax(1, qRound(pixelSize)));
+  font.setPixelSize(wholePixelSize(pixelSize));
   font.setStyleStrategy(QFont::NoFontMerging);
   return font;
 }
@@ -56,7 +57,7 @@ void AppIcon::setColor(const QColor& color) {
 
 void AppIcon::refreshSize() {
   m_drawnSize = AppTextStyles::scale(this, m_size) * AppearanceState::textScale();
-  const int edge = qMax(1, qRound(m_drawnSize));
+  const int edge = wholePixelSize(m_drawnSize);
   setFixedSize(edge, edge);
   update();
 }

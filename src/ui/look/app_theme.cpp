@@ -217,7 +217,7 @@ QString ThemeData::styleSheet() const {
 
 QFont ThemeData::font(double pixelSize, int weight) const {
   QFont result(fontFamily);
-  result.setPixelSize(qMax(1, qRound(pixelSize)));
+  result.setPixelSize(wholePixelSize(pixelSize));
   result.setWeight(static_cast<QFont::Weight>(weight));
   return result;
 }
@@ -270,4 +270,10 @@ QColor AppTheme::withOpacity(const QColor& color, double opacity) {
   QColor result = color;
   result.setAlpha(static_cast<int>(std::lround(opacity * 255)));
   return result;
+}
+
+int wholePixelSize(double pixelSize) {
+  constexpr double kLargest = 4096;
+  if (!(pixelSize >= 1)) return 1;  // also a NaN
+  return qRound(std::min(pixelSize, kLargest));
 }

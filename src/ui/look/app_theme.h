@@ -82,3 +82,7 @@ class AppTheme {
   // `color` with its alpha set to `opacity` (0 to 1) of full, rounded like the toolkit does.
   static QColor withOpacity(const QColor& color, double opacity);
 };
+
+// A computed text size as whole pixels: at least 1, and at most a size no
+// screen shows, so no scale can overflow the rounding.
+int wholePixelSize(double pixelSize);

@@ -26,8 +26,10 @@ QCoro::Task<> ThemeManager::loadPreferences() {
   PreferenceStore* store = preferences;
   if (!store) co_return;
   m_themeMode = store->getString(kThemeKey) == QStringLiteral("dark") ? ThemeMode::dark : ThemeMode::light;
-  // A stored scale outside the range stands until the next change clamps it.
-  m_fontScale = store->getDouble(kFontScaleKey).value_or(1.0);
+  // A stored scale is held to the range the setter allows: a file edited by
+  // hand (50, say) would otherwise make every text unusable, with no way to
+  // reach the setting that mends it.
+  m_fontScale = std::clamp(store->getDouble(kFontScaleKey).value_or(1.0), minimumFontScale, maximumFontScale);
   emit changed();
 }
 

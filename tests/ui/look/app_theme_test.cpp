@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QFont>
+#include <cmath>
+#include <limits>
 
 #include "look/app_theme.h"
 #include "look/root_appearance.h"
@@ -94,4 +96,16 @@ TEST_F(AppThemeTest, ApplyingInstallsTheLookAndNotifiesOnlyOnChange) {
   appearance.apply(true, 1.5);
   EXPECT_EQ(notifications, 1);
   QObject::disconnect(counting);
+}
+
+TEST(WholePixelSize, IsAtLeastOneAndAtMostAScreensWorthWhateverTheScale) {
+  struct Case {
+    double size;
+    int pixels;
+  };
+  for (const Case& c : {Case{14.4, 14}, Case{14.5, 15}, Case{0.2, 1}, Case{-5, 1}, Case{std::nan(""), 1},
+                        Case{1e308, 4096}, Case{std::numeric_limits<double>::infinity(), 4096}}) {
+    EXPECT_EQ(wholePixelSize(c.size), c.pixels) << c.size;
+  }
+  EXPECT_EQ(AppTheme::current().font(1e308).pixelSize(), 4096);
 }

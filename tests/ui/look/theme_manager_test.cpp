@@ -63,7 +63,12 @@ TEST_F(ThemeManagerTest, ReadsTheStoredValuesAsTheyStand) {
       {QStringLiteral("dark"), 1.5, Mode::dark, 1.5},
       {QStringLiteral("Dark"), std::nullopt, Mode::light, 1.0},
       {QStringLiteral("light"), 0.8, Mode::light, 0.8},
-      {QStringLiteral("night"), 2.0, Mode::light, 2.0},  // outside the range: kept until the next change
+      // Outside the range: held to it.
+      {QStringLiteral("night"), 2.0, Mode::light, 1.8},
+      {std::nullopt, 50, Mode::light, 1.8},
+      {std::nullopt, 1e308, Mode::light, 1.8},
+      {std::nullopt, 0.01, Mode::light, 0.8},
+      {std::nullopt, -3, Mode::light, 0.8},
   };
   for (const Case& c : cases) {
     store->remove(QStringLiteral("app_theme"));
@@ -111,8 +116,8 @@ TEST_F(ThemeManagerTest, AStepThatWouldLeaveTheRangeIsRefusedNotClamped) {
   };
   const Case cases[] = {
       {1.75, true, 1.75},  // 1.85 would leave the range
-      {2.0, true, 2.0},    // 2.1 likewise
-      {2.0, false, 1.8},   // 1.9 is a step down, and the setter clamps it
+      {2.0, true, 1.8},    // read as 1.8, and 1.9 would leave the range
+      {2.0, false, 1.7},   // read as 1.8, one step down
       {0.85, false, 0.85},
   };
   for (const Case& c : cases) {
