@@ -16,13 +16,12 @@
 #include "support/await.h"
 #include "support/clock.h"
 #include "support/http.h"
+#include "support/test_preferences.h"
 
 void ClientTest::SetUp() {
   FakeBackendTest::SetUp();
   fakes = registerFakeFacilities();
-  PreferenceStore::useFileForTesting(m_folder.filePath(QStringLiteral("shared_preferences.json")));
-  store = awaitTask(PreferenceStore::reopenForTesting());
-  preferences = store;
+  store = openTestPreferences(m_folder);
   awaitTask(TokenManager::instance().initialize());
   NetworkService::registerService(std::make_unique<NetworkService>(fakes.connectivity));
   NoConnectionPresenter::attach();

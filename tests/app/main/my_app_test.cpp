@@ -17,6 +17,7 @@
 #include "support/await.h"
 #include "support/fakes/fake_facilities.h"
 #include "support/manual_clock.h"
+#include "support/test_preferences.h"
 
 using namespace std::chrono_literals;
 
@@ -26,9 +27,7 @@ class MyAppTest : public ::testing::Test {
  protected:
   void SetUp() override {
     registerFakeFacilities();
-    PreferenceStore::useFileForTesting(folder.filePath(QStringLiteral("shared_preferences.json")));
-    store = awaitTask(PreferenceStore::reopenForTesting());
-    preferences = store;
+    store = openTestPreferences(folder);
   }
   void TearDown() override {
     root.reset();

@@ -10,6 +10,7 @@
 #include "platform/preferences.h"
 #include "support/await.h"
 #include "support/fakes/fake_facilities.h"
+#include "support/test_preferences.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ class ThemeManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     registerFakeFacilities();
-    PreferenceStore::useFileForTesting(folder.filePath(QStringLiteral("shared_preferences.json")));
-    store = awaitTask(PreferenceStore::reopenForTesting());
-    preferences = store;
+    store = openTestPreferences(folder);
   }
   void TearDown() override {
     preferences = nullptr;

@@ -12,6 +12,7 @@
 #include "support/await.h"
 #include "support/fakes/fake_facilities.h"
 #include "support/log_capture.h"
+#include "support/test_preferences.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ class PushServicesTest : public ::testing::Test {
   void SetUp() override {
     fakes = registerFakeFacilities();
     awaitTask(fakes.pushMessaging->initializeApp({}));
-    PreferenceStore::useFileForTesting(folder.filePath(QStringLiteral("shared_preferences.json")));
-    store = awaitTask(PreferenceStore::reopenForTesting());
-    preferences = store;
+    store = openTestPreferences(folder);
   }
   void TearDown() override {
     preferences = nullptr;

@@ -1,0 +1,13 @@
+#include "support/test_preferences.h"
+
+#include <QTemporaryDir>
+
+#include "platform/preference_store.h"
+#include "platform/preferences.h"
+#include "support/await.h"
+
+PreferenceStore* openTestPreferences(const QTemporaryDir& folder) {
+  PreferenceStore::useFileForTesting(folder.filePath(QStringLiteral("shared_preferences.json")));
+  preferences = awaitTask(PreferenceStore::reopenForTesting());
+  return preferences;
+}
