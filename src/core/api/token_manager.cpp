@@ -11,7 +11,6 @@
 #include "platform/preference_keys.h"
 #include "platform/preference_store.h"
 #include "platform/preferences.h"
-#include "records/json_fields.h"
 #include "support/clock.h"
 #include "support/failure.h"
 #include "support/http.h"
@@ -27,14 +26,21 @@ QString localTimeText(const QDateTime& time) {
 
 QString text(const std::optional<QString>& value) { return value.value_or(QStringLiteral("null")); }
 
-// A renewed token is taken from "data" when it carries one, else from the top level.
+// The longest token taken: far above any the service issues, so that a longer
+// value is not a token.
+constexpr qsizetype kLongestToken = 16 * 1024;
+
+// A renewed token is taken from "data" when it carries one, else from the top
+// level; only a non-empty text of a sane length is a token.
 std::optional<QString> renewedValue(const QJsonObject& reply, const QString& key) {
   const QJsonValue data = reply.value(QLatin1String("data"));
   QJsonValue value;
   if (data.isObject() && data.toObject().contains(key)) value = data.toObject().value(key);
   if (value.isUndefined() || value.isNull()) value = reply.value(key);
-  if (value.isUndefined() || value.isNull()) return std::nullopt;
-  return json_fields::textFormOf(value);
+  if (!value.isString()) return std::nullopt;
+  const QString token = value.toString();
+  if (token.isEmpty() || token.size() > kLongestToken) return std::nullopt;
+  return token;
 }
 
 }  // namespace
@@ -111,6 +117,7 @@ QCoro::Task<bool> TokenManager::refreshToken() {
   // A renewal that breaks off with an error still ends: left pending, it would
   // hold every later 401 waiting for an answer that never comes.
   bool renewed = false;
+  m_lastRenewalRefused = false;
   try {
     renewed = co_await sendRenewalRequest();
   } catch (...) {
@@ -143,17 +150,27 @@ QCoro::Task<bool> TokenManager::sendRenewalRequest() {
   const OrderedJson body =
       OrderedJson::object().add(QStringLiteral("RefreshToken"), refresh).add(QStringLiteral("userId"), userId);
   const HttpAnswer answer = co_await awaitAnswer(httpClient().post(request, body.toJsonBytes()), renewalTimeLimit);
-  if (!answer.answered()) co_return false;
+  if (!answer.answered()) {
+    logLine(QStringLiteral(" Token refresh failed: no answer (") + answer.networkError + QLatin1Char(')'));
+    co_return false;
+  }
 
   logLine(QStringLiteral(" Status Code: ") + QString::number(*answer.status));
   if (*answer.status == 401 || *answer.status == 403) {
+    m_lastRenewalRefused = true;
     co_await clearSession();
     co_return false;
   }
-  if (*answer.status != 200) co_return false;
+  if (*answer.status != 200) {
+    logLine(QStringLiteral(" Token refresh failed: status ") + QString::number(*answer.status));
+    co_return false;
+  }
 
   const QJsonDocument document = QJsonDocument::fromJson(answer.body.toUtf8());
-  if (!document.isObject()) co_return false;
+  if (!document.isObject()) {
+    logLine(QStringLiteral(" Token refresh failed: the answer is not a JSON object"));
+    co_return false;
+  }
   const QJsonObject reply = document.object();
   const std::optional<QString> accessToken = renewedValue(reply, preference_keys::accessToken);
   if (!accessToken || accessToken->isEmpty()) {
@@ -209,7 +226,9 @@ QCoro::Task<bool> TokenManager::decideOnStartup() {
     co_return true;
   }
   logLine(QStringLiteral("   → Token refresh failed"));
-  co_await clearSession();
+  // Only the service's refusal ends the session (and has cleared it already):
+  // a renewal that could not get through leaves it for a later start to renew.
+  if (!m_lastRenewalRefused) logLine(QStringLiteral("   → Keeping the stored session: the renewal was not refused"));
   logLine(QStringLiteral("   → RESULT: Go to LOGIN screen "));
   co_return false;
 }

@@ -47,4 +47,8 @@ class TokenManager : public QObject {
   QCoro::Task<bool> decideOnStartup();
 
   std::shared_ptr<SharedResult<bool>> m_refreshInFlight;
+  // Whether the last renewal was refused by the service (401 or 403), which
+  // alone says the session is no longer valid; any other failure (no answer,
+  // a time-out, a server error, an answer without tokens) may pass.
+  bool m_lastRenewalRefused = false;
 };

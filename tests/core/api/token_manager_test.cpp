@@ -156,6 +156,13 @@ TEST_F(TokenManagerTest, RenewalAnswersDecideWhatIsStoredAndWhetherTheSessionEnd
       {200, R"({"data":{"accessToken":"d-a","refreshToken":"d-r"},"accessToken":"top-a"})", true, true, "d-a", "d-r"},
       {200, R"({"success":true,"data":{}})", false, true, std::nullopt, std::nullopt},
       {200, R"({"accessToken":""})", false, true, std::nullopt, std::nullopt},
+      // Only a text of a sane length is a token.
+      {200, R"({"accessToken":12345})", false, true, std::nullopt, std::nullopt},
+      {200, R"({"accessToken":true})", false, true, std::nullopt, std::nullopt},
+      {200, R"({"accessToken":{"a":1}})", false, true, std::nullopt, std::nullopt},
+      {200, QByteArray(R"({"accessToken":")") + QByteArray(100'000, 'a') + R"("})", false, true, std::nullopt,
+       std::nullopt},
+      {200, R"({"accessToken":"ok-a","refreshToken":42})", true, true, "ok-a", std::nullopt},
       {200, "not json", false, true, std::nullopt, std::nullopt},
       {500, R"({"message":"down"})", false, true, std::nullopt, std::nullopt},
       {401, "", false, false, std::nullopt, std::nullopt},
@@ -221,12 +228,46 @@ TEST_F(TokenManagerTest, StartUpDecisionLogsEachPath) {
   EXPECT_EQ(sentTo(kRenewalPath).size(), 1u);
 
   signInExpired();
-  backend().injectFault(kRenewalPath, fake::Fault::answer(500));
+  backend().injectFault(kRenewalPath, fake::Fault::answer(401));
   log.clear();
   EXPECT_FALSE(awaitTask(tokens.autoRefreshTokenOnStartup()));
   EXPECT_TRUE(log.containsInOrder(
-      {"   → Token refresh failed", "✅ All session and user data cleared", "   → RESULT: Go to LOGIN screen "}));
+      {"✅ All session and user data cleared", "   → Token refresh failed", "   → RESULT: Go to LOGIN screen "}));
   EXPECT_FALSE(store->containsKey(QStringLiteral("accessToken")));
+}
+
+// Only the service's refusal ends the session at start-up: a renewal that
+// could not get through says nothing of it, and a later start renews it.
+TEST_F(TokenManagerTest, AStartUpRenewalThatDoesNotGetThroughKeepsTheSession) {
+  struct Case {
+    const char* what;
+    fake::Fault fault;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a server error", fake::Fault::answer(503), " Token refresh failed: status 503"},
+      {"a dropped connection", fake::Fault::dropConnection().always(), " Token refresh failed: no answer ("},
+      {"a malformed answer", fake::Fault::answer(200, "<html>"), " Token refresh failed: the answer is not a JSON"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    signInExpired();
+    const QString refresh = *store->getString(QStringLiteral("refreshToken"));
+    backend().clearFaults();
+    backend().injectFault(kRenewalPath, c.fault);
+    LogCapture log;
+    EXPECT_FALSE(awaitTask(tokens.autoRefreshTokenOnStartup()));
+    EXPECT_TRUE(log.anyContains(QString::fromUtf8(c.reason)));
+    EXPECT_TRUE(log.containsInOrder({"   → Token refresh failed",
+                                     "   → Keeping the stored session: the renewal was not refused",
+                                     "   → RESULT: Go to LOGIN screen "}));
+    EXPECT_FALSE(log.anyContains(QStringLiteral("All session and user data cleared")));
+    EXPECT_EQ(store->getString(QStringLiteral("refreshToken")), refresh);
+    EXPECT_TRUE(store->containsKey(QStringLiteral("userId")));
+    for (const QString& line : log.lines()) EXPECT_FALSE(line.contains(refresh)) << line.toStdString();
+  }
+  backend().clearFaults();
+  EXPECT_TRUE(awaitTask(tokens.autoRefreshTokenOnStartup())) << "the next start renews it";
 }
 
 TEST_F(TokenManagerTest, ClearSessionRemovesTheSessionKeysAndKeepsTheRest) {
