@@ -13,7 +13,7 @@
 
 #include "demo_data.h"
 #include "fake_backend.h"
-#include "fault_spec.h"
+#include "path_fault.h"
 
 namespace {
 int signalPipe[2];
@@ -101,15 +101,15 @@ int main(int argc, char** argv) {
     std::fputs(qPrintable(parser.helpText()), stderr);
     return 2;
   }
-  std::vector<fake::FaultSpec> faults;
+  std::vector<fake::PathFault> faults;
   for (const QString& text : parser.values(fault)) {
     QString error;
-    std::optional<fake::FaultSpec> spec = fake::parseFaultSpec(text, &error);
-    if (!spec) {
+    std::optional<fake::PathFault> pathFault = fake::parsePathFault(text, &error);
+    if (!pathFault) {
       std::fprintf(stderr, "--fault %s: %s\n", qPrintable(text), qPrintable(error));
       return 2;
     }
-    faults.push_back(std::move(*spec));
+    faults.push_back(std::move(*pathFault));
   }
   bool lifetimeOk = true;
   const qint64 lifetimeSeconds = parser.isSet(tokenLifetime) ? parser.value(tokenLifetime).toLongLong(&lifetimeOk) : 0;
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
   }
   if (parser.isSet(demo)) backend.loadDemoData();
   if (parser.isSet(scale)) backend.loadScaleData(chats, messages);
-  for (fake::FaultSpec& spec : faults) backend.injectFault(spec.path, std::move(spec.fault));
+  for (fake::PathFault& pathFault : faults) backend.injectFault(pathFault.path, std::move(pathFault.fault));
   if (parser.isSet(code)) backend.setFixedCode(parser.value(code));
   if (parser.isSet(tokenLifetime)) backend.setAccessTokenLifetime(std::chrono::seconds(lifetimeSeconds));
   QFile log(parser.value(requestLog));

@@ -10,7 +10,7 @@
 #include "api/api_client.h"
 #include "api/http_exchange.h"
 #include "config/app_config.h"
-#include "fault_spec.h"
+#include "path_fault.h"
 #include "support/await.h"
 #include "support/client_test.h"
 #include "support/failure.h"

@@ -1,4 +1,4 @@
-#include "fault_spec.h"
+#include "path_fault.h"
 
 #include <algorithm>
 
@@ -63,7 +63,7 @@ QByteArray hugeAnswer(qint64 bytes) {
   return answer;
 }
 
-std::optional<FaultSpec> parseFaultSpec(const QString& text, QString* error) {
+std::optional<PathFault> parsePathFault(const QString& text, QString* error) {
   const qsizetype equals = text.indexOf(QLatin1Char('='));
   const QString path = text.left(equals);
   if (equals <= 0 || !path.startsWith(QLatin1Char('/'))) {
@@ -85,7 +85,7 @@ std::optional<FaultSpec> parseFaultSpec(const QString& text, QString* error) {
   std::optional<Fault> fault = faultOf(kind, parts, error);
   if (!fault) return std::nullopt;
   fault->times(count);
-  return FaultSpec{path, std::move(*fault)};
+  return PathFault{path, std::move(*fault)};
 }
 
 }  // namespace fake

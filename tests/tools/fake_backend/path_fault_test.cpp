@@ -3,12 +3,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "fault_spec.h"
+#include "path_fault.h"
 
 using fake::Fault;
-using fake::parseFaultSpec;
+using fake::parsePathFault;
 
-TEST(FaultSpec, ReadsEveryKindWithItsArgumentsAndCount) {
+TEST(PathFault, ReadsEveryKindWithItsArgumentsAndCount) {
   struct Case {
     const char* text;
     const char* path;
@@ -30,40 +30,41 @@ TEST(FaultSpec, ReadsEveryKindWithItsArgumentsAndCount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     QString error;
-    const std::optional<fake::FaultSpec> spec = parseFaultSpec(QString::fromUtf8(c.text), &error);
-    ASSERT_TRUE(spec) << error.toStdString();
-    EXPECT_EQ(spec->path, QString::fromLatin1(c.path));
-    EXPECT_EQ(spec->fault.kind, c.kind);
-    EXPECT_EQ(spec->fault.remaining, c.remaining);
+    const std::optional<fake::PathFault> pathFault = parsePathFault(QString::fromUtf8(c.text), &error);
+    ASSERT_TRUE(pathFault) << error.toStdString();
+    EXPECT_EQ(pathFault->path, QString::fromLatin1(c.path));
+    EXPECT_EQ(pathFault->fault.kind, c.kind);
+    EXPECT_EQ(pathFault->fault.remaining, c.remaining);
     if (c.kind == Fault::Kind::Answer) {
-      EXPECT_EQ(spec->fault.status, c.status);
-      EXPECT_EQ(spec->fault.body, c.body);
+      EXPECT_EQ(pathFault->fault.status, c.status);
+      EXPECT_EQ(pathFault->fault.body, c.body);
     }
   }
   QString error;
-  EXPECT_EQ(parseFaultSpec(QStringLiteral("/a=delay:250"), &error)->fault.delay, std::chrono::milliseconds(250));
-  EXPECT_EQ(parseFaultSpec(QStringLiteral("/a=wrong-kinds:chatId,title"), &error)->fault.members,
+  EXPECT_EQ(parsePathFault(QStringLiteral("/a=delay:250"), &error)->fault.delay, std::chrono::milliseconds(250));
+  EXPECT_EQ(parsePathFault(QStringLiteral("/a=wrong-kinds:chatId,title"), &error)->fault.members,
             QStringList({QStringLiteral("chatId"), QStringLiteral("title")}));
 }
 
-TEST(FaultSpec, AHugeAnswerIsJsonOfExactlyTheSizeAsked) {
+TEST(PathFault, AHugeAnswerIsJsonOfExactlyTheSizeAsked) {
   QString error;
-  const std::optional<fake::FaultSpec> spec = parseFaultSpec(QStringLiteral("/api/home/chats=huge:100000:500"), &error);
-  ASSERT_TRUE(spec) << error.toStdString();
-  EXPECT_EQ(spec->fault.status, 500);
-  EXPECT_EQ(spec->fault.body.size(), 100000);
-  const QJsonObject answer = QJsonDocument::fromJson(spec->fault.body).object();
+  const std::optional<fake::PathFault> pathFault =
+      parsePathFault(QStringLiteral("/api/home/chats=huge:100000:500"), &error);
+  ASSERT_TRUE(pathFault) << error.toStdString();
+  EXPECT_EQ(pathFault->fault.status, 500);
+  EXPECT_EQ(pathFault->fault.body.size(), 100000);
+  const QJsonObject answer = QJsonDocument::fromJson(pathFault->fault.body).object();
   EXPECT_EQ(answer.value(QStringLiteral("success")), false);
   EXPECT_EQ(answer.value(QStringLiteral("message")).toString().size(), 100000 - 30);
-  EXPECT_EQ(parseFaultSpec(QStringLiteral("/a=huge:64"), &error)->fault.status, 200);
+  EXPECT_EQ(parsePathFault(QStringLiteral("/a=huge:64"), &error)->fault.status, 200);
 }
 
-TEST(FaultSpec, RefusesWhatItCannotRead) {
+TEST(PathFault, RefusesWhatItCannotRead) {
   for (const char* text : {"api/home/chats=status:500", "=status:500", "/a", "/a=status", "/a=status:42",
                            "/a=status:600", "/a=delay:soon", "/a=explode", "/a=huge:10", "/a=huge", "/a=drop@0x"}) {
     SCOPED_TRACE(text);
     QString error;
-    EXPECT_FALSE(parseFaultSpec(QString::fromLatin1(text), &error));
+    EXPECT_FALSE(parsePathFault(QString::fromLatin1(text), &error));
     EXPECT_FALSE(error.isEmpty());
   }
 }

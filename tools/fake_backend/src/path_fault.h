@@ -20,13 +20,13 @@ namespace fake {
 //   /api/home/chats=huge:100000000        200 with a JSON answer of that many bytes
 //   /api/home/chats=huge:100000000:500    ... with status 500
 // COUNT is a number of requests or "always"; one request when absent.
-struct FaultSpec {
+struct PathFault {
   QString path;
   Fault fault;
 };
 
 // The fault `text` describes, or nothing with `error` saying what is wrong.
-std::optional<FaultSpec> parseFaultSpec(const QString& text, QString* error);
+std::optional<PathFault> parsePathFault(const QString& text, QString* error);
 
 // A JSON answer {"success": false, "message": "xxx…"} of exactly `bytes` bytes
 // (at least its frame's length).
