@@ -58,8 +58,11 @@ QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chr
     answer.status = status.toInt();
     answer.body = decodeAnswerBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
   } else {
-    answer.timedOut = abortedByLimit;
-    answer.networkError = abortedByLimit ? QStringLiteral("the request timed out") : reply->errorString();
+    // Cancelled without an abort of ours: the client's transfer limit ran out.
+    const bool stalled =
+        reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError;
+    answer.timedOut = abortedByLimit || stalled;
+    answer.networkError = answer.timedOut ? QStringLiteral("the request timed out") : reply->errorString();
   }
   reply->deleteLater();
   co_return answer;

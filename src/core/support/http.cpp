@@ -20,6 +20,7 @@ QNetworkAccessManager& httpClient() {
   if (!manager) {
     manager = new QNetworkAccessManager;
     manager->setAutoDeleteReplies(false);
+    manager->setTransferTimeout(int(kTransferTimeLimit.count()));
     qAddPostRoutine(endManager);
   }
   return *manager;

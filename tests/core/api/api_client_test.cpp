@@ -217,6 +217,24 @@ TEST_F(ApiClientTest, AnAnswerPastTheLargestSizeIsCutOffWithAClearFailure) {
   for (const QString& line : log.lines()) EXPECT_LE(line.size(), kLongestLogLine + 40) << line.left(80).toStdString();
 }
 
+// A request whose answer never comes is given up once no byte has moved for
+// the client's transfer limit, as a time-out, so no screen stays busy for ever.
+TEST_F(ApiClientTest, AStalledRequestIsGivenUpAsATimeOut) {
+  EXPECT_EQ(httpClient().transferTimeout(), int(kTransferTimeLimit.count()));
+  EXPECT_EQ(kTransferTimeLimit, std::chrono::seconds(60));
+  signIn();
+  httpClient().setTransferTimeout(300);
+  backend().injectFault(kChats, Fault::delayed(std::chrono::seconds(5)));
+  try {
+    awaitTask(ApiClient::callApi("GET", url(kChats), true));
+    ADD_FAILURE() << "a stalled request succeeded";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::TimedOut);
+    EXPECT_EQ(failure.text(), QStringLiteral("TimeoutException: the request timed out"));
+  }
+  httpClient().setTransferTimeout(int(kTransferTimeLimit.count()));
+}
+
 TEST_F(ApiClientTest, BodiesAreReadInTheirCharacterSet) {
   const QByteArray latin1("caf\xe9");
   const QByteArray utf8("caf\xc3\xa9");
