@@ -6,6 +6,7 @@
 
 #include "lists/message_bubble_delegate.h"
 #include "lists/message_list_model.h"
+#include "lists/message_row_state.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 
@@ -51,6 +52,13 @@ void MessageListView::setMessageModel(MessageListModel* model) {
   m_model = model;
   m_proxy->setSourceModel(model);
   m_stickToBottom = true;
+}
+
+void MessageListView::setRowState(MessageRowState* state) {
+  if (m_rowState) disconnect(m_rowState, nullptr, this, nullptr);
+  m_rowState = state;
+  if (state) connect(state, &MessageRowState::changed, viewport(), qOverload<>(&QWidget::update));
+  viewport()->update();
 }
 
 void MessageListView::rowsComing(int first) {

@@ -3,8 +3,13 @@
 #include <QColor>
 #include <QListView>
 #include <QPersistentModelIndex>
+#include <QPoint>
+#include <QUrl>
+
+#include "hub/chat_stream_service.h"
 
 class MessageListModel;
+class MessageRowState;
 class QIdentityProxyModel;
 
 // The conversation's message list, oldest at the top and newest at the bottom,
@@ -26,8 +31,22 @@ class MessageListView : public QListView {
   // The view's own indexes belong to its proxy; their rows are the model's rows.
   MessageListModel* messageModel() const { return m_model; }
 
+  // The screen's per-row state (selection, "Read more", highlight, saved
+  // files) that the bubbles show; the list repaints when it changes.
+  void setRowState(MessageRowState* state);
+  MessageRowState* rowState() const { return m_rowState; }
+
   // How near the top (in pixels) a scroll asks for the older page.
   static constexpr int kFetchDistance = 100;
+
+ signals:
+  // What the pointer asked of one message's bubble. A click on a link, the
+  // quote or the file card is that, not a click on the message.
+  void messageClicked(const MessagePtr& message);
+  void messageMenuRequested(const MessagePtr& message, const QPoint& globalPosition);  // right click, long press
+  void quoteClicked(qint64 quotedMessageId);
+  void fileClicked(const MessagePtr& message);
+  void linkClicked(const QUrl& url);
 
  protected:
   void updateGeometries() override;
@@ -38,6 +57,7 @@ class MessageListView : public QListView {
   void scrolled(int value);
 
   MessageListModel* m_model = nullptr;
+  MessageRowState* m_rowState = nullptr;
   QIdentityProxyModel* m_proxy = nullptr;
   QPersistentModelIndex m_anchor;  // the top row in sight while an older page comes in
   int m_anchorTop = 0;

@@ -1,0 +1,2 @@
+list(APPEND chat_sources
+  chat/chat_detail_callbacks.h)
