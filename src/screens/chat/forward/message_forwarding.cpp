@@ -1,0 +1,110 @@
+#include "chat/forward/message_forwarding.h"
+
+#include <QJsonObject>
+#include <QVariant>
+
+#include "api/api_client.h"
+#include "api/auth_api.h"
+#include "api/forward_file_request.h"
+#include "api/forward_text_request.h"
+#include "chat/forward/forward_rules.h"
+#include "chat/forward/forward_temp_files.h"
+#include "chat/forward/forward_to_screen.h"
+#include "navigation/navigator.h"
+#include "support/clock.h"
+#include "support/failure.h"
+#include "support/log.h"
+
+namespace {
+
+bool stillShown(const QPointer<QWidget>& screen) {
+  if (!screen) return false;
+  const Navigator* shownBy = Navigator::of(screen);
+  return shownBy && shownBy->isShown(screen);
+}
+
+}  // namespace
+
+QCoro::Task<> MessageForwarding::forwardSelectedMessages(Context context, MessageList messages,
+                                                         QStringList selectedIds) {
+  logLine(QStringLiteral("calling _forwardSelectedMessages"));
+  if (selectedIds.isEmpty() || !stillShown(context.screen)) co_return;
+  Navigator* shownBy = Navigator::of(context.screen);
+  auto* page = new ForwardToScreen(context.chat.chatId);
+  const QVariant result = co_await shownBy->pushForResult(page);
+  if (result.metaType() != QMetaType::fromType<QList<ForwardTarget>>()) co_return;
+  const QList<ForwardTarget> targets = result.value<QList<ForwardTarget>>();
+  if (targets.isEmpty()) co_return;
+  (void)co_await performForward(std::move(context), targets, std::move(messages), std::move(selectedIds));
+}
+
+QCoro::Task<std::optional<MessageForwarding::Outcome>> MessageForwarding::performForward(Context context,
+                                                                                         QList<ForwardTarget> targets,
+                                                                                         MessageList messages,
+                                                                                         QStringList selectedIds) {
+  // Taken once: a later change of the list or the selection does not alter the run.
+  const QList<messageModel> chosen = forward_rules::selectedInOrder(messages, selectedIds);
+  if (chosen.isEmpty()) co_return std::nullopt;
+
+  Outcome outcome;
+  for (const ForwardTarget& target : targets) {
+    const QString chatId = target.chatId;
+    const ChatType chatType = forward_rules::targetType(target);
+    const QString caption = target.caption;
+    for (const messageModel& message : chosen) {
+      const bool accepted = co_await forwardSingleMessage(message, chatId, chatType, caption, context.currentUserId);
+      if (accepted)
+        ++outcome.successes;
+      else
+        ++outcome.failures;
+    }
+  }
+
+  if (stillShown(context.screen)) {
+    const forward_rules::Summary summary =
+        forward_rules::summary(outcome.successes, outcome.failures, static_cast<int>(targets.size()));
+    if (context.showSnackbar) context.showSnackbar(summary.text, summary.kind);
+  }
+  if (outcome.successes > 0 && stillShown(context.screen)) {
+    if (context.loadMessages) context.loadMessages();
+    if (context.onMessageSent) context.onMessageSent();
+  }
+  if (stillShown(context.screen) && context.clearSelection) context.clearSelection();
+  co_return outcome;
+}
+
+QCoro::Task<bool> MessageForwarding::forwardSingleMessage(messageModel message, QString chatId, ChatType chatType,
+                                                          QString caption, std::optional<QString> currentUserId) {
+  try {
+    if (message.hasFile()) {
+      const QString url = message.fileUrl();
+      if (url.isEmpty()) co_return false;
+      const QString fileName = forward_rules::fileName(message, Clock::current().now().toMSecsSinceEpoch());
+      if (!currentUserId || currentUserId->isEmpty())
+        throw MessageException(QStringLiteral("no signed-in user to send the file as"));
+      const ForwardFileRequest request{
+          .senderId = *currentUserId,
+          .messageText = forward_rules::fileMessageText(message, caption, fileName),
+          .messageType = forward_rules::messageType(message),
+          .chatType = chatType,
+          .targetChatId = chatId,
+      };
+      const std::optional<QString> file = co_await ForwardTempFiles::downloadFileToTemp(url, fileName);
+      if (!file) co_return false;
+      // The upload reports its failures in its answer; it raises nothing.
+      const QJsonValue answer = co_await ApiClient::uploadFile(request.toFields(), *file);
+      ForwardTempFiles::remove(*file);
+      co_return answer.toObject().value(QStringLiteral("success")) == QJsonValue(true);
+    }
+    const ForwardTextRequest request{
+        .messageText = forward_rules::textMessageText(message, caption),
+        .chatType = chatType,
+        .targetChatId = chatId,
+    };
+    const PlainResponse sent = co_await AuthApi::sendMessage(request.toJson());
+    co_return sent.status;
+  } catch (const std::exception& error) {
+    logLine(QStringLiteral("Forward error: ") + failureText(error));
+    co_return false;
+  }
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "chat/forward/forward_target.h"
+#include "hub/chat_stream_service.h"
+#include "look/notice_kind.h"
+#include "records/chat_model.h"
+#include "records/chat_type.h"
+#include "records/message_model.h"
+
+// Forwarding for the conversation screen: copies of the selected messages go
+// to chats the person picks on ForwardToScreen, target by target and, within
+// a target, message by message, one request at a time. A text is sent again
+// as text (with the added message after a blank line); a file is fetched into
+// a private temporary file (ForwardTempFiles) and uploaded again as a new
+// file message (the added message as its text). One notice reports the
+// counts at the end.
+//
+// The conversation screen gives what it knows in a Context and calls
+// forwardSelectedMessages from its app bar's Forward command and from the
+// Forward entry of a message's floating menu (after adding that message to
+// the selection):
+//
+//   MessageForwarding::Context context{
+//       .screen = this, .chat = m_chat, .chatType = m_chatType, .currentUserId = m_currentUserId,
+//       .showSnackbar = [this](const QString& text, NoticeKind kind) { showSnackbar(text, kind); },
+//       .loadMessages = [this] { startDetached(loadMessages(), "loadMessages"); },
+//       .clearSelection = [this] { clearSelection(); },
+//       .onMessageSent = m_callbacks.onMessageSent};
+//   co_await MessageForwarding::forwardSelectedMessages(context, m_messages, m_selectedMessageIds);
+//
+// The hooks are called only while `screen` is still shown, so they may touch
+// the screen freely; copies already under way go on being sent when the
+// screen closes, but nothing is reported to it then.
+class MessageForwarding {
+ public:
+  MessageForwarding() = delete;
+
+  struct Context {
+    // The conversation page: ForwardToScreen is pushed on its navigator, and
+    // the hooks below run only while it is still on the navigator's stack.
+    QPointer<QWidget> screen;
+    chatModel chat;  // the open chat, left out of the forward page's list
+    ChatType chatType = ChatType::USER;
+    std::optional<QString> currentUserId;  // the stored "userId"; a file cannot be forwarded without it
+    // The screen's notice operation (the summary is blue Success or orange Warning).
+    std::function<void(const QString& text, NoticeKind kind)> showSnackbar;
+    // Starts a full load of the conversation without waiting for it.
+    std::function<void()> loadMessages;
+    std::function<void()> clearSelection;
+    // The opener's callback; may be empty.
+    std::function<void()> onMessageSent;
+  };
+
+  // What a run did.
+  struct Outcome {
+    int successes = 0;
+    int failures = 0;
+  };
+
+  // Asks for targets on ForwardToScreen and forwards the selection to them.
+  // Nothing is selected: nothing happens. The page closes without targets:
+  // nothing is sent and the selection stays. `messages` is the conversation's
+  // list (oldest first) and `selectedIds` the selection as decimal ids.
+  static QCoro::Task<> forwardSelectedMessages(Context context, MessageList messages, QStringList selectedIds);
+
+  // Forwards the selected messages of `messages` to `targets` and reports:
+  // the summary notice, a reload and onMessageSent after at least one
+  // success, and the selection cleared. No selected message among
+  // `messages`: nothing happens (none is returned) and the selection stays.
+  static QCoro::Task<std::optional<Outcome>> performForward(Context context, QList<ForwardTarget> targets,
+                                                            MessageList messages, QStringList selectedIds);
+
+  // One copy of `message` to one chat; true when the service accepted it.
+  // Raises nothing: a failure is logged ("Forward error: ") and gives false.
+  static QCoro::Task<bool> forwardSingleMessage(messageModel message, QString chatId, ChatType chatType,
+                                                QString caption, std::optional<QString> currentUserId);
+};
