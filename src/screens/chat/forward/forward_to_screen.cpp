@@ -91,6 +91,7 @@ ForwardToScreen::ForwardToScreen(std::optional<QString> currentChatId, QWidget* 
   auto* bar = new QHBoxLayout(m_appBar);
   bar->setSpacing(0);
   bar->addWidget(m_back);
+  bar->addSpacing(8);
   auto* titles = new QVBoxLayout;
   titles->setSpacing(0);
   titles->addStretch(1);
@@ -99,6 +100,9 @@ ForwardToScreen::ForwardToScreen(std::optional<QString> currentChatId, QWidget* 
   titles->addStretch(1);
   bar->addLayout(titles, 1);
   m_back->setAutoRaise(true);
+  // Esc goes back from the keyboard; the arrow takes no focus, so it never
+  // wears a focus mark on a page opened by the pointer.
+  m_back->setFocusPolicy(Qt::NoFocus);
   m_back->setCursor(Qt::PointingHandCursor);
   m_back->setToolTip(QStringLiteral("Back"));
 
@@ -288,8 +292,8 @@ void ForwardToScreen::refresh() {
   setBackground(m_strip, theme.surface);
   setBackground(m_strip->viewport(), theme.surface);
   const int bar = m_strip->horizontalScrollBar()->sizeHint().height();
-  m_strip->setFixedHeight(m_chosenDelegate->itemHeight() + bar);
-  m_strip->setContentsMargins(look.wi(8), 0, look.wi(8), 0);
+  m_strip->setFixedHeight(m_chosenDelegate->itemHeight() + 2 * look.wi(4) + bar);
+  m_strip->setSpacing(look.wi(4));
   setBackground(m_divider, theme.divider);
   auto* compose = static_cast<QHBoxLayout*>(m_panel->layout()->itemAt(2)->layout());
   compose->setContentsMargins(look.wi(12), look.hi(8), look.wi(12), look.hi(10));

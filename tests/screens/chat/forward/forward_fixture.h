@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <QBuffer>
+#include <QImage>
 #include <QLabel>
 #include <QListView>
 #include <QTest>
@@ -25,6 +27,8 @@ class ForwardTest : public ClientTest {
     openChat = addUser(QStringLiteral("Meera"), QStringLiteral("Iyer"), QStringLiteral("9000000001"));
     priya = addUser(QStringLiteral("Priya"), QStringLiteral("Nair"), QStringLiteral("9000000002"));
     rahul = addUser(QStringLiteral("Rahul"), QStringLiteral("Verma"), QStringLiteral("9000000003"));
+    state().users.find(rahul)->profileThumbnail = state().files.add(
+        QStringLiteral("profile"), QStringLiteral("rahul.png"), QStringLiteral("image/png"), picture());
     group = state().groups.create(QStringLiteral("Weekend Trip"), me, {priya, rahul}, state().nowMs()).id;
     // The chat list holds the conversations that have begun, the newest first.
     say(openChat, QStringLiteral("See you at six"), 1);
@@ -35,6 +39,19 @@ class ForwardTest : public ClientTest {
     conversation = new QLabel(QStringLiteral("conversation"));
     navigator->push(conversation, QStringLiteral("/user_chat"));
     navigator->show();
+  }
+
+  // A small picture in PNG: a warm orange square with a darker band.
+  static QByteArray picture() {
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(QColor::fromRgb(0xF5, 0x9E, 0x42));
+    for (int y = 40; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) image.setPixelColor(x, y, QColor::fromRgb(0x8D, 0x4B, 0x1E));
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
   }
 
   QString addUser(const QString& first, const QString& last, const QString& mobile) {
@@ -105,12 +122,13 @@ class ForwardTest : public ClientTest {
     return ForwardTarget{.chatId = chatId, .chatType = type, .title = title, .caption = caption};
   }
 
-  // The requests of the forward, in the order they arrived: sends, uploads and file fetches.
+  // The requests of the forward, in the order they arrived: sends, uploads and fetches of message files.
   std::vector<fake::RecordedRequest> forwardRequests() const {
     std::vector<fake::RecordedRequest> found;
     for (const fake::RecordedRequest& request : const_cast<ForwardTest*>(this)->backend().requests())
       if (request.path == QLatin1String("/api/message/send-text") ||
-          request.path == QLatin1String("/api/message/send-file") || request.path.startsWith(QLatin1String("/files/")))
+          request.path == QLatin1String("/api/message/send-file") ||
+          request.path.startsWith(QLatin1String("/files/chat/")))
         found.push_back(request);
     return found;
   }

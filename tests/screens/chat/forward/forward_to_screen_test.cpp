@@ -66,6 +66,13 @@ TEST_F(ForwardPage, OffersEveryChatButTheOpenOneInTheServicesOrder) {
   EXPECT_TRUE(page->chatList()->isVisible());
   EXPECT_FALSE(page->selectedLabel()->isVisible());
   EXPECT_FALSE(page->bottomPanel()->isVisible());
+  // A chat's picture comes from its "image" as it stands; the others show their initial.
+  EXPECT_TRUE(waitUntil(
+      [page] { return !page->chats()->index(1).data(ForwardChatListModel::PictureRole).value<QImage>().isNull(); }));
+  EXPECT_TRUE(page->chats()->index(2).data(ForwardChatListModel::PictureRole).value<QImage>().isNull());
+  EXPECT_EQ(page->chats()->index(2).data(ForwardChatListModel::InitialRole).toString(), QStringLiteral("P"));
+  // Fetched once, however often the row is painted.
+  EXPECT_EQ(sentTo(state().users.find(rahul)->profileThumbnail).size(), 1u);
 }
 
 // With nothing else to offer, or no list at all, the page says so and can only go back.
