@@ -25,25 +25,24 @@ bool stillShown(const QPointer<QWidget>& screen) {
 
 }  // namespace
 
-QCoro::Task<> MessageForwarding::forwardSelectedMessages(Context context, MessageList messages,
-                                                         QStringList selectedIds) {
+QCoro::Task<> MessageForwarding::forwardSelectedMessages(Context context) {
   logLine(QStringLiteral("calling _forwardSelectedMessages"));
-  if (selectedIds.isEmpty() || !stillShown(context.screen)) co_return;
+  if (!stillShown(context.screen) || !context.selectedIds || context.selectedIds().isEmpty()) co_return;
   Navigator* shownBy = Navigator::of(context.screen);
   auto* page = new ForwardToScreen(context.chat.chatId);
   const QVariant result = co_await shownBy->pushForResult(page);
   if (result.metaType() != QMetaType::fromType<QList<ForwardTarget>>()) co_return;
   const QList<ForwardTarget> targets = result.value<QList<ForwardTarget>>();
-  if (targets.isEmpty()) co_return;
-  (void)co_await performForward(std::move(context), targets, std::move(messages), std::move(selectedIds));
+  // The hooks reach into the screen; a screen that went meanwhile is told nothing.
+  if (targets.isEmpty() || !stillShown(context.screen)) co_return;
+  (void)co_await performForward(std::move(context), targets);
 }
 
 QCoro::Task<std::optional<MessageForwarding::Outcome>> MessageForwarding::performForward(Context context,
-                                                                                         QList<ForwardTarget> targets,
-                                                                                         MessageList messages,
-                                                                                         QStringList selectedIds) {
+                                                                                         QList<ForwardTarget> targets) {
+  if (!stillShown(context.screen) || !context.messages || !context.selectedIds) co_return std::nullopt;
   // Taken once: a later change of the list or the selection does not alter the run.
-  const QList<messageModel> chosen = forward_rules::selectedInOrder(messages, selectedIds);
+  const QList<messageModel> chosen = forward_rules::selectedInOrder(context.messages(), context.selectedIds());
   if (chosen.isEmpty()) co_return std::nullopt;
 
   Outcome outcome;

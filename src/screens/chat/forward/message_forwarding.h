@@ -32,11 +32,13 @@
 //
 //   MessageForwarding::Context context{
 //       .screen = this, .chat = m_chat, .chatType = m_chatType, .currentUserId = m_currentUserId,
+//       .messages = [this] { return m_messages; },
+//       .selectedIds = [this] { return m_selectedMessageIds; },
 //       .showSnackbar = [this](const QString& text, NoticeKind kind) { showSnackbar(text, kind); },
 //       .loadMessages = [this] { startDetached(loadMessages(), "loadMessages"); },
 //       .clearSelection = [this] { clearSelection(); },
 //       .onMessageSent = m_callbacks.onMessageSent};
-//   co_await MessageForwarding::forwardSelectedMessages(context, m_messages, m_selectedMessageIds);
+//   co_await MessageForwarding::forwardSelectedMessages(std::move(context));
 //
 // The hooks are called only while `screen` is still shown, so they may touch
 // the screen freely; copies already under way go on being sent when the
@@ -52,6 +54,11 @@ class MessageForwarding {
     chatModel chat;  // the open chat, left out of the forward page's list
     ChatType chatType = ChatType::USER;
     std::optional<QString> currentUserId;  // the stored "userId"; a file cannot be forwarded without it
+    // The conversation's messages (oldest first) and its selection (decimal
+    // ids) as they stand when asked: read when the command starts and again
+    // when the targets are known, since the list may change while the page is open.
+    std::function<MessageList()> messages;
+    std::function<QStringList()> selectedIds;
     // The screen's notice operation (the summary is blue Success or orange Warning).
     std::function<void(const QString& text, NoticeKind kind)> showSnackbar;
     // Starts a full load of the conversation without waiting for it.
@@ -68,17 +75,16 @@ class MessageForwarding {
   };
 
   // Asks for targets on ForwardToScreen and forwards the selection to them.
-  // Nothing is selected: nothing happens. The page closes without targets:
-  // nothing is sent and the selection stays. `messages` is the conversation's
-  // list (oldest first) and `selectedIds` the selection as decimal ids.
-  static QCoro::Task<> forwardSelectedMessages(Context context, MessageList messages, QStringList selectedIds);
+  // Nothing is selected: nothing happens. The page closes without targets, or
+  // the screen is gone by then: nothing is sent and the selection stays.
+  static QCoro::Task<> forwardSelectedMessages(Context context);
 
-  // Forwards the selected messages of `messages` to `targets` and reports:
-  // the summary notice, a reload and onMessageSent after at least one
-  // success, and the selection cleared. No selected message among
-  // `messages`: nothing happens (none is returned) and the selection stays.
-  static QCoro::Task<std::optional<Outcome>> performForward(Context context, QList<ForwardTarget> targets,
-                                                            MessageList messages, QStringList selectedIds);
+  // Forwards the selected messages to `targets` and reports: the summary
+  // notice, a reload and onMessageSent after at least one success, and the
+  // selection cleared. The messages are taken once, at the start. No
+  // selected message in the list: nothing happens (none is returned) and the
+  // selection stays.
+  static QCoro::Task<std::optional<Outcome>> performForward(Context context, QList<ForwardTarget> targets);
 
   // One copy of `message` to one chat; true when the service accepted it.
   // Raises nothing: a failure is logged ("Forward error: ") and gives false.

@@ -107,6 +107,8 @@ class ForwardTest : public ClientTest {
             chatModel{.chatId = openChat, .title = QStringLiteral("Meera Iyer"), .chatType = QStringLiteral("USER")},
         .chatType = ChatType::USER,
         .currentUserId = me,
+        .messages = [this] { return messages; },
+        .selectedIds = [this] { return selected; },
         .showSnackbar =
             [this](const QString& text, NoticeKind kind) {
               notices.push_back({text, kind});
@@ -152,6 +154,9 @@ class ForwardTest : public ClientTest {
 
   QString me, openChat, priya, rahul, group;
   QLabel* conversation = nullptr;
+  // The open conversation's list and selection, as the screen holds them.
+  MessageList messages;
+  QStringList selected;
   std::vector<Notice> notices;
   int reloads = 0;
   int selectionClears = 0;

@@ -15,29 +15,31 @@ const QByteArray kReport = QByteArrayLiteral("%PDF-1.4 quarterly figures");
 
 class ForwardLoop : public ForwardTest {
  protected:
-  std::optional<MessageForwarding::Outcome> run(const QList<ForwardTarget>& targets, const MessageList& messages,
-                                                const QStringList& selected) {
-    return awaitTask(MessageForwarding::performForward(context(), targets, messages, selected));
+  std::optional<MessageForwarding::Outcome> run(const QList<ForwardTarget>& targets, const MessageList& list,
+                                                const QStringList& ids) {
+    messages = list;
+    selected = ids;
+    return awaitTask(MessageForwarding::performForward(context(), targets));
   }
 };
 
 TEST_F(ForwardLoop, SendsEveryMessageToEveryTargetInTurn) {
-  const MessageList messages{textMessage(41, QStringLiteral("Agenda:\\nitem one")),
-                             fileMessage(42, QStringLiteral("report.pdf"), QStringLiteral("DOCUMENT"),
-                                         QStringLiteral("application/pdf"), kReport),
-                             textMessage(43, QStringLiteral("not selected"))};
+  const MessageList list{textMessage(41, QStringLiteral("Agenda:\\nitem one")),
+                         fileMessage(42, QStringLiteral("report.pdf"), QStringLiteral("DOCUMENT"),
+                                     QStringLiteral("application/pdf"), kReport),
+                         textMessage(43, QStringLiteral("not selected"))};
   const QString caption = QStringLiteral("FYI");
   // The selection's order is the order of tapping; the copies keep the conversation's.
   const auto outcome = run({target(priya, QStringLiteral("USER"), QStringLiteral("Priya Nair"), caption),
                             target(group, QStringLiteral("GROUP"), QStringLiteral("Weekend Trip"), caption)},
-                           messages, {"42", "41"});
+                           list, {"42", "41"});
 
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->successes, 4);
   EXPECT_EQ(outcome->failures, 0);
   const std::vector<fake::RecordedRequest> sent = forwardRequests();
   ASSERT_EQ(sent.size(), 6u);
-  const QString filePath = *messages[1]->filePath;
+  const QString filePath = *list[1]->filePath;
   EXPECT_EQ(pathsOf(sent), (QStringList{"/api/message/send-text", filePath, "/api/message/send-file",
                                         "/api/message/send-text", filePath, "/api/message/send-file"}));
 
@@ -74,10 +76,10 @@ TEST_F(ForwardLoop, SendsEveryMessageToEveryTargetInTurn) {
 }
 
 TEST_F(ForwardLoop, WithoutACaptionATextArrivesUnchangedAndAFileKeepsItsText) {
-  const MessageList messages{textMessage(51, QStringLiteral("Two\\r\\nlines")),
-                             fileMessage(52, QStringLiteral("photo.jpg"), QStringLiteral("IMAGE"),
-                                         QStringLiteral("image/jpeg"), QByteArrayLiteral("\xFF\xD8\xFFjpeg"))};
-  ASSERT_TRUE(run({target(rahul, QString(), QStringLiteral("Rahul Verma"))}, messages, {"51", "52"}));
+  const MessageList list{textMessage(51, QStringLiteral("Two\\r\\nlines")),
+                         fileMessage(52, QStringLiteral("photo.jpg"), QStringLiteral("IMAGE"),
+                                     QStringLiteral("image/jpeg"), QByteArrayLiteral("\xFF\xD8\xFFjpeg"))};
+  ASSERT_TRUE(run({target(rahul, QString(), QStringLiteral("Rahul Verma"))}, list, {"51", "52"}));
   const std::vector<fake::RecordedRequest> sent = forwardRequests();
   ASSERT_EQ(sent.size(), 3u);
   EXPECT_EQ(sent[0].body, QByteArray(R"({"messageText":"Two\nlines","chatType":"USER","receiverId":")") +
@@ -102,13 +104,13 @@ class ForwardFailure : public ForwardLoop, public ::testing::WithParamInterface<
 
 TEST_P(ForwardFailure, IsCountedAndTheRestIsStillSent) {
   LogCapture log;
-  MessageList messages{fileMessage(61, QStringLiteral("minutes.docx"), QStringLiteral("DOCUMENT"),
-                                   QStringLiteral("application/msword"), QByteArrayLiteral("PK word")),
-                       textMessage(62, QStringLiteral("Please read"))};
-  GetParam().spoil(backend(), messages);
+  MessageList list{fileMessage(61, QStringLiteral("minutes.docx"), QStringLiteral("DOCUMENT"),
+                               QStringLiteral("application/msword"), QByteArrayLiteral("PK word")),
+                   textMessage(62, QStringLiteral("Please read"))};
+  GetParam().spoil(backend(), list);
   const auto outcome = run({target(priya, QStringLiteral("USER"), QStringLiteral("Priya Nair")),
                             target(group, QStringLiteral("GROUP"), QStringLiteral("Weekend Trip"))},
-                           messages, {"61", "62"});
+                           list, {"61", "62"});
 
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->successes, GetParam().successes);
@@ -178,12 +180,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ForwardLoop, AFileCannotBeSentWithoutTheSignedInUser) {
   LogCapture log;
-  const MessageList messages{
+  messages = {
       fileMessage(71, QStringLiteral("a.pdf"), QStringLiteral("DOCUMENT"), QStringLiteral("application/pdf"), kReport)};
   MessageForwarding::Context noUser = context();
   noUser.currentUserId.reset();
-  const auto outcome = awaitTask(MessageForwarding::performForward(
-      noUser, {target(priya, QStringLiteral("USER"), QStringLiteral("Priya"))}, messages, {"71"}));
+  selected = {"71"};
+  const auto outcome = awaitTask(
+      MessageForwarding::performForward(noUser, {target(priya, QStringLiteral("USER"), QStringLiteral("Priya"))}));
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->failures, 1);
   EXPECT_TRUE(forwardRequests().empty());
@@ -202,8 +205,10 @@ TEST_F(ForwardLoop, ASelectionOutsideTheListDoesNothing) {
 
 TEST_F(ForwardLoop, ReportsNothingToAScreenThatClosedMeanwhile) {
   backend().injectFault(QStringLiteral("/api/message/send-text"), fake::Fault::delayed(std::chrono::milliseconds(200)));
-  auto task = MessageForwarding::performForward(context(), {target(priya, QStringLiteral("USER"), QStringLiteral("P"))},
-                                                {textMessage(91, QStringLiteral("hi"))}, {"91"});
+  messages = {textMessage(91, QStringLiteral("hi"))};
+  selected = {"91"};
+  auto task =
+      MessageForwarding::performForward(context(), {target(priya, QStringLiteral("USER"), QStringLiteral("P"))});
   ASSERT_TRUE(waitUntil([this] { return !sentTo(QStringLiteral("/api/message/send-text")).empty(); }));
   navigator->remove(conversation);
   const auto outcome = awaitTask(std::move(task));

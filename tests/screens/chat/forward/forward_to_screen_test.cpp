@@ -190,19 +190,21 @@ TEST_F(ForwardPage, ClosesWithTheChosenChatsInTheListsOrder) {
 // The conversation's Forward command: the page, then the copies, then the report.
 class ForwardJourney : public ForwardPage {
  protected:
-  QCoro::Task<> forward(MessageList messages, QStringList selected, std::shared_ptr<bool> done) {
-    co_await MessageForwarding::forwardSelectedMessages(context(), std::move(messages), std::move(selected));
+  QCoro::Task<> forward(MessageList list, QStringList ids, std::shared_ptr<bool> done) {
+    messages = std::move(list);
+    selected = std::move(ids);
+    co_await MessageForwarding::forwardSelectedMessages(context());
     *done = true;
   }
 };
 
 TEST_F(ForwardJourney, TwoMessagesToTwoChatsWithACaption) {
   LogCapture log;
-  const MessageList messages{textMessage(101, QStringLiteral("Venue changed")),
-                             fileMessage(102, QStringLiteral("map.png"), QStringLiteral("IMAGE"),
-                                         QStringLiteral("image/png"), QByteArrayLiteral("\x89PNG map"))};
+  const MessageList list{textMessage(101, QStringLiteral("Venue changed")),
+                         fileMessage(102, QStringLiteral("map.png"), QStringLiteral("IMAGE"),
+                                     QStringLiteral("image/png"), QByteArrayLiteral("\x89PNG map"))};
   auto done = std::make_shared<bool>(false);
-  (void)forward(messages, {"102", "101"}, done);
+  (void)forward(list, {"102", "101"}, done);
   EXPECT_TRUE(log.contains(QStringLiteral("calling _forwardSelectedMessages")));
   ASSERT_TRUE(waitUntil([this] { return forwardPage() && !forwardPage()->isLoading(); }));
   ForwardToScreen* page = forwardPage();
@@ -215,7 +217,7 @@ TEST_F(ForwardJourney, TwoMessagesToTwoChatsWithACaption) {
 
   EXPECT_EQ(navigator->topPage(), conversation);
   const std::vector<fake::RecordedRequest> sent = forwardRequests();
-  const QString file = *messages[1]->filePath;
+  const QString file = *list[1]->filePath;
   ASSERT_EQ(pathsOf(sent), (QStringList{"/api/message/send-text", file, "/api/message/send-file",
                                         "/api/message/send-text", file, "/api/message/send-file"}));
   EXPECT_EQ(sent[0].body, QByteArray(R"({"messageText":"Venue changed\n\nSaturday","chatType":"GROUP","groupId":")") +
@@ -247,6 +249,33 @@ TEST_F(ForwardJourney, GoingBackSendsNothingAndKeepsTheSelection) {
   EXPECT_EQ(selectionClears, 0);
   EXPECT_EQ(reloads, 0);
   EXPECT_EQ(messageSentCalls, 0);
+}
+
+TEST_F(ForwardJourney, TheListAsItStandsWhenTheTargetsAreKnownIsForwarded) {
+  auto done = std::make_shared<bool>(false);
+  (void)forward({textMessage(131, QStringLiteral("first draft"))}, {"131"}, done);
+  ASSERT_TRUE(waitUntil([this] { return forwardPage() && !forwardPage()->isLoading(); }));
+  // A reload while the page is open brings the message's edited text.
+  messages = {textMessage(131, QStringLiteral("final text"))};
+  tapChat(forwardPage(), QStringLiteral("Priya Nair"));
+  forwardPage()->sendButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return *done; }));
+  const std::vector<fake::RecordedRequest> sent = sentTo(QStringLiteral("/api/message/send-text"));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].jsonBody().value(QStringLiteral("messageText")).toString(), QStringLiteral("final text"));
+}
+
+TEST_F(ForwardJourney, ASelectionEmptiedWhileThePageIsOpenSendsNothing) {
+  auto done = std::make_shared<bool>(false);
+  (void)forward({textMessage(141, QStringLiteral("hi"))}, {"141"}, done);
+  ASSERT_TRUE(waitUntil([this] { return forwardPage() && !forwardPage()->isLoading(); }));
+  selected.clear();
+  tapChat(forwardPage(), QStringLiteral("Priya Nair"));
+  forwardPage()->sendButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return *done; }));
+  EXPECT_TRUE(forwardRequests().empty());
+  EXPECT_TRUE(notices.empty());
+  EXPECT_EQ(selectionClears, 0);
 }
 
 TEST_F(ForwardJourney, NothingSelectedOpensNothing) {
