@@ -38,10 +38,30 @@ const QString kEmojiFamily = QStringLiteral("Noto Color Emoji");
 
 QColor argb(quint32 value) { return QColor::fromRgba(value); }
 
+// Fonts are asked for many times per row; making one reads the whole theme.
+// Kept per size, weight, slant and the root's scale and brightness.
 QFont fontOf(double size, int weight = QFont::Normal, bool italic = false) {
+  static QHash<QString, QFont> made;
+  const QString key = QStringLiteral("%1/%2/%3/%4/%5")
+                          .arg(size)
+                          .arg(weight)
+                          .arg(italic)
+                          .arg(AppearanceState::textScale())
+                          .arg(AppearanceState::isDark());
+  if (auto kept = made.constFind(key); kept != made.cend()) return *kept;
   QFont font = AppTextStyles::text(size, weight).font;
   font.setItalic(italic);
+  if (made.size() > 500) made.clear();
+  made.insert(key, font);
   return font;
+}
+
+// A text that lays out as one line of one face, whose height is then that of
+// any line of its font: no line break, emphasis, link, emoji or other script.
+bool isPlainLine(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() >= 0x250 || c == QLatin1Char('*') || c == QLatin1Char('_')) return false;
+  return !text.contains(QLatin1String("http"));
 }
 
 // Everything a row's look depends on besides the message: the window and the
@@ -121,6 +141,30 @@ QString fileNameOf(const messageModel& m) {
   return m.fileName && !m.fileName->isEmpty() ? *m.fileName : QStringLiteral("Document");
 }
 
+QFont deletedFont(int windowWidth) {
+  return fontOf(13 * bubble_rules::windowTextFactor(windowWidth), QFont::Normal, true);
+}
+
+// The height of one line of `font` laid out under the bubble's line height.
+qreal lineHeightOf(const QFont& font) {
+  static QHash<QString, qreal> heights;
+  const QString key = font.key();
+  if (auto kept = heights.constFind(key); kept != heights.cend()) return *kept;
+  QTextDocument document;
+  document.setDocumentMargin(0);
+  document.setDefaultFont(font);
+  QTextCursor cursor(&document);
+  QTextBlockFormat block;
+  block.setLineHeight(130, QTextBlockFormat::ProportionalHeight);
+  cursor.setBlockFormat(block);
+  QTextCharFormat format;
+  format.setFont(font);
+  cursor.insertText(QStringLiteral("Ag"), format);
+  const qreal height = document.size().height();
+  heights.insert(key, height);
+  return height;
+}
+
 // The text as one document of plain runs (never markup), under the bubble's base style.
 std::shared_ptr<QTextDocument> buildDocument(const RowInputs& in, const QString& text) {
   auto document = std::make_shared<QTextDocument>();
@@ -135,7 +179,7 @@ std::shared_ptr<QTextDocument> buildDocument(const RowInputs& in, const QString&
 
   if (in.deleted) {
     QTextCharFormat format;
-    format.setFont(fontOf(13 * bubble_rules::windowTextFactor(in.windowWidth), QFont::Normal, true));
+    format.setFont(deletedFont(in.windowWidth));
     format.setForeground(QColor(Qt::white));
     cursor.insertText(kDeletedText, format);
     return document;
@@ -219,11 +263,23 @@ struct MessageBubbleDelegate::Layout {
   QRect text;  // the shown part of the text
   QRect readMore;
   QRect footer;
-  std::shared_ptr<QTextDocument> document;
+  // The text's document, made when the row is first painted or pointed at;
+  // `documentWidth` is the width it is laid out in.
+  mutable std::shared_ptr<QTextDocument> document;
+  bool hasText = false;
+  int documentWidth = 0;
   bool collapsible = false;
   double radius = 10;
   double bottomRightRadius = 10;
 };
+
+QTextDocument* MessageBubbleDelegate::documentOf(const Layout& layout) const {
+  if (!layout.document) {
+    layout.document = buildDocument(layout.in, shownTextOf(layout.in));
+    layout.document->setTextWidth(layout.documentWidth);
+  }
+  return layout.document.get();
+}
 
 MessageBubbleDelegate::MessageBubbleDelegate(QListView* view)
     : QStyledItemDelegate(view), m_view(view), m_messageView(qobject_cast<MessageListView*>(view)) {}
@@ -337,13 +393,24 @@ std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::buil
   const QString text = shownTextOf(in);
   if (!text.isEmpty()) {
     l.collapsible = !in.deleted && message_text::shouldShowSeeMore(text);
-    l.document = buildDocument(in, text);
-    l.document->setTextWidth(maxContent);
-    const int ideal = std::min(maxContent, int(std::ceil(l.document->idealWidth())) + 1);
-    l.document->setTextWidth(ideal);
-    qreal height = l.document->size().height();
-    if (l.collapsible && !in.expanded) height = heightOfLines(*l.document, message_text::kCollapsedLines);
-    place(l.text, ideal, int(std::ceil(height)));
+    l.hasText = true;
+    l.documentWidth = maxContent;
+    const QString shown = in.deleted ? kDeletedText : text;
+    const QFont font = in.deleted ? deletedFont(in.windowWidth) : fontOf(15 * s);
+    const qreal advance = isPlainLine(shown) ? QFontMetricsF(font).horizontalAdvance(shown) : maxContent;
+    if (advance + 3 < maxContent) {
+      // Most texts are one short line: measured without laying a document out.
+      place(l.text, int(std::ceil(advance)) + 3, int(std::ceil(lineHeightOf(font))));
+    } else {
+      // Lines as wide as the widest one wrap the same way as lines of the full
+      // width, so the text takes only what it needs.
+      l.document = buildDocument(in, text);
+      l.document->setTextWidth(maxContent);
+      const int ideal = std::min(maxContent, int(std::ceil(l.document->idealWidth())) + 1);
+      qreal height = l.document->size().height();
+      if (l.collapsible && !in.expanded) height = heightOfLines(*l.document, message_text::kCollapsedLines);
+      place(l.text, ideal, int(std::ceil(height)));
+    }
     if (l.collapsible) {
       const QFontMetrics metrics(fontOf(11 * s, QFont::DemiBold));
       const QString label = in.expanded ? QStringLiteral("Show less") : QStringLiteral("Read more");
@@ -615,7 +682,8 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   if (!l.file.isNull()) paintFileCard(painter, l, index);
   if (!l.picture.isNull()) paintPicture(painter, l.picture, QPixmap(), in.dark);
 
-  if (l.document && !(m_messageView && m_messageView->showsTextInEditor(index))) {
+  if (l.hasText && !(m_messageView && m_messageView->showsTextInEditor(index))) {
+    documentOf(l);
     painter->save();
     painter->translate(l.text.topLeft());
     QAbstractTextDocumentLayout::PaintContext context;
@@ -682,7 +750,8 @@ MessageBubbleDelegate::Hit MessageBubbleDelegate::hitAt(const QModelIndex& index
   if (l.quote.contains(p)) return {Part::Quote, {}};
   if (l.file.contains(p)) return {Part::File, {}};
   if (l.readMore.contains(p)) return {Part::ReadMore, {}};
-  if (l.document && l.text.contains(p)) {
+  if (l.hasText && l.text.contains(p)) {
+    documentOf(l);
     const QString anchor = l.document->documentLayout()->anchorAt(QPointF(p - l.text.topLeft()));
     if (!anchor.isEmpty()) return {Part::Link, QUrl(anchor)};
     return {Part::Text, {}};
@@ -693,12 +762,14 @@ MessageBubbleDelegate::Hit MessageBubbleDelegate::hitAt(const QModelIndex& index
 QRect MessageBubbleDelegate::textRect(const QModelIndex& index, const QRect& rowRect) const {
   if (!index.isValid()) return {};
   const std::shared_ptr<const Layout> kept = layoutFor(index, rowRect.width());
-  return kept->document ? kept->text.translated(rowRect.topLeft()) : QRect();
+  return kept->hasText ? kept->text.translated(rowRect.topLeft()) : QRect();
 }
 
 std::shared_ptr<const QTextDocument> MessageBubbleDelegate::textDocument(const QModelIndex& index, int width) const {
   if (!index.isValid()) return {};
   const std::shared_ptr<const Layout> kept = layoutFor(index, width);
+  if (!kept->hasText) return {};
+  documentOf(*kept);
   // Shares the layout's life: the document lives as long as someone holds it.
   return std::shared_ptr<const QTextDocument>(kept, kept->document.get());
 }

@@ -61,6 +61,7 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   struct Layout;
   std::shared_ptr<const Layout> layoutFor(const QModelIndex& index, int width) const;
   std::shared_ptr<const Layout> buildLayout(const QModelIndex& index, int width) const;
+  QTextDocument* documentOf(const Layout& layout) const;
   quint64 keyOf(const QModelIndex& index, int width) const;
   void paintFileCard(QPainter* painter, const Layout& layout, const QModelIndex& index) const;
   QPixmap fileIconPicture(const QString& file) const;

@@ -62,7 +62,7 @@ MessageListView::MessageListView(QWidget* parent) : QListView(parent) {
   m_textEditor->setFrameShape(QFrame::NoFrame);
   m_textEditor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_textEditor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_textEditor->setStyleSheet(QStringLiteral("QTextEdit { background: transparent; border: none; }"));
+  m_textEditor->setStyleSheet(QStringLiteral("QTextEdit { border: none; padding: 0px; min-height: 0px; }"));
   m_textEditor->viewport()->setAutoFillBackground(false);
   m_textEditor->viewport()->setMouseTracking(true);
   m_textEditor->viewport()->installEventFilter(this);
@@ -310,12 +310,18 @@ void MessageListView::placeEditor(const QModelIndex& index) {
   m_textEditor->setDocument(copy);
   const MessagePtr message = messageAtIndex(index);
   const bool selected = m_rowState && message && message->messageId && m_rowState->isSelected(*message->messageId);
-  QPalette palette = m_textEditor->palette();
-  palette.setColor(QPalette::Highlight,
-                   selected ? AppTheme::withOpacity(AppTheme::blue(), 0.3) : QColor::fromRgba(0xFF9E9E9E));
-  palette.setColor(QPalette::HighlightedText, AppTheme::current().dark ? QColor(Qt::white) : QColor(Qt::black));
-  palette.setColor(QPalette::Text, AppTheme::current().dark ? QColor(Qt::white) : QColor(Qt::black));
-  m_textEditor->setPalette(palette);
+  // None of the look the theme gives input fields: the editor must lie on the
+  // text exactly; only the selection shows.
+  const QColor highlight = selected ? AppTheme::withOpacity(AppTheme::blue(), 0.3) : QColor::fromRgba(0xFF9E9E9E);
+  const QColor text = AppTheme::current().dark ? QColor(Qt::white) : QColor(Qt::black);
+  const auto css = [](const QColor& c) {
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+  };
+  m_textEditor->setStyleSheet(
+      QStringLiteral("QTextEdit, QTextEdit:focus { background: transparent; border: none; border-radius: 0px;"
+                     " padding: 0px; margin: 0px; min-height: 0px; selection-background-color: %1;"
+                     " selection-color: %2; }")
+          .arg(css(highlight), css(text)));
   m_textEditor->setGeometry(rect);
   m_textEditor->viewport()->setCursor(bubbles()->textToggles(index, visualRect(index).width()) ? Qt::PointingHandCursor
                                                                                                : Qt::IBeamCursor);
