@@ -141,6 +141,26 @@ QString fileNameOf(const messageModel& m) {
   return m.fileName && !m.fileName->isEmpty() ? *m.fileName : QStringLiteral("Document");
 }
 
+// `text` in at most two lines of `width`, the second cut with an ellipsis.
+QStringList twoLines(const QString& text, const QFont& font, int width) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QStringList lines;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    if (lines.size() == 1) {
+      lines << QFontMetrics(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+      break;
+    }
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines;
+}
+
 QFont deletedFont(int windowWidth) {
   return fontOf(13 * bubble_rules::windowTextFactor(windowWidth), QFont::Normal, true);
 }
@@ -228,6 +248,11 @@ qreal heightOfLines(const QTextDocument& document, int lines) {
       if (++seen == lines) return top + layout->lineAt(i).rect().bottom();
   }
   return document.size().height();
+}
+
+// The width of the name and details column of a file card `cardWidth` wide.
+int fileTextWidth(int cardWidth, bool downloaded) {
+  return std::max(20, cardWidth - 16 - (kFileIcon + 14) - 10 - (downloaded ? 0 : kDownloadMark + 10));
 }
 
 // A rounded rectangle with one square bottom corner and its own bottom-right radius.
@@ -521,22 +546,19 @@ void MessageBubbleDelegate::paintFileCard(QPainter* painter, const Layout& l, co
 
   const bool markShown = !in.downloaded;
   const int textLeft = tile.right() + 1 + 10;
-  const int textRight = card.right() - 8 - (markShown ? kDownloadMark + 10 : 0);
+  const int textRight = textLeft + fileTextWidth(card.width(), in.downloaded);
   const QFont nameFont = fontOf(13 * wf);
   const QFontMetrics metrics(nameFont);
   const QColor primaryText = AppTheme::getTextColor();
-  const int rows = m.fileSize ? 1 : 0;
-  const QString elided =
-      metrics.elidedText(name, Qt::ElideRight, 2 * (textRight - textLeft) - metrics.averageCharWidth());
-  const QRect nameBounds =
-      metrics.boundingRect(QRect(textLeft, 0, textRight - textLeft, 2 * metrics.height()), Qt::TextWordWrap, elided);
-  const int nameHeight = std::min(2 * metrics.height(), nameBounds.height());
-  int top = card.center().y() - (nameHeight + rows * metrics.height()) / 2;
+  const QStringList nameLines = twoLines(name, nameFont, textRight - textLeft);
+  const int lineHeight = metrics.height();
+  int top = card.center().y() - (int(nameLines.size()) + (m.fileSize ? 1 : 0)) * lineHeight / 2;
   painter->setFont(nameFont);
   painter->setPen(in.selected ? (in.dark ? QColor(Qt::white) : QColor(Qt::black)) : primaryText);
-  painter->drawText(QRect(textLeft, top, textRight - textLeft, nameHeight),
-                    Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, elided);
-  top += nameHeight;
+  for (const QString& line : nameLines) {
+    painter->drawText(QRect(textLeft, top, textRight - textLeft, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+    top += lineHeight;
+  }
   if (m.fileSize) {
     QFont small = fontOf(5);
     QFont extension = fontOf(13 * wf, QFont::Medium);
@@ -613,11 +635,16 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     fill = in.dark ? theme.surface : QColor(Qt::white);
   const QPainterPath path = bubblePath(l.bubble, l.radius, l.bottomRightRadius, !in.mine, in.mine);
   painter->setPen(Qt::NoPen);
+  // The shadow, moved down and blurred a little, only where the bubble does
+  // not cover it: a see-through fill must not darken over it.
   const QColor shadow = AppTheme::withOpacity(Qt::black, in.dark ? 0.2 : 0.08);
-  painter->setBrush(AppTheme::withOpacity(shadow, 0.5));
-  painter->drawPath(path.translated(0, in.heightScale + s));
+  const QPainterPath below = path.translated(0, in.heightScale);
+  painter->setBrush(AppTheme::withOpacity(shadow, 0.4));
+  painter->drawPath(bubblePath(QRectF(l.bubble).adjusted(-s, -s + in.heightScale, s, s + in.heightScale), l.radius + s,
+                               l.bottomRightRadius + s, !in.mine, in.mine)
+                        .subtracted(path));
   painter->setBrush(shadow);
-  painter->drawPath(path.translated(0, in.heightScale));
+  painter->drawPath(below.subtracted(path));
   painter->setBrush(fill);
   if (in.selected) painter->setPen(QPen(AppTheme::withOpacity(AppTheme::blue(), 0.3), s));
   painter->drawPath(path);

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -344,3 +345,172 @@ TEST_F(MessageBubbles, RowsHaveNoWidgetsOfTheirOwnWhateverTheHistory) {
   ASSERT_EQ(model.rowCount(), 10000);
   EXPECT_EQ(widgetsAfterHover(), withThousand);
 }
+
+namespace {
+
+struct ShotCase {
+  int width;
+  bool dark;
+};
+
+class BubbleScreenshots : public ::testing::TestWithParam<ShotCase> {
+ protected:
+  void TearDown() override {
+    RootAppearance::instance().apply(false, 1.0);
+    ChatStreamService::instance().setMessages({});
+    ChatStreamService::instance().setChatId(std::nullopt);
+    deliver();
+  }
+};
+
+// One of every kind of bubble: others' and own texts (sent, delivered, read),
+// group names, quotes of a text, a picture and a file, files with and
+// without size and saved, a picture, emphasis, links and emoji, a long text
+// closed and open, an edited, a deleted, a selected and a highlighted message,
+// and markup shown as typed.
+MessageList everyKind() {
+  const QString ann = QStringLiteral("Ann Lee");
+  return {
+      make({.messageId = 1,
+            .senderId = kAnn,
+            .storedMessageText = "Good morning! 👋😊",
+            .sentTime = "2024-03-11T07:00:00",
+            .userFullName = ann}),
+      make({.messageId = 2,
+            .senderId = kMe,
+            .storedMessageText = "Morning. *Bold*, _italic_ and *_both_*; see https://example.com/agenda, please.",
+            .sentTime = "2024-03-11T07:05:00",
+            .deliveredTime = "2024-03-11T07:05:01",
+            .readTime = "2024-03-11T07:06:00"}),
+      make({.messageId = 3,
+            .senderId = "77",
+            .storedMessageText = "I'll bring the slides",
+            .sentTime = "2024-03-12T09:00:00",
+            .userFullName = "Bo Chen"}),
+      make({.messageId = 4,
+            .senderId = kMe,
+            .storedMessageText = "Great, thanks",
+            .sentTime = "2024-03-12T09:02:00",
+            .deliveredTime = "2024-03-12T09:02:01",
+            .replyToMessageId = 3,
+            .replyToSenderName = "Bo Chen",
+            .replyToMessageText = "I'll bring the slides"}),
+      make({.messageId = 5,
+            .senderId = kAnn,
+            .storedMessageText = "",
+            .sentTime = "2024-03-13T08:00:00",
+            .messageType = "FILE",
+            .fileName = "Quarterly report 2024 with a rather long name.pdf",
+            .filePath = "/files/report.pdf",
+            .fileSize = 1572864,
+            .userFullName = ann}),
+      make({.messageId = 6,
+            .senderId = kMe,
+            .storedMessageText = "the sheet",
+            .sentTime = "2024-03-13T08:01:00",
+            .messageType = "FILE",
+            .fileName = "budget.xlsx",
+            .filePath = "/files/budget.xlsx"}),
+      make({.messageId = 7,
+            .senderId = kAnn,
+            .storedMessageText = "From the trip",
+            .sentTime = "2024-03-13T08:02:00",
+            .messageType = "IMAGE",
+            .fileName = "beach.jpg",
+            .filePath = "/files/beach.jpg",
+            .fileSize = 204800,
+            .userFullName = ann}),
+      make({.messageId = 8,
+            .senderId = kMe,
+            .storedMessageText = "Lovely",
+            .sentTime = "2024-03-13T08:03:00",
+            .replyToMessageId = 7,
+            .replyToSenderName = ann,
+            .replyToMessageType = "IMAGE",
+            .replyToFilePath = "/files/beach.jpg"}),
+      make({.messageId = 9,
+            .senderId = kAnn,
+            .storedMessageText = twelveLines(),
+            .sentTime = "2024-03-13T08:04:00",
+            .userFullName = ann}),
+      make({.messageId = 10, .senderId = kMe, .storedMessageText = twelveLines(), .sentTime = "2024-03-13T08:05:00"}),
+      make({.messageId = 11,
+            .senderId = kAnn,
+            .storedMessageText = "Fixed the typo",
+            .sentTime = "2024-03-13T08:06:00",
+            .isModified = true,
+            .userFullName = ann,
+            .replyToSenderName = "Unknown",
+            .replyToMessageType = "FILE"}),
+      make({.messageId = 12,
+            .senderId = kAnn,
+            .storedMessageText = "gone",
+            .sentTime = "2024-03-13T08:07:00",
+            .isDeleted = true,
+            .userFullName = ann}),
+      make({.messageId = 13,
+            .senderId = kMe,
+            .storedMessageText = "also gone",
+            .sentTime = "2024-03-13T08:08:00",
+            .isDeleted = true,
+            .isModified = true}),
+      make({.messageId = 14,
+            .senderId = kAnn,
+            .storedMessageText = "Selected message",
+            .sentTime = "2024-03-13T08:09:00",
+            .userFullName = ann}),
+      make(
+          {.messageId = 15, .senderId = kMe, .storedMessageText = "Selected, mine", .sentTime = "2024-03-13T08:10:00"}),
+      make({.messageId = 16,
+            .senderId = kAnn,
+            .storedMessageText = "Highlighted after a jump",
+            .sentTime = "2024-03-13T08:11:00",
+            .userFullName = ann}),
+      make({.messageId = 17, .senderId = kMe, .storedMessageText = kMarkup, .sentTime = "2024-03-13T08:12:00"}),
+  };
+}
+
+}  // namespace
+
+TEST_P(BubbleScreenshots, EveryKindOfBubble) {
+  const ShotCase shot = GetParam();
+  RootAppearance::instance().apply(shot.dark, 1.0);
+  ManualClock clock(QDateTime(QDate(2024, 3, 13), QTime(15, 0)));
+  ChatStreamService& hub = ChatStreamService::instance();
+  MessageListModel model(hub);
+  model.setCurrentUserId(kMe);
+  MessageRowState state;
+  state.setExpanded(10, true);
+  state.setSelectedIds({QStringLiteral("14"), QStringLiteral("15")});
+  state.setHighlightedId(16);
+  state.setDownloadedIds({QStringLiteral("6")});
+  // A window of a phone's height; the list in it is as long as the
+  // conversation, so that one picture holds every bubble.
+  QWidget window;
+  window.resize(shot.width, 812);
+  auto* list = new MessageListView(&window);
+  MessageListView& view = *list;
+  view.setChatType(ChatType::GROUP);
+  view.setMessageModel(&model);
+  view.setRowState(&state);
+  view.setGeometry(0, 0, shot.width, 812);
+  window.show();
+  hub.setMessages(everyKind(), kAnn);
+  deliver();
+  int height = 0;  // the whole conversation in one picture
+  for (int r = 0; r < model.rowCount(); ++r) height += view.visualRect(view.model()->index(r, 0)).height();
+  view.setGeometry(0, 0, shot.width, height);
+  deliver();
+  view.verticalScrollBar()->setValue(0);
+  deliver();
+  const QString name = QStringLiteral("message_bubbles_%1_%2").arg(shot.width).arg(shot.dark ? "dark" : "light");
+  EXPECT_TRUE(isAPicture(saveScreenshot(&view, name)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, BubbleScreenshots,
+                         ::testing::Values(ShotCase{375, false}, ShotCase{375, true}, ShotCase{768, false},
+                                           ShotCase{768, true}, ShotCase{1024, false}, ShotCase{1024, true},
+                                           ShotCase{1600, false}, ShotCase{1600, true}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.width) + (info.param.dark ? "Dark" : "Light");
+                         });
