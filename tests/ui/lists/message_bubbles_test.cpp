@@ -141,10 +141,19 @@ TEST_F(MessageBubbles, EachPartOfABubbleRaisesItsOwnSignal) {
 TEST_F(MessageBubbles, ADeletedBubbleTakesNoTapsButItsSenderNameAndLongPressWork) {
   ManualClock clock;
   view.setChatType(ChatType::GROUP);
-  load({make({.messageId = 1, .senderId = kAnn, .storedMessageText = "gone", .userFullName = "Ann Lee"}),
+  load({make({.messageId = 1,
+              .senderId = kAnn,
+              .storedMessageText = "gone",
+              .messageType = "FILE",
+              .fileName = "notes.pdf",
+              .userFullName = "Ann Lee",
+              .replyToMessageId = 2,
+              .replyToSenderName = "Me"}),
         make({.messageId = 2, .senderId = kMe, .storedMessageText = "mine"})});
+  const int before = view.visualRect(row(0)).height();
   hub.deleteMessage(1);
   deliver();
+  EXPECT_LT(view.visualRect(row(0)).height(), before);  // without its quote and file card
   QSignalSpy clicked(&view, &MessageListView::messageClicked);
   QSignalSpy senders(&view, &MessageListView::senderClicked);
   QSignalSpy menus(&view, &MessageListView::messageMenuRequested);
@@ -284,6 +293,13 @@ TEST_F(MessageBubbles, TextIsSelectedWithThePointerAndCopiedFromTheEditor) {
   EXPECT_EQ(editor->geometry(), delegate()->textRect(row(0), view.visualRect(row(0))));
   EXPECT_EQ(editor->toPlainText(), text);
 
+  // Without a selection, a right click on the text asks for the message's menu.
+  const QPoint inside(2, editor->viewport()->height() / 2);
+  QContextMenuEvent plain(QContextMenuEvent::Mouse, inside, editor->viewport()->mapToGlobal(inside));
+  QCoreApplication::sendEvent(editor->viewport(), &plain);
+  ASSERT_EQ(menus.size(), 1);
+  EXPECT_EQ(menus.first().at(0).value<MessagePtr>()->messageId, 1);
+
   // A tap on the text through the editor still taps the message.
   const QRect area = editor->viewport()->rect();
   const QPoint start(2, area.height() / 2);
@@ -311,7 +327,7 @@ TEST_F(MessageBubbles, TextIsSelectedWithThePointerAndCopiedFromTheEditor) {
     if (auto* menu = qobject_cast<QMenu*>(top); menu && menu->isVisible()) copyMenu = menu;
   ASSERT_NE(copyMenu, nullptr);
   copyMenu->close();
-  EXPECT_EQ(menus.size(), 0);
+  EXPECT_EQ(menus.size(), 1);
 
   // A press elsewhere lets the selection go.
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, pointOf(1, Part::Bubble));
