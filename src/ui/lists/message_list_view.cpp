@@ -171,7 +171,6 @@ void MessageListView::mousePressEvent(QMouseEvent* event) {
   }
   // A press outside the selected text lets the selection go.
   if (m_textEditor->textCursor().hasSelection()) hideEditor();
-  setFocus(Qt::MouseFocusReason);
   pressAt(event->position().toPoint(), event->globalPosition().toPoint());
   event->accept();
 }
