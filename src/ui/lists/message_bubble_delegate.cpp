@@ -322,8 +322,9 @@ void MessageBubbleDelegate::forgetLayouts() {
 
 quint64 MessageBubbleDelegate::keyOf(const QModelIndex& index, int width) const {
   const RowInputs in = inputsOf(m_view, m_messageView, index);
-  size_t key = qHashMulti(0, width, in.windowWidth, int(in.heightScale * 1000), int(in.scale * 1000), in.mine,
-                          in.deleted, in.selected, in.expanded, in.downloaded, in.group, in.dark, in.chip);
+  size_t key =
+      qHashMulti(0, width, in.windowWidth, int(in.heightScale * 1000), int(in.scale * 1000), in.mine, in.deleted,
+                 in.selected, in.highlighted, in.expanded, in.downloaded, in.group, in.dark, in.chip);
   if (in.message) {
     const messageModel& m = *in.message;
     key = qHashMulti(key, quintptr(in.message.get()), m.messageId.value_or(-1), m.isModified.value_or(false),

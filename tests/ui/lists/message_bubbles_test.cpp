@@ -335,6 +335,67 @@ TEST_F(MessageBubbles, TextIsSelectedWithThePointerAndCopiedFromTheEditor) {
   EXPECT_FALSE(view.showsTextInEditor(row(0)));
 }
 
+namespace {
+
+struct LookCase {
+  const char* name;
+  bool dark;
+  bool mine;
+  bool deleted;
+  bool selected;
+  bool highlighted;
+  QColor fill;  // the bubble's colour over the conversation's backdrop
+};
+
+QColor over(const QColor& top, double opacity, bool dark) {
+  const QColor back = dark ? QColor::fromRgba(0xFF0D0D0D) : QColor::fromRgba(0xFFECE5DD);
+  const auto mix = [opacity](int a, int b) { return int(std::lround(a * opacity + b * (1 - opacity))); };
+  return QColor(mix(top.red(), back.red()), mix(top.green(), back.green()), mix(top.blue(), back.blue()));
+}
+
+class BubbleLook : public MessageBubbles, public ::testing::WithParamInterface<LookCase> {};
+
+}  // namespace
+
+TEST_P(BubbleLook, TheFillFollowsTheRowState) {
+  const LookCase look = GetParam();
+  RootAppearance::instance().apply(look.dark, 1.0);
+  load({make({.messageId = 1, .senderId = look.mine ? kMe : kAnn, .storedMessageText = "Some words here"})});
+  if (look.deleted) {
+    hub.deleteMessage(1);
+    deliver();
+  }
+  if (look.selected) state.setSelectedIds({QStringLiteral("1")});
+  if (look.highlighted) state.setHighlightedId(1);
+  deliver();
+  // Just inside the bubble's top edge, half way across: no text or part there.
+  const QPoint first = pointOf(0, Part::Bubble);
+  int right = first.x();
+  while (delegate()->hitAt(row(0), view.visualRect(row(0)), QPoint(right + 1, first.y())).part != Part::None) ++right;
+  const QPoint probe((first.x() + right) / 2, first.y() + 3);
+  const QColor seen = view.viewport()->grab().toImage().pixelColor(probe * view.viewport()->devicePixelRatioF());
+  EXPECT_NEAR(seen.red(), look.fill.red(), 2) << seen.name().toStdString() << " for " << look.fill.name().toStdString();
+  EXPECT_NEAR(seen.green(), look.fill.green(), 2);
+  EXPECT_NEAR(seen.blue(), look.fill.blue(), 2);
+  RootAppearance::instance().apply(false, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, BubbleLook,
+    ::testing::Values(
+        LookCase{"Others", false, false, false, false, false, Qt::white},
+        LookCase{"Own", false, true, false, false, false, QColor::fromRgba(0xFFD9FDD3)},
+        LookCase{"OwnDark", true, true, false, false, false, QColor::fromRgba(0xFF005C4B)},
+        LookCase{"OthersDark", true, false, false, false, false, QColor::fromRgba(0xFF1E1E1E)},
+        LookCase{"Deleted", false, false, true, false, false, QColor::fromRgba(0xFF9E9E9E)},
+        LookCase{"DeletedDark", true, true, true, false, false, QColor::fromRgba(0xFF424242)},
+        LookCase{"Selected", false, true, false, true, false, over(QColor::fromRgba(0xFFD9FDD3), 0.4, false)},
+        LookCase{"SelectedDark", true, false, false, true, false, over(QColor::fromRgba(0xFF005C4B), 0.5, true)},
+        LookCase{"HighlightWinsOverSelection", false, false, false, true, true,
+                 over(QColor(0x21, 0x96, 0xF3), 0.3, false)},
+        LookCase{"HighlightedDark", true, true, false, false, true, over(Qt::white, 0.2, true)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(MessageBubbles, RowsHaveNoWidgetsOfTheirOwnWhateverTheHistory) {
   const auto history = [](int count) {
     MessageList list;
