@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include "lists/message_bubble_delegate.h"
 #include "lists/message_list_model.h"
@@ -395,6 +396,11 @@ bool MessageListView::eventFilter(QObject* watched, QEvent* event) {
       if (tap) clickAt(position);
       break;
     }
+    case QEvent::Wheel:
+      // The editor holds one bubble's text and has nothing to scroll: the wheel scrolls the list.
+      if (watched != m_textEditor->viewport()) break;
+      wheelEvent(static_cast<QWheelEvent*>(event));
+      return true;
     case QEvent::ContextMenu: {
       // With text selected, the editor's own menu copies it; else the message's menu.
       if (m_textEditor->textCursor().hasSelection()) break;

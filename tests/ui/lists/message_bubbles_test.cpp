@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include "lists/message_bubble_delegate.h"
 #include "lists/message_list_model.h"
@@ -395,6 +396,25 @@ INSTANTIATE_TEST_SUITE_P(
                  over(QColor(0x21, 0x96, 0xF3), 0.3, false)},
         LookCase{"HighlightedDark", true, true, false, false, true, over(Qt::white, 0.2, true)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MessageBubbles, TheWheelOverATextScrollsTheList) {
+  MessageList list;
+  for (int i = 1; i <= 60; ++i)
+    list.append(make({.messageId = i, .senderId = kAnn, .storedMessageText = QStringLiteral("Message %1").arg(i)}));
+  load(list);
+  const int last = int(model.rowCount()) - 1;
+  const QPoint text = pointOf(last, Part::Text);
+  hover(text);
+  QTextEdit* editor = view.textEditor();
+  ASSERT_TRUE(editor->isVisible());
+  const int bottom = view.verticalScrollBar()->value();
+  ASSERT_GT(bottom, 0);
+  const QPoint inEditor = editor->viewport()->mapFrom(view.viewport(), text);
+  QWheelEvent wheel(QPointF(inEditor), QPointF(editor->viewport()->mapToGlobal(inEditor)), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(editor->viewport(), &wheel);
+  EXPECT_LT(view.verticalScrollBar()->value(), bottom);
+}
 
 TEST_F(MessageBubbles, RowsHaveNoWidgetsOfTheirOwnWhateverTheHistory) {
   const auto history = [](int count) {
