@@ -22,6 +22,31 @@ QString formatDateForSeparator(const std::optional<QString>& time, const QDate& 
   return formatDateForSeparator(local.date(), today);
 }
 
+QString senderName(const messageModel& message) {
+  return message.userFullName.value_or(QStringLiteral("Unknown User"));
+}
+
+QString quoteSender(const messageModel& message) {
+  const QString name = message.replyToSenderName.value_or(QString());
+  return name.isEmpty() ? QStringLiteral("Unknown") : name;
+}
+
+QString quoteLine(const messageModel& message) {
+  QString text = message.replyToMessageText.value_or(QString());
+  if (!text.isEmpty()) return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  const QString path = message.replyToFilePath.value_or(QString());
+  if (!path.isEmpty()) return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+  return QStringLiteral("Media");
+}
+
+QString quoteIcon(const messageModel& message) {
+  if (!message.replyToMessageType || *message.replyToMessageType == QLatin1String("TEXT")) return {};
+  if (*message.replyToMessageType == QLatin1String("IMAGE")) return QStringLiteral("image");
+  if (message.replyToFilePath && message.replyToFilePath->toLower().endsWith(QLatin1String(".pdf")))
+    return QStringLiteral("picture_as_pdf");
+  return QStringLiteral("insert_drive_file");
+}
+
 QString formatFileSize(qint64 bytes) {
   constexpr qint64 kKilo = 1024;
   constexpr qint64 kMega = 1024 * 1024;

@@ -20,6 +20,17 @@ QString formatDateForSeparator(const QDate& day, const QDate& today);
 // time, the text itself when it does not read.
 QString formatDateForSeparator(const std::optional<QString>& time, const QDate& today);
 
+// The group sender's name: userFullName, "Unknown User" without one.
+QString senderName(const messageModel& message);
+// The reply quote's first line: the quoted sender, "Unknown" without one.
+QString quoteSender(const messageModel& message);
+// Its second line: the quoted text on one line, else the last part of the
+// quoted file's path, else "Media".
+QString quoteLine(const messageModel& message);
+// The Material symbol in front of that line, "" for none: a picture for an
+// "IMAGE", else a PDF for a ".pdf" path, else a file; none for "TEXT" or no type.
+QString quoteIcon(const messageModel& message);
+
 // "1023 B", "1.5 KB", "5120.0 MB": one decimal from a kilobyte on.
 QString formatFileSize(qint64 bytes);
 // The upper-case extension of the message's file: from its name, else from

@@ -116,23 +116,6 @@ bool isReply(const messageModel& m) {
   return m.replyToMessageId.has_value() || !m.replyToSenderName.value_or(QString()).isEmpty();
 }
 
-QString quoteLineOf(const messageModel& m) {
-  QString text = m.replyToMessageText.value_or(QString());
-  if (!text.isEmpty()) return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  const QString path = m.replyToFilePath.value_or(QString());
-  if (!path.isEmpty()) return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-  return QStringLiteral("Media");
-}
-
-// The icon in front of the quote's line, "" for none.
-QString quoteIconOf(const messageModel& m) {
-  if (!m.replyToMessageType || *m.replyToMessageType == QLatin1String("TEXT")) return {};
-  if (*m.replyToMessageType == QLatin1String("IMAGE")) return QStringLiteral("image");
-  if (m.replyToFilePath && m.replyToFilePath->toLower().endsWith(QLatin1String(".pdf")))
-    return QStringLiteral("picture_as_pdf");
-  return QStringLiteral("insert_drive_file");
-}
-
 bool showsPicture(const RowInputs& in) {
   return !in.deleted && in.message && in.message->messageType.value_or(QString()).toUpper() == QLatin1String("IMAGE");
 }
@@ -387,8 +370,7 @@ std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::buil
 
   if (in.group && !in.mine) {
     const QFontMetrics metrics(fontOf(13 * s, QFont::Bold));
-    place(l.sender, metrics.horizontalAdvance(m.userFullName.value_or(QStringLiteral("Unknown User"))) + 1,
-          metrics.height());
+    place(l.sender, metrics.horizontalAdvance(bubble_rules::senderName(m)) + 1, metrics.height());
   }
   if (!in.deleted && isReply(m)) {
     if (in.message)
@@ -398,10 +380,10 @@ std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::buil
               QStringLiteral(", replySender=") + m.replyToSenderName.value_or(QStringLiteral("null")));
     const QFontMetrics sender(fontOf(12 * s, QFont::Bold));
     const QFontMetrics line(fontOf(12 * s));
-    const int iconWidth = quoteIconOf(m).isEmpty() ? 0 : 14 + 4;
+    const int iconWidth = bubble_rules::quoteIcon(m).isEmpty() ? 0 : 14 + 4;
     const int natural = kQuoteBar + 8 +
-                        std::max(sender.horizontalAdvance(m.replyToSenderName.value_or(QStringLiteral("Unknown"))),
-                                 iconWidth + line.horizontalAdvance(quoteLineOf(m))) +
+                        std::max(sender.horizontalAdvance(bubble_rules::quoteSender(m)),
+                                 iconWidth + line.horizontalAdvance(bubble_rules::quoteLine(m))) +
                         8;
     place(l.quote, std::max(natural, int(120 * s)), sender.height() + line.height() + 12);
   }
@@ -661,7 +643,7 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
   if (!l.sender.isNull()) {
     const QFont font = fontOf(13 * s, QFont::Bold);
-    const QString name = m.userFullName.value_or(QStringLiteral("Unknown User"));
+    const QString name = bubble_rules::senderName(m);
     painter->setFont(font);
     painter->setPen(in.deleted    ? AppTheme::withOpacity(Qt::white, 0.7)
                     : in.selected ? AppTheme::blue()
@@ -688,15 +670,12 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setPen(in.mine ? (in.dark ? AppTheme::withOpacity(Qt::white, 0.9) : AppTheme::withOpacity(Qt::black, 0.87))
                             : AppTheme::blue());
     painter->drawText(QRect(lines.left(), lines.top(), lines.width(), senderHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(senderFont)
-                          .elidedText(m.replyToSenderName.value_or(QString()).isEmpty() ? QStringLiteral("Unknown")
-                                                                                        : *m.replyToSenderName,
-                                      Qt::ElideRight, lines.width()));
+                      QFontMetrics(senderFont).elidedText(bubble_rules::quoteSender(m), Qt::ElideRight, lines.width()));
     const QColor lineColour =
         in.mine ? (in.dark ? AppTheme::withOpacity(Qt::white, 0.7) : AppTheme::withOpacity(Qt::black, 0.87))
                 : argb(0xFF757575);
     QRect line(lines.left(), lines.top() + senderHeight, lines.width(), lines.height() - senderHeight);
-    const QString icon = quoteIconOf(m);
+    const QString icon = bubble_rules::quoteIcon(m);
     if (!icon.isEmpty()) {
       AppIcon::paint(*painter, QRectF(line.left(), line.center().y() - 7, 14, 14), icon, lineColour, 14);
       line.setLeft(line.left() + 18);
@@ -704,7 +683,7 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setFont(lineFont);
     painter->setPen(lineColour);
     painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(lineFont).elidedText(quoteLineOf(m), Qt::ElideRight, line.width()));
+                      QFontMetrics(lineFont).elidedText(bubble_rules::quoteLine(m), Qt::ElideRight, line.width()));
   }
 
   if (!l.file.isNull()) paintFileCard(painter, l, index);

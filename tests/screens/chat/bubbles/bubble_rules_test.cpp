@@ -142,3 +142,60 @@ TEST(DateSeparator, TheModelPutsAChipAboveEachNewLocalDayAcrossTheChange) {
   // 22:00 on the 30th, 23:30 on the 30th, 23:30 on the 31st (summer time), 00:30 on 1 April.
   EXPECT_EQ(chips, (QList<QDate>{QDate(2024, 3, 30), QDate(), QDate(2024, 3, 31), QDate(2024, 4, 1)}));
 }
+
+namespace {
+
+struct QuoteCase {
+  const char* name;
+  messageModel message;
+  QString sender;
+  QString line;
+  QString icon;
+};
+
+class Quote : public ::testing::TestWithParam<QuoteCase> {};
+
+}  // namespace
+
+TEST_P(Quote, ShowsTheQuotedMessageOrItsFallbacks) {
+  const QuoteCase& c = GetParam();
+  EXPECT_EQ(bubble_rules::quoteSender(c.message), c.sender);
+  EXPECT_EQ(bubble_rules::quoteLine(c.message), c.line);
+  EXPECT_EQ(bubble_rules::quoteIcon(c.message), c.icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Quote,
+    ::testing::Values(
+        QuoteCase{"Text",
+                  {.replyToSenderName = "Ann", .replyToMessageText = "two\nlines", .replyToMessageType = "TEXT"},
+                  "Ann",
+                  "two lines",
+                  ""},
+        QuoteCase{"PictureWithoutText",
+                  {.replyToSenderName = "", .replyToMessageType = "IMAGE", .replyToFilePath = "/up/a/beach.jpg"},
+                  "Unknown",
+                  "beach.jpg",
+                  "image"},
+        QuoteCase{"PdfPath",
+                  {.replyToMessageType = "FILE", .replyToFilePath = "/x/Report.PDF"},
+                  "Unknown",
+                  "Report.PDF",
+                  "picture_as_pdf"},
+        QuoteCase{"NeitherTextNorPath",
+                  {.replyToSenderName = "Bo", .replyToMessageType = "FILE"},
+                  "Bo",
+                  "Media",
+                  "insert_drive_file"},
+        QuoteCase{"TypeComparedAsStored",
+                  {.replyToMessageText = "hi", .replyToMessageType = "image"},
+                  "Unknown",
+                  "hi",
+                  "insert_drive_file"},
+        QuoteCase{"NoType", {.replyToMessageText = "hi"}, "Unknown", "hi", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SenderName, FallsBackToUnknownUser) {
+  EXPECT_EQ(bubble_rules::senderName({.userFullName = "Ann Lee"}), QStringLiteral("Ann Lee"));
+  EXPECT_EQ(bubble_rules::senderName({}), QStringLiteral("Unknown User"));
+}
