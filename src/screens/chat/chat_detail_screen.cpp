@@ -24,6 +24,7 @@
 #include "chat/chat_detail_rules.h"
 #include "chat/chat_detail_view.h"
 #include "chat/edit_message_dialog.h"
+#include "chat/forward/message_forwarding.h"
 #include "chat/hub_ownership.h"
 #include "chat/input/chat_input_widget.h"
 #include "desktop/clipboard.h"
@@ -1011,7 +1012,23 @@ void ChatDetailScreen::shareTexts(const QString& text) {
       QStringLiteral("share"));
 }
 
-void ChatDetailScreen::forwardSelectedMessages() { logLine(QStringLiteral("Forwarding is not available")); }
+void ChatDetailScreen::forwardSelectedMessages() {
+  MessageForwarding::Context context{
+      .screen = this,
+      .isShown = [this] { return isStillShown(); },
+      .chat = m_chat,
+      .chatType = m_chatType,
+      .currentUserId = m_currentUserId,
+      .messages = [this] { return m_messages; },
+      .selectedIds = [this] { return m_selectedMessageIds; },
+      .showSnackbar = [this](const QString& text, NoticeKind kind) { showSnackbar(text, kind); },
+      .loadMessages = [this] { startDetached(loadMessages(), QStringLiteral("loadMessages")); },
+      .clearSelection = [this] { clearSelection(); },
+      .onMessageSent = m_callbacks.onMessageSent,
+  };
+  startDetached(MessageForwarding::forwardSelectedMessages(std::move(context)),
+                QStringLiteral("forwardSelectedMessages"));
+}
 
 void ChatDetailScreen::openMessageInfo(const MessagePtr& message) {
   if (!message) return;

@@ -17,30 +17,35 @@
 
 namespace {
 
-bool stillShown(const QPointer<QWidget>& screen) {
-  if (!screen) return false;
-  const Navigator* shownBy = Navigator::of(screen);
-  return shownBy && shownBy->isShown(screen);
+bool stillShown(const MessageForwarding::Context& context) {
+  if (!context.screen) return false;
+  if (context.isShown) return context.isShown();
+  const Navigator* shownBy = Navigator::of(context.screen);
+  if (!shownBy) return false;
+  // The screen may sit inside a page of the stack (a pane of the two-pane layout).
+  for (const QWidget* widget = context.screen; widget; widget = widget->parentWidget())
+    if (shownBy->isShown(widget)) return true;
+  return false;
 }
 
 }  // namespace
 
 QCoro::Task<> MessageForwarding::forwardSelectedMessages(Context context) {
   logLine(QStringLiteral("calling _forwardSelectedMessages"));
-  if (!stillShown(context.screen) || !context.selectedIds || context.selectedIds().isEmpty()) co_return;
+  if (!stillShown(context) || !context.selectedIds || context.selectedIds().isEmpty()) co_return;
   Navigator* shownBy = Navigator::of(context.screen);
   auto* page = new ForwardToScreen(context.chat.chatId);
   const QVariant result = co_await shownBy->pushForResult(page);
   if (result.metaType() != QMetaType::fromType<QList<ForwardTarget>>()) co_return;
   const QList<ForwardTarget> targets = result.value<QList<ForwardTarget>>();
   // The hooks reach into the screen; a screen that went meanwhile is told nothing.
-  if (targets.isEmpty() || !stillShown(context.screen)) co_return;
+  if (targets.isEmpty() || !stillShown(context)) co_return;
   (void)co_await performForward(std::move(context), targets);
 }
 
 QCoro::Task<std::optional<MessageForwarding::Outcome>> MessageForwarding::performForward(Context context,
                                                                                          QList<ForwardTarget> targets) {
-  if (!stillShown(context.screen) || !context.messages || !context.selectedIds) co_return std::nullopt;
+  if (!stillShown(context) || !context.messages || !context.selectedIds) co_return std::nullopt;
   // Taken once: a later change of the list or the selection does not alter the run.
   const QList<messageModel> chosen = forward_rules::selectedInOrder(context.messages(), context.selectedIds());
   if (chosen.isEmpty()) co_return std::nullopt;
@@ -59,16 +64,16 @@ QCoro::Task<std::optional<MessageForwarding::Outcome>> MessageForwarding::perfor
     }
   }
 
-  if (stillShown(context.screen)) {
+  if (stillShown(context)) {
     const forward_rules::Summary summary =
         forward_rules::summary(outcome.successes, outcome.failures, static_cast<int>(targets.size()));
     if (context.showSnackbar) context.showSnackbar(summary.text, summary.kind);
   }
-  if (outcome.successes > 0 && stillShown(context.screen)) {
+  if (outcome.successes > 0 && stillShown(context)) {
     if (context.loadMessages) context.loadMessages();
     if (context.onMessageSent) context.onMessageSent();
   }
-  if (stillShown(context.screen) && context.clearSelection) context.clearSelection();
+  if (stillShown(context) && context.clearSelection) context.clearSelection();
   co_return outcome;
 }
 

@@ -31,13 +31,11 @@
 // the selection):
 //
 //   MessageForwarding::Context context{
-//       .screen = this, .chat = m_chat, .chatType = m_chatType, .currentUserId = m_currentUserId,
-//       .messages = [this] { return m_messages; },
-//       .selectedIds = [this] { return m_selectedMessageIds; },
-//       .showSnackbar = [this](const QString& text, NoticeKind kind) { showSnackbar(text, kind); },
-//       .loadMessages = [this] { startDetached(loadMessages(), "loadMessages"); },
-//       .clearSelection = [this] { clearSelection(); },
-//       .onMessageSent = m_callbacks.onMessageSent};
+//       .screen = this, .isShown = [this] { return isStillShown(); }, .chat = m_chat, .chatType = m_chatType,
+//       .currentUserId = m_currentUserId, .messages = [this] { return m_messages; }, .selectedIds = [this] { return
+//       m_selectedMessageIds; }, .showSnackbar = [this](const QString& text, NoticeKind kind) { showSnackbar(text,
+//       kind); }, .loadMessages = [this] { startDetached(loadMessages(), "loadMessages"); }, .clearSelection = [this] {
+//       clearSelection(); }, .onMessageSent = m_callbacks.onMessageSent};
 //   co_await MessageForwarding::forwardSelectedMessages(std::move(context));
 //
 // The hooks are called only while `screen` is still shown, so they may touch
@@ -49,8 +47,12 @@ class MessageForwarding {
 
   struct Context {
     // The conversation page: ForwardToScreen is pushed on its navigator, and
-    // the hooks below run only while it is still on the navigator's stack.
+    // the hooks below run only while it is still shown.
     QPointer<QWidget> screen;
+    // Whether the screen is still shown; without it, whether the screen or a
+    // page holding it is on the navigator's stack. Asked only while the
+    // screen lives.
+    std::function<bool()> isShown;
     chatModel chat;  // the open chat, left out of the forward page's list
     ChatType chatType = ChatType::USER;
     std::optional<QString> currentUserId;  // the stored "userId"; a file cannot be forwarded without it

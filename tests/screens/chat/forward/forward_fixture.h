@@ -103,6 +103,7 @@ class ForwardTest : public ClientTest {
   MessageForwarding::Context context() {
     return MessageForwarding::Context{
         .screen = conversation,
+        .isShown = {},
         .chat =
             chatModel{.chatId = openChat, .title = QStringLiteral("Meera Iyer"), .chatType = QStringLiteral("USER")},
         .chatType = ChatType::USER,
