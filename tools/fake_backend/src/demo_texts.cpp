@@ -114,18 +114,19 @@ const QStringList& markupLike() {
 }
 
 const QStringList& clockChange() {
+  // In the order of the night's messages, from 00:30 to 23:50 local time.
   static const QStringList lines = fromUtf8({
       "Clocks go forward tonight, don't be late tomorrow!",
-      "Still up? It's almost two.",
+      "Still up? It's almost one.",
       "Yes, finishing the slides.",
-      "Wait, my phone just jumped from 1:59 to 3:00 😅",
+      "Ten more minutes and the clocks jump.",
       "One hour less of sleep 😴",
+      "Wait, my phone just jumped from 1:59 to 3:00 😅",
+      "Going to bed now, really.",
       "Morning! Did everyone survive the time change?",
-      "Barely. Coffee is on me today.",
       "The calendar invites moved by an hour, please check yours.",
-      "Fixed mine. Meeting at 12 then.",
+      "Meeting starts now, see you there.",
       "Long day. Good night!",
-      "Night 🌙",
       "Last one before midnight: the report is done.",
   });
   return lines;

@@ -118,7 +118,9 @@ qint64 ConversationWriter::write(const QString& senderId, const QString& receive
   message.deliveredMs = sentMs + 20 * 1000;
   const bool reply = kind == Kind::Reply || kind == Kind::FarReply;
   if (reply) message.replyTo = replyTarget(kind == Kind::FarReply);
-  message.text = !text.isEmpty() ? text : next(poolOf(reply ? Kind::Plain : kind)(), m_cursors[size_t(kind)]);
+  message.text = !text.isEmpty()
+                     ? text
+                     : next(poolOf(reply ? Kind::Plain : kind)(), m_cursors[size_t(reply ? Kind::Plain : kind)]);
   return store(std::move(message), !keep && (kind == Kind::Plain || reply));
 }
 
