@@ -214,9 +214,8 @@ void writeLongChat(BackendState& state, const ChatFiles& files, const QStringLis
 enum class Ending { Text, File, Deleted };
 
 struct SmallChat {
-  int partner;         // a Who, or -1 for a group
   QString groupId;     // for a group
-  QStringList people;  // the group's writers, the demo user first
+  QStringList people;  // the demo user first, then the partner or the group's other members
   int count;
   qint64 lastAgoMs;
   int unread;
@@ -313,7 +312,7 @@ QString loadDemoData(BackendState& state) {
   };
   const auto direct = [&](int partner, int count, qint64 lastAgoMs, int unread, Ending ending = Ending::Text,
                           const QString& text = {}, int fileIndex = 0) {
-    return SmallChat{partner, {}, people({Aarav, partner}), count, lastAgoMs, unread, ending, text, fileIndex};
+    return SmallChat{{}, people({Aarav, partner}), count, lastAgoMs, unread, ending, text, fileIndex};
   };
   const QStringList& rtl = demo_texts::rightToLeft();
 
@@ -383,7 +382,7 @@ QString loadDemoData(BackendState& state) {
     QStringList writers{me};
     for (const GroupMember& member : group.members)
       if (member.userId != me) writers.append(member.userId);
-    return SmallChat{-1, group.id, writers, count, lastAgoMs, unread, ending, text, fileIndex};
+    return SmallChat{group.id, writers, count, lastAgoMs, unread, ending, text, fileIndex};
   };
   for (const SmallChat& chat :
        {inGroup(trek, 50, kDayMs + 3 * kHourMs, 0, Ending::File, {}, 0),
