@@ -53,7 +53,9 @@ QString downloadFileName(const std::optional<QString>& fileName, qint64 nowMs, c
 }
 
 QString fileCardExtension(const messageModel& message) {
-  if (message.fileName && message.fileName->contains(u'.')) return afterLastDot(*message.fileName)->toUpper();
+  // Folders in the name say nothing of the file's kind.
+  const QString name = message.fileName ? lastComponent(*message.fileName) : QString();
+  if (name.contains(u'.')) return afterLastDot(name)->toUpper();
   const QString address = message.fileUrl();
   if (!address.isEmpty()) {
     const QUrl url(address);
