@@ -27,7 +27,7 @@ CaptionBar::CaptionBar(const QString& caption, const QColor& busySendColour, QWi
   m_field->setObjectName(QStringLiteral("caption"));
   m_field->setPlaceholderText(QStringLiteral("Add a caption..."));
   m_field->setFont(AppTheme::current().font(15));
-  m_field->setMinimumHeight(44);
+  m_field->setFixedHeight(44);
   m_field->setStyleSheet(
       QStringLiteral("QLineEdit { background: #2A2A2A; color: white; border: none;"
                      " border-radius: 22px; padding: 0 16px; }"

@@ -53,6 +53,7 @@ FilePreviewWidget::FilePreviewWidget(QString fileName, QString initialCaption, S
   card->setObjectName(QStringLiteral("fileCard"));
   card->setAttribute(Qt::WA_StyledBackground);
   card->setStyleSheet(QStringLiteral("#fileCard { background: #212121; border-radius: 16px; }"));
+  card->setMinimumWidth(260);
   card->setMaximumWidth(420);
   auto* cardColumn = new QVBoxLayout(card);
   cardColumn->setContentsMargins(24, 32, 24, 32);

@@ -2,6 +2,7 @@
 // and nothing left once a file is released or the folder cleared.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +11,12 @@
 #include "files/downloaded_ids.h"
 #include "files/private_temp_folder.h"
 #include "platform/preference_store.h"
+#include "support/await.h"
+#include "support/child_environment.h"
 #include "support/test_preferences.h"
+
+#include <QProcess>
+#include <QTimer>
 
 namespace {
 
@@ -64,6 +70,43 @@ TEST(PrivateTempFolder, IsOwnerOnlyAndGivesEachFileAFolderOfItsOwn) {
   ASSERT_TRUE(again);
   EXPECT_NE(*again, *root);
   folder.clear();
+}
+
+// The test runs itself again: the child fetches a file into the folder, says
+// where, and quits as the application does; the folder must be gone after.
+TEST(PrivateTempFolder, GoesWhenTheApplicationQuits) {
+  const char variable[] = "TAVELO_PRIVATE_FOLDER_CHILD";
+  if (qEnvironmentVariableIsSet(variable)) {
+    const std::optional<QString> path = PrivateTempFolder::instance().pathFor("shared.pdf");
+    write(*path);
+    std::printf("file %s\n", qPrintable(*path));
+    std::fflush(stdout);
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    std::printf("quit\n");
+    std::fflush(stdout);
+    std::_Exit(QFileInfo::exists(*path) ? 1 : 0);
+  }
+  QTemporaryDir temporary;
+  QProcess child;
+  QProcessEnvironment environment = childTestEnvironment();
+  environment.insert(variable, "1");
+  environment.insert("TMPDIR", temporary.path());
+  child.setProcessEnvironment(environment);
+  child.start(QCoreApplication::applicationFilePath(),
+              {"--gtest_filter=PrivateTempFolder.GoesWhenTheApplicationQuits"});
+  ASSERT_TRUE(child.waitForFinished(60000));
+  const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+  EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+  const qsizetype at = output.indexOf("file ");
+  ASSERT_GE(at, 0) << output.toStdString();
+  const QString path = output.mid(at + 5, output.indexOf('\n', at) - at - 5);
+  EXPECT_TRUE(path.startsWith(temporary.path() + '/')) << path.toStdString();
+  EXPECT_TRUE(output.contains("quit"));
+  EXPECT_FALSE(QFileInfo::exists(path));
+  // No private folder of the child is left (the test program's own data folder
+  // is, since the child ends without tidying up after itself).
+  EXPECT_TRUE(QDir(temporary.path()).entryList({"tavelo-*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 TEST(DownloadedIds, WritersMergeWithWhatIsStored) {
