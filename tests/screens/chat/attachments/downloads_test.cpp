@@ -238,3 +238,13 @@ TEST_F(Downloads, TwoConversationsKeepEachOthersIds) {
   const QStringList stored = store->getStringList("downloaded_message_ids").value_or(QStringList());
   EXPECT_EQ(stored, (QStringList{"1", "2"}));
 }
+
+TEST_F(Downloads, TwoDownloadsAtOnceNeverShareAName) {
+  const QString path = serveFile("same.pdf", "same");
+  backend().injectFault(path, fake::Fault::delayed(std::chrono::milliseconds(200)).times(2));
+  auto first = downloads->downloadFileDesktop(fileMessage(path, "same.pdf", 1), path);
+  auto second = downloads->downloadFileDesktop(fileMessage(path, "same.pdf", 2), path);
+  ASSERT_TRUE(waitUntil([&] { return navigator->findChildren<DownloadCompleteDialog*>().size() == 2; }));
+  EXPECT_EQ(saved(), (QStringList{"same (1).pdf", "same.pdf"}));
+  for (auto* dialog : navigator->findChildren<DownloadCompleteDialog*>()) dialog->okButton()->click();
+}

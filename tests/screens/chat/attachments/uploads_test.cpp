@@ -17,6 +17,8 @@
 #include "multipart_form.h"
 #include "navigation/navigator.h"
 #include "support/log_capture.h"
+#include "widgets/snack_bar.h"
+#include "widgets/snack_bar_view.h"
 
 namespace {
 
@@ -227,4 +229,33 @@ TEST_F(Uploads, TheCameraIsRefusedAndLoggedOnly) {
   EXPECT_TRUE(log.anyContains("Error picking image: "));
   EXPECT_EQ(navigator->depth(), 2);
   EXPECT_TRUE(notices.isEmpty());
+}
+
+TEST_F(Uploads, APreviewSendsOnceAndAFailingSendKeepsTheFilePreviewOpen) {
+  int sends = 0;
+  bool fail = true;
+  auto* preview = new FilePreviewWidget("a.pdf", "", [&](QString) -> QCoro::Task<> {
+    ++sends;
+    return [](bool raise) -> QCoro::Task<> {
+      co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+      if (raise) throw std::runtime_error("the send broke");
+    }(fail);
+  });
+  navigator->push(preview);
+  QTest::mouseClick(preview->captionBar()->sendButton(), Qt::LeftButton);
+  QTest::keyClick(preview->captionBar()->field(), Qt::Key_Return);
+  EXPECT_EQ(sends, 1);
+  ASSERT_TRUE(waitUntil([&] { return !preview->isUploading(); }));
+  EXPECT_EQ(navigator->topPage(), preview);
+  EXPECT_TRUE(preview->closeButton()->isEnabled());
+  auto* shown = qobject_cast<SnackBarView*>(SnackBarMessenger::of(preview)->current());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->notice().message, "Upload failed");
+  EXPECT_EQ(shown->notice().duration, std::chrono::seconds(4));
+  EXPECT_EQ(shown->notice().background, noticeColour(NoticeKind::Failure));
+
+  fail = false;
+  QTest::mouseClick(preview->captionBar()->sendButton(), Qt::LeftButton);
+  EXPECT_EQ(sends, 2);
+  ASSERT_TRUE(waitUntil([&] { return navigator->topPage() != preview; }));
 }
