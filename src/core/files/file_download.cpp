@@ -26,6 +26,7 @@ QCoro::Task<Outcome> fetchToFile(QUrl url, QString path, std::optional<std::chro
   reply->setReadBufferSize(4 * kChunk);
   QSaveFile file(path);
   bool opened = false;
+  qint64 written = 0;
   QString writeError;
   bool stalled = false;
   Clock::TimerId stallTimer = 0;
@@ -47,7 +48,7 @@ QCoro::Task<Outcome> fetchToFile(QUrl url, QString path, std::optional<std::chro
   const auto drain = [&] {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 200 || !writeError.isEmpty()) {
-      reply->skip(reply->bytesAvailable());
+      if (reply->isOpen() && reply->bytesAvailable() > 0) reply->skip(reply->bytesAvailable());
       return;
     }
     if (!opened) {
@@ -60,6 +61,7 @@ QCoro::Task<Outcome> fetchToFile(QUrl url, QString path, std::optional<std::chro
     }
     while (reply->bytesAvailable() > 0) {
       const QByteArray chunk = reply->read(kChunk);
+      written += chunk.size();
       if (file.write(chunk) != chunk.size()) {
         writeError = file.errorString();
         reply->abort();
@@ -82,6 +84,11 @@ QCoro::Task<Outcome> fetchToFile(QUrl url, QString path, std::optional<std::chro
   if (status.isValid()) outcome.status = status.toInt();
   const QNetworkReply::NetworkError networkError = reply->error();
   const QString networkErrorText = reply->errorString();
+  // A connection that closes early can look like the end of the answer; the
+  // length the answer announced tells them apart.
+  const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+  const bool cutShort =
+      announced.isValid() && announced.toLongLong() != written && reply->rawHeader("Content-Encoding").isEmpty();
   reply->deleteLater();
 
   if (stalled) {
@@ -95,6 +102,9 @@ QCoro::Task<Outcome> fetchToFile(QUrl url, QString path, std::optional<std::chro
     outcome.kind = Outcome::Kind::Refused;
   } else if (networkError != QNetworkReply::NoError) {
     outcome.error = networkErrorText;
+  } else if (cutShort) {
+    outcome.error = QStringLiteral("the transfer broke off after ") + QString::number(written) +
+                    QStringLiteral(" of ") + QString::number(announced.toLongLong()) + QStringLiteral(" bytes");
   } else {
     if (!opened && !file.open(QIODevice::WriteOnly)) {
       outcome.error = file.errorString();

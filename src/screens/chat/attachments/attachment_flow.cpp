@@ -72,6 +72,9 @@ MessagePtr localCopy(qint64 temporaryId, const attachment_rules::UploadDescripti
 
 AttachmentFlow::AttachmentFlow(ConversationHooks hooks, QObject* parent) : QObject(parent), m_hooks(std::move(hooks)) {
   if (!m_hooks.hub) m_hooks.hub = &ChatStreamService::instance();
+  ChatStreamService* hub = m_hooks.hub;
+  if (!m_hooks.addMessage) m_hooks.addMessage = [hub](const MessagePtr& message) { hub->addMessage(message); };
+  if (!m_hooks.removeMessage) m_hooks.removeMessage = [hub](qint64 messageId) { hub->removeMessage(messageId); };
   if (!m_hooks.currentUserId) m_hooks.currentUserId = storedUserId;
 }
 
@@ -153,7 +156,7 @@ QCoro::Task<> AttachmentFlow::sendFileMessage(QString file, QString fileName, QS
     if (replyingTo) upload.replyToMessageId = replyingTo->messageId;
 
     const qint64 temporaryId = Clock::current().now().toMSecsSinceEpoch();
-    m_hooks.hub->addMessage(localCopy(temporaryId, upload, replyingTo));
+    m_hooks.addMessage(localCopy(temporaryId, upload, replyingTo));
     added = temporaryId;
 
     const ApiClient::Fields fields = attachment_rules::uploadFields(upload);
@@ -167,12 +170,12 @@ QCoro::Task<> AttachmentFlow::sendFileMessage(QString file, QString fileName, QS
         self->m_hooks.cancelReply();
       if (self->m_hooks.onMessageSent) self->m_hooks.onMessageSent();
     } else {
-      self->m_hooks.hub->removeMessage(temporaryId);
+      self->m_hooks.removeMessage(temporaryId);
       self->notify(answerMessage(answer).value_or(QStringLiteral("Send failed")), NoticeKind::Failure);
     }
   } catch (const std::exception& error) {
     if (!self || !self->m_hooks.screen) co_return;
-    if (added) self->m_hooks.hub->removeMessage(*added);
+    if (added) self->m_hooks.removeMessage(*added);
     self->notify(QStringLiteral("Upload failed: Check connection"), NoticeKind::Failure);
     logLine(QStringLiteral("Send file error: ") + failureText(error));
   }

@@ -8,12 +8,11 @@
 #include <QString>
 #include <QWidget>
 
+#include "hub/chat_stream_service.h"
 #include "look/notice_kind.h"
 #include "records/chat_model.h"
 #include "records/chat_type.h"
 #include "records/message_model.h"
-
-class ChatStreamService;
 
 // What the attachment, download and sharing flows need of the open
 // conversation, handed over by its screen. Each flow touches the conversation
@@ -24,8 +23,13 @@ struct ConversationHooks {
   // The conversation's page: the parent of pickers and dialogs, the navigator's
   // anchor, and the life of the flows' work.
   QPointer<QWidget> screen;
-  // The hub that holds the open conversation's messages.
+  // The hub that holds the open conversation's messages (the process-wide one
+  // when not given), or, in its place, how the conversation puts a message in
+  // and takes one out (a conversation that has lent the hub to another one
+  // opened above it keeps its messages to itself).
   ChatStreamService* hub = nullptr;
+  std::function<void(const MessagePtr& message)> addMessage;
+  std::function<void(qint64 messageId)> removeMessage;
   // The conversation's one way of showing a notice.
   std::function<void(const QString& text, NoticeKind kind)> showNotice;
   // The signed-in user's id (the stored "userId" when not given).
