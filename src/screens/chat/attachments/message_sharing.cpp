@@ -59,7 +59,6 @@ QCoro::Task<> MessageSharing::shareMessage(messageModel message) {
 }
 
 QCoro::Task<> MessageSharing::shareMessages(QList<messageModel> messages) {
-  auto self = guarded(this);
   if (messages.isEmpty()) co_return;
   if (messages.size() == 1) {
     co_await shareMessage(messages.first());
@@ -75,6 +74,11 @@ QCoro::Task<> MessageSharing::shareMessages(QList<messageModel> messages) {
     notify(QStringLiteral("No text to share"), NoticeKind::Warning);
     co_return;
   }
+  co_await shareTexts(joined);
+}
+
+QCoro::Task<> MessageSharing::shareTexts(QString joined) {
+  auto self = guarded(this);
   try {
     auto* sheet = ServiceRegistry::instance().find<platform::ShareSheet>();
     if (!sheet) throw MessageException(QStringLiteral("no share sheet on this computer"));

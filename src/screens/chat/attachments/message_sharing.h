@@ -30,6 +30,8 @@ class MessageSharing : public QObject {
   // The selected messages: one goes to shareMessage(); several share their
   // non-empty texts joined by a blank line (files are not attached).
   QCoro::Task<> shareMessages(QList<messageModel> messages);
+  // Texts of several messages, already joined, under "Shared Messages".
+  QCoro::Task<> shareTexts(QString joined);
 
  private:
   void notify(const QString& text, NoticeKind kind) const;
