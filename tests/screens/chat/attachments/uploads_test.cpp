@@ -136,6 +136,8 @@ TEST_F(Uploads, AFailedUploadRemovesTheLocalCopyAndSaysWhy) {
       {"401", fake::Fault::answer(401), "Authentication failed"},
       {"dropped", fake::Fault::dropConnection().always(), "Network error: "},
       {"malformed", fake::Fault::malformedJson(), "Network error: "},
+      {"wrong kinds", fake::Fault::wrongKinds(), "Send failed"},
+      {"truncated", fake::Fault::truncatedJson(), "Network error: "},
   };
   const QString path = pickedFile("report.pdf");
   for (const Case& c : cases) {
