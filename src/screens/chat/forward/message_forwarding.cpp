@@ -8,8 +8,9 @@
 #include "api/forward_file_request.h"
 #include "api/forward_text_request.h"
 #include "chat/forward/forward_rules.h"
-#include "chat/forward/forward_temp_files.h"
 #include "chat/forward/forward_to_screen.h"
+#include "files/file_download.h"
+#include "files/private_temp_folder.h"
 #include "navigation/navigator.h"
 #include "support/clock.h"
 #include "support/failure.h"
@@ -93,11 +94,11 @@ QCoro::Task<bool> MessageForwarding::forwardSingleMessage(messageModel message, 
           .chatType = chatType,
           .targetChatId = chatId,
       };
-      const std::optional<QString> file = co_await ForwardTempFiles::downloadFileToTemp(url, fileName);
+      const std::optional<QString> file = co_await file_download::downloadFileToTemp(url, fileName);
       if (!file) co_return false;
       // The upload reports its failures in its answer; it raises nothing.
       const QJsonValue answer = co_await ApiClient::uploadFile(request.toFields(), *file);
-      ForwardTempFiles::remove(*file);
+      PrivateTempFolder::instance().release(*file);
       co_return answer.toObject().value(QStringLiteral("success")) == QJsonValue(true);
     }
     const ForwardTextRequest request{

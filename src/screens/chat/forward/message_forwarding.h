@@ -21,7 +21,7 @@
 // to chats the person picks on ForwardToScreen, target by target and, within
 // a target, message by message, one request at a time. A text is sent again
 // as text (with the added message after a blank line); a file is fetched into
-// a private temporary file (ForwardTempFiles) and uploaded again as a new
+// a private temporary file (PrivateTempFolder) and uploaded again as a new
 // file message (the added message as its text). One notice reports the
 // counts at the end.
 //

@@ -14,8 +14,6 @@ list(APPEND chat_sources
   chat/forward/forward_rules.h
   chat/forward/forward_target.cpp
   chat/forward/forward_target.h
-  chat/forward/forward_temp_files.cpp
-  chat/forward/forward_temp_files.h
   chat/forward/forward_to_screen.cpp
   chat/forward/forward_to_screen.h
   chat/forward/message_forwarding.cpp

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "chat/forward/forward_temp_files.h"
+#include "files/private_temp_folder.h"
 #include "forward_fixture.h"
 #include "multipart_form.h"
 #include "support/log_capture.h"
@@ -72,7 +72,8 @@ TEST_F(ForwardLoop, SendsEveryMessageToEveryTargetInTurn) {
   EXPECT_EQ(messageSentCalls, 1);
   EXPECT_EQ(selectionClears, 1);
   // Nothing fetched stays behind.
-  EXPECT_TRUE(QDir(ForwardTempFiles::folder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+  EXPECT_TRUE(QDir(PrivateTempFolder::instance().path().value_or(QString()))
+                  .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST_F(ForwardLoop, WithoutACaptionATextArrivesUnchangedAndAFileKeepsItsText) {
@@ -134,7 +135,8 @@ TEST_P(ForwardFailure, IsCountedAndTheRestIsStillSent) {
   if (!GetParam().logged.isEmpty()) {
     EXPECT_TRUE(log.anyContains(GetParam().logged));
   }
-  EXPECT_TRUE(QDir(ForwardTempFiles::folder()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+  EXPECT_TRUE(QDir(PrivateTempFolder::instance().path().value_or(QString()))
+                  .isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,46 +220,6 @@ TEST_F(ForwardLoop, ReportsNothingToAScreenThatClosedMeanwhile) {
   EXPECT_TRUE(notices.empty());
   EXPECT_EQ(reloads, 0);
   EXPECT_EQ(selectionClears, 0);
-}
-
-TEST_F(ForwardLoop, FetchedFilesLiveInAPrivateFolderUntilRemoved) {
-  const QString path = state().files.add(QStringLiteral("chat"), QStringLiteral("notes.txt"),
-                                         QStringLiteral("text/plain"), QByteArrayLiteral("hello"));
-  // A plain HTTP address is fetched over HTTPS; a name with folders lands in the folder itself.
-  const auto file = awaitTask(
-      ForwardTempFiles::downloadFileToTemp(backend().httpBaseUrl() + path, QStringLiteral("../../x/notes.txt")));
-  ASSERT_TRUE(file);
-  EXPECT_EQ(sentTo(path).back().scheme, QStringLiteral("https"));
-  const QFileInfo written(*file);
-  EXPECT_EQ(written.fileName(), QStringLiteral("notes.txt"));
-  const QString root = ForwardTempFiles::folder();
-  EXPECT_EQ(QFileInfo(written.absolutePath()).absolutePath(), QFileInfo(root).absoluteFilePath());
-  EXPECT_FALSE(root.startsWith(QDir::tempPath() + QStringLiteral("/notes")));
-  // Only the owner may enter the folder or read the file.
-  const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
-                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-  for (const QString& entry : {root, written.absolutePath(), *file})
-    EXPECT_EQ(QFileInfo(entry).permissions() & others, QFileDevice::Permissions()) << entry.toStdString();
-  QFile read(*file);
-  ASSERT_TRUE(read.open(QIODevice::ReadOnly));
-  EXPECT_EQ(read.readAll(), QByteArrayLiteral("hello"));
-  read.close();
-
-  // A second fetch of the same name never meets the first.
-  const auto second =
-      awaitTask(ForwardTempFiles::downloadFileToTemp(backend().httpsBaseUrl() + path, QStringLiteral("notes.txt")));
-  ASSERT_TRUE(second);
-  EXPECT_NE(*second, *file);
-  ForwardTempFiles::remove(*file);
-  ForwardTempFiles::remove(*second);
-  EXPECT_FALSE(QFileInfo::exists(*file));
-  EXPECT_FALSE(QFileInfo::exists(written.absolutePath()));
-  EXPECT_TRUE(QFileInfo::exists(root));
-
-  // Anything but 200 gives nothing and leaves nothing.
-  EXPECT_FALSE(awaitTask(
-      ForwardTempFiles::downloadFileToTemp(backend().httpsBaseUrl() + QStringLiteral("/files/none"), "x.txt")));
-  EXPECT_TRUE(QDir(root).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 }  // namespace
