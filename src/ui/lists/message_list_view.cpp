@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -221,7 +222,10 @@ void MessageListView::pressAt(const QPoint& position, const QPoint& globalPositi
   const QModelIndex index = indexAt(position);
   m_pressIndex = index;
   if (bubbles()->hitAt(index, visualRect(index), position).part == MessageBubbleDelegate::Part::None) return;
-  m_longPressTimer = Clock::current().callAfter(kLongPress, [this] {
+  // The view may be gone by the time the clock calls (a page closed with the
+  // pointer still down), so the call checks first.
+  m_longPressTimer = Clock::current().callAfter(kLongPress, [this, alive = QPointer<MessageListView>(this)] {
+    if (!alive) return;
     m_longPressTimer.reset();
     const MessagePtr message = messageAtIndex(m_pressIndex);
     if (!m_pressed || !message) return;
