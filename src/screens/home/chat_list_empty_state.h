@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QWidget>
+
+class AppIcon;
+class QLabel;
+class QPushButton;
+
+// The body of a chat list without conversations: a chat-bubble outline, "No
+// conversations yet", a hint, and (only outside the two-pane layout) a
+// "Start New Chat" button, centred in a box 80 % of the window's height.
+class ChatListEmptyState : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ChatListEmptyState(QWidget* parent = nullptr);
+
+  void setStartButtonShown(bool shown);
+  void applyLayout(int windowWidth, int windowHeight);
+
+  QLabel* heading() const { return m_heading; }
+  QPushButton* startButton() const { return m_start; }
+
+ signals:
+  void startRequested();
+
+ private:
+  AppIcon* m_icon;
+  QLabel* m_heading;
+  QLabel* m_hint;
+  QPushButton* m_start;
+  QWidget* m_box;
+};
