@@ -237,6 +237,7 @@ QCoro::Task<> ChatListScreen::loadChats(bool loadAccounts, bool silent) {
         if (self.shown()) {
           self->m_isLoading = false;
           self->refresh();
+          emit self->loadFinished();
         }
         co_return;
       }
@@ -259,6 +260,7 @@ QCoro::Task<> ChatListScreen::loadChats(bool loadAccounts, bool silent) {
                   .arg(names.size())
                   .arg(ids.join(QStringLiteral(", "))));
       FirebaseMessagingHandler::updateSenderNames(names);
+      emit self->loadFinished();
       co_return;
     } catch (...) {
       failure = currentFailureText();
@@ -268,6 +270,7 @@ QCoro::Task<> ChatListScreen::loadChats(bool loadAccounts, bool silent) {
   if (!self.shown()) co_return;
   self->m_isLoading = false;
   self->refresh();
+  emit self->loadFinished();
 }
 
 QCoro::Task<> ChatListScreen::fetchSavedAccounts() {

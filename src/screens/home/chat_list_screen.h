@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "home/chat_list_menu.h"
 #include "home/conversation_factory.h"
 #include "navigation/page.h"
 #include "records/advance_search_model.h"
@@ -19,7 +20,7 @@
 
 class ChatListAppBar;
 class ChatListEmptyState;
-class ChatListMenu;
+
 class ChatListModel;
 class ChatListPlaceholder;
 class ChatListView;
@@ -77,6 +78,10 @@ class ChatListScreen : public Page {
 
   // The answer to a back request: true lets the page close.
   QCoro::Task<bool> onWillPop();
+
+ signals:
+  // A load ended while the list was shown, whatever its outcome.
+  void loadFinished();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
