@@ -412,7 +412,8 @@ void ChatListScreen::showPopupMenu() {
   m_menu->setAttribute(Qt::WA_DeleteOnClose);
   connect(m_menu, &ChatListMenu::selected, this, &ChatListScreen::onMenuSelected);
   connect(m_menu, &QMenu::aboutToHide, this, [this] {
-    // Closing the menu makes the list's page topmost again.
+    // Closing the menu makes the list's page topmost again (the menu itself goes later).
+    m_menu.clear();
     QTimer::singleShot(0, this, [this] {
       if (isTopmost()) scheduleFullLoad();
       m_wasTopmost = isTopmost();
