@@ -68,6 +68,9 @@ ResponsiveChatLayout::ResponsiveChatLayout(ConversationFactory conversations, QV
       m_list(new ChatListScreen(m_conversations)),
       m_right(new QStackedWidget),
       m_welcome(new WelcomePlaceholder) {
+  // The divider alone decides the panes' widths, within its limits.
+  m_list->setMinimumWidth(1);
+  m_right->setMinimumWidth(1);
   m_right->addWidget(m_welcome);
   m_splitter->addWidget(m_list);
   m_splitter->addWidget(m_right);
