@@ -40,7 +40,7 @@ ChatListAppBar::ChatListAppBar(QWidget* parent)
   m_clear->setVisible(false);
 
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(4, 4, 4, 4);
+  row->setContentsMargins(16, 4, 8, 4);
   row->addWidget(m_back);
   row->addWidget(m_title, 1);
   row->addWidget(m_search, 1);

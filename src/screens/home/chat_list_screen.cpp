@@ -536,7 +536,7 @@ void ChatListScreen::keyPressEvent(QKeyEvent* event) {
 // --- dialogs
 
 void ChatListScreen::showAddChatDialog() {
-  auto* dialog = new NewChatDialog;
+  auto* dialog = new NewChatDialog(window()->width());
   connect(dialog, &NewChatDialog::startChat, this, [this](const QString& userId, const QString& name) {
     runDetached(startNewChat(userId, name), QStringLiteral("_startNewChat"));
   });
@@ -544,7 +544,7 @@ void ChatListScreen::showAddChatDialog() {
 }
 
 void ChatListScreen::showSwitchAccountDialog() {
-  auto* dialog = new SwitchAccountDialog(m_savedAccounts);
+  auto* dialog = new SwitchAccountDialog(m_savedAccounts, window()->width());
   connect(dialog, &SwitchAccountDialog::accountChosen, this, [this](const SavedAccountModel& account) {
     runDetached(switchAccount(account), QStringLiteral("_switchAccount"));
   });

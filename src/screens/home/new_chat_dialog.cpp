@@ -29,7 +29,7 @@ QString digitsOnly(const QString& text) {
 
 }  // namespace
 
-NewChatDialog::NewChatDialog(QWidget* parent)
+NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
     : RoundedDialog(16, parent),
       m_title(new QLabel(QStringLiteral("Start New Chat"))),
       m_instruction(new QLabel(QStringLiteral("Enter the phone number of a registered user"))),
@@ -98,12 +98,12 @@ NewChatDialog::NewChatDialog(QWidget* parent)
     closeWith({});
     emit startChat(userId, name);
   });
+  applyLayout(windowWidth);
   refresh();
 }
 
 void NewChatDialog::showEvent(QShowEvent* event) {
   RoundedDialog::showEvent(event);
-  applyLayout();
   m_number->setFocus(Qt::OtherFocusReason);
 }
 
@@ -191,15 +191,15 @@ void NewChatDialog::refresh() {
   m_start->setEnabled(m_foundUserId.has_value() && !m_searching);
 }
 
-void NewChatDialog::applyLayout() {
-  const int windowWidth = window()->width();
+void NewChatDialog::applyLayout(int windowWidth) {
   const bool large = windowWidth >= 900;
   const double scale = large ? 1.0 : windowWidth / 375.0;
   const ThemeData theme = AppTheme::current();
   setFixedWidth(std::min(qRound(large ? 420 : 320 * scale), std::max(280, windowWidth - 32)));
-  AppTextStyles::apply(m_title, AppTextStyles::text(AppTextStyles::scale(this, 18), QFont::Bold, theme.primary));
-  AppTextStyles::apply(
-      m_instruction, AppTextStyles::text(AppTextStyles::scale(this, 14), QFont::Normal, AppTheme::getTextColor(false)));
+  AppTextStyles::apply(m_title,
+                       AppTextStyles::text(18 * AppTextStyles::widthFactor(windowWidth), QFont::Bold, theme.primary));
+  AppTextStyles::apply(m_instruction, AppTextStyles::text(18 * AppTextStyles::widthFactor(windowWidth), QFont::Normal,
+                                                          AppTheme::getTextColor(false)));
   m_number->setFont(AppTextStyles::text(16 * scale).font);
   const QColor onFound = theme.dark ? QColor(Qt::black) : QColor(Qt::white);
   AppTextStyles::apply(m_foundTitle, AppTextStyles::text(13 * scale, QFont::Normal, onFound));
@@ -216,5 +216,10 @@ void NewChatDialog::applyLayout() {
   m_start->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px; "
                                         "padding: 8px 16px; } QPushButton:disabled { background: #BDBDBD; }")
                              .arg(theme.primary.name()));
-  m_cancel->setFlat(true);
+  m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; "
+                                         "padding: 8px 16px; }")
+                              .arg(theme.primary.name()));
+  m_foundTitle->setMinimumHeight(QFontMetrics(m_foundTitle->font()).height());
+  m_foundNameText->setMinimumHeight(QFontMetrics(m_foundNameText->font()).height());
+  m_found->setMinimumHeight(m_foundTitle->minimumHeight() + m_foundNameText->minimumHeight() + 24);
 }

@@ -19,7 +19,8 @@ class QPushButton;
 class NewChatDialog : public RoundedDialog {
   Q_OBJECT
  public:
-  explicit NewChatDialog(QWidget* parent = nullptr);
+  // Sized for a window `windowWidth` wide.
+  explicit NewChatDialog(int windowWidth, QWidget* parent = nullptr);
 
   QLineEdit* numberField() const { return m_number; }
   QPushButton* startButton() const { return m_start; }
@@ -41,7 +42,7 @@ class NewChatDialog : public RoundedDialog {
   void onNumberChanged(const QString& text);
   QCoro::Task<> lookUp(QString number);
   void refresh();
-  void applyLayout();
+  void applyLayout(int windowWidth);
 
   bool m_searching = false;
   std::optional<QString> m_foundName;

@@ -19,7 +19,7 @@ constexpr int kDialogMargin = 24;
 
 }  // namespace
 
-SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, QWidget* parent)
+SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, int windowWidth, QWidget* parent)
     : RoundedDialog(16, parent),
       m_accounts(std::move(accounts)),
       m_title(new QLabel(QStringLiteral("Switch Account"))),
@@ -98,6 +98,7 @@ SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, QWid
     closeWith({});
     emit settingsRequested();
   });
+  applyLayout(windowWidth);
 }
 
 QStringList SwitchAccountDialog::cardTexts() const {
@@ -108,13 +109,7 @@ QStringList SwitchAccountDialog::cardTexts() const {
   return texts;
 }
 
-void SwitchAccountDialog::showEvent(QShowEvent* event) {
-  RoundedDialog::showEvent(event);
-  applyLayout();
-}
-
-void SwitchAccountDialog::applyLayout() {
-  const int windowWidth = window()->width();
+void SwitchAccountDialog::applyLayout(int windowWidth) {
   const ThemeData theme = AppTheme::current();
   AppTextStyles::apply(m_title, AppTextStyles::text(20, QFont::DemiBold, AppTheme::getTextColor()));
   const QString border = theme.dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0");

@@ -15,7 +15,8 @@ class QToolButton;
 class SwitchAccountDialog : public RoundedDialog {
   Q_OBJECT
  public:
-  explicit SwitchAccountDialog(QList<SavedAccountModel> accounts, QWidget* parent = nullptr);
+  // Sized for a window `windowWidth` wide.
+  SwitchAccountDialog(QList<SavedAccountModel> accounts, int windowWidth, QWidget* parent = nullptr);
 
   QToolButton* closeButton() const { return m_close; }
   QPushButton* settingsButton() const { return m_settings; }
@@ -28,11 +29,8 @@ class SwitchAccountDialog : public RoundedDialog {
   void accountChosen(const SavedAccountModel& account);
   void settingsRequested();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
-  void applyLayout();
+  void applyLayout(int windowWidth);
 
   QList<SavedAccountModel> m_accounts;
   QLabel* m_title;
