@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "home/home_rules.h"
 #include "look/app_icon.h"
@@ -46,4 +47,18 @@ void ChatListEmptyState::applyLayout(int windowWidth, int windowHeight) {
                                                    AppTheme::getTextColor(false)));
   m_start->setFont(AppTextStyles::text(home_rules::sized(windowWidth, 16, 14), QFont::DemiBold).font);
   m_start->setIcon(AppIcon::icon(QStringLiteral("add"), Qt::white, 20));
+}
+
+void ChatListEmptyState::wheelEvent(QWheelEvent* event) {
+  constexpr int kPullDistance = 3 * 120;
+  if (event->angleDelta().y() <= 0) {
+    m_pull = 0;
+    return;
+  }
+  m_pull += event->angleDelta().y();
+  if (m_pull >= kPullDistance) {
+    m_pull = 0;
+    emit refreshRequested();
+  }
+  event->accept();
 }

@@ -22,6 +22,11 @@ class ChatListEmptyState : public QWidget {
 
  signals:
   void startRequested();
+  // Pulled down (the wheel turned upward on it), which reloads the list.
+  void refreshRequested();
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   AppIcon* m_icon;
@@ -29,4 +34,5 @@ class ChatListEmptyState : public QWidget {
   QLabel* m_hint;
   QPushButton* m_start;
   QWidget* m_box;
+  int m_pull = 0;
 };

@@ -111,6 +111,11 @@ ChatListScreen::ChatListScreen(ConversationFactory conversations, QWidget* paren
   connect(m_list, &ChatListView::avatarActivated, this, &ChatListScreen::onChatTap);
   connect(m_results, &SearchResultsView::hitActivated, this, &ChatListScreen::startChatWithSearchResult);
   connect(m_empty, &ChatListEmptyState::startRequested, this, &ChatListScreen::showAddChatDialog);
+  // A pull on the list or on the empty state is a full load, like "Refresh".
+  connect(m_list, &ChatListView::refreshRequested, this,
+          [this] { runDetached(loadChats(), QStringLiteral("loadChats")); });
+  connect(m_empty, &ChatListEmptyState::refreshRequested, this,
+          [this] { runDetached(loadChats(), QStringLiteral("loadChats")); });
   connect(m_newChat, &QToolButton::clicked, this, &ChatListScreen::showAddChatDialog);
   connect(m_switchAccount, &QToolButton::clicked, this, &ChatListScreen::showSwitchAccountDialog);
 

@@ -1,6 +1,8 @@
 #include "lists/chat_list_view.h"
 
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "lists/chat_list_model.h"
 #include "lists/row_picture_cache.h"
@@ -55,4 +57,21 @@ void ChatListView::onClicked(const QModelIndex& index) {
     emit avatarActivated(chatId);
   else
     emit chatActivated(chatId);
+}
+
+void ChatListView::wheelEvent(QWheelEvent* event) {
+  // A pull is a turn upward that goes on at the top, as far as three notches.
+  constexpr int kPullDistance = 3 * 120;
+  const int upward = event->angleDelta().y();
+  if (upward > 0 && verticalScrollBar()->value() == verticalScrollBar()->minimum()) {
+    m_pull += upward;
+    if (m_pull >= kPullDistance) {
+      m_pull = 0;
+      emit refreshRequested();
+    }
+    event->accept();
+    return;
+  }
+  m_pull = 0;
+  QListView::wheelEvent(event);
 }

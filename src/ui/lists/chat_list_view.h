@@ -30,9 +30,12 @@ class ChatListView : public QListView {
  signals:
   void chatActivated(const QString& chatId);
   void avatarActivated(const QString& chatId);
+  // The list was pulled down past its top (the wheel or the touchpad turned on upward there).
+  void refreshRequested();
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void onClicked(const QModelIndex& index);
@@ -41,4 +44,5 @@ class ChatListView : public QListView {
   ChatListDelegate* m_delegate;
   RowPictureCache* m_pictures;
   QPoint m_releasedAt;
+  int m_pull = 0;  // how far the list was pulled past its top, in wheel units
 };

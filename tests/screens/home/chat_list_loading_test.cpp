@@ -229,3 +229,29 @@ TEST_F(HomeTest, AWindowDragReloadsOnceWhenTheSizeHasSettled) {
   finishLoads(loads->count() + 1);
   EXPECT_EQ(chatRequests(), requests + 1);
 }
+
+TEST_F(HomeTest, APullPastTheTopOfTheListOrTheEmptyStateIsAFullLoad) {
+  chatWith(QStringLiteral("Ann"), QStringLiteral("one"), 3);
+  open();
+  const auto pull = [](QWidget* target, int notches) {
+    for (int notch = 0; notch < notches; ++notch) {
+      QWheelEvent wheel(QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, 120), Qt::NoButton, {},
+                        Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(target, &wheel);
+    }
+  };
+  const int requests = chatRequests();
+  pull(list()->listView()->viewport(), 2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(chatRequests(), requests);
+  answerChats({});
+  pull(list()->listView()->viewport(), 1);
+  ASSERT_TRUE(waitUntil([&] { return chatRequests() == requests + 1; }));
+  EXPECT_TRUE(list()->isLoading());
+  finishLoads(int(loads->count()) + 1);
+  EXPECT_EQ(chatRequests(), requests + 1);
+  ASSERT_EQ(list()->body(), list()->emptyState());
+  pull(list()->emptyState(), 3);
+  ASSERT_TRUE(waitUntil([&] { return chatRequests() == requests + 2; }));
+  finishLoads(int(loads->count()) + 1);
+}
