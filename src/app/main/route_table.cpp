@@ -3,6 +3,7 @@
 #include "auth/login_screen.h"
 #include "auth/otp_screen.h"
 #include "auth/signup_screen.h"
+#include "chat/chat_detail_screen.h"
 #include "home/conversation_factory.h"
 #include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
@@ -53,9 +54,9 @@ const std::vector<RouteEntry>& routeTable() {
       {"/delete_account", notBuiltYet},
       {"/verification", notBuiltYet},
       {"/user_chat",
-       [](const QVariantMap& arguments) {
-         UserChatRouteArguments::read(arguments);
-         return notBuiltYet(arguments);
+       [](const QVariantMap& arguments) -> QWidget* {
+         UserChatRouteArguments read = UserChatRouteArguments::read(arguments);
+         return new ChatDetailScreen(std::move(read.chat), read.chatType);
        }},
   };
   return table;

@@ -1,7 +1,9 @@
 #include "home/conversation_factory.h"
 
-#include "shell/unknown_route_page.h"
+#include "chat/chat_detail_screen.h"
 
 ConversationFactory conversationScreens() {
-  return [](const chatModel&, ChatType, ChatDetailCallbacks) -> QWidget* { return new UnknownRoutePage; };
+  return [](const chatModel& chat, ChatType chatType, ChatDetailCallbacks callbacks) -> QWidget* {
+    return new ChatDetailScreen(chat, chatType, std::move(callbacks));
+  };
 }
