@@ -4,11 +4,15 @@
 
 #include <QSignalSpy>
 
+#include <QTextDocument>
+
+#include "chat/chat_detail_screen.h"
 #include "home/chat_list_screen.h"
 #include "home/responsive_chat_layout.h"
 #include "journey_fixture.h"
 #include "lists/chat_list_model.h"
 #include "lists/chat_list_view.h"
+#include "support/async.h"
 
 using namespace std::chrono_literals;
 
@@ -74,9 +78,39 @@ TEST_F(HomeJourneyTest, SigningInLeadsToTheChatsNewestFirstAndARowOpensItsConver
   const QRect first = view->visualRect(rows->index(0));
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(first.right() - 40, first.center().y()));
   EXPECT_EQ(rows->index(0).data(ChatListModel::UnreadCountRole).toInt(), 0);
-  ASSERT_NE(home()->conversation(), nullptr);
+  auto* conversation = qobject_cast<ChatDetailScreen*>(home()->conversation());
+  ASSERT_NE(conversation, nullptr);
+  EXPECT_EQ(conversation->chat().title, QStringLiteral("Newer Demo"));
   EXPECT_EQ(home()->selectedChat()->title, QStringLiteral("Newer Demo"));
   EXPECT_EQ(appRoutes(), QStringList{QStringLiteral("/home")});
+
+  // Choosing the other chat replaces the conversation; a message sent there
+  // moves its row to the top with its text.
+  const QRect older = view->visualRect(rows->index(1));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(older.right() - 40, older.center().y()));
+  conversation = qobject_cast<ChatDetailScreen*>(home()->conversation());
+  ASSERT_NE(conversation, nullptr);
+  EXPECT_EQ(conversation->chat().title, QStringLiteral("Older Demo"));
+  for (int round = 0; round < 20 && conversation->isLoading(); ++round) {
+    clock.advance(500ms);
+    waitUntil([&] { return !conversation->isLoading(); }, 100ms);
+  }
+  conversation->messageText()->setPlainText(QStringLiteral("Hello from the journey"));
+  startDetached(conversation->sendMessage(), QStringLiteral("send"));
+  ASSERT_TRUE(waitUntil([this] { return !sentTo(QStringLiteral("/api/message/send-text")).empty(); }));
+  bool moved = false;
+  for (int round = 0; round < 40 && !moved; ++round) {
+    clock.advance(500ms);
+    moved = waitUntil(
+        [&] {
+          return rows->rowCount() == 2 &&
+                 rows->index(0).data(ChatListModel::TitleRole).toString() == QStringLiteral("Older Demo") &&
+                 rows->index(0).data(ChatListModel::LastMessageRole).toString() ==
+                     QStringLiteral("Hello from the journey");
+        },
+        100ms);
+  }
+  EXPECT_TRUE(moved);
 
   // In a narrow window the list stands alone and pushes the conversation.
   view->window()->resize(600, 720);
@@ -86,6 +120,7 @@ TEST_F(HomeJourneyTest, SigningInLeadsToTheChatsNewestFirstAndARowOpensItsConver
   const QRect second = view->visualRect(rows->index(1));
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(second.right() - 40, second.center().y()));
   ASSERT_TRUE(waitUntil([this] { return appNavigator()->depth() == 2; }));
+  EXPECT_NE(qobject_cast<ChatDetailScreen*>(appNavigator()->topPage()), nullptr);
   appNavigator()->pop();
   ASSERT_TRUE(waitUntil([this] { return home() != nullptr; }));
   ASSERT_TRUE(listLoaded());
