@@ -285,3 +285,47 @@ TEST_F(CommandsTest, ABackRequestAsksBeforeLeavingAndCancelKeepsTheList) {
   tap(shownDialog<HomeQuestionDialog>()->answerButton());
   ASSERT_TRUE(waitUntil([this] { return !layout; }));
 }
+
+TEST_F(CommandsTest, ACreatedGroupGoesOnTopWithANoticeAndAFullLoadHalfASecondLater) {
+  chatWith(QStringLiteral("Ann"), QStringLiteral("one"), 3);
+  QPointer<QLabel> creation;
+  navigator->addRoute(QStringLiteral("/create_group"), [&creation](const QVariantMap&) {
+    creation = new QLabel(QStringLiteral("/create_group"));
+    return creation.data();
+  });
+  open();
+  tap(list()->appBar()->menuButton());
+  QMenu* menu = list()->menu();
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[4]).center());
+  ASSERT_TRUE(waitUntil([this] { return navigator->currentRouteName() == QStringLiteral("/create_group"); }));
+  finishLoads(int(loads->count()) + 0);
+  const int requests = chatRequests();
+  const chatModel group{
+      .chatId = QStringLiteral("g9"), .title = QStringLiteral("Book club"), .chatType = QStringLiteral("GROUP")};
+  navigator->pop(QVariant::fromValue(group));
+  ASSERT_TRUE(waitUntil([this] { return titles().value(0) == QStringLiteral("Book club"); }));
+  EXPECT_EQ(listNotice(), QStringLiteral("Book club added to your chats"));
+  EXPECT_EQ(listNoticeShown()->duration, 2s);
+  // The page topmost again loads, and the group's own full load follows half a second later.
+  for (int round = 0; round < 40 && chatRequests() < requests + 2; ++round) {
+    clock.advance(250ms);
+    waitUntil([&] { return chatRequests() >= requests + 2; }, 100ms);
+  }
+  EXPECT_EQ(chatRequests(), requests + 2);
+  finishLoads(int(loads->count()) + 2);
+}
+
+TEST_F(CommandsTest, RowsKeepFixedSizesFrom600AndScaleWithTheWidthAndFontBelow) {
+  open({375, 800});
+  EXPECT_FALSE(list()->listView()->chatDelegate()->look().wide);
+  EXPECT_DOUBLE_EQ(list()->listView()->chatDelegate()->look().scale, 1.0);
+  awaitTask(ThemeManager::instance().setFontScale(1.5));
+  RootAppearance::instance().apply(false, 1.5);
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(list()->listView()->chatDelegate()->look().scale, 1.5);
+  navigator->resize(600, 800);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(list()->listView()->chatDelegate()->look().wide);
+  clock.advance(1s);
+  finishLoads(int(loads->count()) + 1);
+}
