@@ -43,7 +43,7 @@ TEST_F(HomeTest, TheFirstLoadShowsPlaceholdersForAtLeastHalfASecondThenTheChatsN
   EXPECT_TRUE(log.containsInOrder({QString(), QStringLiteral("🔍 ===== LOADING CHATS =====")}));
   EXPECT_TRUE(log.anyContains(QStringLiteral("💾 Cached 3 sender names in FirebaseMessagingHandler: [")));
   // The saved accounts are fetched with every full load.
-  EXPECT_EQ(sentTo(QStringLiteral("/api/account/getsavedaccounts")).size(), 1u);
+  EXPECT_TRUE(waitUntil([this] { return sentTo(QStringLiteral("/api/account/getsavedaccounts")).size() == 1; }));
   EXPECT_TRUE(sentTo(QStringLiteral("/api/home/chats"))[0].hasHeader("Authorization"));
 }
 
@@ -188,7 +188,8 @@ TEST_F(HomeTest, HubNoticesReloadSilentlyOrFetchTheSavedAccountsOnly) {
   ChatStreamService::instance().emitChatEvent({QString(), std::nullopt, ChatEvent::accountUpdated});
   ASSERT_TRUE(
       waitUntil([&] { return sentTo(QStringLiteral("/api/account/getsavedaccounts")).size() == accountFetches + 1; }));
-  EXPECT_TRUE(log.contains(QStringLiteral("🔄 Account update event received, refreshing accounts...")));
+  EXPECT_TRUE(waitUntil(
+      [this] { return log.contains(QStringLiteral("🔄 Account update event received, refreshing accounts...")); }));
   // Any message list of the open conversation reloads silently too.
   ChatStreamService::instance().setMessages({});
   ASSERT_TRUE(waitUntil([&] { return chatRequests() == requests + 3; }));

@@ -13,9 +13,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include "home/chat_list_app_bar.h"
 #include "home/chat_list_screen.h"
@@ -92,7 +92,10 @@ class HomeTest : public ClientTest {
     layout = new ResponsiveChatLayout(FakeConversation::factory(), std::move(arguments));
     loads = std::make_unique<QSignalSpy>(layout->chatList(), &ChatListScreen::loadFinished);
     navigator->push(layout, QStringLiteral("/home"));
-    if (finish) finishLoads(1);
+    if (!finish) return;
+    finishLoads(1);
+    // The saved accounts are fetched beside the first load.
+    ASSERT_TRUE(waitUntil([this] { return !sentTo(QStringLiteral("/api/account/getsavedaccounts")).empty(); }));
   }
   ChatListScreen* list() const { return layout->chatList(); }
 
