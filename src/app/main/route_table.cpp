@@ -4,6 +4,8 @@
 #include "auth/otp_screen.h"
 #include "auth/signup_screen.h"
 #include "chat/chat_detail_screen.h"
+#include "home/conversation_factory.h"
+#include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
 #include "navigation/navigator.h"
 #include "shell/unknown_route_page.h"
@@ -35,7 +37,10 @@ const std::vector<RouteEntry>& routeTable() {
          return new SingupScreen(SignupRouteArguments::read(arguments).phoneNumber);
        }},
       // The chat-list layout reads an optional "chat" from the arguments itself.
-      {"/home", notBuiltYet},
+      {"/home",
+       [](const QVariantMap& arguments) -> QWidget* {
+         return new ResponsiveChatLayout(conversationScreens(), arguments);
+       }},
       {"/setting", notBuiltYet},
       {"/deviceinfo", notBuiltYet},
       {"/profile", notBuiltYet},

@@ -2,16 +2,43 @@
 
 #include <QStyledItemDelegate>
 
+class RowPictureCache;
+
 // Paints one row of the chat list straight from ChatListModel's roles: the
-// avatar (a coloured circle with the initials), the title with the time at its
-// right, and under it the last message with the unread badge. Every row has
-// the same height, so the view can lay out thousands of rows at once.
+// avatar (the chat's picture, else a coloured circle with the initials), the
+// title with the time at its right, and under it the last message with the
+// unread badge. Every row has the same height, so the view can lay out
+// thousands of rows at once.
 class ChatListDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
+  // The row's sizes: fixed in a wide window (at least 600 wide), otherwise
+  // base sizes × `scale` (the window width / 375 × the font scale).
+  struct Look {
+    bool wide = true;
+    double scale = 1;
+  };
+
   using QStyledItemDelegate::QStyledItemDelegate;
+
+  void setLook(Look look) { m_look = look; }
+  Look look() const { return m_look; }
+  void setPictures(RowPictureCache* pictures) { m_pictures = pictures; }
+  // The chat drawn as selected (open beside the list); "" for none.
+  void setSelectedChatId(const QString& chatId) { m_selectedChatId = chatId; }
+  const QString& selectedChatId() const { return m_selectedChatId; }
+
+  // The avatar's circle within a row drawn in `row`.
+  QRect avatarRect(const QRect& row) const;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  double size(double wide, double narrow) const { return m_look.wide ? wide : narrow * m_look.scale; }
+
+  Look m_look;
+  RowPictureCache* m_pictures = nullptr;
+  QString m_selectedChatId;
 };

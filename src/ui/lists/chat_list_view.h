@@ -3,10 +3,14 @@
 #include <QListView>
 #include <QString>
 
+#include "lists/chat_list_delegate.h"
+
 class ChatListModel;
+class RowPictureCache;
 
 // The chat list: a list view over ChatListModel whose rows are painted by
-// ChatListDelegate (no widget per row). A click on a row reports its chat.
+// ChatListDelegate (no widget per row). A click on a row reports its chat; a
+// click on the avatar of a chat with a full-size picture reports that instead.
 class ChatListView : public QListView {
   Q_OBJECT
 
@@ -17,10 +21,28 @@ class ChatListView : public QListView {
   ChatListModel* chatModel() const { return m_model; }
   // Draws the row of `chatId` as selected (the chat open beside the list); "" for none.
   void setSelectedChatId(const QString& chatId);
+  QString selectedChatId() const { return m_delegate->selectedChatId(); }
+  // The rows' sizes (see ChatListDelegate::Look).
+  void setLook(ChatListDelegate::Look look);
+  ChatListDelegate* chatDelegate() const { return m_delegate; }
+  RowPictureCache* pictures() const { return m_pictures; }
 
  signals:
   void chatActivated(const QString& chatId);
+  void avatarActivated(const QString& chatId);
+  // The list was pulled down past its top (the wheel or the touchpad turned on upward there).
+  void refreshRequested();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
+  void onClicked(const QModelIndex& index);
+
   ChatListModel* m_model = nullptr;
+  ChatListDelegate* m_delegate;
+  RowPictureCache* m_pictures;
+  QPoint m_releasedAt;
+  int m_pull = 0;  // how far the list was pulled past its top, in wheel units
 };

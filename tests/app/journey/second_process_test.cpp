@@ -70,7 +70,10 @@ TEST_F(SecondProcess, StartsOnTheStoredSessionWithoutSigningIn) {
   EXPECT_TRUE(lines.contains(QStringLiteral("   → Session found in storage"))) << output.toStdString();
   EXPECT_TRUE(lines.contains(QStringLiteral("🎯 SplashScreen: Navigating to /home"))) << output.toStdString();
   EXPECT_FALSE(lines.contains(QStringLiteral("❌ Navigate LOGIN"))) << output.toStdString();
-  EXPECT_TRUE(backend().requests().empty()) << "the session's token is still good: nothing to send";
+  // The session's token is still good: nothing to send for it, only the home page's own loads.
+  const QStringList homeLoads{QStringLiteral("/api/home/chats"), QStringLiteral("/api/account/getsavedaccounts")};
+  for (const fake::RecordedRequest& request : backend().requests())
+    EXPECT_TRUE(homeLoads.contains(request.path)) << request.path.toStdString();
 }
 
 }  // namespace

@@ -116,8 +116,11 @@ TEST_P(SignInRestartTest, TheNextStartFindsTheSessionAndGoesHomeWithoutSigningIn
   backend().clearRequests();
   log.clear();
   ASSERT_TRUE(startOn(QStringLiteral("/home")));
+  // What the start sends for the session; the home page's own loads of the chats and saved accounts aside.
+  const QStringList homeLoads{QStringLiteral("/api/home/chats"), QStringLiteral("/api/account/getsavedaccounts")};
   QStringList paths;
-  for (const fake::RecordedRequest& request : backend().requests()) paths.append(request.path);
+  for (const fake::RecordedRequest& request : backend().requests())
+    if (!homeLoads.contains(request.path)) paths.append(request.path);
   EXPECT_EQ(paths, GetParam().requests);
   EXPECT_TRUE(log.contains(QStringLiteral("🎯 SplashScreen: Navigating to /home")));
   EXPECT_EQ(stored("userId"), userId);

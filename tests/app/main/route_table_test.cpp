@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
 #include "main/route_table.h"
 #include "navigation/navigator.h"
@@ -177,9 +178,7 @@ TEST_F(RouteTable, AnUnknownNameShowsPageNotFoundAndGoHomeLeavesOnlyHome) {
   EXPECT_TRUE(page->backButton()->isVisible()) << "a page lies beneath";
   page->goHomeButton()->click();
   EXPECT_EQ(navigator.routeNames(), QStringList{QStringLiteral("/home")});
-  auto* home = qobject_cast<UnknownRoutePage*>(navigator.topPage());
-  ASSERT_NE(home, nullptr);
-  EXPECT_FALSE(home->backButton()->isVisible()) << "nothing to go back to";
+  EXPECT_NE(qobject_cast<ResponsiveChatLayout*>(navigator.topPage()), nullptr) << "the home page itself";
 }
 
 TEST_F(RouteTable, TheUnknownPagesBackButtonClosesIt) {

@@ -52,6 +52,34 @@ QStringList withTimesCut(QStringList lines) {
   return lines;
 }
 
+// The home page's own lines: it is built and loads its chats and saved
+// accounts once the decision has led there; the decision is told without them.
+QStringList withoutHomePage(const QStringList& lines) {
+  QStringList kept;
+  bool afterHomeCall = false;
+  for (const QString& line : lines) {
+    const bool homeCall = line.startsWith(QStringLiteral(" API Call: ")) &&
+                          (line.endsWith(QStringLiteral("/api/home/chats")) ||
+                           line.endsWith(QStringLiteral("/api/account/getsavedaccounts")));
+    const bool homeLine = homeCall || line == QStringLiteral("Initializing ChatListScreen...") || line.isEmpty() ||
+                          line == QStringLiteral("🔍 ===== LOADING CHATS =====") ||
+                          (afterHomeCall && line == QStringLiteral("   Method: GET"));
+    afterHomeCall = homeCall;
+    if (!homeLine) kept.append(line);
+  }
+  return kept;
+}
+
+// The requests of the start itself, the home page's loads aside.
+std::vector<fake::RecordedRequest> startRequests(const std::vector<fake::RecordedRequest>& all) {
+  std::vector<fake::RecordedRequest> kept;
+  for (const fake::RecordedRequest& request : all)
+    if (request.path != QStringLiteral("/api/home/chats") &&
+        request.path != QStringLiteral("/api/account/getsavedaccounts"))
+      kept.push_back(request);
+  return kept;
+}
+
 class StartupDecision : public StartupTest {
  protected:
   // Starts, passes the splash wait and waits for the decision to land on `route`.
@@ -64,7 +92,7 @@ class StartupDecision : public StartupTest {
     ASSERT_TRUE(waitUntil([&] { return appRoutes() == QStringList{route}; })) << appRoutes().join(u' ').toStdString();
     QCoreApplication::processEvents();  // nothing more follows
   }
-  QStringList decisionLines() const { return withTimesCut(log.lines().mid(sequence.size())); }
+  QStringList decisionLines() const { return withTimesCut(withoutHomePage(log.lines().mid(sequence.size()))); }
 
   const bool notificationsWereInitialized = NotificationManager::instance().isInitialized();
   const QStringList sequence = sequenceLines(notificationsWereInitialized);
@@ -104,7 +132,7 @@ TEST_F(StartupDecision, AValidSessionReachesHomeWithoutAnyRequest) {
                                        QStringLiteral("   → RESULT: Go to HOME screen "),
                                        QStringLiteral("🎯 SplashScreen: Navigating to /home")};
   EXPECT_EQ(decisionLines(), decision);
-  EXPECT_TRUE(backend().requests().empty());
+  EXPECT_TRUE(startRequests(backend().requests()).empty());
 }
 
 TEST_F(StartupDecision, AnExpiredSessionIsRenewedWithOnePostThenHome) {
@@ -113,7 +141,7 @@ TEST_F(StartupDecision, AnExpiredSessionIsRenewedWithOnePostThenHome) {
   log.clear();
   startAndDecide(QStringLiteral("/home"));
   EXPECT_EQ(sentTo(QStringLiteral("/api/auth/refresh-token")).size(), 1u);
-  EXPECT_EQ(backend().requests().size(), 1u);
+  EXPECT_EQ(startRequests(backend().requests()).size(), 1u);
   // Both splash screens check; the second joins the first one's renewal and,
   // resumed first, navigates; the first then finds itself gone.
   const QStringList expiredCheck =

@@ -1,0 +1,64 @@
+#include "home/chat_list_empty_state.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "home/home_rules.h"
+#include "look/app_icon.h"
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
+
+ChatListEmptyState::ChatListEmptyState(QWidget* parent)
+    : QWidget(parent),
+      m_icon(new AppIcon(QStringLiteral("chat_bubble_outline"), AppTheme::blue(), 80)),
+      m_heading(new QLabel(QStringLiteral("No conversations yet"))),
+      m_hint(new QLabel(QStringLiteral("Start a new chat by tapping the chat button below"))),
+      m_start(new QPushButton(QStringLiteral("Start New Chat"))),
+      m_box(new QWidget) {
+  m_hint->setWordWrap(true);
+  m_hint->setAlignment(Qt::AlignCenter);
+  m_heading->setAlignment(Qt::AlignCenter);
+  m_start->setCursor(Qt::PointingHandCursor);
+  auto* column = new QVBoxLayout(m_box);
+  column->addStretch(1);
+  column->addWidget(m_icon, 0, Qt::AlignHCenter);
+  column->addSpacing(16);
+  column->addWidget(m_heading);
+  column->addSpacing(8);
+  column->addWidget(m_hint);
+  column->addSpacing(24);
+  column->addWidget(m_start, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(24, 0, 24, 0);
+  outer->addWidget(m_box, 0, Qt::AlignTop);
+  outer->addStretch(1);
+  connect(m_start, &QPushButton::clicked, this, &ChatListEmptyState::startRequested);
+}
+
+void ChatListEmptyState::setStartButtonShown(bool shown) { m_start->setVisible(shown); }
+
+void ChatListEmptyState::applyLayout(int windowWidth, int windowHeight) {
+  m_box->setFixedHeight(qRound(windowHeight * 0.8));
+  AppTextStyles::apply(m_heading, AppTextStyles::text(home_rules::sized(windowWidth, 20, 18), QFont::DemiBold));
+  AppTextStyles::apply(m_hint, AppTextStyles::text(home_rules::sized(windowWidth, 15, 13), QFont::Normal,
+                                                   AppTheme::getTextColor(false)));
+  m_start->setFont(AppTextStyles::text(home_rules::sized(windowWidth, 16, 14), QFont::DemiBold).font);
+  m_start->setIcon(AppIcon::icon(QStringLiteral("add"), Qt::white, 20));
+}
+
+void ChatListEmptyState::wheelEvent(QWheelEvent* event) {
+  constexpr int kPullDistance = 3 * 120;
+  if (event->angleDelta().y() <= 0) {
+    m_pull = 0;
+    return;
+  }
+  m_pull += event->angleDelta().y();
+  if (m_pull >= kPullDistance) {
+    m_pull = 0;
+    emit refreshRequested();
+  }
+  event->accept();
+}

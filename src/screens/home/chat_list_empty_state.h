@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QWidget>
+
+class AppIcon;
+class QLabel;
+class QPushButton;
+
+// The body of a chat list without conversations: a chat-bubble outline, "No
+// conversations yet", a hint, and (only outside the two-pane layout) a
+// "Start New Chat" button, centred in a box 80 % of the window's height.
+class ChatListEmptyState : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ChatListEmptyState(QWidget* parent = nullptr);
+
+  void setStartButtonShown(bool shown);
+  void applyLayout(int windowWidth, int windowHeight);
+
+  QLabel* heading() const { return m_heading; }
+  QPushButton* startButton() const { return m_start; }
+
+ signals:
+  void startRequested();
+  // Pulled down (the wheel turned upward on it), which reloads the list.
+  void refreshRequested();
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  AppIcon* m_icon;
+  QLabel* m_heading;
+  QLabel* m_hint;
+  QPushButton* m_start;
+  QWidget* m_box;
+  int m_pull = 0;
+};

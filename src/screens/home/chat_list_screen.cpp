@@ -1,0 +1,663 @@
+#include "home/chat_list_screen.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "api/auth_api.h"
+#include "api/token_manager.h"
+#include "home/chat_list_app_bar.h"
+#include "home/chat_list_empty_state.h"
+#include "home/chat_list_menu.h"
+#include "home/chat_list_placeholder.h"
+#include "home/home_question_dialog.h"
+#include "home/home_rules.h"
+#include "home/new_chat_dialog.h"
+#include "home/search_results_view.h"
+#include "home/switch_account_dialog.h"
+#include "hub/chat_stream_service.h"
+#include "lists/chat_list_model.h"
+#include "lists/chat_list_view.h"
+#include "look/app_icon.h"
+#include "look/app_theme.h"
+#include "look/appearance_watch.h"
+#include "look/notice_kind.h"
+#include "look/theme_manager.h"
+#include "navigation/navigator.h"
+#include "platform/preference_keys.h"
+#include "platform/preferences.h"
+#include "platform/url_opener.h"
+#include "services/firebase_messaging_handler.h"
+#include "session/device_record.h"
+#include "support/async.h"
+#include "support/failure.h"
+#include "support/log.h"
+#include "support/service_registry.h"
+#include "widgets/snack_bar.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kLogoutRequest = 2;
+const QMargins kNoticeMargins{16, 0, 16, 80};
+const QColor kRed = QColor::fromRgba(0xFFE16B6B);
+const QColor kAccent = QColor::fromRgba(0xFF34B7F1);
+
+QString storedText(const QString& key) {
+  return preferences ? preferences->getString(key).value_or(QString()) : QString();
+}
+
+QToolButton* floatingButton(const QString& symbol, const QColor& colour, const QString& name, QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setAccessibleName(name);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setIcon(AppIcon::icon(symbol, Qt::white, 24));
+  button->setStyleSheet(
+      QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }").arg(colour.name()));
+  return button;
+}
+
+}  // namespace
+
+ChatListScreen::ChatListScreen(ConversationFactory conversations, QWidget* parent)
+    : Page(parent),
+      m_conversations(std::move(conversations)),
+      m_appBar(new ChatListAppBar),
+      m_body(new QStackedWidget),
+      m_placeholder(new ChatListPlaceholder),
+      m_model(new ChatListModel(this)),
+      m_list(new ChatListView),
+      m_empty(new ChatListEmptyState),
+      m_results(new SearchResultsView) {
+  logLine(QStringLiteral("Initializing ChatListScreen..."));
+  // The list's own notice area: the two-pane layout shows the conversation's notices here too.
+  SnackBarMessenger::install(this);
+  m_list->setChatModel(m_model);
+  m_body->addWidget(m_placeholder);
+  m_body->addWidget(m_list);
+  m_body->addWidget(m_empty);
+  m_body->addWidget(m_results);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(m_appBar);
+  column->addWidget(m_body, 1);
+  m_switchAccount =
+      floatingButton(QStringLiteral("switch_account"), AppTheme::blue(), QStringLiteral("Switch account"), this);
+  m_newChat = floatingButton(QStringLiteral("chat"), kAccent, QStringLiteral("New chat"), this);
+
+  connect(m_appBar, &ChatListAppBar::searchRequested, this, &ChatListScreen::enterSearchMode);
+  connect(m_appBar, &ChatListAppBar::backRequested, this, &ChatListScreen::clearSearch);
+  connect(m_appBar, &ChatListAppBar::menuRequested, this, &ChatListScreen::showPopupMenu);
+  connect(m_appBar, &ChatListAppBar::clearRequested, this, [this] {
+    m_appBar->searchField()->blockSignals(true);
+    m_appBar->searchField()->clear();
+    m_appBar->searchField()->blockSignals(false);
+    m_appBar->clearAction()->setVisible(false);
+    if (m_debounceTimer) Clock::current().cancel(*std::exchange(m_debounceTimer, std::nullopt));
+    runDetached(performAdvancedSearch(QString()), QStringLiteral("_performAdvancedSearch"));
+  });
+  connect(m_appBar->searchField(), &QLineEdit::textChanged, this, &ChatListScreen::onSearchTextChanged);
+  connect(m_list, &ChatListView::chatActivated, this, &ChatListScreen::onChatTap);
+  // The picture viewer of a chat's full-size picture belongs to the profile screens; until they
+  // come, a tap on such an avatar opens the chat like a tap on the row.
+  connect(m_list, &ChatListView::avatarActivated, this, &ChatListScreen::onChatTap);
+  connect(m_results, &SearchResultsView::hitActivated, this, &ChatListScreen::startChatWithSearchResult);
+  connect(m_empty, &ChatListEmptyState::startRequested, this, &ChatListScreen::showAddChatDialog);
+  // A pull on the list or on the empty state is a full load, like "Refresh".
+  connect(m_list, &ChatListView::refreshRequested, this,
+          [this] { runDetached(loadChats(), QStringLiteral("loadChats")); });
+  connect(m_empty, &ChatListEmptyState::refreshRequested, this,
+          [this] { runDetached(loadChats(), QStringLiteral("loadChats")); });
+  connect(m_newChat, &QToolButton::clicked, this, &ChatListScreen::showAddChatDialog);
+  connect(m_switchAccount, &QToolButton::clicked, this, &ChatListScreen::showSwitchAccountDialog);
+
+  ChatStreamService& hub = ChatStreamService::instance();
+  connect(&hub, &ChatStreamService::stream, this, [this](const MessageList&) {
+    if (isStillShown()) runDetached(loadChats(true, true), QStringLiteral("loadChats"));
+  });
+  connect(&hub, &ChatStreamService::backgroundStream, this, [this](const MessagePtr& message) {
+    if (isStillShown() && message) handleBackgroundMessage(*message);
+  });
+  connect(&hub, &ChatStreamService::metadataStream, this, [this](const ChatMetadataEvent& event) {
+    if (!isStillShown()) return;
+    if (event.event == ChatEvent::accountUpdated) {
+      logLine(QStringLiteral("🔄 Account update event received, refreshing accounts..."));
+      runDetached(fetchSavedAccounts(), QStringLiteral("_fetchSavedAccounts"));
+    } else {
+      runDetached(loadChats(true, true), QStringLiteral("loadChats"));
+    }
+  });
+  connect(&ThemeManager::instance(), &ThemeManager::changed, this, [this] {
+    if (isTopmost()) scheduleFullLoad();
+  });
+
+  refresh();
+  AppearanceWatch::attach(this, [this] { applyLayout(); });
+}
+
+ChatListScreen::~ChatListScreen() {
+  if (m_debounceTimer) Clock::current().cancel(*m_debounceTimer);
+  if (m_resizeTimer) Clock::current().cancel(*m_resizeTimer);
+}
+
+QWidget* ChatListScreen::body() const { return m_body->currentWidget(); }
+
+void ChatListScreen::setEmbedded(bool embedded, ChatSelected onChatSelected) {
+  m_isEmbedded = embedded;
+  m_onChatSelected = std::move(onChatSelected);
+  refresh();
+}
+
+void ChatListScreen::setSelectedChatId(const std::optional<QString>& chatId) {
+  m_selectedChatId = chatId;
+  m_list->setSelectedChatId(chatId.value_or(QString()));
+}
+
+QWidget* ChatListScreen::hostPage() const {
+  const Navigator* shownBy = Navigator::of(this);
+  if (!shownBy) return nullptr;
+  for (QWidget* widget = const_cast<ChatListScreen*>(this); widget; widget = widget->parentWidget())
+    if (shownBy->isShown(widget)) return widget;
+  return nullptr;
+}
+
+bool ChatListScreen::isStillShown() const { return hostPage() != nullptr; }
+
+bool ChatListScreen::isTopmost() const {
+  const Navigator* shownBy = Navigator::of(this);
+  QWidget* page = hostPage();
+  return page && shownBy->topPage() == page && !shownBy->isDialogOnTop() && !m_menu;
+}
+
+void ChatListScreen::runDetached(QCoro::Task<> task, const QString& what) { startDetached(std::move(task), what); }
+
+void ChatListScreen::notify(const QString& text, NoticeKind kind, std::chrono::milliseconds duration) {
+  if (!isStillShown()) return;
+  SnackBarNotice notice = SnackBarNotice::of(kind, text);
+  notice.duration = duration;
+  notice.margins = kNoticeMargins;
+  SnackBarMessenger::install(this)->show(std::move(notice));
+}
+
+// --- loading
+
+void ChatListScreen::showEvent(QShowEvent* event) {
+  Page::showEvent(event);
+  static const char* followed = "followsNavigator";
+  Navigator* shownBy = Navigator::of(this);
+  if (shownBy && !property(followed).toBool()) {
+    setProperty(followed, true);
+    connect(shownBy, &Navigator::stackChanged, this, &ChatListScreen::followStack);
+  }
+  followStack();
+}
+
+void ChatListScreen::followStack() {
+  const bool topmost = isTopmost();
+  if (topmost && !m_wasTopmost) scheduleFullLoad();
+  m_wasTopmost = topmost;
+}
+
+void ChatListScreen::scheduleFullLoad() {
+  // After the frame in which the change is drawn, and only if the list is still there then.
+  QTimer::singleShot(0, this, [this] {
+    if (isStillShown()) runDetached(loadChats(), QStringLiteral("loadChats"));
+  });
+}
+
+QCoro::Task<> ChatListScreen::loadChats(bool loadAccounts, bool silent) {
+  if (!isStillShown()) co_return;
+  auto self = guarded(this);
+  if (!silent) {
+    if (loadAccounts) runDetached(fetchSavedAccounts(), QStringLiteral("_fetchSavedAccounts"));
+    m_isLoading = true;
+    refresh();
+  }
+  logLine(QString());
+  logLine(QStringLiteral("🔍 ===== LOADING CHATS ====="));
+
+  // The answer and the minimum duration are awaited together.
+  QCoro::Task<> minimum = Clock::current().sleep(kMinimumLoad);
+  QJsonValue reply;
+  std::optional<QString> failure;
+  try {
+    reply = co_await AuthApi::getHomeChats();
+  } catch (...) {
+    failure = currentFailureText();
+  }
+  co_await std::move(minimum);
+
+  if (!failure) {
+    try {
+      std::optional<QList<chatModel>> read = home_rules::chatsFrom(reply);
+      if (!read) {
+        if (self.shown()) {
+          self->m_isLoading = false;
+          self->refresh();
+          emit self->loadFinished();
+        }
+        co_return;
+      }
+      const ChatStreamService& hub = ChatStreamService::instance();
+      QList<chatModel> chats = ChatListModel::newestFirst(
+          home_rules::withActiveUnread(std::move(*read), hub.activeChatId(), hub.activeChatUnreadCount()));
+      if (!self.shown()) co_return;
+      self->m_chats = chats;
+      self->m_isLoading = false;
+      self->refresh();
+
+      QMap<QString, QString> names;
+      QStringList ids;
+      for (const chatModel& chat : std::as_const(chats)) {
+        if (!chat.chatId || !chat.title || names.contains(*chat.chatId)) continue;
+        names.insert(*chat.chatId, *chat.title);
+        ids.append(*chat.chatId);
+      }
+      logLine(QStringLiteral("💾 Cached %1 sender names in FirebaseMessagingHandler: [%2]")
+                  .arg(names.size())
+                  .arg(ids.join(QStringLiteral(", "))));
+      FirebaseMessagingHandler::updateSenderNames(names);
+      emit self->loadFinished();
+      co_return;
+    } catch (...) {
+      failure = currentFailureText();
+    }
+  }
+  logLine(QStringLiteral("❌ Load chats error: ") + *failure);
+  if (!self.shown()) co_return;
+  self->m_isLoading = false;
+  self->refresh();
+  emit self->loadFinished();
+}
+
+QCoro::Task<> ChatListScreen::fetchSavedAccounts() {
+  auto self = guarded(this);
+  try {
+    const QJsonValue reply = co_await AuthApi::getSavedAccounts();
+    std::optional<QList<SavedAccountModel>> accounts = home_rules::accountsFrom(reply);
+    if (accounts && self.shown()) {
+      self->m_savedAccounts = std::move(*accounts);
+      self->refresh();
+    }
+  } catch (...) {
+    logLine(QStringLiteral("Error fetching saved accounts: ") + currentFailureText());
+  }
+}
+
+void ChatListScreen::handleBackgroundMessage(const messageModel& message) {
+  if (!home_rules::applyBackgroundMessage(m_chats, message, storedText(preference_keys::userId))) return;
+  refresh();
+}
+
+// --- opening chats
+
+void ChatListScreen::onChatTap(const QString& chatId) {
+  const int row = m_model->rowOf(chatId);
+  if (row < 0) return;
+  const chatModel tapped = m_model->chatAt(row);
+  home_rules::clearUnread(m_chats, chatId);
+  refresh();
+  const ChatType type = home_rules::chatTypeOf(tapped);
+  if (m_isEmbedded) {
+    if (m_onChatSelected) m_onChatSelected(tapped.copyWith({.unreadCount = 0}), type);
+    return;
+  }
+  runDetached(openChat(tapped.copyWith({.unreadCount = 0}), type, true), QStringLiteral("_onChatTap"));
+}
+
+QCoro::Task<> ChatListScreen::startNewChat(QString userId, QString name) {
+  const chatModel chat = home_rules::chatForUser(userId, name);
+  if (m_isEmbedded) {
+    if (m_onChatSelected) m_onChatSelected(chat, ChatType::USER);
+    co_return;
+  }
+  co_await openChat(chat, ChatType::USER, false);
+}
+
+QCoro::Task<> ChatListScreen::openChat(chatModel chat, ChatType chatType, bool followSends) {
+  auto self = guarded(this);
+  ChatDetailCallbacks callbacks;
+  if (followSends)
+    callbacks.onMessageSent = [self] {
+      if (self.shown()) self->runDetached(self->loadChats(true, true), QStringLiteral("loadChats"));
+    };
+  QWidget* conversation = m_conversations(chat, chatType, std::move(callbacks));
+  co_await navigator()->pushForResult(conversation);
+  if (!self.shown()) co_return;
+  co_await self->loadChats(true, true);
+}
+
+// --- search
+
+void ChatListScreen::enterSearchMode() {
+  m_isSearchMode = true;
+  refresh();
+}
+
+void ChatListScreen::onSearchTextChanged(const QString& text) {
+  if (m_debounceTimer) Clock::current().cancel(*m_debounceTimer);
+  m_debounceTimer = Clock::current().callAfter(kSearchDebounce, [this, text] {
+    m_debounceTimer.reset();
+    runDetached(performAdvancedSearch(text), QStringLiteral("_performAdvancedSearch"));
+  });
+}
+
+QCoro::Task<> ChatListScreen::performAdvancedSearch(QString query) {
+  const QString trimmed = query.trimmed();
+  if (trimmed.isEmpty()) {
+    m_searchResults.clear();
+    m_isSearching = false;
+    refresh();
+    co_return;
+  }
+  m_isSearching = true;
+  refresh();
+  auto self = guarded(this);
+  // Only the answer to the text still in the field counts: a slow answer to an
+  // earlier text never replaces the results of a later one.
+  const auto stillAsked = [&self, &query] {
+    return self.shown() && self->m_isSearchMode && self->m_appBar->searchField()->text() == query;
+  };
+  try {
+    const QJsonValue reply = co_await AuthApi::advancedSearch(trimmed);
+    if (!stillAsked()) co_return;
+    QList<AdvanceSearchModel> hits = home_rules::hitsFrom(reply);
+    self->m_searchResults = hits;
+    self->m_isSearching = false;
+    self->refresh();
+    if (hits.isEmpty()) self->notify(QStringLiteral("No users found for \"%1\"").arg(query), NoticeKind::Warning, 2s);
+  } catch (...) {
+    logLine(QStringLiteral("Search Error: ") + currentFailureText());
+    if (!stillAsked()) co_return;
+    self->m_searchResults.clear();
+    self->m_isSearching = false;
+    self->refresh();
+    self->notify(QStringLiteral("Something went wrong, please try again"), NoticeKind::Failure, 3s);
+  }
+}
+
+void ChatListScreen::clearSearch() {
+  m_appBar->searchField()->blockSignals(true);
+  m_appBar->searchField()->clear();
+  m_appBar->searchField()->blockSignals(false);
+  m_appBar->clearAction()->setVisible(false);
+  m_searchResults.clear();
+  m_isSearchMode = false;
+  m_isSearching = false;
+  refresh();
+  if (m_debounceTimer) Clock::current().cancel(*std::exchange(m_debounceTimer, std::nullopt));
+}
+
+void ChatListScreen::startChatWithSearchResult(int index) {
+  if (index < 0 || index >= m_searchResults.size()) return;
+  const AdvanceSearchModel hit = m_searchResults[index];
+  clearSearch();
+  if (!hit.userId) return;
+  const chatModel chat = home_rules::chatForHit(hit);
+  if (m_isEmbedded) {
+    if (m_onChatSelected) m_onChatSelected(chat, ChatType::USER);
+    return;
+  }
+  runDetached(openChat(chat, ChatType::USER, false), QStringLiteral("_startChatWithSearchResult"));
+}
+
+// --- menu
+
+void ChatListScreen::showPopupMenu() {
+  if (m_menu) return;
+  m_menu = new ChatListMenu(window()->width(), this);
+  m_menu->setAttribute(Qt::WA_DeleteOnClose);
+  connect(m_menu, &ChatListMenu::selected, this, &ChatListScreen::onMenuSelected);
+  connect(m_menu, &QMenu::aboutToHide, this, [this] {
+    // Closing the menu makes the list's page topmost again (the menu itself goes later).
+    m_menu.clear();
+    QTimer::singleShot(0, this, [this] {
+      if (isTopmost()) scheduleFullLoad();
+      m_wasTopmost = isTopmost();
+    });
+  });
+  m_wasTopmost = false;
+  QToolButton* anchor = m_appBar->menuButton();
+  m_menu->popup(anchor->mapToGlobal(QPoint(anchor->width() - m_menu->sizeHint().width(), anchor->height())));
+}
+
+void ChatListScreen::onMenuSelected(const QString& value) {
+  if (value == QLatin1String("refresh"))
+    runDetached(loadChats(), QStringLiteral("loadChats"));
+  else if (value == QLatin1String("New group"))
+    runDetached(navigateToNewGroup(), QStringLiteral("_navigateToNewGroup"));
+  else if (value == QLatin1String("profile"))
+    navigator()->pushNamed(QStringLiteral("/profile"));
+  else if (value == QLatin1String("settings"))
+    navigator()->pushNamed(QStringLiteral("/setting"));
+  else if (value == QLatin1String("logout"))
+    showLogoutConfirmationDialog();
+}
+
+QCoro::Task<> ChatListScreen::navigateToNewGroup() {
+  auto self = guarded(this);
+  const QVariant result = co_await navigator()->pushNamedForResult(QStringLiteral("/create_group"));
+  if (!self.shown() || !result.canConvert<chatModel>()) co_return;
+  const chatModel group = result.value<chatModel>();
+  self->m_chats.prepend(group);
+  self->refresh();
+  self->notify(group.title.value_or(QString()) + QStringLiteral(" added to your chats"), NoticeKind::Success, 2s);
+  co_await Clock::current().sleep(500ms);
+  if (!self.shown()) co_return;
+  co_await self->loadChats();
+}
+
+// --- logout and exit
+
+void ChatListScreen::showLogoutConfirmationDialog() {
+  auto* dialog = new HomeQuestionDialog(
+      QStringLiteral("Logout...?"), QStringLiteral("Are you sure you want to logout?"), QStringLiteral("Logout"), kRed);
+  connect(dialog->answerButton(), &QPushButton::clicked, this,
+          [this] { runDetached(performLogout(), QStringLiteral("_performLogout")); });
+  navigator()->openDialog(dialog, {});
+}
+
+QCoro::Task<> ChatListScreen::performLogout() {
+  auto self = guarded(this);
+  const QSize windowSize = window()->size();
+  try {
+    const QString deviceId = preferences
+                                 ? preferences->getString(preference_keys::deviceId).value_or(QStringLiteral("Unknown"))
+                                 : QStringLiteral("Unknown");
+    const QString deviceType =
+        preferences ? preferences->getString(preference_keys::deviceType).value_or(QStringLiteral("Unknown"))
+                    : QStringLiteral("Unknown");
+    // The record goes out without waiting for its answer.
+    runDetached(AuthApi::deviceLoginLogout(deviceId, device_record::typeWithClientId(deviceType), kLogoutRequest,
+                                           windowSize.height(), windowSize.width()),
+                QStringLiteral("deviceLoginLogout"));
+  } catch (...) {
+    logLine(QStringLiteral("Error calling deviceLoginLogout in Home: ") + currentFailureText());
+  }
+  try {
+    const QString userId = storedText(preference_keys::userId);
+    if (!userId.isEmpty()) co_await FirebaseMessagingHandler::instance().unsubscribeFromUserChat(userId);
+    co_await FirebaseMessagingHandler::instance().deleteToken();
+  } catch (...) {
+    logLine(QStringLiteral("Error during FCM cleanup in Home logout: ") + currentFailureText());
+  }
+  // The session is gone from the store before "/login" shows, so quitting
+  // right after the logout cannot leave tokens for the next start.
+  co_await TokenManager::instance().clearSession();
+  if (!self.shown()) co_return;
+  self->navigator()->replaceAll(QStringLiteral("/login"));
+}
+
+QCoro::Task<bool> ChatListScreen::showExitConfirmationDialog() {
+  auto* dialog =
+      new HomeQuestionDialog(QStringLiteral("Exit App...?"), QStringLiteral("Are you sure you want to exit the app?"),
+                             QStringLiteral("Exit"), AppTheme::blue());
+  const QVariant answer = co_await navigator()->showDialog(dialog, {});
+  co_return answer.toBool();
+}
+
+QCoro::Task<bool> ChatListScreen::onWillPop() {
+  if (m_isEmbedded) co_return true;
+  if (m_isSearchMode) {
+    clearSearch();
+    co_return false;
+  }
+  const bool leave = co_await showExitConfirmationDialog();
+  co_return leave;
+}
+
+void ChatListScreen::requestBack() {
+  runDetached(
+      [](LifetimeGuard<ChatListScreen> self) -> QCoro::Task<> {
+        const bool leave = co_await self->onWillPop();
+        if (!leave || !self.shown()) co_return;
+        Navigator* shownBy = self->navigator();
+        if (shownBy->canPop())
+          shownBy->pop();
+        else
+          self->window()->close();
+      }(guarded(this)),
+      QStringLiteral("_onWillPop"));
+}
+
+void ChatListScreen::keyPressEvent(QKeyEvent* event) {
+  // Embedded, the list leaves the back key to the layout around it.
+  if (!m_isEmbedded && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back)) {
+    requestBack();
+    event->accept();
+    return;
+  }
+  Page::keyPressEvent(event);
+}
+
+// --- dialogs
+
+void ChatListScreen::showAddChatDialog() {
+  auto* dialog = new NewChatDialog(window()->width());
+  connect(dialog, &NewChatDialog::startChat, this, [this](const QString& userId, const QString& name) {
+    runDetached(startNewChat(userId, name), QStringLiteral("_startNewChat"));
+  });
+  navigator()->openDialog(dialog, {});
+}
+
+void ChatListScreen::showSwitchAccountDialog() {
+  auto* dialog = new SwitchAccountDialog(m_savedAccounts, window()->width());
+  connect(dialog, &SwitchAccountDialog::accountChosen, this, [this](const SavedAccountModel& account) {
+    runDetached(switchAccount(account), QStringLiteral("_switchAccount"));
+  });
+  connect(dialog, &SwitchAccountDialog::settingsRequested, this,
+          [this] { navigator()->pushNamed(QStringLiteral("/manage_credentials")); });
+  navigator()->openDialog(dialog, {});
+}
+
+QCoro::Task<> ChatListScreen::switchAccount(SavedAccountModel account) {
+  auto self = guarded(this);
+  if (!account.id) {
+    logLine(QStringLiteral("Switch failed: ") + failureText(MessageException(QStringLiteral("The account has no id"))));
+    co_return;
+  }
+  try {
+    const QJsonValue reply = co_await AuthApi::switchAccount(*account.id);
+    const QJsonObject answer = reply.toObject();
+    const QJsonValue address = answer.value(QStringLiteral("data")).toObject().value(QStringLiteral("fullLoginUrl"));
+    if (!reply.isObject() || answer.value(QStringLiteral("success")) != QJsonValue(true) || address.isUndefined() ||
+        address.isNull())
+      co_return;
+    if (!address.isString()) throw JsonTypeError(QStringLiteral("\"fullLoginUrl\" must be a text"));
+    // The address carries the account's password: it is never logged nor shown.
+    const std::optional<QUrl> url = home_rules::openableLoginUrl(address.toString());
+    if (!url) {
+      if (self) self->notify(QStringLiteral("This account's login address cannot be opened"), NoticeKind::Warning, 3s);
+      co_return;
+    }
+    platform::UrlOpener* opener = ServiceRegistry::instance().find<platform::UrlOpener>();
+    if (!opener) co_return;
+    const bool openable = co_await opener->canOpen(*url);
+    if (openable) co_await opener->open(*url);
+  } catch (...) {
+    logLine(QStringLiteral("Switch failed: ") + currentFailureText());
+  }
+}
+
+// --- looks
+
+void ChatListScreen::refresh() {
+  m_model->setChats(m_chats);
+  m_list->setSelectedChatId(m_selectedChatId.value_or(QString()));
+  m_appBar->setSearchMode(m_isSearchMode);
+  QWidget* shown = nullptr;
+  if (m_isSearchMode) {
+    using State = SearchResultsView::State;
+    State state = State::NoHits;
+    if (m_isSearching)
+      state = State::Searching;
+    else if (!m_searchResults.isEmpty())
+      state = State::Hits;
+    else if (m_appBar->searchField()->text().isEmpty())
+      state = State::Hint;
+    m_results->show(state, m_searchResults);
+    shown = m_results;
+  } else if (m_isLoading) {
+    shown = m_placeholder;
+  } else {
+    shown = m_chats.isEmpty() ? static_cast<QWidget*>(m_empty) : m_list;
+  }
+  m_body->setCurrentWidget(shown);
+  m_empty->setStartButtonShown(!m_isEmbedded);
+  m_switchAccount->setVisible(!m_savedAccounts.isEmpty());
+  m_newChat->setVisible(!m_isSearchMode);
+  placeFloatingButtons();
+}
+
+void ChatListScreen::applyLayout() {
+  const QWidget* top = window();
+  const int width = top->width();
+  m_appBar->applyLayout(width);
+  m_empty->applyLayout(width, top->height());
+  m_results->applyLayout(width);
+  m_list->setLook({.wide = home_rules::isWide(width),
+                   .scale = home_rules::widthFactor(width) * ThemeManager::instance().fontScale()});
+  placeFloatingButtons();
+  update();
+}
+
+void ChatListScreen::placeFloatingButtons() {
+  const bool small = window()->width() < 350;
+  const int side = small ? 40 : 56;
+  const int radius = small ? 12 : 16;
+  for (QToolButton* button : {m_switchAccount, m_newChat}) {
+    button->setFixedSize(side, side);
+    button->setIconSize(QSize(side / 2, side / 2));
+    QString sheet = button->styleSheet();
+    sheet.replace(QRegularExpression(QStringLiteral("border-radius: \\d+px")),
+                  QStringLiteral("border-radius: %1px").arg(radius));
+    button->setStyleSheet(sheet);
+    button->raise();
+  }
+  const int bottom = height() - 16 - side;
+  m_switchAccount->move(16, bottom);
+  m_newChat->move(width() - 16 - side, bottom);
+}
+
+void ChatListScreen::resizeEvent(QResizeEvent* event) {
+  Page::resizeEvent(event);
+  placeFloatingButtons();
+  const QSize windowSize = window()->size();
+  if (m_lastWindowSize.isValid() && windowSize != m_lastWindowSize) {
+    // One load once a drag of the window's edge has settled, not one per size on the way.
+    if (m_resizeTimer) Clock::current().cancel(*m_resizeTimer);
+    m_resizeTimer = Clock::current().callAfter(kResizeSettle, [this] {
+      m_resizeTimer.reset();
+      if (isTopmost()) runDetached(loadChats(), QStringLiteral("loadChats"));
+    });
+  }
+  m_lastWindowSize = windowSize;
+}

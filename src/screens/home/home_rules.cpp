@@ -1,0 +1,160 @@
+#include "home/home_rules.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "api/answer_reading.h"
+#include "records/json_fields.h"
+#include "support/failure.h"
+
+namespace home_rules {
+
+bool isWide(int windowWidth) { return windowWidth >= kWideFrom; }
+
+double widthFactor(int windowWidth) { return windowWidth / 375.0; }
+
+double sized(int windowWidth, double wide, double narrow) {
+  return isWide(windowWidth) ? wide : narrow * widthFactor(windowWidth);
+}
+
+namespace {
+
+// The elements of the answer's "data": none for an absent or null one.
+QJsonArray dataList(const QJsonValue& answer) {
+  const QJsonValue data = answer.toObject().value(QStringLiteral("data"));
+  if (data.isUndefined() || data.isNull()) return {};
+  if (!data.isArray()) throw JsonTypeError(QStringLiteral("\"data\" must be a list"));
+  return data.toArray();
+}
+
+QJsonObject element(const QJsonValue& value) {
+  if (!value.isObject()) throw JsonTypeError(QStringLiteral("a list element must be an object"));
+  return value.toObject();
+}
+
+}  // namespace
+
+std::optional<QList<chatModel>> chatsFrom(const QJsonValue& answer) {
+  if (!answer_reading::succeeded(answer)) return std::nullopt;
+  const QJsonArray data = dataList(answer);
+  QList<chatModel> chats;
+  chats.reserve(data.size());
+  for (const QJsonValue& value : data) chats.append(chatModel::fromJson(element(value)));
+  return chats;
+}
+
+std::optional<QList<SavedAccountModel>> accountsFrom(const QJsonValue& answer) {
+  if (!answer_reading::succeeded(answer)) return std::nullopt;
+  const QJsonArray data = dataList(answer);
+  QList<SavedAccountModel> accounts;
+  accounts.reserve(data.size());
+  for (const QJsonValue& value : data) accounts.append(SavedAccountModel::fromJson(element(value)));
+  return accounts;
+}
+
+QList<chatModel> withActiveUnread(QList<chatModel> chats, const std::optional<QString>& activeChatId,
+                                  qint64 activeUnread) {
+  if (!activeChatId) return chats;
+  for (chatModel& chat : chats)
+    if (chat.chatId == activeChatId) chat = chat.copyWith({.unreadCount = activeUnread});
+  return chats;
+}
+
+QList<AdvanceSearchModel> hitsFrom(const QJsonValue& answer) {
+  if (!answer.isObject()) return {};
+  const QJsonObject object = answer.toObject();
+  const QJsonValue data = object.value(QStringLiteral("data"));
+  const QJsonValue dataList = object.value(QStringLiteral("dataList"));
+  QList<AdvanceSearchModel> hits;
+  const auto readAll = [&hits](const QJsonArray& elements) {
+    for (const QJsonValue& value : elements) hits.append(AdvanceSearchModel::fromJson(element(value)));
+  };
+  if (data.isArray())
+    readAll(data.toArray());
+  else if (dataList.isArray())
+    readAll(dataList.toArray());
+  else if (data.isObject())
+    hits.append(AdvanceSearchModel::fromJson(data.toObject()));
+  return hits;
+}
+
+QString hitName(const AdvanceSearchModel& hit) {
+  return (hit.firstName.value_or(QString()) + QLatin1Char(' ') + hit.lastName.value_or(QString())).trimmed();
+}
+
+QString hitInitial(const AdvanceSearchModel& hit) {
+  const QString first = hit.firstName.value_or(QString());
+  return first.isEmpty() ? QStringLiteral("U") : first.left(1).toUpper();
+}
+
+chatModel chatForHit(const AdvanceSearchModel& hit) {
+  chatModel chat;
+  chat.chatId = hit.userId;
+  chat.title = hitName(hit);
+  chat.chatType = QStringLiteral("USER");
+  chat.image = hit.profileImage;
+  chat.mainImage = hit.profileImage;
+  return chat;
+}
+
+chatModel chatForUser(const QString& userId, const QString& name) {
+  chatModel chat;
+  chat.chatId = userId;
+  chat.title = name;
+  chat.chatType = QStringLiteral("USER");
+  return chat;
+}
+
+ChatType chatTypeOf(const chatModel& chat) {
+  return chat.chatType == QLatin1String("GROUP") ? ChatType::GROUP : ChatType::USER;
+}
+
+bool applyBackgroundMessage(QList<chatModel>& chats, const messageModel& message, const QString& currentUserId) {
+  if (message.senderId && *message.senderId == currentUserId) return false;
+  const std::optional<QString> key =
+      message.groupId && !message.groupId->isEmpty() ? message.groupId : message.senderId;
+  if (!key) return false;
+  for (qsizetype row = 0; row < chats.size(); ++row) {
+    if (chats[row].chatId != key) continue;
+    chatModel moved = chats[row].copyWith({.lastMessage = message.messageText(),
+                                           .lastMessageTime = message.sentTime,
+                                           .unreadCount = chats[row].unreadCount.value_or(0) + 1});
+    chats.removeAt(row);
+    chats.prepend(std::move(moved));
+    return true;
+  }
+  return false;
+}
+
+bool clearUnread(QList<chatModel>& chats, const QString& chatId) {
+  for (chatModel& chat : chats) {
+    if (chat.chatId != chatId) continue;
+    chat = chat.copyWith({.unreadCount = 0});
+    return true;
+  }
+  return false;
+}
+
+LookupResult lookupFrom(const QJsonObject& answer) {
+  LookupResult result;
+  const QJsonValue data = answer.value(QStringLiteral("data"));
+  if (answer.value(QStringLiteral("success")) != QJsonValue(true) || !data.isArray() || data.toArray().isEmpty())
+    return result;
+  json_fields::ObjectReader read(element(data.toArray().first()));
+  result.found = true;
+  result.userId = read.text("userId");
+  result.name =
+      (read.text("firstName").value_or(QString()) + QLatin1Char(' ') + read.text("lastName").value_or(QString()))
+          .trimmed();
+  return result;
+}
+
+std::optional<QUrl> openableLoginUrl(const QString& address) {
+  const QUrl url(address, QUrl::StrictMode);
+  if (!url.isValid() || url.isRelative() || url.host().isEmpty()) return std::nullopt;
+  const QString scheme = url.scheme().toLower();
+  if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return std::nullopt;
+  return url;
+}
+
+}  // namespace home_rules

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <optional>
+
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include "records/advance_search_model.h"
+#include "records/chat_model.h"
+#include "records/chat_type.h"
+#include "records/message_model.h"
+#include "records/saved_account_model.h"
+
+// The home screen's rules that need no widget: reading the service's answers,
+// the sizes of the width rule, and the small decisions of the list.
+namespace home_rules {
+
+// From this window width on the home screen's texts and icons keep fixed sizes.
+inline constexpr int kWideFrom = 600;
+bool isWide(int windowWidth);
+// window width / 375
+double widthFactor(int windowWidth);
+// `wide` in a wide window, else `narrow` × the width factor.
+double sized(int windowWidth, double wide, double narrow);
+
+// The chats of a chat-list answer, each read with chatModel::fromJson, in the
+// service's order; none when the answer is not a success (the list stays as it
+// was). An absent or null "data" is an empty list. Throws JsonTypeError for a
+// "data" that is not a list or an element that is not an object.
+std::optional<QList<chatModel>> chatsFrom(const QJsonValue& answer);
+// The saved accounts of an answer, with the same rules.
+std::optional<QList<SavedAccountModel>> accountsFrom(const QJsonValue& answer);
+// The open conversation's chat shows the hub's unread count, not the service's.
+QList<chatModel> withActiveUnread(QList<chatModel> chats, const std::optional<QString>& activeChatId,
+                                  qint64 activeUnread);
+
+// The hits of a user search: "data" as a list, else "dataList" as a list,
+// else "data" as one object; anything else gives none. Throws JsonTypeError
+// for an element that is not an object or a hit of the wrong kinds.
+QList<AdvanceSearchModel> hitsFrom(const QJsonValue& answer);
+// firstName, a blank and lastName, trimmed.
+QString hitName(const AdvanceSearchModel& hit);
+// The upper-case first character of firstName, "U" without one.
+QString hitInitial(const AdvanceSearchModel& hit);
+// The one-to-one chat a hit opens.
+chatModel chatForHit(const AdvanceSearchModel& hit);
+// The one-to-one chat with a user found by id and name.
+chatModel chatForUser(const QString& userId, const QString& name);
+// GROUP for a record whose chatType is exactly "GROUP", else USER.
+ChatType chatTypeOf(const chatModel& chat);
+
+// A message for a chat that is not open: its chat moves to the top with the
+// text, the time and one more unread. False (nothing changed) for the user's
+// own message, one without a chat key, or one for a chat that has no row.
+bool applyBackgroundMessage(QList<chatModel>& chats, const messageModel& message, const QString& currentUserId);
+// The first row of `chatId` with no unread messages left; false without one.
+bool clearUnread(QList<chatModel>& chats, const QString& chatId);
+
+// The user a number lookup found, read from its answer.
+struct LookupResult {
+  std::optional<QString> userId;
+  QString name;
+  bool found = false;  // a hit was there (it may lack a user id)
+};
+// Throws JsonTypeError when the hit cannot be read.
+LookupResult lookupFrom(const QJsonObject& answer);
+
+// The login address of an account switch, only when it is an absolute http or
+// https address with a host; anything else is never handed to the browser.
+std::optional<QUrl> openableLoginUrl(const QString& address);
+
+}  // namespace home_rules

@@ -1,0 +1,225 @@
+#include "home/new_chat_dialog.h"
+
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "api/auth_api.h"
+#include "home/home_rules.h"
+#include "look/app_icon.h"
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
+#include "support/async.h"
+#include "widgets/progress_ring.h"
+
+namespace {
+
+constexpr int kDigits = 10;
+const QColor kAccent = QColor::fromRgba(0xFF34B7F1);
+
+QString digitsOnly(const QString& text) {
+  QString digits;
+  for (const QChar c : text)
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits.append(c);
+  return digits.left(kDigits);
+}
+
+}  // namespace
+
+NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
+    : RoundedDialog(16, parent),
+      m_title(new QLabel(QStringLiteral("Start New Chat"))),
+      m_instruction(new QLabel(QStringLiteral("Enter the phone number of a registered user"))),
+      m_number(new QLineEdit),
+      m_ring(new ProgressRing(AppTheme::blue(), 2)),
+      m_check(new AppIcon(QStringLiteral("check_circle"), AppTheme::current().primary, 22)),
+      m_notice(new QWidget),
+      m_noticeText(new QLabel),
+      m_found(new QWidget),
+      m_foundTitle(new QLabel(QStringLiteral("User Found"))),
+      m_foundNameText(new QLabel),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"))),
+      m_start(new QPushButton(QStringLiteral("Start Chat"))) {
+  m_instruction->setWordWrap(true);
+  m_number->setPlaceholderText(QStringLiteral("Enter mobile number"));
+  m_number->setAccessibleName(QStringLiteral("Phone Number"));
+  m_number->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+  m_number->setMaxLength(kDigits);
+  m_number->addAction(AppIcon::icon(QStringLiteral("phone"), AppTheme::blue(), 20), QLineEdit::LeadingPosition);
+  m_ring->setFixedSize(20, 20);
+  m_noticeText->setWordWrap(true);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(24, 24, 24, 16);
+  auto* titleRow = new QHBoxLayout;
+  titleRow->addWidget(new AppIcon(QStringLiteral("chat_bubble_outline"), AppTheme::blue(), 24));
+  titleRow->addWidget(m_title, 1);
+  column->addLayout(titleRow);
+  column->addSpacing(8);
+  column->addWidget(m_instruction);
+  column->addSpacing(16);
+  auto* label = new QLabel(QStringLiteral("Phone Number"));
+  column->addWidget(label);
+  auto* fieldRow = new QHBoxLayout;
+  fieldRow->addWidget(m_number, 1);
+  fieldRow->addWidget(m_ring);
+  fieldRow->addWidget(m_check);
+  column->addLayout(fieldRow);
+  column->addSpacing(12);
+
+  auto* noticeRow = new QHBoxLayout(m_notice);
+  noticeRow->addWidget(new AppIcon(QStringLiteral("error_outline"), QColor::fromRgba(0xFF7B1FA2), 20));
+  noticeRow->addWidget(m_noticeText, 1);
+  column->addWidget(m_notice);
+  auto* foundRow = new QHBoxLayout(m_found);
+  foundRow->addWidget(new AppIcon(QStringLiteral("person"), Qt::white, 24));
+  auto* foundTexts = new QVBoxLayout;
+  foundTexts->addWidget(m_foundTitle);
+  foundTexts->addWidget(m_foundNameText);
+  foundRow->addLayout(foundTexts, 1);
+  column->addWidget(m_found);
+  column->addSpacing(16);
+  auto* actions = new QHBoxLayout;
+  actions->addStretch(1);
+  actions->addWidget(m_cancel);
+  actions->addWidget(m_start);
+  column->addLayout(actions);
+  for (QPushButton* button : {m_cancel, m_start}) button->setCursor(Qt::PointingHandCursor);
+
+  connect(m_number, &QLineEdit::textChanged, this, &NewChatDialog::onNumberChanged);
+  connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith({}); });
+  connect(m_start, &QPushButton::clicked, this, [this] {
+    if (!m_foundUserId || m_searching) return;
+    const QString userId = *m_foundUserId;
+    const QString name = m_foundName.value_or(QString());
+    closeWith({});
+    emit startChat(userId, name);
+  });
+  applyLayout(windowWidth);
+  refresh();
+}
+
+void NewChatDialog::showEvent(QShowEvent* event) {
+  RoundedDialog::showEvent(event);
+  m_number->setFocus(Qt::OtherFocusReason);
+}
+
+void NewChatDialog::onNumberChanged(const QString& text) {
+  // Only digits, at most ten of them, whether typed or pasted.
+  const QString digits = digitsOnly(text);
+  if (digits != text) {
+    m_number->setText(digits);
+    return;
+  }
+  if (m_notFound) {
+    m_notFound = false;
+    m_message.reset();
+  }
+  if (digits.size() == kDigits && !m_searching) {
+    startDetached(lookUp(digits), QStringLiteral("searchUserByPhone"));
+  } else if (digits.size() < kDigits) {
+    m_foundUserId.reset();
+    m_foundName.reset();
+    m_notFound = false;
+    m_message.reset();
+  }
+  refresh();
+}
+
+QCoro::Task<> NewChatDialog::lookUp(QString number) {
+  m_searching = true;
+  m_foundUserId.reset();
+  m_foundName.reset();
+  m_notFound = false;
+  m_message.reset();
+  refresh();
+  auto self = guarded(this);
+  std::optional<home_rules::LookupResult> found;
+  bool failed = false;
+  try {
+    const QJsonObject answer = co_await AuthApi::searchUserByPhone(number);
+    found = home_rules::lookupFrom(answer);
+  } catch (...) {
+    failed = true;
+  }
+  if (!self) co_return;
+  self->m_searching = false;
+  const QString now = self->m_number->text();
+  if (now != number) {
+    // The number changed while it was looked up: this answer is not about
+    // the number in the field, so it is dropped; a full number there now is
+    // looked up in its turn.
+    if (now.size() == kDigits) {
+      startDetached(self->lookUp(now), QStringLiteral("searchUserByPhone"));
+      co_return;
+    }
+    self->refresh();
+    co_return;
+  }
+  if (failed) {
+    self->m_message = QStringLiteral("Something went wrong. Please try again.");
+    self->m_notFound = true;
+  } else if (found->found) {
+    self->m_foundUserId = found->userId;
+    self->m_foundName = found->name;
+  } else {
+    self->m_notFound = true;
+    self->m_message = QStringLiteral("No user found with this number");
+  }
+  self->refresh();
+}
+
+QString NewChatDialog::foundText() const {
+  return m_found->isHidden() ? QString() : m_foundTitle->text() + QLatin1Char('\n') + m_foundNameText->text();
+}
+
+QString NewChatDialog::noticeText() const { return m_notice->isHidden() ? QString() : m_noticeText->text(); }
+
+bool NewChatDialog::showsCheckMark() const { return !m_check->isHidden(); }
+
+void NewChatDialog::refresh() {
+  m_ring->setVisible(m_searching);
+  m_check->setVisible(!m_searching && m_foundUserId.has_value());
+  m_notice->setVisible(m_notFound && m_message);
+  m_noticeText->setText(m_message.value_or(QString()));
+  const bool found = m_foundName && m_foundUserId;
+  m_found->setVisible(found);
+  m_foundNameText->setText(m_foundName.value_or(QString()));
+  m_start->setEnabled(m_foundUserId.has_value() && !m_searching);
+}
+
+void NewChatDialog::applyLayout(int windowWidth) {
+  const bool large = windowWidth >= 900;
+  const double scale = large ? 1.0 : windowWidth / 375.0;
+  const ThemeData theme = AppTheme::current();
+  setFixedWidth(std::min(qRound(large ? 420 : 320 * scale), std::max(280, windowWidth - 32)));
+  AppTextStyles::apply(m_title,
+                       AppTextStyles::text(18 * AppTextStyles::widthFactor(windowWidth), QFont::Bold, theme.primary));
+  AppTextStyles::apply(m_instruction, AppTextStyles::text(18 * AppTextStyles::widthFactor(windowWidth), QFont::Normal,
+                                                          AppTheme::getTextColor(false)));
+  m_number->setFont(AppTextStyles::text(16 * scale).font);
+  const QColor onFound = theme.dark ? QColor(Qt::black) : QColor(Qt::white);
+  AppTextStyles::apply(m_foundTitle, AppTextStyles::text(13 * scale, QFont::Normal, onFound));
+  AppTextStyles::apply(m_foundNameText, AppTextStyles::text(16 * scale, QFont::Bold, onFound));
+  m_found->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(kAccent.name()));
+  const QString fill = theme.dark ? QStringLiteral("rgba(123, 31, 162, 51)") : QStringLiteral("#F3E5F5");
+  const QString border = theme.dark ? QStringLiteral("#9C27B0") : QStringLiteral("#AB47BC");
+  const QString text = theme.dark ? QStringLiteral("#E1BEE7") : QStringLiteral("#7B1FA2");
+  m_notice->setObjectName(QStringLiteral("notFoundNotice"));
+  m_notice->setStyleSheet(
+      QStringLiteral("#notFoundNotice { background: %1; border: 1px solid %2; border-radius: 8px; }")
+          .arg(fill, border));
+  AppTextStyles::apply(m_noticeText, AppTextStyles::text(14 * scale, QFont::Normal, QColor(text)));
+  m_start->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px; "
+                                        "padding: 8px 16px; } QPushButton:disabled { background: #BDBDBD; }")
+                             .arg(theme.primary.name()));
+  m_cancel->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; "
+                                         "padding: 8px 16px; }")
+                              .arg(theme.primary.name()));
+  m_foundTitle->setMinimumHeight(QFontMetrics(m_foundTitle->font()).height());
+  m_foundNameText->setMinimumHeight(QFontMetrics(m_foundNameText->font()).height());
+  m_found->setMinimumHeight(m_foundTitle->minimumHeight() + m_foundNameText->minimumHeight() + 24);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QString>
+
+#include "widgets/rounded_dialog.h"
+
+class AppIcon;
+class ProgressRing;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// "Start New Chat": a ten-digit mobile number is looked up as soon as it is
+// typed; the user found can be chatted with. The dialog closes itself before
+// it reports the chat to start.
+class NewChatDialog : public RoundedDialog {
+  Q_OBJECT
+ public:
+  // Sized for a window `windowWidth` wide.
+  explicit NewChatDialog(int windowWidth, QWidget* parent = nullptr);
+
+  QLineEdit* numberField() const { return m_number; }
+  QPushButton* startButton() const { return m_start; }
+  QPushButton* cancelButton() const { return m_cancel; }
+  bool isSearching() const { return m_searching; }
+  // The found user's box ("User Found" and the name), or "" when hidden.
+  QString foundText() const;
+  // The not-found notice's text, or "" when hidden.
+  QString noticeText() const;
+  bool showsCheckMark() const;
+
+ signals:
+  void startChat(const QString& userId, const QString& name);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void onNumberChanged(const QString& text);
+  QCoro::Task<> lookUp(QString number);
+  void refresh();
+  void applyLayout(int windowWidth);
+
+  bool m_searching = false;
+  std::optional<QString> m_foundName;
+  std::optional<QString> m_foundUserId;
+  std::optional<QString> m_message;
+  bool m_notFound = false;
+
+  QLabel* m_title;
+  QLabel* m_instruction;
+  QLineEdit* m_number;
+  ProgressRing* m_ring;
+  AppIcon* m_check;
+  QWidget* m_notice;
+  QLabel* m_noticeText;
+  QWidget* m_found;
+  QLabel* m_foundTitle;
+  QLabel* m_foundNameText;
+  QPushButton* m_cancel;
+  QPushButton* m_start;
+};

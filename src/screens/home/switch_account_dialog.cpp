@@ -1,0 +1,124 @@
+#include "home/switch_account_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "look/app_icon.h"
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
+#include "widgets/cors_image.h"
+#include "widgets/elided_label.h"
+
+namespace {
+
+const QColor kRed = QColor::fromRgba(0xFFE16B6B);
+constexpr int kDialogMargin = 24;
+
+}  // namespace
+
+SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, int windowWidth, QWidget* parent)
+    : RoundedDialog(16, parent),
+      m_accounts(std::move(accounts)),
+      m_title(new QLabel(QStringLiteral("Switch Account"))),
+      m_close(new QToolButton),
+      m_list(new QWidget),
+      m_settings(new QPushButton(QStringLiteral("Settings"))) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(kDialogMargin, 20, kDialogMargin, 16);
+  auto* titleRow = new QHBoxLayout;
+  m_title->setTextFormat(Qt::PlainText);
+  titleRow->addWidget(m_title, 1);
+  m_close->setIcon(AppIcon::icon(QStringLiteral("close"), kRed, 18));
+  m_close->setAccessibleName(QStringLiteral("Close"));
+  m_close->setCursor(Qt::PointingHandCursor);
+  m_close->setFixedSize(32, 32);
+  m_close->setStyleSheet(
+      QStringLiteral("QToolButton { background: rgba(225, 107, 107, 38); border: none; "
+                     "border-radius: 16px; }"));
+  titleRow->addWidget(m_close);
+  column->addLayout(titleRow);
+  column->addSpacing(12);
+
+  auto* cards = new QVBoxLayout(m_list);
+  cards->setContentsMargins(0, 0, 0, 0);
+  cards->setSpacing(8);
+  for (qsizetype index = 0; index < m_accounts.size(); ++index) {
+    const SavedAccountModel& account = m_accounts[index];
+    auto* card = new QPushButton;
+    card->setCursor(Qt::PointingHandCursor);
+    card->setObjectName(QStringLiteral("accountCard"));
+    auto* row = new QHBoxLayout(card);
+    row->setContentsMargins(12, 10, 12, 10);
+    if (account.logoUrl && !account.logoUrl->isEmpty()) {
+      auto* square = new QWidget;
+      square->setObjectName(QStringLiteral("logoSquare"));
+      square->setFixedSize(56, 56);
+      square->setStyleSheet(QStringLiteral("#logoSquare { background: #F5F5F5; border-radius: 8px; }"));
+      auto* logo = new CORSImage(*account.logoUrl, 48, 48, square);
+      logo->move(4, 4);
+      row->addWidget(square);
+    }
+    auto* texts = new QVBoxLayout;
+    auto* name = new ElidedLabel(account.appName.value_or(QStringLiteral("Unknown")));
+    name->setObjectName(QStringLiteral("appName"));
+    name->setFont(AppTextStyles::text(16, QFont::Bold).font);
+    auto* nickname = new ElidedLabel(account.nickname.value_or(QString()));
+    nickname->setObjectName(QStringLiteral("nickname"));
+    nickname->setFont(AppTextStyles::text(15).font);
+    nickname->setMinimumHeight(QFontMetrics(nickname->font()).height());
+    texts->addWidget(name);
+    texts->addWidget(nickname);
+    row->addLayout(texts, 1);
+    card->setMinimumHeight(72);
+    cards->addWidget(card);
+    m_cards.append(card);
+    connect(card, &QPushButton::clicked, this, [this, index] {
+      const SavedAccountModel chosen = m_accounts[index];
+      closeWith({});
+      emit accountChosen(chosen);
+    });
+  }
+  column->addWidget(m_list);
+  column->addSpacing(16);
+  auto* actions = new QHBoxLayout;
+  actions->addStretch(1);
+  m_settings->setIcon(AppIcon::icon(QStringLiteral("settings"), Qt::white, 18));
+  m_settings->setCursor(Qt::PointingHandCursor);
+  m_settings->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; "
+                                           "border-radius: 8px; padding: 8px 16px; }")
+                                .arg(AppTheme::blue().name()));
+  actions->addWidget(m_settings);
+  column->addLayout(actions);
+
+  connect(m_close, &QToolButton::clicked, this, [this] { closeWith({}); });
+  connect(m_settings, &QPushButton::clicked, this, [this] {
+    closeWith({});
+    emit settingsRequested();
+  });
+  applyLayout(windowWidth);
+}
+
+QStringList SwitchAccountDialog::cardTexts() const {
+  QStringList texts;
+  for (const QPushButton* card : m_cards)
+    texts.append(card->findChild<ElidedLabel*>(QStringLiteral("appName"))->text() + QLatin1Char('|') +
+                 card->findChild<ElidedLabel*>(QStringLiteral("nickname"))->text());
+  return texts;
+}
+
+void SwitchAccountDialog::applyLayout(int windowWidth) {
+  const ThemeData theme = AppTheme::current();
+  AppTextStyles::apply(m_title, AppTextStyles::text(20, QFont::DemiBold, AppTheme::getTextColor()));
+  const QString border = theme.dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0");
+  for (QPushButton* card : m_cards)
+    card->setStyleSheet(QStringLiteral("#accountCard { border: 1px solid %1; border-radius: 12px; background: "
+                                       "transparent; text-align: left; }")
+                            .arg(border));
+  // 600 wide in a window wider than 600, else as wide as the window leaves the dialog.
+  const int listWidth = windowWidth > 600 ? 600 : std::max(200, windowWidth - 2 * 16 - 2 * kDialogMargin);
+  m_list->setFixedWidth(listWidth);
+  adjustSize();
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+
+#include "records/saved_account_model.h"
+#include "widgets/rounded_dialog.h"
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// "Switch Account": the saved accounts of other applications, one card each
+// (logo, application name, nickname), and "Settings" for managing them.
+// Choosing an account or "Settings" closes the dialog first and then reports it.
+class SwitchAccountDialog : public RoundedDialog {
+  Q_OBJECT
+ public:
+  // Sized for a window `windowWidth` wide.
+  SwitchAccountDialog(QList<SavedAccountModel> accounts, int windowWidth, QWidget* parent = nullptr);
+
+  QToolButton* closeButton() const { return m_close; }
+  QPushButton* settingsButton() const { return m_settings; }
+  const QList<QPushButton*>& cards() const { return m_cards; }
+  QWidget* accountList() const { return m_list; }
+  // Each card's two lines, "appName|nickname".
+  QStringList cardTexts() const;
+
+ signals:
+  void accountChosen(const SavedAccountModel& account);
+  void settingsRequested();
+
+ private:
+  void applyLayout(int windowWidth);
+
+  QList<SavedAccountModel> m_accounts;
+  QLabel* m_title;
+  QToolButton* m_close;
+  QWidget* m_list;
+  QList<QPushButton*> m_cards;
+  QPushButton* m_settings;
+};

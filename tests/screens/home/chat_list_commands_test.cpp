@@ -1,0 +1,331 @@
+// The chat list's commands: the new chat by number, the account switch, the
+// menu with its theme and font-size controls, logout and the exit question.
+#include "home/chat_list_empty_state.h"
+#include "home/chat_list_menu.h"
+#include "home/home_question_dialog.h"
+#include "home/new_chat_dialog.h"
+#include "home/switch_account_dialog.h"
+#include "home_fixture.h"
+#include "navigation/navigator.h"
+
+namespace {
+
+using fake::Fault;
+
+class CommandsTest : public HomeTest {
+ protected:
+  // A saved account of the signed-in user with a login address of `loginUrl`.
+  qint64 saveAccount(const QString& appName, const QString& nickname, const QString& loginUrl,
+                     const QString& password = QStringLiteral("s3cret-pass")) {
+    fake::Application application;
+    application.name = appName;
+    application.loginUrl = loginUrl;
+    const qint64 appId = state().credentials.addApplication(application).id;
+    fake::SavedAccount account;
+    account.userId = userId;
+    account.appId = appId;
+    account.nickname = nickname;
+    account.username = QStringLiteral("me@example.com");
+    account.password = password;
+    return state().credentials.save(account).id;
+  }
+
+  NewChatDialog* openNewChat() {
+    tap(list()->newChatButton());
+    return shownDialog<NewChatDialog>();
+  }
+  int lookups() { return int(sentTo(QStringLiteral("/api/user/search-advanced")).size()); }
+};
+
+}  // namespace
+
+TEST_F(CommandsTest, ATenDigitNumberIsLookedUpAtOnceAndStartChatPushesTheConversation) {
+  chatWith(QStringLiteral("Meera"), QStringLiteral("hey"), 4, QStringLiteral("9988776655"));
+  open();
+  NewChatDialog* dialog = openNewChat();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->startButton()->isEnabled());
+  // Letters and signs are dropped, and an eleventh digit is not taken.
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("99a88-77"));
+  EXPECT_EQ(dialog->numberField()->text(), QStringLiteral("998877"));
+  EXPECT_EQ(lookups(), 0);
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("66551"));
+  EXPECT_EQ(dialog->numberField()->text(), QStringLiteral("9988776655"));
+  EXPECT_TRUE(dialog->isSearching());
+  ASSERT_TRUE(waitUntil([&] { return !dialog->isSearching(); }));
+  const auto requests = sentTo(QStringLiteral("/api/user/search-advanced"));
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].query, QStringLiteral("query=9988776655&limit=1"));
+  EXPECT_EQ(dialog->foundText(), QStringLiteral("User Found\nMeera Test"));
+  EXPECT_TRUE(dialog->showsCheckMark());
+  EXPECT_TRUE(dialog->startButton()->isEnabled());
+
+  // One digit less: the user is gone; typed again, it is looked up again.
+  QTest::keyClick(dialog->numberField(), Qt::Key_Backspace);
+  EXPECT_FALSE(dialog->startButton()->isEnabled());
+  EXPECT_EQ(dialog->foundText(), QString());
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("5"));
+  ASSERT_TRUE(waitUntil([&] { return !dialog->isSearching() && dialog->startButton()->isEnabled(); }));
+  EXPECT_EQ(lookups(), 2);
+
+  tap(dialog->startButton());
+  ASSERT_TRUE(waitUntil([this] { return FakeConversation::made().size() == 1; }));
+  EXPECT_EQ(shownDialog<NewChatDialog>(), nullptr);
+  const FakeConversation* opened = FakeConversation::made()[0];
+  EXPECT_EQ(opened->chat.title, QStringLiteral("Meera Test"));
+  EXPECT_EQ(opened->chat.chatType, QStringLiteral("USER"));
+  EXPECT_FALSE(opened->chat.lastMessage);
+  EXPECT_EQ(navigator->topPage(), opened);
+}
+
+TEST_F(CommandsTest, AnUnknownNumberOrAFailedLookupShowsItsNoticeUntilTheNextEdit) {
+  open();
+  const struct {
+    const char* name;
+    std::optional<Fault> fault;
+    const char* notice;
+  } cases[] = {
+      {"nobody", std::nullopt, "No user found with this number"},
+      {"refused", Fault::answer(500, R"({"message":"down"})"), "No user found with this number"},
+      {"user id of the wrong kind", Fault::answer(200, R"({"success":true,"data":[{"userId":5}]})"),
+       "Something went wrong. Please try again."},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    backend().clearFaults();
+    if (row.fault) backend().injectFault(QStringLiteral("/api/user/search-advanced"), *row.fault);
+    NewChatDialog* dialog = openNewChat();
+    ASSERT_NE(dialog, nullptr);
+    QTest::keyClicks(dialog->numberField(), QStringLiteral("9000011111"));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isSearching(); }));
+    EXPECT_EQ(dialog->noticeText(), row.notice);
+    EXPECT_FALSE(dialog->startButton()->isEnabled());
+    QTest::keyClick(dialog->numberField(), Qt::Key_Backspace);
+    EXPECT_EQ(dialog->noticeText(), QString());
+    tap(dialog->cancelButton());
+    ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+  }
+  backend().clearFaults();
+}
+
+TEST_F(CommandsTest, AnAnswerForANumberNoLongerInTheFieldIsDroppedAndTheNewNumberLookedUp) {
+  chatWith(QStringLiteral("First"), QStringLiteral("a"), 4, QStringLiteral("9111111111"));
+  chatWith(QStringLiteral("Second"), QStringLiteral("b"), 5, QStringLiteral("9222222222"));
+  open();
+  NewChatDialog* dialog = openNewChat();
+  backend().injectFault(QStringLiteral("/api/user/search-advanced"), Fault::delayed(300ms));
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("9111111111"));
+  ASSERT_TRUE(dialog->isSearching());
+  dialog->numberField()->setText(QStringLiteral("9222222222"));
+  EXPECT_TRUE(dialog->isSearching());
+  ASSERT_TRUE(waitUntil([&] { return lookups() == 2 && !dialog->isSearching(); }));
+  EXPECT_EQ(dialog->foundText(), QStringLiteral("User Found\nSecond Test"));
+  tap(dialog->startButton());
+  ASSERT_TRUE(waitUntil([this] { return FakeConversation::made().size() == 1; }));
+  EXPECT_EQ(FakeConversation::made()[0]->chat.title, QStringLiteral("Second Test"));
+}
+
+TEST_F(CommandsTest, TheEmptyStateOffersANewChatOnlyOutsideTheTwoPaneLayout) {
+  open();
+  ASSERT_EQ(list()->body(), list()->emptyState());
+  EXPECT_EQ(list()->emptyState()->heading()->text(), QStringLiteral("No conversations yet"));
+  EXPECT_TRUE(list()->emptyState()->startButton()->isVisible());
+  tap(list()->emptyState()->startButton());
+  EXPECT_NE(shownDialog<NewChatDialog>(), nullptr);
+  navigator->pop();
+  navigator->resize(1000, 700);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(list()->emptyState()->startButton()->isVisible());
+}
+
+TEST_F(CommandsTest, TheAccountSwitchListsTheSavedAccountsAndOpensTheChosenLoginAddress) {
+  const qint64 mail =
+      saveAccount(QStringLiteral("Mail"), QStringLiteral("work"), QStringLiteral("https://mail.example.com/login"));
+  saveAccount(QStringLiteral("Files"), QString(), QStringLiteral("https://files.example.com/in"));
+  open();
+  ASSERT_TRUE(waitUntil([this] { return list()->switchAccountButton()->isVisible(); }));
+  tap(list()->switchAccountButton());
+  SwitchAccountDialog* dialog = shownDialog<SwitchAccountDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->cardTexts(), (QStringList{"Mail|work", "Files|"}));
+  const int requests = chatRequests();
+  tap(dialog->cards()[0]);
+  EXPECT_EQ(shownDialog<SwitchAccountDialog>(), nullptr);
+  ASSERT_TRUE(waitUntil([this] { return !fakes.urlOpener->opened.isEmpty(); }));
+  const auto switches = sentTo(QStringLiteral("/api/account/switch-account/") + QString::number(mail));
+  ASSERT_EQ(switches.size(), 1u);
+  EXPECT_EQ(switches[0].method, QStringLiteral("POST"));
+  EXPECT_EQ(fakes.urlOpener->opened[0].host(), QStringLiteral("mail.example.com"));
+  EXPECT_TRUE(fakes.urlOpener->opened[0].toString().contains(QStringLiteral("password=s3cret-pass")));
+  // The chat list stays, and reloads as its page is topmost again.
+  ASSERT_TRUE(waitUntil([&] { return chatRequests() == requests + 1; }));
+  finishLoads(int(loads->count()) + 1);
+  EXPECT_EQ(navigator->topPage(), layout.data());
+  for (const QString& line : log.lines())
+    EXPECT_FALSE(line.contains(QStringLiteral("s3cret-pass"))) << line.toStdString();
+}
+
+TEST_F(CommandsTest, AnAccountSwitchOpensOnlyAWebAddressAndNeverTellsItsPassword) {
+  const qint64 id =
+      saveAccount(QStringLiteral("Mail"), QStringLiteral("work"), QStringLiteral("https://mail.example.com"));
+  open();
+  ASSERT_TRUE(waitUntil([this] { return list()->switchAccountButton()->isVisible(); }));
+  const struct {
+    const char* name;
+    QByteArray answer;
+    bool notice;
+    bool logged;
+  } cases[] = {
+      {"a local file", R"({"success":true,"data":{"fullLoginUrl":"file:///etc/passwd?password=s3cret-pass"}})", true,
+       false},
+      {"a custom scheme", R"({"success":true,"data":{"fullLoginUrl":"mailapp://login?password=s3cret-pass"}})", true,
+       false},
+      {"a relative path", R"({"success":true,"data":{"fullLoginUrl":"/login?password=s3cret-pass"}})", true, false},
+      {"success false", R"({"success":false,"data":{"fullLoginUrl":"https://x.example.com/"}})", false, false},
+      {"no address", R"({"success":true,"data":{}})", false, false},
+      {"an address that is no text", R"({"success":true,"data":{"fullLoginUrl":42}})", false, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    SnackBarMessenger::install(list())->clear();
+    log.clear();
+    backend().injectFault(QStringLiteral("/api/account/switch-account/") + QString::number(id),
+                          Fault::answer(200, row.answer));
+    tap(list()->switchAccountButton());
+    ASSERT_NE(shownDialog<SwitchAccountDialog>(), nullptr);
+    tap(shownDialog<SwitchAccountDialog>()->cards()[0]);
+    ASSERT_TRUE(waitUntil([this] { return log.anyContains(QStringLiteral("Response Status")); }));
+    ASSERT_TRUE(waitUntil([&] { return !row.notice || !listNotice().isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] { return !row.logged || log.anyContains(QStringLiteral("Switch failed: ")); }));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fakes.urlOpener->opened.isEmpty());
+    EXPECT_EQ(!listNotice().isEmpty(), row.notice);
+    EXPECT_FALSE(listNotice().contains(QStringLiteral("s3cret")));
+    EXPECT_EQ(log.anyContains(QStringLiteral("Switch failed: ")), row.logged);
+    for (const QString& line : log.lines())
+      EXPECT_FALSE(line.contains(QStringLiteral("s3cret-pass"))) << line.toStdString();
+    finishLoads(int(loads->count()) + 1);
+  }
+}
+
+TEST_F(CommandsTest, TheMenuListsItsEntriesAndItsThemeAndFontControlsActOnTheLook) {
+  open();
+  tap(list()->appBar()->menuButton());
+  QPointer<ChatListMenu> menu = list()->menu();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->entryTexts(), (QStringList{"Refresh", "Switch to Dark", "Font Size 100%", "-", "New group", "Profile",
+                                             "Settings", "-", "Logout"}));
+  tap(menu->plusButton());
+  ASSERT_TRUE(waitUntil([] { return ThemeManager::instance().fontScale() > 1.05; }));
+  EXPECT_EQ(menu->fontScaleText()->text(), QStringLiteral("110%"));
+  EXPECT_TRUE(menu->isVisible());
+  for (int step = 0; step < 10; ++step) tap(menu->plusButton());
+  ASSERT_TRUE(waitUntil([&menu] { return menu->fontScaleText()->text() == QStringLiteral("180%"); }));
+  EXPECT_FALSE(menu->plusButton()->isEnabled());
+  EXPECT_TRUE(menu->minusButton()->isEnabled());
+  // Closing the menu makes the list's page topmost again: a full load.
+  const int requests = chatRequests();
+  tap(menu->fontSizeLabel());
+  ASSERT_TRUE(waitUntil([] { return ThemeManager::instance().fontScale() == 1.0; }));
+  EXPECT_FALSE(menu && menu->isVisible());
+  ASSERT_TRUE(waitUntil([&] { return chatRequests() > requests; }));
+  finishLoads(int(loads->count()) + 1);
+
+  tap(list()->appBar()->menuButton());
+  ASSERT_TRUE(waitUntil([this] { return list()->menu() != nullptr; }));
+  list()->menu()->entry(QStringLiteral("Switch to Dark"))->trigger();
+  ASSERT_TRUE(waitUntil([] { return ThemeManager::instance().isDark(); }));
+  if (list()->menu()) list()->menu()->close();
+  tap(list()->appBar()->menuButton());
+  ASSERT_TRUE(waitUntil([this] { return list()->menu() != nullptr; }));
+  EXPECT_EQ(list()->menu()->entryTexts()[1], QStringLiteral("Switch to Light"));
+  list()->menu()->entry(QStringLiteral("Settings"))->trigger();
+  EXPECT_EQ(navigator->currentRouteName(), QStringLiteral("/setting"));
+}
+
+TEST_F(CommandsTest, LogoutSendsTheDeviceRecordClearsTheSessionAndLandsOnLogin) {
+  open({500, 900});
+  tap(list()->appBar()->menuButton());
+  ASSERT_NE(list()->menu(), nullptr);
+  tap(list()->menu()->logoutButton());
+  HomeQuestionDialog* question = shownDialog<HomeQuestionDialog>();
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->title()->text(), QStringLiteral("Logout...?"));
+  EXPECT_EQ(question->text()->text(), QStringLiteral("Are you sure you want to logout?"));
+  std::optional<QString> tokenWhenLoginShowed = QStringLiteral("<unseen>");
+  QObject::connect(navigator, &Navigator::stackChanged, navigator, [&] {
+    if (navigator->currentRouteName() == QStringLiteral("/login") && tokenWhenLoginShowed == QStringLiteral("<unseen>"))
+      tokenWhenLoginShowed = store->getString(QStringLiteral("accessToken"));
+  });
+  tap(question->answerButton());
+  ASSERT_TRUE(waitUntil([this] { return navigator->routeNames() == QStringList{QStringLiteral("/login")}; }));
+  EXPECT_EQ(tokenWhenLoginShowed, std::nullopt);
+  ASSERT_TRUE(waitUntil([this] { return !sentTo(QStringLiteral("/api/data/DeviceLoginLogout")).empty(); }));
+  const fake::RecordedRequest record = sentTo(QStringLiteral("/api/data/DeviceLoginLogout"))[0];
+  EXPECT_TRUE(record.query.contains(QStringLiteral("RequestType=2"))) << record.query.toStdString();
+  EXPECT_TRUE(record.query.contains(QStringLiteral("Unknown%7C%7C")) ||
+              record.query.contains(QStringLiteral("Unknown||")))
+      << record.query.toStdString();
+  EXPECT_FALSE(store->containsKey(QStringLiteral("refreshToken")));
+}
+
+TEST_F(CommandsTest, ABackRequestAsksBeforeLeavingAndCancelKeepsTheList) {
+  open();
+  QTest::keyClick(list(), Qt::Key_Escape);
+  HomeQuestionDialog* question = shownDialog<HomeQuestionDialog>();
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(question->title()->text(), QStringLiteral("Exit App...?"));
+  EXPECT_EQ(question->text()->text(), QStringLiteral("Are you sure you want to exit the app?"));
+  tap(question->cancelButton());
+  ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+  EXPECT_EQ(navigator->topPage(), layout.data());
+
+  QTest::keyClick(list(), Qt::Key_Escape);
+  ASSERT_NE(shownDialog<HomeQuestionDialog>(), nullptr);
+  tap(shownDialog<HomeQuestionDialog>()->answerButton());
+  ASSERT_TRUE(waitUntil([this] { return !layout; }));
+}
+
+TEST_F(CommandsTest, ACreatedGroupGoesOnTopWithANoticeAndAFullLoadHalfASecondLater) {
+  chatWith(QStringLiteral("Ann"), QStringLiteral("one"), 3);
+  QPointer<QLabel> creation;
+  navigator->addRoute(QStringLiteral("/create_group"), [&creation](const QVariantMap&) {
+    creation = new QLabel(QStringLiteral("/create_group"));
+    return creation.data();
+  });
+  open();
+  tap(list()->appBar()->menuButton());
+  QMenu* menu = list()->menu();
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[4]).center());
+  ASSERT_TRUE(waitUntil([this] { return navigator->currentRouteName() == QStringLiteral("/create_group"); }));
+  finishLoads(int(loads->count()) + 0);
+  const int requests = chatRequests();
+  const chatModel group{
+      .chatId = QStringLiteral("g9"), .title = QStringLiteral("Book club"), .chatType = QStringLiteral("GROUP")};
+  navigator->pop(QVariant::fromValue(group));
+  ASSERT_TRUE(waitUntil([this] { return titles().value(0) == QStringLiteral("Book club"); }));
+  EXPECT_EQ(listNotice(), QStringLiteral("Book club added to your chats"));
+  EXPECT_EQ(listNoticeShown()->duration, 2s);
+  // The page topmost again loads, and the group's own full load follows half a second later.
+  for (int round = 0; round < 40 && chatRequests() < requests + 2; ++round) {
+    clock.advance(250ms);
+    waitUntil([&] { return chatRequests() >= requests + 2; }, 100ms);
+  }
+  EXPECT_EQ(chatRequests(), requests + 2);
+  finishLoads(int(loads->count()) + 2);
+}
+
+TEST_F(CommandsTest, RowsKeepFixedSizesFrom600AndScaleWithTheWidthAndFontBelow) {
+  open({375, 800});
+  EXPECT_FALSE(list()->listView()->chatDelegate()->look().wide);
+  EXPECT_DOUBLE_EQ(list()->listView()->chatDelegate()->look().scale, 1.0);
+  awaitTask(ThemeManager::instance().setFontScale(1.5));
+  RootAppearance::instance().apply(false, 1.5);
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(list()->listView()->chatDelegate()->look().scale, 1.5);
+  navigator->resize(600, 800);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(list()->listView()->chatDelegate()->look().wide);
+  clock.advance(1s);
+  finishLoads(int(loads->count()) + 1);
+}

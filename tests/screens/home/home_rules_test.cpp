@@ -1,0 +1,74 @@
+// The home screen's rules without widgets: the width rule, reading answers,
+// and which login addresses may reach the browser.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "home/home_rules.h"
+#include "support/failure.h"
+
+namespace {
+
+QJsonValue json(const char* text) {
+  const QJsonDocument document = QJsonDocument::fromJson(text);
+  return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+}  // namespace
+
+TEST(HomeRules, SizesAreFixedFrom600AndScaleWithTheWidthBelow) {
+  EXPECT_DOUBLE_EQ(home_rules::sized(600, 16, 13), 16);
+  EXPECT_DOUBLE_EQ(home_rules::sized(1600, 16, 13), 16);
+  EXPECT_DOUBLE_EQ(home_rules::sized(375, 16, 13), 13);
+  EXPECT_DOUBLE_EQ(home_rules::sized(599, 22, 22), 22 * 599 / 375.0);
+  EXPECT_FALSE(home_rules::isWide(599));
+  EXPECT_TRUE(home_rules::isWide(600));
+}
+
+TEST(HomeRules, OnlyAbsoluteWebAddressesWithAHostAreOpened) {
+  const struct {
+    const char* address;
+    bool opens;
+  } cases[] = {
+      {"https://mail.example.com/login?u=a&password=x", true},
+      {"http://127.0.0.1:8080/", true},
+      {"HTTPS://Example.com", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"mailapp://login", false},
+      {"/relative/login", false},
+      {"example.com/login", false},
+      {"https://", false},
+      {"", false},
+  };
+  for (const auto& row : cases)
+    EXPECT_EQ(home_rules::openableLoginUrl(QString::fromLatin1(row.address)).has_value(), row.opens) << row.address;
+}
+
+TEST(HomeRules, ChatListAnswersAreReadOrRefusedAsAWhole) {
+  EXPECT_FALSE(home_rules::chatsFrom(json(R"({"success":false,"data":[{"chatId":"a"}]})")));
+  EXPECT_FALSE(home_rules::chatsFrom(json(R"({"success":"true","data":[]})")));
+  EXPECT_FALSE(home_rules::chatsFrom(json(R"([{"chatId":"a"}])")));
+  EXPECT_EQ(home_rules::chatsFrom(json(R"({"success":true})"))->size(), 0);
+  EXPECT_EQ(home_rules::chatsFrom(json(R"({"success":true,"data":null})"))->size(), 0);
+  EXPECT_EQ(home_rules::chatsFrom(json(R"({"success":true,"data":[{"chatId":"a"},{"chatId":7}]})"))->size(), 2);
+  EXPECT_THROW(home_rules::chatsFrom(json(R"({"success":true,"data":"a"})")), JsonTypeError);
+  EXPECT_THROW(home_rules::chatsFrom(json(R"({"success":true,"data":[{"chatId":"a"},"b"]})")), JsonTypeError);
+  EXPECT_THROW(home_rules::accountsFrom(json(R"({"success":true,"data":[{"id":"x"}]})")), JsonTypeError);
+}
+
+TEST(HomeRules, TheNumberLookupTakesTheFirstHitsIdAndName) {
+  const auto found = home_rules::lookupFrom(
+      json(R"({"success":true,"data":[{"userId":"u1","firstName":" Meera ","lastName":null}]})").toObject());
+  EXPECT_TRUE(found.found);
+  EXPECT_EQ(found.userId, QStringLiteral("u1"));
+  EXPECT_EQ(found.name, QStringLiteral("Meera"));
+  EXPECT_FALSE(home_rules::lookupFrom(json(R"({"success":true,"data":[]})").toObject()).found);
+  EXPECT_FALSE(home_rules::lookupFrom(json(R"({"success":false,"data":[{"userId":"u1"}]})").toObject()).found);
+  const auto withoutId = home_rules::lookupFrom(json(R"({"success":true,"data":[{"firstName":"A"}]})").toObject());
+  EXPECT_TRUE(withoutId.found);
+  EXPECT_FALSE(withoutId.userId);
+  EXPECT_THROW(home_rules::lookupFrom(json(R"({"success":true,"data":[{"userId":5}]})").toObject()), JsonTypeError);
+}

@@ -1,0 +1,104 @@
+// Pictures of the home page at the widths where its looks change, light and
+// dark: the list, search hits, the empty state, the menu, the new-chat and
+// account-switch dialogs, and two panes with a chat open.
+#include "home/chat_list_menu.h"
+#include "home/new_chat_dialog.h"
+#include "home/switch_account_dialog.h"
+#include "home_fixture.h"
+#include "support/screenshot.h"
+
+namespace {
+
+struct Look {
+  int width;
+  bool dark;
+};
+
+class HomeScreenshots : public HomeTest, public ::testing::WithParamInterface<Look> {
+ protected:
+  QString name(const char* what) const {
+    return QStringLiteral("home_%1_%2_%3")
+        .arg(QString::fromLatin1(what))
+        .arg(GetParam().width)
+        .arg(GetParam().dark ? QStringLiteral("dark") : QStringLiteral("light"));
+  }
+  void shoot(QWidget* widget, const char* what) {
+    QCoreApplication::processEvents();
+    sign_in_steps::restPointer(navigator);
+    EXPECT_TRUE(isAPicture(saveScreenshot(widget, name(what)))) << what;
+  }
+};
+
+}  // namespace
+
+TEST_P(HomeScreenshots, EveryStateOfTheHomePage) {
+  useTheme(GetParam().dark);
+  chatWith(QStringLiteral("Aarav"), QStringLiteral("See you at the station tomorrow morning"), 5,
+           QStringLiteral("9123456780"));
+  const QString priya = chatWith(QStringLiteral("Priya"), QStringLiteral("Sent the file"), 60 * 30);
+  for (int i = 0; i < 3; ++i) chatWith(QStringLiteral("Priya"), QStringLiteral("x"), 60 * 30);
+  chatWith(QStringLiteral("Rohan with a rather long name that will not fit"),
+           QStringLiteral("A very long last message that does not fit on one line and ends in an ellipsis"),
+           60 * 24 * 3);
+  chatWith(QStringLiteral("Zoya"), QStringLiteral("Happy new year"), 60 * 24 * 30);
+  fake::Application application;
+  application.name = QStringLiteral("Mail");
+  application.loginUrl = QStringLiteral("https://mail.example.com");
+  fake::SavedAccount account;
+  account.userId = userId;
+  account.appId = state().credentials.addApplication(application).id;
+  account.nickname = QStringLiteral("work");
+  account.username = QStringLiteral("me");
+  state().credentials.save(account);
+
+  open({GetParam().width, 800});
+  ASSERT_TRUE(waitUntil([this] { return list()->switchAccountButton()->isVisible(); }));
+  shoot(navigator, "list");
+
+  tap(list()->appBar()->searchButton());
+  list()->appBar()->searchField()->setText(QStringLiteral("a"));
+  clock.advance(500ms);
+  ASSERT_TRUE(waitUntil([this] { return !list()->isSearching(); }));
+  shoot(navigator, "search");
+  tap(list()->appBar()->backButton());
+
+  tap(list()->appBar()->menuButton());
+  ASSERT_NE(list()->menu(), nullptr);
+  shoot(list()->menu(), "menu");
+  list()->menu()->close();
+  finishLoads(int(loads->count()) + 1);
+
+  tap(list()->newChatButton());
+  NewChatDialog* dialog = shownDialog<NewChatDialog>();
+  ASSERT_NE(dialog, nullptr);
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("9123456780"));
+  ASSERT_TRUE(waitUntil([&] { return !dialog->isSearching(); }));
+  shoot(navigator, "new_chat");
+  tap(dialog->cancelButton());
+  finishLoads(int(loads->count()) + 1);
+
+  tap(list()->switchAccountButton());
+  ASSERT_NE(shownDialog<SwitchAccountDialog>(), nullptr);
+  shoot(navigator, "switch_account");
+  tap(shownDialog<SwitchAccountDialog>()->closeButton());
+  finishLoads(int(loads->count()) + 1);
+
+  if (layout->isTwoPane()) {
+    tapRow(QStringLiteral("Priya Test"));
+    ASSERT_NE(layout->conversation(), nullptr);
+    EXPECT_EQ(list()->listView()->selectedChatId(), priya);
+    shoot(navigator, "two_pane");
+  }
+
+  answerChats({});
+  awaitTaskWithClock(list()->loadChats());
+  shoot(navigator, "empty");
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, HomeScreenshots,
+                         ::testing::Values(Look{375, false}, Look{375, true}, Look{768, false}, Look{768, true},
+                                           Look{769, false}, Look{769, true}, Look{1024, false}, Look{1024, true},
+                                           Look{1025, false}, Look{1025, true}, Look{1600, false}, Look{1600, true}),
+                         [](const ::testing::TestParamInfo<Look>& info) {
+                           return std::to_string(info.param.width) + (info.param.dark ? "_dark" : "_light");
+                         });

@@ -1,0 +1,184 @@
+// The two-pane layout of "/home": when it shows two panes, the divider and
+// its limits, choosing and switching chats, the conversation's back and
+// notices, renamed and deleted groups, and the "chat" argument.
+#include <QSplitter>
+#include <QSplitterHandle>
+
+#include "home_fixture.h"
+
+namespace {
+
+class TwoPaneTest : public HomeTest {
+ protected:
+  void SetUp() override {
+    HomeTest::SetUp();
+    ann = chatWith(QStringLiteral("Ann"), QStringLiteral("one"), 3);
+    bob = chatWith(QStringLiteral("Bob"), QStringLiteral("two"), 2);
+  }
+  FakeConversation* shownConversation() const { return qobject_cast<FakeConversation*>(layout->conversation()); }
+  QString ann, bob;
+};
+
+}  // namespace
+
+TEST_F(TwoPaneTest, TwoPanesNeedAWindowOfAtLeast900By500) {
+  const struct {
+    QSize size;
+    bool twoPanes;
+  } cases[] = {
+      {{900, 500}, true}, {{899, 800}, false}, {{1200, 499}, false}, {{1600, 1000}, true}, {{375, 812}, false}};
+  open(cases[0].size);
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.size.width() * 10000 + row.size.height());
+    navigator->resize(row.size);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(layout->isTwoPane(), row.twoPanes);
+    EXPECT_EQ(list()->isEmbedded(), row.twoPanes);
+    EXPECT_EQ(layout->welcomePlaceholder()->isVisible(), row.twoPanes);
+  }
+}
+
+TEST_F(TwoPaneTest, TheLeftPaneStartsAt35PercentAndTheDividerKeepsItWithin20To55) {
+  open({1000, 700});
+  EXPECT_DOUBLE_EQ(layout->leftPaneFraction(), 0.35);
+  EXPECT_EQ(list()->width(), 350);
+  EXPECT_EQ(layout->splitter()->handleWidth(), 3);
+  EXPECT_EQ(layout->splitter()->handle(1)->cursor().shape(), Qt::SplitHCursor);
+  layout->dragDivider(100);
+  EXPECT_DOUBLE_EQ(layout->leftPaneFraction(), 0.45);
+  EXPECT_EQ(list()->width(), 450);
+  layout->dragDivider(500);
+  EXPECT_DOUBLE_EQ(layout->leftPaneFraction(), 0.55);
+  layout->dragDivider(-900);
+  EXPECT_DOUBLE_EQ(layout->leftPaneFraction(), 0.2);
+  EXPECT_EQ(list()->width(), 200);
+
+  // A drag of the handle itself, with the mouse.
+  QSplitterHandle* handle = layout->splitter()->handle(1);
+  const QPoint grip(1, handle->height() / 2);
+  QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+  QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(150, 0)),
+                   handle->mapToGlobal(QPointF(grip + QPoint(150, 0))), Qt::NoButton, Qt::LeftButton, {});
+  QCoreApplication::sendEvent(handle, &move);
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(150, 0));
+  EXPECT_NEAR(layout->leftPaneFraction(), 0.35, 0.01);
+  // A new layout starts over at 35 %.
+  navigator->pop();
+  open({1000, 700});
+  EXPECT_DOUBLE_EQ(layout->leftPaneFraction(), 0.35);
+}
+
+TEST_F(TwoPaneTest, ChoosingAChatOpensItOnTheRightAndHighlightsItsRow) {
+  open({1200, 800});
+  EXPECT_EQ(layout->conversation(), nullptr);
+  tapRow(QStringLiteral("Ann Test"));
+  ASSERT_NE(shownConversation(), nullptr);
+  EXPECT_EQ(shownConversation()->chat.chatId, ann);
+  EXPECT_EQ(shownConversation()->type, ChatType::USER);
+  EXPECT_TRUE(shownConversation()->callbacks.onBack);
+  EXPECT_TRUE(shownConversation()->callbacks.onShowSnackbar);
+  EXPECT_FALSE(shownConversation()->callbacks.onMessageSent);
+  EXPECT_EQ(list()->listView()->selectedChatId(), ann);
+  EXPECT_EQ(navigator->topPage(), layout.data());
+
+  // The conversation's back shows the placeholder again, the list unchanged.
+  const QStringList rows = titles();
+  shownConversation()->callbacks.onBack();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(layout->conversation(), nullptr);
+  EXPECT_TRUE(layout->welcomePlaceholder()->isVisible());
+  EXPECT_EQ(list()->listView()->selectedChatId(), QString());
+  EXPECT_EQ(titles(), rows);
+}
+
+TEST_F(TwoPaneTest, SwitchingChatsQuicklyNeverLetsTheClosingOneEmptyTheOpenChat) {
+  open({1200, 800});
+  const QString order[] = {ann, bob, ann, bob, bob, ann, bob, ann};
+  for (const QString& chatId : order) {
+    tapRow(chatId == ann ? QStringLiteral("Ann Test") : QStringLiteral("Bob Test"));
+    ASSERT_NE(shownConversation(), nullptr);
+    EXPECT_EQ(shownConversation()->chat.chatId, chatId);
+    EXPECT_EQ(ChatStreamService::instance().activeChatId(), chatId);
+  }
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(ChatStreamService::instance().activeChatId(), ann);
+  int alive = 0;
+  for (const auto& made : FakeConversation::made()) alive += made ? 1 : 0;
+  EXPECT_EQ(alive, 1);
+}
+
+TEST_F(TwoPaneTest, TheConversationsNoticesShowOverTheListReplacingTheOneShown) {
+  open({1200, 800});
+  tapRow(QStringLiteral("Ann Test"));
+  shownConversation()->callbacks.onShowSnackbar(QStringLiteral("first"), Qt::red);
+  shownConversation()->callbacks.onShowSnackbar(QStringLiteral("Message sent"), Qt::green);
+  ASSERT_NE(listNoticeShown(), nullptr);
+  EXPECT_EQ(listNotice(), QStringLiteral("Message sent"));
+  EXPECT_EQ(listNoticeShown()->width, 320);
+  EXPECT_EQ(listNoticeShown()->duration, 2s);
+  EXPECT_EQ(listNoticeShown()->background, QColor(Qt::green));
+  EXPECT_EQ(SnackBarMessenger::install(list())->waiting(), 0);
+}
+
+TEST_F(TwoPaneTest, ARenamedOrDeletedGroupChangesOnlyTheOpenConversation) {
+  open({1200, 800});
+  tapRow(QStringLiteral("Ann Test"));
+  FakeConversation* opened = shownConversation();
+  ChatStreamService& hub = ChatStreamService::instance();
+  hub.emitChatEvent({bob, QStringLiteral("Elsewhere"), ChatEvent::updated});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(layout->selectedChat()->title, QStringLiteral("Ann Test"));
+  hub.emitChatEvent({ann, QStringLiteral("Renamed"), ChatEvent::updated});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(layout->selectedChat()->title, QStringLiteral("Renamed"));
+  EXPECT_EQ(shownConversation(), opened);  // not opened again
+  hub.emitChatEvent({ann, std::nullopt, ChatEvent::updated});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(layout->selectedChat()->title, QStringLiteral("Renamed"));
+  hub.emitChatEvent({bob, std::nullopt, ChatEvent::deleted});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shownConversation(), opened);
+  hub.emitChatEvent({ann, std::nullopt, ChatEvent::deleted});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(layout->conversation(), nullptr);
+  EXPECT_FALSE(layout->selectedChat());
+  EXPECT_TRUE(layout->welcomePlaceholder()->isVisible());
+  finishLoads(int(loads->count()) + 1);
+}
+
+TEST_F(TwoPaneTest, ANarrowWindowShowsTheListAloneAndWideningBringsTheChatBack) {
+  open({1200, 800});
+  tapRow(QStringLiteral("Bob Test"));
+  navigator->resize(700, 800);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(layout->isTwoPane());
+  EXPECT_EQ(list()->listView()->selectedChatId(), QString());
+  navigator->resize(1200, 800);
+  QCoreApplication::processEvents();
+  ASSERT_NE(shownConversation(), nullptr);
+  EXPECT_EQ(shownConversation()->chat.chatId, bob);
+  EXPECT_EQ(list()->listView()->selectedChatId(), bob);
+}
+
+TEST_F(TwoPaneTest, AChatArgumentOpensTheChatBesideTheListOrAsAPageOfItsOwn) {
+  const QVariantMap group{{"chatId", "g7"}, {"title", "Book club"}, {"chatType", "GROUP"}};
+  open({1200, 800}, {{"chat", group}});
+  ASSERT_TRUE(waitUntil([this] { return shownConversation() != nullptr; }));
+  EXPECT_EQ(shownConversation()->chat.title, QStringLiteral("Book club"));
+  EXPECT_EQ(shownConversation()->type, ChatType::GROUP);
+  navigator->pop();
+
+  open({600, 800}, {{"chat", group}});
+  ASSERT_TRUE(waitUntil([this] { return FakeConversation::made().size() == 2; }));
+  EXPECT_EQ(navigator->topPage(), FakeConversation::made()[1].data());
+  EXPECT_EQ(FakeConversation::made()[1]->type, ChatType::GROUP);
+  EXPECT_TRUE(FakeConversation::made()[1]->callbacks.onMessageSent);
+  navigator->pop();
+  navigator->pop();
+
+  // Anything else under "chat" opens nothing.
+  open({1200, 800}, {{"chat", 42}});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(FakeConversation::made().size(), 2);
+}
