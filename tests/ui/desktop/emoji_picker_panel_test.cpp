@@ -152,6 +152,20 @@ TEST(EmojiCatalogTest, WithoutADataFileTheBuiltInSetStandsIn) {
   EXPECT_EQ(system.groups().first().emojis.first().text, QStringLiteral("😀"));
 }
 
+TEST(EmojiPanelLayoutTest, WideAndNarrowWindows) {
+  struct Case {
+    int width, columns, emojiSize, height;
+  };
+  for (const Case& each :
+       {Case{375, 11, 28, 250}, Case{768, 11, 28, 512}, Case{769, 17, 32, 320}, Case{1600, 17, 32, 320}}) {
+    const auto layout = platform::EmojiPanelLayout::forWindowWidth(each.width);
+    EXPECT_EQ(layout.columns, each.columns) << each.width;
+    EXPECT_EQ(layout.emojiSize, each.emojiSize) << each.width;
+    EXPECT_EQ(layout.recentLimit, 28);
+    EXPECT_EQ(platform::EmojiPanelLayout::heightForWindowWidth(each.width), each.height) << each.width;
+  }
+}
+
 TEST(EmojiCatalogTest, SearchMatchesEveryWordOfTheEnglishName) {
   QTemporaryDir folder;
   const EmojiCatalog catalog = EmojiCatalog::fromFile(fixturePath(folder));
@@ -309,13 +323,9 @@ class EmojiPanelScreenshots : public EmojiPanelTest, public ::testing::WithParam
 
 TEST_P(EmojiPanelScreenshots, TheSystemsEmojis) {
   RootAppearance::instance().apply(GetParam().dark, 1.0);
-  const bool wide = GetParam().width > 768;
-  platform::EmojiPanelLayout layout;
-  layout.columns = wide ? 17 : 11;
-  layout.emojiSize = wide ? 32 : 28;
-  const int height = wide ? 320 : GetParam().width * 250 / 375;
+  const auto layout = platform::EmojiPanelLayout::forWindowWidth(GetParam().width);
   EmojiPickerPanel panel(layout, EmojiCatalog::system());
-  panel.resize(GetParam().width, height);
+  panel.resize(GetParam().width, platform::EmojiPanelLayout::heightForWindowWidth(GetParam().width));
   panel.show();
   const QString look = QStringLiteral("%1_%2").arg(GetParam().width).arg(GetParam().dark ? "dark" : "light");
   EXPECT_TRUE(isAPicture(saveScreenshot(&panel, QStringLiteral("emoji_panel_recents_") + look)));
