@@ -196,3 +196,7 @@ void openMessageInfo(Navigator* navigator, const messageModel& message) {
   if (!navigator) return;
   navigator->push(new MessageInfoScreen(message), QStringLiteral("/message_info"));
 }
+
+void openMessageInfo(const QWidget* from, const messageModel& message) {
+  openMessageInfo(Navigator::of(from), message);
+}

@@ -49,3 +49,5 @@ class MessageInfoScreen : public Page {
 // Pushes the information page of `message` on `navigator`; nothing comes back
 // when it closes.
 void openMessageInfo(Navigator* navigator, const messageModel& message);
+// The same on the navigator that shows `from` (a page or anything inside one).
+void openMessageInfo(const QWidget* from, const messageModel& message);

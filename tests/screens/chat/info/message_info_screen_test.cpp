@@ -133,6 +133,16 @@ TEST_F(MessageInfoPage, ModifiedWithoutATimeShowsNotAvailable) {
   EXPECT_EQ(lines.at(2), QStringLiteral("Not available"));
 }
 
+TEST_F(MessageInfoPage, OpensOnTheNavigatorOfTheConversationsPage) {
+  QWidget* conversation = navigator.topPage();
+  auto* insideIt = new QWidget(conversation);
+  openMessageInfo(insideIt, fullMessage());
+  EXPECT_EQ(navigator.depth(), 2);
+  auto* screen = qobject_cast<MessageInfoScreen*>(navigator.topPage());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->message(), fullMessage());
+}
+
 TEST_F(MessageInfoPage, TheBackArrowClosesThePage) {
   MessageInfoScreen* screen = open(fullMessage());
   ASSERT_NE(screen, nullptr);
