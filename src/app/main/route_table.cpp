@@ -3,6 +3,7 @@
 #include "auth/login_screen.h"
 #include "auth/otp_screen.h"
 #include "auth/signup_screen.h"
+#include "chat/chat_detail_screen.h"
 #include "main/route_arguments.h"
 #include "navigation/navigator.h"
 #include "shell/unknown_route_page.h"
@@ -48,9 +49,9 @@ const std::vector<RouteEntry>& routeTable() {
       {"/delete_account", notBuiltYet},
       {"/verification", notBuiltYet},
       {"/user_chat",
-       [](const QVariantMap& arguments) {
-         UserChatRouteArguments::read(arguments);
-         return notBuiltYet(arguments);
+       [](const QVariantMap& arguments) -> QWidget* {
+         UserChatRouteArguments read = UserChatRouteArguments::read(arguments);
+         return new ChatDetailScreen(std::move(read.chat), read.chatType);
        }},
   };
   return table;

@@ -68,11 +68,13 @@ OrderedJson SaveAccountRequest::toJson() const {
 }
 
 OrderedJson SendMessageRequest::toJson() const {
-  OrderedJson body = OrderedJson::object()
-                         .add(QStringLiteral("messageText"), messageText)
-                         .add(QStringLiteral("chatType"), chatType)
-                         .add(QStringLiteral("receiverId"), receiverId)
-                         .add(QStringLiteral("groupId"), groupId);
+  OrderedJson body =
+      OrderedJson::object().add(QStringLiteral("messageText"), messageText).add(QStringLiteral("chatType"), chatType);
+  // The id that applies comes first: a group's before the empty receiver, a user's before the empty group.
+  if (chatType == QLatin1String("GROUP"))
+    body.add(QStringLiteral("groupId"), groupId).add(QStringLiteral("receiverId"), receiverId);
+  else
+    body.add(QStringLiteral("receiverId"), receiverId).add(QStringLiteral("groupId"), groupId);
   if (replyToMessageId) body.add(QStringLiteral("replyToMessageId"), *replyToMessageId);
   return body;
 }

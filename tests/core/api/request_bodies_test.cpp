@@ -64,7 +64,7 @@ TEST(RequestBodiesTest, EachRequestWritesItsMembersInTheServicesOrder) {
        R"({"messageText":"hi","chatType":"USER","receiverId":"u-2","groupId":""})"},
       {"reply in a group",
        SendMessageRequest{.messageText = "ok", .chatType = "GROUP", .groupId = "g-1", .replyToMessageId = 905}.toJson(),
-       R"({"messageText":"ok","chatType":"GROUP","receiverId":"","groupId":"g-1","replyToMessageId":905})"},
+       R"({"messageText":"ok","chatType":"GROUP","groupId":"g-1","receiverId":"","replyToMessageId":905})"},
       {"new group", CreateGroupRequest{.groupName = "Trip", .memberIds = {"u-2", "u-3"}}.toJson(),
        R"({"groupName":"Trip","memberIds":["u-2","u-3"]})"},
       {"new group without members", CreateGroupRequest{.groupName = "Solo"}.toJson(),

@@ -1,0 +1,80 @@
+#include "chat/edit_message_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "look/app_icon.h"
+#include "look/app_theme.h"
+#include "navigation/navigator.h"
+
+EditMessageDialog::EditMessageDialog(const QString& text, int windowWidth, QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("editMessageDialog"));
+  // Fixed sizes from 900 up; below, they follow the width of a 375-wide phone.
+  const double scale = windowWidth >= 900 ? 1.0 : windowWidth / 375.0;
+  const ThemeData theme = AppTheme::current();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(int(20 * scale), int(20 * scale), int(20 * scale), int(14 * scale));
+  column->setSpacing(int(12 * scale));
+
+  auto* titleRow = new QHBoxLayout;
+  auto* icon = new QLabel(this);
+  icon->setPixmap(AppIcon::icon(QStringLiteral("edit"), theme.primary, int(22 * scale)).pixmap(int(22 * scale)));
+  auto* title = new QLabel(QStringLiteral("Edit Message"), this);
+  title->setFont(theme.font(18 * scale, QFont::Bold));
+  title->setStyleSheet(QStringLiteral("color:%1;").arg(theme.primary.name()));
+  titleRow->addWidget(icon);
+  titleRow->addWidget(title, 1);
+  column->addLayout(titleRow);
+
+  auto* message = new QLabel(QStringLiteral("Update your message below"), this);
+  message->setFont(theme.font(14 * scale));
+  column->addWidget(message);
+  auto* label = new QLabel(QStringLiteral("Message"), this);
+  label->setFont(theme.font(12 * scale));
+  column->addWidget(label);
+  m_field = new QLineEdit(text, this);
+  m_field->setObjectName(QStringLiteral("editField"));
+  m_field->setPlaceholderText(QStringLiteral("Type your message here..."));
+  m_field->setFont(theme.font(15 * scale));
+  label->setBuddy(m_field);
+  column->addWidget(m_field);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  m_cancel->setFlat(true);
+  m_update = new QPushButton(QStringLiteral("Update"), this);
+  m_update->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border-radius:6px;padding:6px 16px;}")
+                              .arg(theme.primary.name(), theme.onPrimary.name()));
+  buttons->addWidget(m_cancel);
+  buttons->addWidget(m_update);
+  column->addLayout(buttons);
+  setFixedWidth(int(320 * scale));
+
+  connect(m_field, &QLineEdit::textChanged, this, &EditMessageDialog::textEdited);
+  connect(m_field, &QLineEdit::returnPressed, this, [this] { closeWith(kUpdate); });
+  connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(kCancel); });
+  connect(m_update, &QPushButton::clicked, this, [this] { closeWith(kUpdate); });
+}
+
+void EditMessageDialog::closeWith(const QString& result) {
+  if (Navigator* shownBy = Navigator::of(this)) shownBy->remove(this, result);
+}
+
+void EditMessageDialog::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  m_field->setFocus();
+}
+
+void EditMessageDialog::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  QPainterPath shape;
+  shape.addRoundedRect(QRectF(rect()), 16, 16);
+  painter.fillPath(shape, AppTheme::current().dialogBackground);
+}

@@ -1,0 +1,3 @@
+list(APPEND chat_sources
+  chat/input/chat_input_widget.cpp
+  chat/input/chat_input_widget.h)

@@ -1,0 +1,152 @@
+// Opening a conversation, the full load, paging back, and closing.
+#include "chat_screen_fixture.h"
+
+#include <QLabel>
+#include <QScrollBar>
+
+#include "chat/chat_detail_view.h"
+#include "lists/message_list_model.h"
+#include "lists/message_list_view.h"
+#include "main/route_table.h"
+#include "support/async.h"
+
+namespace {
+
+class ChatLoading : public ChatScreenTest {
+ protected:
+  static void scrollToTop(ChatDetailScreen* screen) {
+    QScrollBar* bar = screen->view()->list()->verticalScrollBar();
+    bar->setValue(bar->minimum());
+  }
+  int pagesSent() {
+    int count = 0;
+    for (const fake::RecordedRequest& request : backend().requests())
+      if (!request.queryValue(QStringLiteral("beforeMessageId")).isNull()) ++count;
+    return count;
+  }
+};
+
+TEST_F(ChatLoading, OpensShowingPlaceholdersThenTheNewestPageFromTheHub) {
+  seed(3);
+  ChatDetailScreen* screen = open();
+  EXPECT_TRUE(screen->isLoading());
+  EXPECT_EQ(screen->view()->area(), ChatDetailView::Area::Placeholders);
+  // The placeholders stay for the whole 800 ms, whenever the answer comes.
+  ASSERT_TRUE(waitUntil([&] { return fullLoadsSent() == 1; }));
+  QTest::qWait(50);
+  EXPECT_TRUE(screen->isLoading());
+  finishLoad(screen);
+  EXPECT_EQ(texts(screen->messages()), (QStringList{"Message 1", "Message 2", "Message 3"}));
+  EXPECT_EQ(screen->view()->area(), ChatDetailView::Area::List);
+  EXPECT_EQ(screen->listModel()->rowCount(), 3);
+  EXPECT_EQ(ChatStreamService::instance().activeChatId(), partner);
+  const fake::RecordedRequest load = sentTo("/api/chat/messages/" + partner).front();
+  EXPECT_EQ(load.query, QStringLiteral("limit=200"));
+  EXPECT_FALSE(screen->hasMoreMessages());
+  EXPECT_TRUE(notices.isEmpty());
+}
+
+TEST_F(ChatLoading, AnEmptyChatIdSendsNothingAndSaysSo) {
+  ChatDetailScreen* screen = open(false, chatModel{.chatId = QString(), .title = QStringLiteral("Nobody")});
+  ASSERT_TRUE(waitUntil([&] { return !screen->isLoading(); }));
+  EXPECT_EQ(screen->errorMessage(), QStringLiteral("Invalid chat ID"));
+  EXPECT_EQ(screen->view()->area(), ChatDetailView::Area::Empty);
+  EXPECT_EQ(screen->view()->emptyText()->text(), QStringLiteral("Invalid chat ID"));
+  EXPECT_EQ(fullLoadsSent(), 0);
+  EXPECT_TRUE(notices.isEmpty());
+}
+
+TEST_F(ChatLoading, AnEmptyConversationInvitesTheFirstMessage) {
+  ChatDetailScreen* screen = openLoaded();
+  EXPECT_EQ(screen->view()->area(), ChatDetailView::Area::Empty);
+  EXPECT_EQ(screen->view()->emptyText()->text(), QStringLiteral("No messages yet"));
+  EXPECT_EQ(screen->view()->emptyHint()->text(), QStringLiteral("Start the conversation!"));
+}
+
+TEST_F(ChatLoading, PagesBackToTheFirstMessageAndStopsThere) {
+  const QList<qint64> ids = seed(450);
+  ChatDetailScreen* screen = openLoaded();
+  ASSERT_EQ(screen->messages().size(), 200);
+  EXPECT_TRUE(screen->hasMoreMessages());
+
+  scrollToTop(screen);
+  ASSERT_TRUE(waitUntil([&] { return screen->messages().size() == 400 && !screen->isLoadingMore(); }));
+  EXPECT_TRUE(screen->hasMoreMessages());
+  EXPECT_EQ(sentTo("/api/chat/messages/" + partner).back().query,
+            QStringLiteral("limit=200&beforeMessageId=") + QString::number(ids[250]));
+
+  scrollToTop(screen);
+  ASSERT_TRUE(waitUntil([&] { return screen->messages().size() == 450 && !screen->isLoadingMore(); }));
+  EXPECT_FALSE(screen->hasMoreMessages());
+  EXPECT_EQ(*screen->messages().front()->messageId, ids.front());
+  EXPECT_EQ(*screen->messages().back()->messageId, ids.back());
+
+  // Nothing more is asked for once the first message is in.
+  const int pages = pagesSent();
+  scrollToTop(screen);
+  QTest::qWait(50);
+  EXPECT_EQ(pagesSent(), pages);
+}
+
+TEST_F(ChatLoading, APageThatFailsIsLoggedAndTriedAgainOnTheNextScroll) {
+  seed(250);
+  ChatDetailScreen* screen = openLoaded();
+  backend().injectFault("/api/chat/messages/*", fake::Fault::answer(500));
+  scrollToTop(screen);
+  ASSERT_TRUE(waitUntil([&] { return pagesSent() == 1 && !screen->isLoadingMore(); }));
+  EXPECT_EQ(screen->messages().size(), 200);
+  EXPECT_TRUE(screen->hasMoreMessages());
+  EXPECT_TRUE(notices.isEmpty());
+  QScrollBar* bar = screen->view()->list()->verticalScrollBar();
+  bar->setValue(bar->minimum() + 150);
+  scrollToTop(screen);
+  ASSERT_TRUE(waitUntil([&] { return screen->messages().size() == 250; }));
+}
+
+TEST_F(ChatLoading, AFailedReloadKeepsTheMessagesShownAndSaysSo) {
+  seed(5);
+  ChatDetailScreen* screen = openLoaded();
+  backend().injectFault("/api/chat/messages/*", fake::Fault::answer(500));
+  startDetached(screen->loadMessages(), "reload");
+  finishLoad(screen);
+  EXPECT_EQ(notices, (QList<Notice>{failure("Error loading messages")}));
+  EXPECT_EQ(screen->messages().size(), 5);
+  EXPECT_EQ(screen->view()->area(), ChatDetailView::Area::List);
+}
+
+TEST_F(ChatLoading, ClosingEmptiesTheHubForEveryListener) {
+  seed(2);
+  ChatDetailScreen* screen = openLoaded();
+  (void)screen;
+  QList<int> sizes;
+  QObject::connect(&ChatStreamService::instance(), &ChatStreamService::stream, navigator,
+                   [&](const MessageList& list) { sizes.append(static_cast<int>(list.size())); });
+  navigator->pop();
+  deliver();
+  EXPECT_EQ(sizes, QList<int>{0});
+  EXPECT_EQ(ChatStreamService::instance().activeChatId(), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChatLoading, TheNamedRouteOpensTheChatOfItsArgumentByItsType) {
+  Navigator routes;
+  addRoutes(routes);
+  routes.resize(800, 900);
+  routes.show();
+  chatModel group{
+      .chatId = QStringLiteral("g-1"), .title = QStringLiteral("Trip"), .chatType = QStringLiteral("GROUP")};
+  routes.pushNamed(QStringLiteral("/user_chat"), {{QStringLiteral("chat"), QVariant::fromValue(group)}});
+  auto* screen = qobject_cast<ChatDetailScreen*>(routes.topPage());
+  ASSERT_NE(screen, nullptr);
+  EXPECT_EQ(screen->chat(), group);
+  EXPECT_EQ(screen->chatType(), ChatType::GROUP);
+  ASSERT_TRUE(waitUntil([this] { return !sentTo("/api/group/messages/g-1").empty(); }));
+  routes.pop();
+  clock.advance(std::chrono::milliseconds(800));
+  finishRequestsUnderWay();
+}
+
+}  // namespace

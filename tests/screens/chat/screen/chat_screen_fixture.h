@@ -1,0 +1,166 @@
+#pragma once
+
+// A conversation on a shown navigator against the fake backend: the signed-in
+// user, the person on the other side, seeded messages, and the steps a
+// person takes (typing, Enter, clicks on the bars) with the notices read back.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextDocument>
+
+#include "chat/chat_detail_screen.h"
+#include "chat/input/chat_input_widget.h"
+#include "hub/chat_stream_service.h"
+#include "look/notice_kind.h"
+#include "look/root_appearance.h"
+#include "support/await.h"
+#include "support/client_test.h"
+#include "support/manual_clock.h"
+#include "widgets/snack_bar.h"
+#include "widgets/snack_bar_view.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+struct Notice {
+  QString text;
+  QColor colour;
+  bool operator==(const Notice&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Notice& notice) {
+    return out << notice.text.toStdString() << " (" << notice.colour.name().toStdString() << ")";
+  }
+};
+
+inline Notice failure(const QString& text) { return {text, noticeColour(NoticeKind::Failure)}; }
+inline Notice success(const QString& text) { return {text, noticeColour(NoticeKind::Success)}; }
+inline Notice warning(const QString& text) { return {text, noticeColour(NoticeKind::Warning)}; }
+
+class ChatScreenTest : public ClientTest {
+ protected:
+  void SetUp() override {
+    ClientTest::SetUp();
+    RootAppearance::instance().apply(false, 1.0);
+    me = signIn();
+    fake::User other;
+    other.firstName = QStringLiteral("Meera");
+    other.lastName = QStringLiteral("Iyer");
+    other.mobileNo = QStringLiteral("9123456780");
+    other.countryCode = QStringLiteral("+91");
+    partner = state().users.add(other).id;
+    navigator->resize(800, 900);
+    navigator->show();
+  }
+  void TearDown() override {
+    while (navigator->depth() > 0 && navigator->topPage()) {
+      if (navigator->depth() == 1 && !navigator->isDialogOnTop()) break;
+      navigator->pop();
+    }
+    QCoreApplication::processEvents();
+    finishRequestsUnderWay();
+    ClientTest::TearDown();
+  }
+
+  // `count` messages between the user and the partner, the partner's first,
+  // a minute apart, ending an hour ago; returns their ids, oldest first.
+  QList<qint64> seed(int count, const QString& text = QStringLiteral("Message %1")) {
+    QList<qint64> ids;
+    const qint64 end = QDateTime::currentMSecsSinceEpoch() - 3'600'000;
+    for (int i = 0; i < count; ++i) {
+      fake::Message message;
+      message.senderId = i % 2 == 0 ? partner : me;
+      message.receiverId = i % 2 == 0 ? me : partner;
+      message.text = text.arg(i + 1);
+      message.sentMs = end - (count - 1 - i) * 60'000;
+      ids.append(state().messages.append(message).id);
+    }
+    return ids;
+  }
+
+  chatModel partnerChat() const {
+    return chatModel{.chatId = partner, .title = QStringLiteral("Meera Iyer"), .chatType = QStringLiteral("USER")};
+  }
+
+  // Opens the conversation with the partner; its notices are recorded (the
+  // window is wider than 768, so they go to the callback) unless `ownArea`.
+  ChatDetailScreen* open(bool ownArea = false, std::optional<chatModel> chat = std::nullopt,
+                         ChatType type = ChatType::USER) {
+    ChatDetailCallbacks callbacks;
+    callbacks.onMessageSent = [this] { ++messagesSent; };
+    if (!ownArea)
+      callbacks.onShowSnackbar = [this](const QString& text, const QColor& colour) { notices.append({text, colour}); };
+    auto* screen = new ChatDetailScreen(chat.value_or(partnerChat()), type, callbacks);
+    navigator->push(screen, QStringLiteral("/user_chat"));
+    return screen;
+  }
+  ChatDetailScreen* openLoaded(bool ownArea = false) {
+    ChatDetailScreen* screen = open(ownArea);
+    finishLoad(screen);
+    return screen;
+  }
+
+  // The full loads of the partner's conversation sent so far.
+  int fullLoadsSent() {
+    int count = 0;
+    for (const fake::RecordedRequest& request : backend().requests())
+      if (request.path.startsWith(QStringLiteral("/api/chat/messages/")) &&
+          request.queryValue(QStringLiteral("limit")) == QLatin1String("200") &&
+          request.queryValue(QStringLiteral("beforeMessageId")).isNull())
+        ++count;
+    return count;
+  }
+
+  // Lets the next full load end: it is sent, its 800 ms pass, its answer is
+  // in, and the hub has handed the list back.
+  void finishLoad(ChatDetailScreen* screen) {
+    ASSERT_TRUE(waitUntil([&] { return fullLoadsSent() > m_loadsFinished; })) << "no full load was sent";
+    ++m_loadsFinished;
+    clock.advance(std::chrono::milliseconds(800));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading(); }));
+    deliver();
+  }
+  // Lets the hub hand over what it emitted.
+  static void deliver() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+
+  static void typeText(ChatDetailScreen* screen, const QString& text) {
+    QPlainTextEdit* field = screen->findChild<ChatInputWidget*>()->field();
+    field->setFocus();
+    QTest::keyClicks(field, text);
+  }
+  static void pressEnter(ChatDetailScreen* screen, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(screen->findChild<ChatInputWidget*>()->field(), Qt::Key_Return, modifiers);
+  }
+  static QString composeText(ChatDetailScreen* screen) { return screen->messageText()->toPlainText(); }
+
+  static QStringList texts(const MessageList& messages) {
+    QStringList list;
+    for (const MessagePtr& message : messages) list.append(message->messageText().value_or(QString()));
+    return list;
+  }
+
+  // The requests to `path` with their bodies.
+  QList<QByteArray> bodiesTo(const QString& path) {
+    QList<QByteArray> bodies;
+    for (const fake::RecordedRequest& request : sentTo(path)) bodies.append(request.body);
+    return bodies;
+  }
+
+  // The notice shown in the screen's own area, or "".
+  QString ownNotice() const {
+    auto* shown = qobject_cast<SnackBarView*>(SnackBarMessenger::of(navigator->topPage())->current());
+    return shown ? shown->notice().message : QString();
+  }
+
+  ManualClock clock;
+  QString me;
+  QString partner;
+  QList<Notice> notices;
+  int messagesSent = 0;
+
+ private:
+  int m_loadsFinished = 0;
+};
