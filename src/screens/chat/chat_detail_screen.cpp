@@ -25,6 +25,7 @@
 #include "chat/chat_detail_view.h"
 #include "chat/edit_message_dialog.h"
 #include "chat/hub_ownership.h"
+#include "chat/info/message_info_screen.h"
 #include "chat/input/chat_input_widget.h"
 #include "desktop/clipboard.h"
 #include "lists/message_list_model.h"
@@ -1015,7 +1016,7 @@ void ChatDetailScreen::forwardSelectedMessages() { logLine(QStringLiteral("Forwa
 
 void ChatDetailScreen::openMessageInfo(const MessagePtr& message) {
   if (!message) return;
-  logLine(QStringLiteral("Message information is not available"));
+  ::openMessageInfo(navigator(), *message);
 }
 
 QSet<QString> ChatDetailScreen::loadDownloadedIds() { return {}; }
