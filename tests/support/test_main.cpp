@@ -6,9 +6,11 @@
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Tests never touch the user's own preference file.
+  // Tests never touch the user's own preference file or cached pictures.
   QTemporaryDir dataHome;
+  QTemporaryDir cacheHome;
   if (qEnvironmentVariableIsEmpty("TAVELO_TEST_KEEP_DATA_HOME")) qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+  qputenv("XDG_CACHE_HOME", cacheHome.path().toUtf8());
 
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tavelo Chat"));

@@ -29,6 +29,7 @@
 #include "chat/edit_message_dialog.h"
 #include "chat/forward/message_forwarding.h"
 #include "chat/hub_ownership.h"
+#include "chat/info/message_info_screen.h"
 #include "chat/input/chat_input_widget.h"
 #include "desktop/clipboard.h"
 #include "lists/message_list_model.h"
@@ -1034,7 +1035,7 @@ void ChatDetailScreen::forwardSelectedMessages() {
 
 void ChatDetailScreen::openMessageInfo(const MessagePtr& message) {
   if (!message) return;
-  logLine(QStringLiteral("Message information is not available"));
+  ::openMessageInfo(navigator(), *message);
 }
 
 QSet<QString> ChatDetailScreen::loadDownloadedIds() { return m_downloads->loadDownloadedIds(); }

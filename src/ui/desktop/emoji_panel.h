@@ -12,6 +12,18 @@ struct EmojiPanelLayout {
   int recentLimit = 28;  // recently used emojis kept under the preference "recent"
   QString noRecentsText = QStringLiteral("No Recents");
   QString searchHint = QStringLiteral("Search");
+
+  // The layout for a window `windowWidth` logical pixels wide: 17 columns of
+  // size 32 when it is wider than 768, else 11 of size 28.
+  static EmojiPanelLayout forWindowWidth(int windowWidth) {
+    EmojiPanelLayout layout;
+    const bool wide = windowWidth > 768;
+    layout.columns = wide ? 17 : 11;
+    layout.emojiSize = wide ? 32 : 28;
+    return layout;
+  }
+  // The panel's height there: 320 when wider than 768, else width × 250 / 375.
+  static int heightForWindowWidth(int windowWidth) { return windowWidth > 768 ? 320 : windowWidth * 250 / 375; }
 };
 
 // The emoji picker shown under the conversation's input bar.

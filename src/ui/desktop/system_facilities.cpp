@@ -1,9 +1,9 @@
 #include "desktop/system_facilities.h"
 
-#include "desktop/basic_emoji_panel.h"
 #include "desktop/clipboard.h"
 #include "desktop/desktop_url_opener.h"
 #include "desktop/dialog_file_picker.h"
+#include "desktop/emoji_picker_panel.h"
 #include "desktop/share_dialog.h"
 #include "platform/keychain_key_store.h"
 #include "platform/local_push_messaging_core.h"
@@ -29,7 +29,7 @@ void registerOnce() {
 
 void registerSystemFacilities() {
   registerOnce<Connectivity, SystemConnectivity>();
-  registerOnce<EmojiPanelProvider, BasicEmojiPanelProvider>();
+  registerOnce<EmojiPanelProvider, EmojiPickerPanelProvider>();
   registerOnce<FilePicker, DialogFilePicker>();
   registerOnce<PushMessagingCore, LocalPushMessagingCore>();
   registerOnce<Permissions, GrantedPermissions>();

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "widgets/network_picture.h"
+#include "services/picture_cache.h"
 
 CircleAvatar::CircleAvatar(int radius, const QColor& background, QWidget* parent)
     : QWidget(parent), m_background(background) {
@@ -16,14 +16,16 @@ void CircleAvatar::setText(const QString& text) {
 }
 
 void CircleAvatar::setPictureUrl(const QString& url) {
-  delete m_loader;
-  m_picture = QImage();
+  delete m_request;
+  m_picture = QPixmap();
   update();
   if (url.isEmpty()) return;
-  m_loader = new NetworkPicture(QUrl(url), this);
-  connect(m_loader, &NetworkPicture::finished, this, [this](const QImage& picture) {
-    m_loader->deleteLater();
+  const qreal ratio = devicePixelRatioF();
+  m_request = PictureCache::instance().request(url, size() * ratio, PictureFit::Cover, this);
+  connect(m_request, &PictureRequest::finished, this, [this, ratio](const QPixmap& picture) {
+    m_request->deleteLater();
     m_picture = picture;
+    m_picture.setDevicePixelRatio(ratio);
     update();
   });
 }
@@ -36,11 +38,9 @@ void CircleAvatar::paintEvent(QPaintEvent*) {
   disc.addEllipse(QRectF(rect()));
   painter.fillPath(disc, m_background);
   if (!m_picture.isNull()) {
-    // The picture covers the disc, cut to its circle.
+    // The picture already covers the disc's square; it is cut to its circle.
     painter.setClipPath(disc);
-    const QSize covered = m_picture.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-    painter.drawImage(QRect(QPoint((width() - covered.width()) / 2, (height() - covered.height()) / 2), covered),
-                      m_picture);
+    painter.drawPixmap(rect(), m_picture);
     return;
   }
   painter.setPen(palette().color(QPalette::WindowText));

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
-class NetworkPicture;
+class PictureRequest;
 
 // A round avatar: a coloured disc showing a picture from a public address when
 // one is given and arrives, else a short text (usually an initial) centred on it.
+// The picture comes from the shared picture cache, scaled once to cover the disc.
 class CircleAvatar : public QWidget {
   Q_OBJECT
  public:
@@ -18,6 +19,7 @@ class CircleAvatar : public QWidget {
   // Starts loading the picture; an empty address means none.
   void setPictureUrl(const QString& url);
   bool hasPicture() const { return !m_picture.isNull(); }
+  const QPixmap& picture() const { return m_picture; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -25,6 +27,6 @@ class CircleAvatar : public QWidget {
  private:
   QColor m_background;
   QString m_text;
-  QImage m_picture;
-  QPointer<NetworkPicture> m_loader;
+  QPixmap m_picture;
+  QPointer<PictureRequest> m_request;
 };

@@ -4,18 +4,19 @@
 
 #include "look/app_icon.h"
 #include "look/app_theme.h"
-#include "widgets/network_picture.h"
+#include "services/picture_cache.h"
 
 CORSImage::CORSImage(const QString& url, double width, double height, QWidget* parent) : QWidget(parent), m_url(url) {
   setFixedSize(qMax(1, qRound(width)), qMax(1, qRound(height)));
-  m_loader = new NetworkPicture(QUrl(url), this);
-  connect(m_loader, &NetworkPicture::finished, this, &CORSImage::onPicture);
+  m_request = PictureCache::instance().request(url, size() * devicePixelRatioF(), PictureFit::Inside, this);
+  connect(m_request, &PictureRequest::finished, this, &CORSImage::onPicture);
 }
 
-void CORSImage::onPicture(const QImage& image) {
-  m_loader->deleteLater();
-  m_image = image;
-  m_state = image.isNull() ? State::Failed : State::Loaded;
+void CORSImage::onPicture(const QPixmap& picture) {
+  m_request->deleteLater();
+  m_picture = picture;
+  m_picture.setDevicePixelRatio(devicePixelRatioF());
+  m_state = picture.isNull() ? State::Failed : State::Loaded;
   update();
   emit stateChanged(m_state);
 }
@@ -29,8 +30,6 @@ void CORSImage::paintEvent(QPaintEvent*) {
     return;
   }
   if (m_state != State::Loaded) return;
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  const QSize fitted = m_image.size().scaled(size(), Qt::KeepAspectRatio);
-  const QRect target(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
-  painter.drawImage(target, m_image);
+  const QSize fitted = m_picture.deviceIndependentSize().toSize();
+  painter.drawPixmap(QPoint((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), m_picture);
 }

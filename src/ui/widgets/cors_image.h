@@ -1,14 +1,15 @@
 #pragma once
 
-#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
-class NetworkPicture;
+class PictureRequest;
 
 // A picture from a public address in a box of a fixed size, always fitted
 // inside the box with its aspect kept. While it loads the box stays empty;
 // when loading fails the box shows a light grey fill with a broken-picture icon.
+// The picture comes from the shared picture cache, scaled once to fit the box.
 class CORSImage : public QWidget {
   Q_OBJECT
  public:
@@ -18,7 +19,8 @@ class CORSImage : public QWidget {
 
   QString url() const { return m_url; }
   State state() const { return m_state; }
-  const QImage& image() const { return m_image; }
+  // The picture as drawn: already fitted to the box.
+  const QPixmap& picture() const { return m_picture; }
 
   QSize sizeHint() const override { return size(); }
 
@@ -30,10 +32,10 @@ class CORSImage : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void onPicture(const QImage& image);
+  void onPicture(const QPixmap& picture);
 
   QString m_url;
   State m_state = State::Loading;
-  QImage m_image;
-  QPointer<NetworkPicture> m_loader;
+  QPixmap m_picture;
+  QPointer<PictureRequest> m_request;
 };

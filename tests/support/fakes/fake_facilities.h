@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "desktop/basic_emoji_panel.h"
+#include "desktop/emoji_picker_panel.h"
 #include "support/fakes/fake_clipboard.h"
 #include "support/fakes/fake_connectivity.h"
 #include "support/fakes/fake_device_information.h"
@@ -43,7 +43,7 @@ Fake* registerFake() {
 }  // namespace fakes_detail
 
 // Empties the registry and registers a fake of every platform facility (the
-// stand-in emoji panel for the emoji picker).
+// real emoji picker, which needs no fake).
 inline FakeFacilities registerFakeFacilities() {
   using namespace fakes_detail;
   ServiceRegistry::instance().clear();
@@ -58,6 +58,6 @@ inline FakeFacilities registerFakeFacilities() {
                        registerFake<platform::StandardFolders, FakeStandardFolders>(),
                        registerFake<platform::ProcessRunner, FakeProcessRunner>(),
                        registerFake<platform::ProtectedKeyStore, FakeKeyStore>()};
-  ServiceRegistry::instance().put<platform::EmojiPanelProvider>(std::make_unique<platform::BasicEmojiPanelProvider>());
+  ServiceRegistry::instance().put<platform::EmojiPanelProvider>(std::make_unique<platform::EmojiPickerPanelProvider>());
   return fakes;
 }

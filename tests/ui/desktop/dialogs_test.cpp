@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "desktop/basic_emoji_panel.h"
 #include "desktop/dialog_file_picker.h"
 #include "desktop/share_dialog.h"
 #include "support/await.h"
@@ -129,21 +128,6 @@ TEST(ShareSheet, SavesAFileWhereTheUserChooses) {
   static_cast<QDialog*>(saveDialog)->accept();
   EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Success);
   EXPECT_EQ(contentsOf(target), "jpeg bytes");
-}
-
-TEST(EmojiPanel, TheStandInSendsChosenEmojisAndBackspace) {
-  platform::BasicEmojiPanelProvider provider;
-  QWidget window;
-  platform::EmojiPanel* panel = provider.createPanel({}, &window);
-  QSignalSpy chosen(panel, &platform::EmojiPanel::emojiSelected);
-  QSignalSpy backspace(panel, &platform::EmojiPanel::backspacePressed);
-  const QList<QToolButton*> buttons = panel->findChildren<QToolButton*>();
-  ASSERT_GT(buttons.size(), 2);
-  buttons.first()->click();
-  panel->findChild<QToolButton*>("emojiBackspace")->click();
-  ASSERT_EQ(chosen.size(), 1);
-  EXPECT_EQ(chosen.first().first().toString(), buttons.first()->text());
-  EXPECT_EQ(backspace.size(), 1);
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ TEST(CORSImageTest, APictureIsShownWholeInsideItsBox) {
   ASSERT_TRUE(waitUntil([&] { return settled(image); }));
   ASSERT_EQ(image.state(), CORSImage::State::Loaded);
   EXPECT_EQ(image.size(), QSize(48, 48));
-  EXPECT_EQ(image.image().size(), QSize(200, 100));
+  // Scaled once, to the box, by the picture cache.
+  EXPECT_EQ(image.picture().size(), QSize(48, 24));
   // 2:1 fitted into 48 × 48 leaves 12 pixels above and below.
   EXPECT_EQ(pixelAt(image, QPoint(24, 24)), QColor(Qt::red));
   EXPECT_EQ(pixelAt(image, QPoint(24, 5)).alpha(), 0);
