@@ -18,8 +18,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kNumber = QStringLiteral("9876543210");
-
 class HomeJourneyTest : public SignInJourney {
  protected:
   // A user who wrote to `userId` `minutesAgo`.

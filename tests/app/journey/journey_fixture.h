@@ -20,6 +20,9 @@
 #include "widgets/busy_button.h"
 #include "widgets/code_field.h"
 
+// The mobile number the journeys sign in with.
+inline const QString kNumber = QStringLiteral("9876543210");
+
 class SignInJourney : public StartupTest {
  protected:
   void SetUp() override {

@@ -21,7 +21,6 @@ using sign_in_steps::type;
 
 namespace {
 
-const QString kNumber = QStringLiteral("9876543210");
 const QString kPushToken = QStringLiteral("push-token-of-this-computer");
 const QByteArray kDeviceId = "0123456789abcdef0123456789abcdef";
 const QByteArray kDescriptor = R"({"deviceId":")" + kDeviceId +

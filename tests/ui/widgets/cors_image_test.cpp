@@ -14,8 +14,6 @@ namespace {
 
 bool settled(const CORSImage& image) { return image.state() != CORSImage::State::Loading; }
 
-int openReplies() { return static_cast<int>(httpClient().findChildren<QNetworkReply*>().size()); }
-
 // What the widget itself paints, on a transparent ground.
 QImage painted(CORSImage& image) {
   QImage canvas(image.size(), QImage::Format_ARGB32);

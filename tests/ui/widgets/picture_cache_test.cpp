@@ -14,8 +14,6 @@
 
 namespace {
 
-int openReplies() { return static_cast<int>(httpClient().findChildren<QNetworkReply*>().size()); }
-
 // A picture whose left half is red and right half blue, so a crop shows.
 QByteArray halves(QSize size) {
   QImage image(size, QImage::Format_ARGB32);

@@ -2,10 +2,14 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
+
+#include "support/http.h"
 
 // A tiny HTTP server on 127.0.0.1 for picture downloads: answers every request
 // with one fixed status and body, or holds the connection without answering.
@@ -37,3 +41,6 @@ class PictureServer : public QTcpServer {
   int m_requests = 0;
   QList<QPointer<QTcpSocket>> m_held;
 };
+
+// How many replies of the one HTTP client are still open.
+inline int openReplies() { return static_cast<int>(httpClient().findChildren<QNetworkReply*>().size()); }

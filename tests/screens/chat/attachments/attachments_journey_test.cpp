@@ -61,7 +61,8 @@ TEST_F(AttachmentsJourney, AttachADocumentWithACaptionThenDownloadItTwiceAndShar
   QTest::mouseClick(preview->captionBar()->sendButton(), Qt::LeftButton);
 
   ASSERT_TRUE(waitUntil([&] { return navigator->topPage() == screen; }));
-  EXPECT_EQ(composeText(screen), "");
+  // The preview hands the compose field back once its page has closed.
+  EXPECT_TRUE(waitUntil([&] { return composeText(screen).isEmpty(); })) << composeText(screen).toStdString();
   const auto uploads = sentTo("/api/message/send-file");
   ASSERT_EQ(uploads.size(), 1u);
   const fake::MultipartForm form = fake::MultipartForm::read(uploads[0]);
