@@ -1005,8 +1005,10 @@ void ChatDetailScreen::shareTexts(const QString& text) {
   if (!sheet) return;
   startDetached(
       [](platform::ShareSheet* target, QString shared, QWidget* parent) -> QCoro::Task<> {
-        co_await target->share(
-            platform::ShareRequest{.text = shared, .subject = QStringLiteral("Shared Messages"), .files = {}}, parent);
+        platform::ShareRequest request;
+        request.text = std::move(shared);
+        request.subject = QStringLiteral("Shared Messages");
+        co_await target->share(std::move(request), parent);
       }(sheet, text, this),
       QStringLiteral("share"));
 }
