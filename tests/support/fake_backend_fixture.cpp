@@ -1,7 +1,10 @@
 #include "support/fake_backend_fixture.h"
 
+#include <QNetworkAccessManager>
+
 #include "config/app_config.h"
 #include "support/clock.h"
+#include "support/http.h"
 #include "support/tls_trust.h"
 
 const fake::CertificateFiles& trustedTestCertificates() {
@@ -12,6 +15,18 @@ const fake::CertificateFiles& trustedTestCertificates() {
     return made;
   }();
   return files;
+}
+
+DistrustedTestAuthority::DistrustedTestAuthority() : m_trusting(QSslConfiguration::defaultConfiguration()) {
+  QSslConfiguration systemOnly = m_trusting;
+  systemOnly.setCaCertificates(QSslConfiguration::systemCaCertificates());
+  QSslConfiguration::setDefaultConfiguration(systemOnly);
+  httpClient().clearConnectionCache();
+}
+
+DistrustedTestAuthority::~DistrustedTestAuthority() {
+  QSslConfiguration::setDefaultConfiguration(m_trusting);
+  httpClient().clearConnectionCache();
 }
 
 void FakeBackendTest::SetUp() {

@@ -10,12 +10,14 @@ QString spelling(FailureWord word) {
     case FailureWord::SocketException: return QStringLiteral("SocketException");
     case FailureWord::NoInternetConnection: return QStringLiteral("No internet connection");
     case FailureWord::TimeoutException: return QStringLiteral("TimeoutException");
+    case FailureWord::HandshakeException: return QStringLiteral("HandshakeException");
   }
   return {};
 }
 
 bool shows(const FailureReport& failure, FailureWord word) {
   if (word == FailureWord::TimeoutException && failure.kind == FailureKind::TimedOut) return true;
+  if (word == FailureWord::HandshakeException && failure.kind == FailureKind::Insecure) return true;
   return failure.text.contains(spelling(word));
 }
 

@@ -17,15 +17,22 @@ enum class FailureWord {
   SocketException,       // "SocketException"
   NoInternetConnection,  // "No internet connection"
   TimeoutException,      // "TimeoutException"
+  HandshakeException,    // "HandshakeException": no secure connection to the service
 };
 
 namespace failure_words {
+
+// What the screens say when no secure connection could be made: not "No
+// internet connection", since the network is there and retrying elsewhere
+// or later is what helps.
+inline constexpr const char* kSecureConnectionFailed =
+    "Could not connect securely to the server. Please try again later.";
 
 // The word as it appears in a failure's text.
 QString spelling(FailureWord word);
 
 // Whether the failure shows `word`: its text contains it, or, for
-// "TimeoutException", it is a transfer that ran past its time limit.
+// "TimeoutException" and "HandshakeException", it is of that kind.
 bool shows(const FailureReport& failure, FailureWord word);
 
 // One row of a screen's table: the message for a failure that shows `word`.

@@ -62,6 +62,7 @@ QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chr
     const bool stalled =
         reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError;
     answer.timedOut = abortedByLimit || stalled;
+    answer.insecure = reply->error() == QNetworkReply::SslHandshakeFailedError;
     answer.networkError = answer.timedOut ? QStringLiteral("the request timed out") : reply->errorString();
   }
   reply->deleteLater();
@@ -72,5 +73,9 @@ void requireAnswered(const HttpAnswer& answer) {
   if (answer.tooLarge)
     throw MessageException(QStringLiteral("The answer was too large to read (") + answer.networkError +
                            QLatin1Char(')'));
-  if (!answer.answered()) throw NetworkFailure(answer.networkError, answer.timedOut);
+  if (answer.answered()) return;
+  const FailureKind kind = answer.timedOut   ? FailureKind::TimedOut
+                           : answer.insecure ? FailureKind::Insecure
+                                             : FailureKind::Offline;
+  throw NetworkFailure(answer.networkError, kind);
 }

@@ -15,6 +15,7 @@ struct HttpAnswer {
   QString body;               // decoded by the answer's character set
   QString networkError;       // why no answer arrived
   bool timedOut = false;
+  bool insecure = false;  // no secure connection could be made (a refused certificate, a failed handshake)
   bool tooLarge = false;  // the answer went past kLargestAnswer and was cut off
 
   bool answered() const { return status.has_value(); }
@@ -35,6 +36,7 @@ QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chr
                                     qint64 largest = kLargestAnswer);
 
 // Raises a NetworkFailure when no HTTP answer arrived: of the kind TimedOut
-// when its time limit stopped the transfer, else Offline; an answer cut off
-// for its size raises a failure that says so.
+// when its time limit stopped the transfer, Insecure when no secure connection
+// could be made, else Offline; an answer cut off for its size raises a failure
+// that says so.
 void requireAnswered(const HttpAnswer& answer);

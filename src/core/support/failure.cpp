@@ -1,5 +1,13 @@
 #include "support/failure.h"
 
+QString NetworkFailure::textFor(const QString& networkError, FailureKind kind) {
+  switch (kind) {
+    case FailureKind::TimedOut: return QStringLiteral("TimeoutException: ") + networkError;
+    case FailureKind::Insecure: return QStringLiteral("HandshakeException: ") + networkError;
+    default: return QStringLiteral("ClientException with SocketException: ") + networkError;
+  }
+}
+
 QString failureText(const std::exception& error) { return failureReport(error).text; }
 
 QString currentFailureText() { return currentFailureReport().text; }

@@ -10,6 +10,7 @@
 enum class FailureKind {
   Offline,       // no connection: refused before sending, or the connection failed or dropped
   TimedOut,      // the transfer ran past its time limit
+  Insecure,      // no secure connection: the certificate was refused or the handshake failed
   Unauthorised,  // a 401 that the renewal could not cure: the session has ended
   Server,        // the service answered with a status outside 200 to 299
   Other,         // anything else (an unreadable answer, a local fault)
@@ -50,15 +51,16 @@ class JsonTypeError : public Failure {
   explicit JsonTypeError(const QString& detail) : Failure(QStringLiteral("type error: ") + detail) {}
 };
 
-// No HTTP answer arrived (refused or dropped connection, failed handshake, or
-// a transfer stopped by its time limit). The sign-in screens recognise these
-// by the words "SocketException" and "TimeoutException" in the text.
+// No HTTP answer arrived: the connection was refused or dropped (Offline), the
+// transfer was stopped by its time limit (TimedOut), or no secure connection
+// could be made (Insecure). The sign-in screens recognise these by the words
+// "SocketException", "TimeoutException" and "HandshakeException" in the text.
 class NetworkFailure : public Failure {
  public:
-  explicit NetworkFailure(const QString& networkError, bool timedOut = false)
-      : Failure(timedOut ? QStringLiteral("TimeoutException: ") + networkError
-                         : QStringLiteral("ClientException with SocketException: ") + networkError,
-                timedOut ? FailureKind::TimedOut : FailureKind::Offline) {}
+  NetworkFailure(const QString& networkError, FailureKind kind) : Failure(textFor(networkError, kind), kind) {}
+
+ private:
+  static QString textFor(const QString& networkError, FailureKind kind);
 };
 
 // A caught failure as callers judge it: its kind and its text form.

@@ -37,6 +37,7 @@ constexpr int kPickerWidth = 300;
 constexpr failure_words::Row kFailureMessages[] = {
     {FailureWord::Status401, "Session expired. Please login again."},
     {FailureWord::Status500, "Server error. Please try again later."},
+    {FailureWord::HandshakeException, failure_words::kSecureConnectionFailed},
     {FailureWord::SocketException, "No internet connection"},
 };
 

@@ -13,6 +13,7 @@ constexpr failure_words::Row kRows[] = {
     {FailureWord::Status401, kSessionExpired},
     {FailureWord::SessionExpired, kSessionExpired},
     {FailureWord::Status500, "Server error or invalid Otp. Please try again later."},
+    {FailureWord::HandshakeException, failure_words::kSecureConnectionFailed},
     {FailureWord::SocketException, kOffline},
     {FailureWord::NoInternetConnection, kOffline},
     {FailureWord::TimeoutException, "Request timeout. Please try again."},

@@ -31,14 +31,15 @@ class ApiClientTest : public ClientTest {
   QString url(const QString& path) const { return config::backendBaseUrl() + path; }
 
   // The failure text `task` raises, or "" when it raises nothing.
-  static QString failureOf(QCoro::Task<QJsonValue> task) {
+  static FailureReport failureReportOf(QCoro::Task<QJsonValue> task) {
     try {
       awaitTask(std::move(task));
     } catch (const std::exception& error) {
-      return failureText(error);
+      return failureReport(error);
     }
     return {};
   }
+  static QString failureOf(QCoro::Task<QJsonValue> task) { return failureReportOf(std::move(task)).text; }
 
   QString writeFile(const QString& name, const QByteArray& bytes) {
     const QString path = m_files.filePath(name);
@@ -134,6 +135,16 @@ TEST_F(ApiClientTest, ADroppedConnectionIsANetworkFailure) {
   // Qt sends a request once more by itself when its connection drops, so every attempt is dropped.
   backend().injectFault(kChats, Fault::dropConnection().always());
   EXPECT_TRUE(failureOf(ApiClient::callApi("GET", url(kChats), true)).contains(QStringLiteral("SocketException")));
+}
+
+TEST_F(ApiClientTest, ARefusedCertificateIsAnInsecureFailureAndNoOfflineOne) {
+  signIn();
+  const DistrustedTestAuthority distrust;
+  const FailureReport failure = failureReportOf(ApiClient::callApi("GET", url(kChats), true));
+  EXPECT_EQ(failure.kind, FailureKind::Insecure);
+  EXPECT_TRUE(failure.text.startsWith(QStringLiteral("HandshakeException: "))) << failure.text.toStdString();
+  EXPECT_FALSE(failure.text.contains(QStringLiteral("SocketException")));
+  EXPECT_TRUE(backend().requestsTo(kChats).empty());
 }
 
 TEST_F(ApiClientTest, ConcurrentExpiredRequestsShareOneRenewalAndRetryWithTheNewToken) {

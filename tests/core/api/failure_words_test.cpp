@@ -7,10 +7,9 @@
 namespace {
 
 constexpr failure_words::Row kTable[] = {
-    {FailureWord::Status401, "expired"},
-    {FailureWord::Status500, "server"},
-    {FailureWord::SocketException, "offline"},
-    {FailureWord::TimeoutException, "slow"},
+    {FailureWord::Status401, "expired"},           {FailureWord::Status500, "server"},
+    {FailureWord::SocketException, "offline"},     {FailureWord::TimeoutException, "slow"},
+    {FailureWord::HandshakeException, "insecure"},
 };
 
 }  // namespace
@@ -32,6 +31,9 @@ TEST(FailureWordsTest, TheFirstRowWhoseWordTheFailureShowsDecides) {
       {FailureKind::TimedOut, "TimeoutException: the request timed out", "slow"},
       {FailureKind::TimedOut, "the request timed out", "slow"},
       {FailureKind::Other, "TimeoutException after 0:00:30", "slow"},
+      // A refused certificate is no offline failure, whatever its text says.
+      {FailureKind::Insecure, "HandshakeException: The host name did not match", "insecure"},
+      {FailureKind::Insecure, "SSL handshake failed", "insecure"},
       {FailureKind::Other, "", std::nullopt},
       // Words are matched as written: case counts.
       {FailureKind::Other, "type error: timeoutexception", std::nullopt},

@@ -243,11 +243,13 @@ TEST_F(TokenManagerTest, AStartUpRenewalThatDoesNotGetThroughKeepsTheSession) {
     const char* what;
     fake::Fault fault;
     const char* reason;
+    bool untrusted = false;  // the service's certificate is refused
   };
   const Case cases[] = {
       {"a server error", fake::Fault::answer(503), " Token refresh failed: status 503"},
       {"a dropped connection", fake::Fault::dropConnection().always(), " Token refresh failed: no answer ("},
       {"a malformed answer", fake::Fault::answer(200, "<html>"), " Token refresh failed: the answer is not a JSON"},
+      {"a refused certificate", fake::Fault::answer(200), " Token refresh failed: no answer (", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -256,7 +258,10 @@ TEST_F(TokenManagerTest, AStartUpRenewalThatDoesNotGetThroughKeepsTheSession) {
     backend().clearFaults();
     backend().injectFault(kRenewalPath, c.fault);
     LogCapture log;
+    std::optional<DistrustedTestAuthority> distrust;
+    if (c.untrusted) distrust.emplace();
     EXPECT_FALSE(awaitTask(tokens.autoRefreshTokenOnStartup()));
+    distrust.reset();
     EXPECT_TRUE(log.anyContains(QString::fromUtf8(c.reason)));
     EXPECT_TRUE(log.containsInOrder({"   → Token refresh failed",
                                      "   → Keeping the stored session: the renewal was not refused",

@@ -222,6 +222,7 @@ TEST_F(LoginScreenTest, FailuresShowTheirMessageInARedNoticeAndKeepTheScreen) {
     bool offline;
     const char* message;
     bool thrown;
+    bool untrusted = false;  // the service's certificate is refused
   } cases[] = {
       {"refused number", check, Fault::answer(200, R"({"success":false,"message":"Number blocked"})"), false,
        "Number blocked", false},
@@ -238,6 +239,8 @@ TEST_F(LoginScreenTest, FailuresShowTheirMessageInARedNoticeAndKeepTheScreen) {
        "Something went wrong. Please try again.", true},
       {"dropped connection", check, Fault::dropConnection().always(), false, "No internet connection", true},
       {"offline", check, Fault::answer(200), true, "Something went wrong. Please try again.", true},
+      {"refused certificate", check, Fault::answer(200), false,
+       "Could not connect securely to the server. Please try again later.", true, true},
       {"failed code request", code, Fault::answer(500, R"({"error":"500"})"), false,
        "Server error. Please try again later.", true},
   };
@@ -251,8 +254,11 @@ TEST_F(LoginScreenTest, FailuresShowTheirMessageInARedNoticeAndKeepTheScreen) {
     for (const QString& key : store->keys()) store->remove(key);
     if (!row.offline) backend().injectFault(row.path, row.fault);
     LogCapture log;
+    std::optional<DistrustedTestAuthority> distrust;
+    if (row.untrusted) distrust.emplace();
     tap(screen->generateButton());
     ASSERT_TRUE(waitUntil([this] { return !screen->generateButton()->isBusy(); })) << row.what;
+    distrust.reset();
     EXPECT_EQ(notices(), QStringList{QString::fromUtf8(row.message)}) << row.what;
     EXPECT_EQ(navigator->topPage(), screen.data()) << row.what;
     EXPECT_EQ(phone()->text(), kNumber) << row.what;
