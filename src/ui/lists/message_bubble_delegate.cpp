@@ -1,206 +1,786 @@
 #include "lists/message_bubble_delegate.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QListView>
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
 
+#include "config/app_config.h"
+#include "lists/bubble_rules.h"
 #include "lists/message_list_model.h"
+#include "lists/message_list_view.h"
+#include "lists/message_row_state.h"
+#include "lists/message_text.h"
+#include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "look/appearance_state.h"
 #include "support/clock.h"
+#include "support/log.h"
+#include "widgets/network_picture.h"
 
 namespace {
 
-constexpr int kSide = 12;     // space between a bubble and the view's edge
-constexpr int kRowGap = 4;    // above and below each bubble
-constexpr int kPadding = 10;  // inside a bubble
-constexpr int kChipGap = 8;
+constexpr double kWideWindow = 768;
+constexpr int kMenuButton = 34;
 constexpr int kQuoteBar = 4;
-constexpr double kRadius = 10;
-
-struct BubbleFonts {
-  QFont text = AppTextStyles::text(15).font;
-  QFont deleted = [] {
-    QFont font = AppTextStyles::text(13).font;
-    font.setItalic(true);
-    return font;
-  }();
-  QFont time = AppTextStyles::text(11).font;
-  QFont edited = [] {
-    QFont font = AppTextStyles::text(9).font;
-    font.setItalic(true);
-    return font;
-  }();
-  QFont quoteSender = AppTextStyles::text(12, QFont::Bold).font;
-  QFont quoteText = AppTextStyles::text(12).font;
-  QFont chip = AppTextStyles::text(16 * 0.7, QFont::Medium).font;
-};
+constexpr int kPictureWidth = 220;
+constexpr int kPictureLoadingHeight = 150;
+constexpr int kFileIcon = 30;
+constexpr int kDownloadMark = 30;
 
 const QString kDeletedText = QStringLiteral("This message was deleted");
+const QString kEmojiFamily = QStringLiteral("Noto Color Emoji");
 
-QString replySender(const QModelIndex& index) {
-  const QString name = index.data(MessageListModel::ReplySenderRole).toString();
-  return name.isEmpty() ? QStringLiteral("Unknown") : name;
+QColor argb(quint32 value) { return QColor::fromRgba(value); }
+
+// Fonts are asked for many times per row; making one reads the whole theme.
+// Kept per size, weight, slant and the root's scale and brightness.
+QFont fontOf(double size, int weight = QFont::Normal, bool italic = false) {
+  static QHash<QString, QFont> made;
+  const QString key = QStringLiteral("%1/%2/%3/%4/%5")
+                          .arg(size)
+                          .arg(weight)
+                          .arg(italic)
+                          .arg(AppearanceState::textScale())
+                          .arg(AppearanceState::isDark());
+  if (auto kept = made.constFind(key); kept != made.cend()) return *kept;
+  QFont font = AppTextStyles::text(size, weight).font;
+  font.setItalic(italic);
+  if (made.size() > 500) made.clear();
+  made.insert(key, font);
+  return font;
+}
+
+// A text that lays out as one line of one face, whose height is then that of
+// any line of its font: no line break, emphasis, link, emoji or other script.
+bool isPlainLine(const QString& text) {
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 || c.unicode() >= 0x250 || c == QLatin1Char('*') || c == QLatin1Char('_')) return false;
+  return !text.contains(QLatin1String("http"));
+}
+
+// Everything a row's look depends on besides the message: the window and the
+// user's sizes, the theme, and the conversation's state of the row.
+struct RowInputs {
+  MessagePtr message;
+  bool mine = false;
+  bool deleted = false;
+  bool selected = false;
+  bool highlighted = false;
+  bool expanded = false;
+  bool downloaded = false;
+  bool group = false;
+  bool dark = false;
+  bool chip = false;
+  double scale = 1;        // the user's font scale
+  double heightScale = 1;  // the window's height / 812
+  int windowWidth = 0;
+  bool wide = false;
+};
+
+RowInputs inputsOf(const QListView* view, const MessageListView* messages, const QModelIndex& index) {
+  RowInputs in;
+  const MessageListModel* model = messages ? messages->messageModel() : nullptr;
+  if (model && index.row() < model->rowCount()) in.message = model->messageAt(index.row());
+  in.mine = index.data(MessageListModel::MineRole).toBool();
+  in.deleted = index.data(MessageListModel::DeletedRole).toBool();
+  in.chip = index.data(MessageListModel::DateSeparatorDayRole).isValid();
+  const QVariant id = index.data(MessageListModel::MessageIdRole);
+  if (const MessageRowState* state = messages ? messages->rowState() : nullptr; state && id.isValid()) {
+    const qint64 messageId = id.toLongLong();
+    in.selected = state->isSelected(messageId);
+    in.highlighted = state->isHighlighted(messageId);
+    in.expanded = state->isExpanded(messageId);
+    in.downloaded = state->isDownloaded(messageId);
+  }
+  in.group = messages && messages->chatType() == ChatType::GROUP;
+  in.dark = AppearanceState::isDark();
+  in.scale = AppearanceState::textScale();
+  const QWidget* window = view->window();
+  in.windowWidth = window->width();
+  in.wide = in.windowWidth > kWideWindow;
+  in.heightScale = std::max(0.5, window->height() / 812.0);
+  return in;
+}
+
+QString shownTextOf(const RowInputs& in) {
+  return in.message ? in.message->messageText().value_or(QString()) : QString();
+}
+
+bool isReply(const messageModel& m) {
+  return m.replyToMessageId.has_value() || !m.replyToSenderName.value_or(QString()).isEmpty();
+}
+
+bool showsPicture(const RowInputs& in) {
+  return !in.deleted && in.message && in.message->messageType.value_or(QString()).toUpper() == QLatin1String("IMAGE");
+}
+
+QString fileNameOf(const messageModel& m) {
+  return m.fileName && !m.fileName->isEmpty() ? *m.fileName : QStringLiteral("Document");
+}
+
+// `text` in at most two lines of `width`, the second cut with an ellipsis.
+QStringList twoLines(const QString& text, const QFont& font, int width) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QStringList lines;
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(width);
+    if (lines.size() == 1) {
+      lines << QFontMetrics(font).elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+      break;
+    }
+    lines << text.mid(line.textStart(), line.textLength()).trimmed();
+  }
+  layout.endLayout();
+  return lines;
+}
+
+QFont deletedFont(int windowWidth) {
+  return fontOf(13 * bubble_rules::windowTextFactor(windowWidth), QFont::Normal, true);
+}
+
+// The height of one line of `font` laid out under the bubble's line height.
+qreal lineHeightOf(const QFont& font) {
+  static QHash<QString, qreal> heights;
+  const QString key = font.key();
+  if (auto kept = heights.constFind(key); kept != heights.cend()) return *kept;
+  QTextDocument document;
+  document.setDocumentMargin(0);
+  document.setDefaultFont(font);
+  QTextCursor cursor(&document);
+  QTextBlockFormat block;
+  block.setLineHeight(130, QTextBlockFormat::ProportionalHeight);
+  cursor.setBlockFormat(block);
+  QTextCharFormat format;
+  format.setFont(font);
+  cursor.insertText(QStringLiteral("Ag"), format);
+  const qreal height = document.size().height();
+  heights.insert(key, height);
+  return height;
+}
+
+// The text as one document of plain runs (never markup), under the bubble's base style.
+std::shared_ptr<QTextDocument> buildDocument(const RowInputs& in, const QString& text) {
+  auto document = std::make_shared<QTextDocument>();
+  document->setUndoRedoEnabled(false);
+  document->setDocumentMargin(0);
+  const QFont base = fontOf(15 * in.scale);
+  document->setDefaultFont(base);
+  QTextCursor cursor(document.get());
+  QTextBlockFormat block;
+  block.setLineHeight(130, QTextBlockFormat::ProportionalHeight);
+  cursor.setBlockFormat(block);
+
+  if (in.deleted) {
+    QTextCharFormat format;
+    format.setFont(deletedFont(in.windowWidth));
+    format.setForeground(QColor(Qt::white));
+    cursor.insertText(kDeletedText, format);
+    return document;
+  }
+
+  const ThemeData theme = AppTheme::current();
+  const message_text::Formatted formatted = message_text::parseMessage(text, in.expanded);
+  const QColor plain =
+      in.dark ? QColor(Qt::white) : (in.selected ? QColor(Qt::black) : AppTheme::withOpacity(Qt::black, 0.87));
+  const QColor link = in.dark ? theme.primary : argb(0xFF1C6BB3);
+  for (const message_text::Span& span : formatted.spans) {
+    QTextCharFormat format;
+    QFont font = base;
+    font.setWeight(span.bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(span.italic);
+    format.setFont(font);
+    const QString piece = formatted.text.mid(span.range.start, span.range.length);
+    if (span.link) {
+      format.setForeground(link);
+      format.setFontUnderline(true);
+      format.setAnchor(true);
+      format.setAnchorHref(piece);
+    } else {
+      format.setForeground(plain);
+    }
+    cursor.insertText(piece, format);
+  }
+  for (const message_text::Range& emoji : message_text::emojiRanges(formatted.text)) {
+    QTextCursor stretch(document.get());
+    stretch.setPosition(emoji.start);
+    stretch.setPosition(emoji.start + emoji.length, QTextCursor::KeepAnchor);
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{kEmojiFamily});
+    stretch.mergeCharFormat(format);
+  }
+  return document;
+}
+
+// The height of the first `lines` lines of `document` as laid out.
+qreal heightOfLines(const QTextDocument& document, int lines) {
+  int seen = 0;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const QTextLayout* layout = block.layout();
+    const qreal top = document.documentLayout()->blockBoundingRect(block).top();
+    for (int i = 0; i < layout->lineCount(); ++i)
+      if (++seen == lines) return top + layout->lineAt(i).rect().bottom();
+  }
+  return document.size().height();
+}
+
+// The width of the name and details column of a file card `cardWidth` wide.
+int fileTextWidth(int cardWidth, bool downloaded) {
+  return std::max(20, cardWidth - 16 - (kFileIcon + 14) - 10 - (downloaded ? 0 : kDownloadMark + 10));
+}
+
+// A rounded rectangle with one square bottom corner and its own bottom-right radius.
+QPainterPath bubblePath(const QRectF& r, double radius, double bottomRight, bool squareLeft, bool squareRight) {
+  const double bl = squareLeft ? 0 : radius;
+  const double br = squareRight ? 0 : bottomRight;
+  QPainterPath path;
+  path.moveTo(r.left() + radius, r.top());
+  path.lineTo(r.right() - radius, r.top());
+  path.arcTo(QRectF(r.right() - 2 * radius, r.top(), 2 * radius, 2 * radius), 90, -90);
+  path.lineTo(r.right(), r.bottom() - br);
+  if (br > 0) path.arcTo(QRectF(r.right() - 2 * br, r.bottom() - 2 * br, 2 * br, 2 * br), 0, -90);
+  path.lineTo(r.left() + bl, r.bottom());
+  if (bl > 0) path.arcTo(QRectF(r.left(), r.bottom() - 2 * bl, 2 * bl, 2 * bl), 270, -90);
+  path.lineTo(r.left(), r.top() + radius);
+  path.arcTo(QRectF(r.left(), r.top(), 2 * radius, 2 * radius), 180, -90);
+  path.closeSubpath();
+  return path;
 }
 
 }  // namespace
 
-MessageBubbleDelegate::MessageBubbleDelegate(QListView* view) : QStyledItemDelegate(view), m_view(view) {}
+struct MessageBubbleDelegate::Layout {
+  RowInputs in;
+  int height = 0;
+  QRect chip;  // the band of the date chip, the row's width
+  QRect bubble;
+  QRect menuButton;
+  QRect sender;
+  QRect quote;
+  QRect file;
+  QRect picture;
+  QRect text;  // the shown part of the text
+  QRect readMore;
+  QRect footer;
+  // The text's document, made when the row is first painted or pointed at;
+  // `documentWidth` is the width it is laid out in.
+  mutable std::shared_ptr<QTextDocument> document;
+  bool hasText = false;
+  int documentWidth = 0;
+  bool collapsible = false;
+  double radius = 10;
+  double bottomRightRadius = 10;
+};
 
-QString MessageBubbleDelegate::formatDateForSeparator(const QDate& day, const QDate& today) {
-  const qint64 days = day.daysTo(today);
-  if (days == 0) return QStringLiteral("TODAY");
-  if (days == 1) return QStringLiteral("YESTERDAY");
-  return QLocale(QLocale::English, QLocale::UnitedStates).toString(day, QStringLiteral("d/MMM/yyyy"));
+QTextDocument* MessageBubbleDelegate::documentOf(const Layout& layout) const {
+  if (!layout.document) {
+    layout.document = buildDocument(layout.in, shownTextOf(layout.in));
+    layout.document->setTextWidth(layout.documentWidth);
+  }
+  return layout.document.get();
 }
 
-MessageBubbleDelegate::Layout MessageBubbleDelegate::layoutFor(const QModelIndex& index, int width) const {
-  const BubbleFonts fonts;
-  Layout layout;
-  int y = kRowGap;
-  if (index.data(MessageListModel::DateSeparatorDayRole).isValid()) {
-    const int height = QFontMetrics(fonts.chip).height() + 8;
-    layout.chip = QRect(0, kChipGap, width, height);
-    y = layout.chip.bottom() + 1 + kChipGap;
+MessageBubbleDelegate::MessageBubbleDelegate(QListView* view)
+    : QStyledItemDelegate(view), m_view(view), m_messageView(qobject_cast<MessageListView*>(view)) {}
+
+MessageBubbleDelegate::~MessageBubbleDelegate() = default;
+
+QString MessageBubbleDelegate::formatDateForSeparator(const QDate& day, const QDate& today) {
+  return bubble_rules::formatDateForSeparator(day, today);
+}
+
+void MessageBubbleDelegate::forgetLayouts() {
+  m_heights.clear();
+  m_layouts.clear();
+}
+
+quint64 MessageBubbleDelegate::keyOf(const QModelIndex& index, int width) const {
+  const RowInputs in = inputsOf(m_view, m_messageView, index);
+  size_t key =
+      qHashMulti(0, width, in.windowWidth, int(in.heightScale * 1000), int(in.scale * 1000), in.mine, in.deleted,
+                 in.selected, in.highlighted, in.expanded, in.downloaded, in.group, in.dark, in.chip);
+  if (in.message) {
+    const messageModel& m = *in.message;
+    key = qHashMulti(key, quintptr(in.message.get()), m.messageId.value_or(-1), m.isModified.value_or(false),
+                     m.replyToMessageId.value_or(-1), m.replyToSenderName.value_or(QString()),
+                     m.replyToMessageText.value_or(QString()), m.replyToMessageType.value_or(QString()),
+                     m.replyToFilePath.value_or(QString()), m.storedMessageText.value_or(QString()));
+  }
+  return quint64(key);
+}
+
+std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::layoutFor(const QModelIndex& index,
+                                                                                      int width) const {
+  const quint64 key = keyOf(index, width);
+  if (auto* kept = m_layouts.object(key)) return *kept;
+  std::shared_ptr<const Layout> layout = buildLayout(index, width);
+  m_layouts.insert(key, new std::shared_ptr<const Layout>(layout));
+  m_heights.insert(key, new int(layout->height));
+  return layout;
+}
+
+std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::buildLayout(const QModelIndex& index,
+                                                                                        int width) const {
+  auto layout = std::make_shared<Layout>();
+  Layout& l = *layout;
+  l.in = inputsOf(m_view, m_messageView, index);
+  const RowInputs& in = l.in;
+  const double s = in.scale;
+  const double wf = bubble_rules::windowTextFactor(in.windowWidth);
+  const int padX = int(std::round(12 * s));
+  const int padY = int(std::round(8 * s));
+  const int gap = int(std::round(4 * s));
+  const int side = in.wide ? 0 : int(std::round(4 * s));
+  const int rowGap = int(std::round(3 * in.heightScale));
+  l.radius = in.wide ? 20 : 10 * s;
+  l.bottomRightRadius = in.wide ? 20 : (in.mine ? 10 * s : 12 * s);
+
+  int y = rowGap;
+  if (in.chip) {
+    const double f = bubble_rules::dateChipFactor(in.windowWidth);
+    const int chipHeight = QFontMetrics(fontOf(16 * f, QFont::Medium)).height() + int(12 * f);
+    l.chip = QRect(0, y + 6, width, chipHeight);
+    y = l.chip.bottom() + 1 + 8;
   }
 
-  const bool deleted = index.data(MessageListModel::DeletedRole).toBool();
-  const bool mine = index.data(MessageListModel::MineRole).toBool();
-  const int maxBubble = int(width * (width > 768 ? 0.6 : 0.75));
-  const int maxContent = std::max(40, maxBubble - 2 * kPadding);
+  const int maxBubble = std::max(80, int(in.windowWidth * (in.wide ? 0.6 : 0.75)));
+  const int maxContent =
+      std::max(40, std::min(maxBubble, width - 2 * side - (in.selected ? kMenuButton + 6 : 0)) - 2 * padX);
+  const messageModel empty;
+  const messageModel& m = in.message ? *in.message : empty;
 
+  // Each part's height and natural width, top to bottom.
   int contentWidth = 0;
   int contentHeight = 0;
-  const bool quoted = !deleted && (index.data(MessageListModel::ReplyToIdRole).isValid() ||
-                                   !index.data(MessageListModel::ReplySenderRole).toString().isEmpty());
-  if (quoted) {
-    const int height = QFontMetrics(fonts.quoteSender).height() + QFontMetrics(fonts.quoteText).height() + 8;
-    layout.quote = QRect(0, 0, maxContent, height);
-    contentWidth = std::min(maxContent, 160);
-    contentHeight = height + 6;
+  const auto place = [&](QRect& part, int naturalWidth, int height) {
+    if (contentHeight > 0) contentHeight += gap;
+    part = QRect(0, contentHeight, std::min(naturalWidth, maxContent), height);
+    contentWidth = std::max(contentWidth, part.width());
+    contentHeight += height;
+  };
+
+  if (in.group && !in.mine) {
+    const QFontMetrics metrics(fontOf(13 * s, QFont::Bold));
+    place(l.sender, metrics.horizontalAdvance(bubble_rules::senderName(m)) + 1, metrics.height());
+  }
+  if (!in.deleted && isReply(m)) {
+    if (in.message)
+      logLine(QStringLiteral("🔍 DEBUG BUBBLE [") + m.messageText().value_or(QString()) + QStringLiteral("]: ID=") +
+              (m.messageId ? QString::number(*m.messageId) : QStringLiteral("null")) + QStringLiteral(", replyToId=") +
+              (m.replyToMessageId ? QString::number(*m.replyToMessageId) : QStringLiteral("null")) +
+              QStringLiteral(", replySender=") + m.replyToSenderName.value_or(QStringLiteral("null")));
+    const QFontMetrics sender(fontOf(12 * s, QFont::Bold));
+    const QFontMetrics line(fontOf(12 * s));
+    const int iconWidth = bubble_rules::quoteIcon(m).isEmpty() ? 0 : 14 + 4;
+    const int natural = kQuoteBar + 8 +
+                        std::max(sender.horizontalAdvance(bubble_rules::quoteSender(m)),
+                                 iconWidth + line.horizontalAdvance(bubble_rules::quoteLine(m))) +
+                        8;
+    place(l.quote, std::max(natural, int(120 * s)), sender.height() + line.height() + 12);
+  }
+  if (!in.deleted && m.hasFile()) {
+    const QFontMetrics name(fontOf(13 * wf));
+    const int lines =
+        name.boundingRect(QRect(0, 0, int(170 * wf), 1000), Qt::TextWordWrap, fileNameOf(m)).height() > name.height()
+            ? 2
+            : 1;
+    const int textHeight = lines * name.height() + (m.fileSize ? name.height() : 0);
+    place(l.file, int(260 * wf), std::max(kFileIcon + 14, textHeight) + 16);
+  }
+  if (showsPicture(in)) place(l.picture, kPictureWidth, kPictureLoadingHeight);
+
+  const QString text = shownTextOf(in);
+  if (!text.isEmpty()) {
+    l.collapsible = !in.deleted && message_text::shouldShowSeeMore(text);
+    l.hasText = true;
+    l.documentWidth = maxContent;
+    const QString shown = in.deleted ? kDeletedText : text;
+    const QFont font = in.deleted ? deletedFont(in.windowWidth) : fontOf(15 * s);
+    const qreal advance = isPlainLine(shown) ? QFontMetricsF(font).horizontalAdvance(shown) : maxContent;
+    if (advance + 3 < maxContent) {
+      // Most texts are one short line: measured without laying a document out.
+      place(l.text, int(std::ceil(advance)) + 3, int(std::ceil(lineHeightOf(font))));
+    } else {
+      // Lines as wide as the widest one wrap the same way as lines of the full
+      // width, so the text takes only what it needs.
+      l.document = buildDocument(in, text);
+      l.document->setTextWidth(maxContent);
+      const int ideal = std::min(maxContent, int(std::ceil(l.document->idealWidth())) + 1);
+      qreal height = l.document->size().height();
+      if (l.collapsible && !in.expanded) height = heightOfLines(*l.document, message_text::kCollapsedLines);
+      place(l.text, ideal, int(std::ceil(height)));
+    }
+    if (l.collapsible) {
+      const QFontMetrics metrics(fontOf(11 * s, QFont::DemiBold));
+      const QString label = in.expanded ? QStringLiteral("Show less") : QStringLiteral("Read more");
+      place(l.readMore, metrics.horizontalAdvance(label) + int(16 * s) + 18, metrics.height() + 8);
+    }
   }
 
-  layout.shownText = deleted ? kDeletedText : index.data(MessageListModel::TextRole).toString();
-  if (!layout.shownText.isEmpty()) {
-    const QFont& font = deleted ? fonts.deleted : fonts.text;
-    const QRect measured =
-        QFontMetrics(font).boundingRect(QRect(0, 0, maxContent, 1 << 20), Qt::TextWordWrap, layout.shownText);
-    layout.text = QRect(0, contentHeight, std::min(maxContent, measured.width()), measured.height());
-    contentWidth = std::max(contentWidth, layout.text.width());
-    contentHeight += measured.height() + 4;
+  {
+    const QFontMetrics time(fontOf(11 * s));
+    int footerWidth = time.horizontalAdvance(index.data(MessageListModel::TimeTextRole).toString());
+    if (m.isModified.value_or(false))
+      footerWidth += QFontMetrics(fontOf(9 * s, QFont::Normal, true)).horizontalAdvance(QStringLiteral("Edited")) + 6;
+    if (in.mine && !in.deleted) footerWidth += 14 + 4;
+    place(l.footer, footerWidth, std::max(time.height(), 14));
   }
 
-  const QString time = index.data(MessageListModel::TimeTextRole).toString();
-  int footerWidth = QFontMetrics(fonts.time).horizontalAdvance(time);
-  if (index.data(MessageListModel::EditedRole).toBool())
-    footerWidth += QFontMetrics(fonts.edited).horizontalAdvance(QStringLiteral("Edited")) + 6;
-  const int footerHeight = QFontMetrics(fonts.time).height();
-  contentWidth = std::min(maxContent, std::max(contentWidth, footerWidth));
-  layout.footer = QRect(0, contentHeight, contentWidth, footerHeight);
-  contentHeight += footerHeight;
+  // Parts as wide as the bubble: the quote, the file card and the footer.
+  for (QRect* part : {&l.quote, &l.file, &l.footer})
+    if (!part->isNull()) part->setWidth(contentWidth);
 
-  const int bubbleWidth = contentWidth + 2 * kPadding;
-  const int left = mine ? width - kSide - bubbleWidth : kSide;
-  layout.bubble = QRect(left, y, bubbleWidth, contentHeight + 2 * kPadding);
-  const QPoint inside = layout.bubble.topLeft() + QPoint(kPadding, kPadding);
-  if (quoted) layout.quote = QRect(inside + layout.quote.topLeft(), QSize(contentWidth, layout.quote.height()));
-  if (!layout.text.isNull()) layout.text = layout.text.translated(inside);
-  layout.footer = layout.footer.translated(inside);
-  layout.height = layout.bubble.bottom() + 1 + kRowGap;
+  const int bubbleWidth = contentWidth + 2 * padX;
+  const int bubbleHeight = contentHeight + 2 * padY;
+  int left = in.mine ? width - side - bubbleWidth : side;
+  if (in.selected) {
+    if (in.mine) {
+      l.menuButton = QRect(left - 6 - kMenuButton, y + bubbleHeight - kMenuButton, kMenuButton, kMenuButton);
+    } else {
+      l.menuButton = QRect(left + bubbleWidth + 6, y + bubbleHeight - kMenuButton, kMenuButton, kMenuButton);
+    }
+  }
+  l.bubble = QRect(left, y, bubbleWidth, bubbleHeight);
+  const QPoint inside = l.bubble.topLeft() + QPoint(padX, padY);
+  for (QRect* part : {&l.sender, &l.quote, &l.file, &l.picture, &l.text, &l.readMore, &l.footer})
+    if (!part->isNull()) part->translate(inside);
+  l.height = std::max(l.bubble.bottom(), l.menuButton.isNull() ? 0 : l.menuButton.bottom()) + 1 + rowGap +
+             int(std::ceil(in.heightScale));  // room for the shadow
   return layout;
 }
 
 QSize MessageBubbleDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
   const int width = m_view->viewport()->width();
-  return {width, layoutFor(index, width).height};
+  const quint64 key = keyOf(index, width);
+  if (const int* height = m_heights.object(key)) return {width, *height};
+  return {width, layoutFor(index, width)->height};
+}
+
+void MessageBubbleDelegate::paintPicture(QPainter* painter, const QRect& box, const QPixmap& picture, bool dark) {
+  QPainterPath clip;
+  clip.addRoundedRect(box, 8, 8);
+  painter->save();
+  painter->setClipPath(clip, Qt::IntersectClip);
+  if (picture.isNull()) {
+    painter->fillRect(box, AppTheme::withOpacity(dark ? Qt::white : Qt::black, dark ? 0.08 : 0.06));
+    AppIcon::paint(*painter, QRectF(box.center() - QPointF(16, 16), QSizeF(32, 32)), QStringLiteral("image"),
+                   AppTheme::grey(), 32);
+  } else {
+    // Cropped to fill the box, keeping the picture's proportions.
+    const QSize scaled = picture.size().scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    const QRect target(box.center() - QPoint(scaled.width() / 2, scaled.height() / 2), scaled);
+    painter->drawPixmap(target, picture);
+  }
+  painter->restore();
+}
+
+QPixmap MessageBubbleDelegate::fileIconPicture(const QString& file) const {
+  const QString base = config::fileIconsUrl();
+  if (base.isEmpty()) return {};
+  if (auto kept = m_fileIcons.constFind(file); kept != m_fileIcons.cend()) return *kept;
+  m_fileIcons.insert(file, QPixmap());  // asked once; a failure keeps the fallback
+  const QUrl address(base.endsWith(QLatin1Char('/')) ? base + file : base + QLatin1Char('/') + file);
+  auto* fetch = new NetworkPicture(address, const_cast<MessageBubbleDelegate*>(this));
+  connect(fetch, &NetworkPicture::finished, this, [this, fetch, file](const QImage& image) {
+    fetch->deleteLater();
+    if (image.isNull()) return;
+    m_fileIcons.insert(file, QPixmap::fromImage(image.scaled(kFileIcon * 2, kFileIcon * 2, Qt::KeepAspectRatio,
+                                                             Qt::SmoothTransformation)));
+    m_view->viewport()->update();
+  });
+  return {};
+}
+
+void MessageBubbleDelegate::paintFileCard(QPainter* painter, const Layout& l, const QModelIndex& index) const {
+  const RowInputs& in = l.in;
+  const messageModel& m = *in.message;
+  const double wf = bubble_rules::windowTextFactor(in.windowWidth);
+  const QRect card = l.file;
+  painter->setPen(Qt::NoPen);
+  painter->setBrush(in.selected ? AppTheme::withOpacity(argb(0xFF1C6BB3), 0.15)
+                                : (in.dark ? AppTheme::withOpacity(Qt::black, 0.2) : argb(0xFFF5F5F5)));
+  painter->drawRoundedRect(card, 8, 8);
+
+  const QString name = fileNameOf(m);
+  const bool pdf = m.isPDF();
+  const bool image = m.isImage();
+  const QRect tile(card.left() + 8, card.center().y() - (kFileIcon + 14) / 2, kFileIcon + 14, kFileIcon + 14);
+  painter->setBrush(in.dark ? AppTheme::withOpacity(Qt::black, in.mine ? 0.2 : 0.3)
+                            : (image ? AppTheme::imageIconColor() : argb(0xFFE1F4F3)));
+  painter->drawRoundedRect(tile, 6, 6);
+  const bubble_rules::FileIcon icon = bubble_rules::fileIcon(name, pdf, image);
+  const QRect iconBox(tile.center() - QPoint(kFileIcon / 2, kFileIcon / 2), QSize(kFileIcon, kFileIcon));
+  const QPixmap loaded = fileIconPicture(icon.file);
+  if (loaded.isNull()) {
+    AppIcon::paint(*painter, iconBox, icon.fallbackSymbol, icon.fallbackColor, kFileIcon);
+  } else {
+    const QSize fitted = loaded.size().scaled(iconBox.size(), Qt::KeepAspectRatio);
+    painter->drawPixmap(QRect(iconBox.center() - QPoint(fitted.width() / 2, fitted.height() / 2), fitted), loaded);
+  }
+
+  const bool markShown = !in.downloaded;
+  const int textLeft = tile.right() + 1 + 10;
+  const int textRight = textLeft + fileTextWidth(card.width(), in.downloaded);
+  const QFont nameFont = fontOf(13 * wf);
+  const QFontMetrics metrics(nameFont);
+  const QColor primaryText = AppTheme::getTextColor();
+  const QStringList nameLines = twoLines(name, nameFont, textRight - textLeft);
+  const int lineHeight = metrics.height();
+  int top = card.center().y() - (int(nameLines.size()) + (m.fileSize ? 1 : 0)) * lineHeight / 2;
+  painter->setFont(nameFont);
+  painter->setPen(in.selected ? (in.dark ? QColor(Qt::white) : QColor(Qt::black)) : primaryText);
+  for (const QString& line : nameLines) {
+    painter->drawText(QRect(textLeft, top, textRight - textLeft, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
+    top += lineHeight;
+  }
+  if (m.fileSize) {
+    QFont small = fontOf(5);
+    QFont extension = fontOf(13 * wf, QFont::Medium);
+    const QString size = bubble_rules::formatFileSize(*m.fileSize) + QLatin1Char(' ');
+    int x = textLeft;
+    const QRect line(textLeft, top, textRight - textLeft, metrics.height());
+    painter->setPen(primaryText);
+    painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter, size);
+    x += metrics.horizontalAdvance(size);
+    painter->setFont(small);
+    const QString dot = QStringLiteral("● ");
+    painter->drawText(QRect(x, top, std::max(0, textRight - x), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                      dot);
+    x += QFontMetrics(small).horizontalAdvance(dot);
+    painter->setFont(extension);
+    painter->drawText(
+        QRect(x, top, std::max(0, textRight - x), metrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(extension).elidedText(bubble_rules::fileExtension(m), Qt::ElideRight, std::max(0, textRight - x)));
+  }
+  if (markShown) {
+    const QRect mark(card.right() - 8 - kDownloadMark, card.center().y() - kDownloadMark / 2, kDownloadMark,
+                     kDownloadMark);
+    AppIcon::paint(*painter, mark, QStringLiteral("download"),
+                   in.selected ? (in.dark ? QColor(Qt::white) : QColor(Qt::black)) : AppTheme::current().primary,
+                   kDownloadMark);
+  }
+  Q_UNUSED(index);
 }
 
 void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                   const QModelIndex& index) const {
+  const std::shared_ptr<const Layout> kept = layoutFor(index, option.rect.width());
+  const Layout& l = *kept;
+  const RowInputs& in = l.in;
+  if (!in.message) return;
+  const messageModel& m = *in.message;
   const ThemeData theme = AppTheme::current();
-  const BubbleFonts fonts;
-  const Layout layout = layoutFor(index, option.rect.width());
-  const bool deleted = index.data(MessageListModel::DeletedRole).toBool();
-  const bool mine = index.data(MessageListModel::MineRole).toBool();
+  const double s = in.scale;
 
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
   painter->translate(option.rect.topLeft());
 
-  if (!layout.chip.isNull()) {
+  if (!l.chip.isNull()) {
+    const double f = bubble_rules::dateChipFactor(in.windowWidth);
+    const QFont font = fontOf(16 * f, QFont::Medium);
     const QString label = formatDateForSeparator(index.data(MessageListModel::DateSeparatorDayRole).toDate(),
                                                  Clock::current().now().toLocalTime().date());
-    const int labelWidth = QFontMetrics(fonts.chip).horizontalAdvance(label) + 24;
-    const QRect chip(layout.chip.center().x() - labelWidth / 2, layout.chip.top(), labelWidth, layout.chip.height());
+    const int labelWidth = QFontMetrics(font).horizontalAdvance(label) + int(28 * f);
+    const QRect chip(l.chip.center().x() - labelWidth / 2, l.chip.top(), labelWidth, l.chip.height());
     painter->setPen(Qt::NoPen);
-    painter->setBrush(theme.dark ? AppTheme::withOpacity(QColor::fromRgba(0xFF424242), 0.8)
-                                 : QColor::fromRgba(0xFFE1F4F3));
-    painter->drawRoundedRect(chip, 8 * 0.7, 8 * 0.7);
+    painter->setBrush(AppTheme::withOpacity(Qt::black, in.dark ? 0.06 : 0.03));
+    painter->drawRoundedRect(chip.translated(0, 1), 8 * f, 8 * f);
+    painter->setBrush(in.dark ? AppTheme::withOpacity(argb(0xFF424242), 0.8) : argb(0xFFE1F4F3));
+    painter->drawRoundedRect(chip, 8 * f, 8 * f);
+    QFont spaced = font;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    painter->setFont(spaced);
     painter->setPen(AppTheme::getTextColor());
-    painter->setFont(fonts.chip);
     painter->drawText(chip, Qt::AlignCenter, label);
   }
 
-  // The bubble, with the square corner on the sender's side at the bottom.
-  QColor fill = mine ? (theme.dark ? QColor::fromRgba(0xFF005C4B) : QColor::fromRgba(0xFFD9FDD3))
-                     : (theme.dark ? theme.surface : QColor(Qt::white));
-  if (deleted) fill = theme.dark ? QColor::fromRgba(0xFF424242) : AppTheme::grey();
-  if (option.state & QStyle::State_Selected) fill = AppTheme::withOpacity(fill, theme.dark ? 0.5 : 0.4);
-  const QRectF bubble = layout.bubble;
-  QPainterPath path;
-  path.addRoundedRect(bubble, kRadius, kRadius);
-  const QRectF corner = mine ? QRectF(bubble.right() - kRadius, bubble.bottom() - kRadius, kRadius, kRadius)
-                             : QRectF(bubble.left(), bubble.bottom() - kRadius, kRadius, kRadius);
-  QPainterPath square;
-  square.addRect(corner);
-  path = path.united(square);
+  // The bubble: its shadow, its fill by state and, when selected, its border.
+  QColor fill;
+  if (in.deleted)
+    fill = in.dark ? argb(0xFF424242) : argb(0xFF9E9E9E);
+  else if (in.highlighted)
+    fill = in.dark ? AppTheme::withOpacity(Qt::white, 0.2) : AppTheme::withOpacity(AppTheme::blue(), 0.3);
+  else if (in.selected)
+    fill = in.dark ? AppTheme::withOpacity(argb(0xFF005C4B), 0.5) : AppTheme::withOpacity(argb(0xFFD9FDD3), 0.4);
+  else if (in.mine)
+    fill = in.dark ? argb(0xFF005C4B) : argb(0xFFD9FDD3);
+  else
+    fill = in.dark ? theme.surface : QColor(Qt::white);
+  const QPainterPath path = bubblePath(l.bubble, l.radius, l.bottomRightRadius, !in.mine, in.mine);
   painter->setPen(Qt::NoPen);
-  painter->setBrush(AppTheme::withOpacity(Qt::black, theme.dark ? 0.2 : 0.08));
-  painter->drawPath(path.translated(0, 1));
+  // The shadow, moved down and blurred a little, only where the bubble does
+  // not cover it: a see-through fill must not darken over it.
+  const QColor shadow = AppTheme::withOpacity(Qt::black, in.dark ? 0.2 : 0.08);
+  const QPainterPath below = path.translated(0, in.heightScale);
+  painter->setBrush(AppTheme::withOpacity(shadow, 0.4));
+  painter->drawPath(bubblePath(QRectF(l.bubble).adjusted(-s, -s + in.heightScale, s, s + in.heightScale), l.radius + s,
+                               l.bottomRightRadius + s, !in.mine, in.mine)
+                        .subtracted(path));
+  painter->setBrush(shadow);
+  painter->drawPath(below.subtracted(path));
   painter->setBrush(fill);
+  if (in.selected) painter->setPen(QPen(AppTheme::withOpacity(AppTheme::blue(), 0.3), s));
   painter->drawPath(path);
+  painter->setPen(Qt::NoPen);
 
-  const QColor textColor = deleted ? AppTheme::withOpacity(Qt::white, 0.7) : (theme.dark ? Qt::white : Qt::black);
-  if (!layout.quote.isNull()) {
-    const QRect quote = layout.quote;
-    painter->setBrush(AppTheme::withOpacity(Qt::black, theme.dark ? 0.2 : 0.05));
-    painter->drawRoundedRect(quote, 4, 4);
+  if (!l.menuButton.isNull()) {
+    painter->setBrush(AppTheme::withOpacity(Qt::black, 0.15));
+    painter->drawEllipse(QRectF(l.menuButton).translated(0, 1));
+    painter->setBrush(theme.primary);
+    painter->drawEllipse(l.menuButton);
+    AppIcon::paint(*painter, l.menuButton, QStringLiteral("more_vert"), Qt::white, 18);
+  }
+
+  if (!l.sender.isNull()) {
+    const QFont font = fontOf(13 * s, QFont::Bold);
+    const QString name = bubble_rules::senderName(m);
+    painter->setFont(font);
+    painter->setPen(in.deleted    ? AppTheme::withOpacity(Qt::white, 0.7)
+                    : in.selected ? AppTheme::blue()
+                                  : AppTheme::getRandomColor(name));
+    painter->drawText(l.sender, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(font).elidedText(name, Qt::ElideRight, l.sender.width()));
+  }
+
+  if (!l.quote.isNull()) {
+    const QRect quote = l.quote;
+    QPainterPath box;
+    box.addRoundedRect(quote, 6, 6);
+    painter->save();
+    painter->setClipPath(box, Qt::IntersectClip);
+    painter->fillRect(quote, AppTheme::withOpacity(Qt::black, in.dark ? 0.2 : 0.05));
     painter->fillRect(QRect(quote.left(), quote.top(), kQuoteBar, quote.height()),
-                      mine ? AppTheme::withOpacity(Qt::white, 0.8) : AppTheme::blue());
-    const QRect lines = quote.adjusted(kQuoteBar + 6, 4, -6, -4);
-    const int senderHeight = QFontMetrics(fonts.quoteSender).height();
-    painter->setFont(fonts.quoteSender);
-    painter->setPen(mine ? (theme.dark ? AppTheme::withOpacity(Qt::white, 0.9) : AppTheme::withOpacity(Qt::black, 0.87))
-                         : AppTheme::blue());
+                      in.mine ? AppTheme::withOpacity(Qt::white, 0.8) : AppTheme::blue());
+    painter->restore();
+    const QFont senderFont = fontOf(12 * s, QFont::Bold);
+    const QFont lineFont = fontOf(12 * s);
+    const QRect lines = quote.adjusted(kQuoteBar + 8, 6, -8, -6);
+    const int senderHeight = QFontMetrics(senderFont).height();
+    painter->setFont(senderFont);
+    painter->setPen(in.mine ? (in.dark ? AppTheme::withOpacity(Qt::white, 0.9) : AppTheme::withOpacity(Qt::black, 0.87))
+                            : AppTheme::blue());
     painter->drawText(QRect(lines.left(), lines.top(), lines.width(), senderHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(fonts.quoteSender).elidedText(replySender(index), Qt::ElideRight, lines.width()));
-    painter->setFont(fonts.quoteText);
-    painter->setPen(mine ? (theme.dark ? AppTheme::withOpacity(Qt::white, 0.7) : AppTheme::withOpacity(Qt::black, 0.87))
-                         : QColor::fromRgba(0xFF757575));
-    QString quoted = index.data(MessageListModel::ReplyTextRole).toString();
-    quoted.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    painter->drawText(QRect(lines.left(), lines.top() + senderHeight, lines.width(), lines.height() - senderHeight),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(fonts.quoteText).elidedText(quoted, Qt::ElideRight, lines.width()));
+                      QFontMetrics(senderFont).elidedText(bubble_rules::quoteSender(m), Qt::ElideRight, lines.width()));
+    const QColor lineColour =
+        in.mine ? (in.dark ? AppTheme::withOpacity(Qt::white, 0.7) : AppTheme::withOpacity(Qt::black, 0.87))
+                : argb(0xFF757575);
+    QRect line(lines.left(), lines.top() + senderHeight, lines.width(), lines.height() - senderHeight);
+    const QString icon = bubble_rules::quoteIcon(m);
+    if (!icon.isEmpty()) {
+      AppIcon::paint(*painter, QRectF(line.left(), line.center().y() - 7, 14, 14), icon, lineColour, 14);
+      line.setLeft(line.left() + 18);
+    }
+    painter->setFont(lineFont);
+    painter->setPen(lineColour);
+    painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
+                      QFontMetrics(lineFont).elidedText(bubble_rules::quoteLine(m), Qt::ElideRight, line.width()));
   }
 
-  if (!layout.text.isNull()) {
-    painter->setFont(deleted ? fonts.deleted : fonts.text);
-    painter->setPen(textColor);
-    painter->drawText(layout.text, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, layout.shownText);
+  if (!l.file.isNull()) paintFileCard(painter, l, index);
+  if (!l.picture.isNull()) paintPicture(painter, l.picture, QPixmap(), in.dark);
+
+  if (l.hasText && !(m_messageView && m_messageView->showsTextInEditor(index))) {
+    documentOf(l);
+    painter->save();
+    painter->translate(l.text.topLeft());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, in.deleted ? AppTheme::withOpacity(Qt::white, 0.7)
+                                             : in.dark  ? QColor(Qt::white)
+                                                        : QColor(Qt::black));
+    context.clip = QRectF(0, 0, l.text.width(), l.text.height());
+    painter->setClipRect(context.clip, Qt::IntersectClip);
+    l.document->documentLayout()->draw(painter, context);
+    painter->restore();
   }
 
-  const QString time = index.data(MessageListModel::TimeTextRole).toString();
-  painter->setFont(fonts.time);
-  painter->setPen(deleted || theme.dark ? AppTheme::withOpacity(Qt::white, 0.7) : QColor(Qt::black));
-  painter->drawText(layout.footer, Qt::AlignRight | Qt::AlignVCenter, time);
-  if (index.data(MessageListModel::EditedRole).toBool()) {
-    const int timeWidth = QFontMetrics(fonts.time).horizontalAdvance(time);
-    painter->setFont(fonts.edited);
-    painter->setPen(theme.dark ? QColor::fromRgba(0xFFB0B0B0) : QColor::fromRgba(0xFF757575));
-    painter->drawText(layout.footer.adjusted(0, 0, -(timeWidth + 6), 0), Qt::AlignRight | Qt::AlignVCenter,
-                      QStringLiteral("Edited"));
+  if (!l.readMore.isNull()) {
+    const QColor colour = in.selected ? AppTheme::blue() : theme.primary;
+    const QFont font = fontOf(11 * s, QFont::DemiBold);
+    painter->setBrush(AppTheme::withOpacity(colour, in.selected ? 0.2 : 0.1));
+    painter->drawRoundedRect(l.readMore, l.readMore.height() / 2.0, l.readMore.height() / 2.0);
+    const QString label = in.expanded ? QStringLiteral("Show less") : QStringLiteral("Read more");
+    const QRect inner = l.readMore.adjusted(int(8 * s), 0, -int(8 * s), 0);
+    painter->setFont(font);
+    painter->setPen(colour);
+    painter->drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, label);
+    AppIcon::paint(*painter, QRectF(inner.right() - 16, inner.center().y() - 8, 16, 16),
+                   in.expanded ? QStringLiteral("expand_less") : QStringLiteral("expand_more"), colour, 16);
+  }
+
+  // The footer, right-aligned: "Edited", the time and, on own messages, the delivery mark.
+  {
+    QRect footer = l.footer;
+    if (in.mine && !in.deleted) {
+      const bool read = m.readTime.has_value();
+      const bool ticked = read || m.deliveredTime.has_value();
+      const QColor colour = in.selected ? AppTheme::blue()
+                            : read      ? argb(0xFF34B7F1)
+                                        : (in.dark ? argb(0xFFB0B0B0) : argb(0xFF757575));
+      AppIcon::paint(*painter, QRectF(footer.right() - 13, footer.center().y() - 7, 14, 14),
+                     ticked ? QStringLiteral("done_all") : QStringLiteral("done"), colour, 14);
+      footer.setRight(footer.right() - 18);
+    }
+    const QFont timeFont = fontOf(11 * s);
+    const QString time = index.data(MessageListModel::TimeTextRole).toString();
+    painter->setFont(timeFont);
+    painter->setPen(in.deleted || in.dark ? AppTheme::withOpacity(Qt::white, 0.7) : QColor(Qt::black));
+    painter->drawText(footer, Qt::AlignRight | Qt::AlignVCenter, time);
+    if (m.isModified.value_or(false)) {
+      footer.setRight(footer.right() - QFontMetrics(timeFont).horizontalAdvance(time) - 6);
+      painter->setFont(fontOf(9 * s, QFont::Normal, true));
+      painter->setPen(in.selected ? AppTheme::blue() : (in.dark ? argb(0xFFB0B0B0) : argb(0xFF757575)));
+      painter->drawText(footer, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Edited"));
+    }
   }
   painter->restore();
+}
+
+MessageBubbleDelegate::Hit MessageBubbleDelegate::hitAt(const QModelIndex& index, const QRect& rowRect,
+                                                        const QPoint& position) const {
+  if (!index.isValid()) return {};
+  const std::shared_ptr<const Layout> kept = layoutFor(index, rowRect.width());
+  const Layout& l = *kept;
+  const QPoint p = position - rowRect.topLeft();
+  if (l.menuButton.contains(p)) return {Part::MenuButton, {}};
+  if (!l.bubble.contains(p)) return {};
+  if (l.sender.contains(p)) return {Part::Sender, {}};
+  if (l.quote.contains(p)) return {Part::Quote, {}};
+  if (l.file.contains(p)) return {Part::File, {}};
+  if (l.readMore.contains(p)) return {Part::ReadMore, {}};
+  if (l.hasText && l.text.contains(p)) {
+    documentOf(l);
+    const QString anchor = l.document->documentLayout()->anchorAt(QPointF(p - l.text.topLeft()));
+    if (!anchor.isEmpty()) return {Part::Link, QUrl(anchor)};
+    return {Part::Text, {}};
+  }
+  return {Part::Bubble, {}};
+}
+
+QRect MessageBubbleDelegate::textRect(const QModelIndex& index, const QRect& rowRect) const {
+  if (!index.isValid()) return {};
+  const std::shared_ptr<const Layout> kept = layoutFor(index, rowRect.width());
+  return kept->hasText ? kept->text.translated(rowRect.topLeft()) : QRect();
+}
+
+std::shared_ptr<const QTextDocument> MessageBubbleDelegate::textDocument(const QModelIndex& index, int width) const {
+  if (!index.isValid()) return {};
+  const std::shared_ptr<const Layout> kept = layoutFor(index, width);
+  if (!kept->hasText) return {};
+  documentOf(*kept);
+  // Shares the layout's life: the document lives as long as someone holds it.
+  return std::shared_ptr<const QTextDocument>(kept, kept->document.get());
+}
+
+bool MessageBubbleDelegate::textToggles(const QModelIndex& index, int width) const {
+  return index.isValid() && layoutFor(index, width)->collapsible;
 }

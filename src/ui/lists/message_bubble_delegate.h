@@ -1,22 +1,35 @@
 #pragma once
 
+#include <memory>
+
+#include <QCache>
 #include <QDate>
+#include <QPixmap>
 #include <QRect>
 #include <QString>
 #include <QStyledItemDelegate>
+#include <QUrl>
 
+class MessageListView;
 class QListView;
+class QTextDocument;
 
-// Paints one message of the conversation straight from MessageListModel's
-// roles: the date chip above the first message of a day, then a plain bubble
-// (own messages on the right) with the reply quote, the wrapped text and a
-// footer of "Edited" and the time. Heights follow the text, measured for the
-// width of the view's viewport.
+// Paints one message of the conversation straight from MessageListModel and
+// the view's MessageRowState, with no widget of its own: the date chip above
+// the first message of a day, then the bubble (own messages on the right)
+// with the sender's name in a group, the reply quote, the file card, the
+// picture, the text with its links and emphasis cut behind "Read more", and a
+// footer of "Edited", the time and the delivery mark; the menu button stands
+// beside a selected bubble. The view asks it what lies under the pointer.
+//
+// Laying a row out means setting its text, so each row's height is kept by
+// what it depends on, and the full layout of the rows last painted.
 class MessageBubbleDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
   explicit MessageBubbleDelegate(QListView* view);
+  ~MessageBubbleDelegate() override;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -24,17 +37,38 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   // The chip's label: "TODAY", "YESTERDAY", else like "5/Mar/2024".
   static QString formatDateForSeparator(const QDate& day, const QDate& today);
 
- private:
-  struct Layout {
-    int height = 0;
-    QRect chip;    // empty when the message shows none
-    QRect bubble;  // relative to the row's top left
-    QRect quote;
-    QRect text;
-    QRect footer;
-    QString shownText;
+  // What lies at a point of a row.
+  enum class Part { None, Bubble, MenuButton, Sender, Quote, File, Text, Link, ReadMore };
+  struct Hit {
+    Part part = Part::None;
+    QUrl link;  // for Part::Link
   };
-  Layout layoutFor(const QModelIndex& index, int width) const;
+  // `rowRect` is where the view shows the row, `position` in the same coordinates.
+  Hit hitAt(const QModelIndex& index, const QRect& rowRect, const QPoint& position) const;
+  // Where the row's text is drawn (none without text), and the text as laid
+  // out there, for an editor that lets the pointer select it.
+  QRect textRect(const QModelIndex& index, const QRect& rowRect) const;
+  std::shared_ptr<const QTextDocument> textDocument(const QModelIndex& index, int width) const;
+  // Whether a tap on the row's text opens or closes it rather than tapping the message.
+  bool textToggles(const QModelIndex& index, int width) const;
+  // Forgets every layout, as after a change of theme or font scale.
+  void forgetLayouts();
+
+  // The picture of an image message in `box`; a null picture draws the stand-in.
+  static void paintPicture(QPainter* painter, const QRect& box, const QPixmap& picture, bool dark);
+
+ private:
+  struct Layout;
+  std::shared_ptr<const Layout> layoutFor(const QModelIndex& index, int width) const;
+  std::shared_ptr<const Layout> buildLayout(const QModelIndex& index, int width) const;
+  QTextDocument* documentOf(const Layout& layout) const;
+  quint64 keyOf(const QModelIndex& index, int width) const;
+  void paintFileCard(QPainter* painter, const Layout& layout, const QModelIndex& index) const;
+  QPixmap fileIconPicture(const QString& file) const;
 
   QListView* m_view;
+  MessageListView* m_messageView;
+  mutable QCache<quint64, int> m_heights{100000};
+  mutable QCache<quint64, std::shared_ptr<const Layout>> m_layouts{300};
+  mutable QHash<QString, QPixmap> m_fileIcons;  // by icon file; a null one is being fetched or failed
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QColor>
 #include <QListView>
 #include <QPersistentModelIndex>
@@ -7,16 +9,24 @@
 #include <QUrl>
 
 #include "hub/chat_stream_service.h"
+#include "records/chat_type.h"
+#include "support/clock.h"
 
+class MessageBubbleDelegate;
 class MessageListModel;
 class MessageRowState;
 class QIdentityProxyModel;
+class QTextEdit;
 
 // The conversation's message list, oldest at the top and newest at the bottom,
 // painted by MessageBubbleDelegate (no widget per message). It asks the model
 // for the older page when the user scrolls to within 100 pixels of the top,
 // keeps the messages in sight in place when that page arrives, and stays at
 // the newest message while it is there when new ones come in.
+//
+// The pointer acts on the bubble part it lands on (see the signals). Text is
+// selected and copied through one read-only editor that the view lays over
+// the text under the pointer, so no row has a widget of its own.
 //
 // A list view by itself asks for more rows when its last row is in sight,
 // which for a conversation is the newest message; the view therefore shows the
@@ -26,6 +36,7 @@ class MessageListView : public QListView {
 
  public:
   explicit MessageListView(QWidget* parent = nullptr);
+  ~MessageListView() override;
 
   void setMessageModel(MessageListModel* model);
   // The view's own indexes belong to its proxy; their rows are the model's rows.
@@ -36,8 +47,20 @@ class MessageListView : public QListView {
   void setRowState(MessageRowState* state);
   MessageRowState* rowState() const { return m_rowState; }
 
+  // A group conversation shows the sender's name on other people's messages.
+  void setChatType(ChatType type);
+  ChatType chatType() const { return m_chatType; }
+
+  // Whether the text of the row at `index` is shown by the selecting editor
+  // rather than painted by the delegate.
+  bool showsTextInEditor(const QModelIndex& index) const;
+  // The editor over the text under the pointer, hidden while there is none.
+  QTextEdit* textEditor() const { return m_textEditor; }
+
   // How near the top (in pixels) a scroll asks for the older page.
   static constexpr int kFetchDistance = 100;
+  // How long a press is held before it counts as a long press.
+  static constexpr std::chrono::milliseconds kLongPress{500};
 
  signals:
   // What the pointer asked of one message's bubble. A click on a link, the
@@ -47,14 +70,38 @@ class MessageListView : public QListView {
   void quoteClicked(qint64 quotedMessageId);
   void fileClicked(const MessagePtr& message);
   void linkClicked(const QUrl& url);
+  // The group sender's name (also on a deleted message): open their profile.
+  void senderClicked(const QString& senderId);
+  // The round menu button beside a selected message.
+  void floatingMenuRequested(const MessagePtr& message, const QPoint& globalPosition);
 
  protected:
   void updateGeometries() override;
   void paintEvent(QPaintEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void rowsComing(int first);
   void scrolled(int value);
+  MessageBubbleDelegate* bubbles() const;
+  MessagePtr messageAtIndex(const QModelIndex& index) const;
+  // A press, and its release where it was pressed, at a point of the viewport.
+  void pressAt(const QPoint& position, const QPoint& globalPosition);
+  void releaseAt(const QPoint& position);
+  void clickAt(const QPoint& position);
+  void cancelLongPress();
+  void toggleExpanded(const QModelIndex& index);
+  void pointerMovedTo(const QPoint& position);
+  // Lays the editor over the text of the row at `index`, or takes it away.
+  void placeEditor(const QModelIndex& index);
+  void hideEditor();
+  void followEditor();
 
   MessageListModel* m_model = nullptr;
   MessageRowState* m_rowState = nullptr;
@@ -63,4 +110,16 @@ class MessageListView : public QListView {
   int m_anchorTop = 0;
   bool m_stickToBottom = false;
   QColor m_backdrop;
+  ChatType m_chatType = ChatType::USER;
+
+  QTextEdit* m_textEditor = nullptr;
+  QPersistentModelIndex m_editorIndex;
+  // The press being followed: where, whether it became a long press or a drag.
+  QPersistentModelIndex m_pressIndex;
+  QPoint m_pressPosition;
+  QPoint m_pressGlobal;
+  bool m_pressed = false;
+  bool m_longPressed = false;
+  bool m_dragged = false;
+  std::optional<Clock::TimerId> m_longPressTimer;
 };
