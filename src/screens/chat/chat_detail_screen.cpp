@@ -102,6 +102,7 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
   MessageListView* list = m_view->list();
   list->setMessageModel(m_model);
   list->setRowState(m_rowState);
+  list->setChatType(m_chatType);
   connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ChatDetailScreen::onScroll);
   connect(list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ChatDetailScreen::onScroll);
   connect(m_model, &MessageListModel::olderPageWanted, this,
@@ -110,6 +111,7 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
   connect(list, &MessageListView::messageMenuRequested, this, &ChatDetailScreen::onMessageLongPressed);
   connect(list, &MessageListView::quoteClicked, this, &ChatDetailScreen::scrollToMessage);
   connect(list, &MessageListView::fileClicked, this, &ChatDetailScreen::downloadFile);
+  connect(list, &MessageListView::floatingMenuRequested, this, &ChatDetailScreen::showFloatingMenu);
   connect(list, &MessageListView::linkClicked, this, [](const QUrl& url) {
     if (auto* opener = ServiceRegistry::instance().find<platform::UrlOpener>())
       startDetached([](platform::UrlOpener* target,
