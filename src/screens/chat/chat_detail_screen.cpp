@@ -128,6 +128,8 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
     }
   });
   connect(bar, &ChatAppBarWidget::clearSelection, this, &ChatDetailScreen::clearSelection);
+  connect(bar, &ChatAppBarWidget::avatarTapped, this, &ChatDetailScreen::openProfileViewer);
+  connect(bar, &ChatAppBarWidget::infoTapped, this, &ChatDetailScreen::openChatInfo);
   connect(bar, &ChatAppBarWidget::editRequested, this, &ChatDetailScreen::startEditingMessage);
   connect(bar, &ChatAppBarWidget::replyRequested, this, &ChatDetailScreen::startReplying);
   connect(bar, &ChatAppBarWidget::copyRequested, this, &ChatDetailScreen::copySelectedMessages);
@@ -1023,3 +1025,12 @@ void ChatDetailScreen::openMessageInfo(const MessagePtr& message) {
 }
 
 QSet<QString> ChatDetailScreen::loadDownloadedIds() { return {}; }
+
+void ChatDetailScreen::openProfileViewer() {
+  logLine(QStringLiteral("The picture viewer is not available for ") +
+          m_chat.title.value_or(QStringLiteral("Profile")));
+}
+
+void ChatDetailScreen::openChatInfo() {
+  logLine(QStringLiteral("Chat information is not available for ") + m_chat.chatId.value_or(QString()));
+}

@@ -240,6 +240,18 @@ TEST_F(ChatChanges, DeletingAllWithATokenFailureRenewsAndAsksAgain) {
   EXPECT_EQ(notices.back(), success("All messages deleted successfully"));
 }
 
+TEST_F(ChatChanges, DeletingAllWithATokenFailureThatCannotBeRenewedSignsOut) {
+  navigator->addRoute(QStringLiteral("/login"), [](const QVariantMap&) { return new QWidget; });
+  backend().injectFault("/api/message/deleteallusermessage",
+                        fake::Fault::answer(200, R"({"status":false,"message":"Unauthorized"})"));
+  backend().injectFault("/api/auth/refresh-token", fake::Fault::answer(401).always());
+  startDetached(screen->deleteAllMessages(partner), "delete all");
+  answerConfirmation(true);
+  ASSERT_TRUE(waitUntil([this] { return navigator->currentRouteName() == QLatin1String("/login"); }));
+  EXPECT_EQ(navigator->depth(), 1);
+  EXPECT_FALSE(store->getString(QStringLiteral("accessToken")).has_value());
+}
+
 TEST_F(ChatChanges, DeletingAllTellsAMissingConversationFromOtherFailures) {
   backend().injectFault("/api/message/deleteallusermessage",
                         fake::Fault::answer(200, R"({"status":false,"message":"404 nothing here"})"));
