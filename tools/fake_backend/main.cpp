@@ -1,4 +1,4 @@
-// fake_backend_server --port 8443 --cert-dir DIR [--demo] [--scale N,M] [--fault PATH=KIND ...]
+// fake_backend_server --port 8443 --cert-dir DIR [--demo] [--scale N,M] [--scale-set] [--fault PATH=KIND ...]
 //                     [--request-log FILE] [--code CODE] [--token-lifetime SECONDS]
 // Serves the fake backend on 127.0.0.1 until SIGINT or SIGTERM.
 #include <sys/socket.h>
@@ -78,6 +78,9 @@ int main(int argc, char** argv) {
   const QCommandLineOption scale(QStringLiteral("scale"),
                                  QStringLiteral("Add N chats of M messages each for the demo user."),
                                  QStringLiteral("N,M"));
+  const QCommandLineOption scaleSet(
+      QStringLiteral("scale-set"),
+      QStringLiteral("Add the benchmarks' 1,000 chats, one of them of 10,000 messages, for the demo user."));
   const QCommandLineOption fault(QStringLiteral("fault"),
                                  QStringLiteral("Spoil requests to PATH (repeatable; see the README for KIND)."),
                                  QStringLiteral("PATH=KIND"));
@@ -89,7 +92,7 @@ int main(int argc, char** argv) {
   const QCommandLineOption tokenLifetime(QStringLiteral("token-lifetime"),
                                          QStringLiteral("Access tokens expire after SECONDS (default 3600)."),
                                          QStringLiteral("SECONDS"));
-  parser.addOptions({port, certDir, demo, scale, fault, requestLog, code, tokenLifetime});
+  parser.addOptions({port, certDir, demo, scale, scaleSet, fault, requestLog, code, tokenLifetime});
   parser.process(application);
 
   bool portOk = false;
@@ -137,6 +140,7 @@ int main(int argc, char** argv) {
   }
   if (parser.isSet(demo)) backend.loadDemoData();
   if (parser.isSet(scale)) backend.loadScaleData(chats, messages);
+  if (parser.isSet(scaleSet)) backend.loadScaleSet();
   for (fake::PathFault& pathFault : faults) backend.injectFault(pathFault.path, std::move(pathFault.fault));
   if (parser.isSet(code)) backend.setFixedCode(parser.value(code));
   if (parser.isSet(tokenLifetime)) backend.setAccessTokenLifetime(std::chrono::seconds(lifetimeSeconds));
@@ -153,7 +157,7 @@ int main(int argc, char** argv) {
   }
   quitOnSignals();
   printLine(QStringLiteral("fake backend listening on %1").arg(backend.httpsBaseUrl()));
-  if (parser.isSet(demo) || parser.isSet(scale))
+  if (parser.isSet(demo) || parser.isSet(scale) || parser.isSet(scaleSet))
     printLine(QStringLiteral("demo user: %1 %2")
                   .arg(QLatin1String(fake::kDemoCountryCode), QLatin1String(fake::kDemoMobile)));
   return application.exec();

@@ -92,7 +92,7 @@ TEST_F(Server, SignInFlowWorksAgainstTheRunningServer) {
 
 TEST_F(Server, StopsOnInterruptAndServesScaleData) {
   trustedTestCertificates();
-  start({QStringLiteral("--scale"), QStringLiteral("50,10")});
+  start({QStringLiteral("--scale"), QStringLiteral("50,10"), QStringLiteral("--scale-set")});
   ASSERT_FALSE(awaitLine(QStringLiteral("^fake backend listening on (https://.+)$")).isEmpty());
   EXPECT_TRUE(stopsWith(SIGINT));
 }

@@ -36,6 +36,9 @@ class Conversation {
   QString groupId;  // group conversations
   QString userA;    // one-to-one conversations, the smaller id first
   QString userB;
+  // What the chat list shows as the last message's time instead of the newest
+  // message's, as an older service version wrote it (the demo's unreadable time).
+  QString lastMessageTimeText;
 
   bool isGroup() const { return !groupId.isEmpty(); }
   QString partnerOf(const QString& userId) const { return userId == userA ? userB : userA; }

@@ -1,12 +1,14 @@
 #include "demo_data.h"
 
-#include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include "demo_files.h"
+#include "demo_texts.h"
+#include "demo_writer.h"
 
 namespace fake {
 namespace {
-constexpr qint64 kMinute = 60 * 1000;
+enum class Picture { Drawn, None, Broken };
 
 struct Person {
   const char* firstName;
@@ -14,133 +16,77 @@ struct Person {
   const char* mobile;
   const char* designation;
   QRgb colour;
-  bool picture;
+  Picture picture = Picture::Drawn;
 };
 
-// The demo user first.
+// The demo user first (id 1001), then the chat partners, then people found only by search.
+enum Who {
+  Aarav,
+  Priya,
+  Rohan,
+  Sneha,
+  Vikram,
+  Ananya,
+  Kabir,
+  Meera,
+  Layla,
+  Arjun,
+  Isha,
+  Dev,
+  Tara,
+  Farhan,
+  Zoya,
+  Nikhil,
+  Kavya,
+  Sanjay,
+  Updates,
+  Anil,
+  Omar,
+  Riya,
+  Aditya,
+  NehaRao,
+  RahulRao,
+  SureshRao,
+  KaranMehta,
+  MeeraKrishnan,
+  PoojaSharma,
+  PeopleCount
+};
+
 const Person kPeople[] = {
-    {"Aarav", "Sharma", kDemoMobile, "Senior Product Designer", 0x1e88e5, true},
-    {"Priya", "Patel", "9876543211", "Engineering Manager", 0xd81b60, true},
-    {"Rohan", "Mehta", "9876543212", "Backend Developer", 0x43a047, true},
-    {"Sneha", "Iyer", "9876543213", "QA Lead", 0x8e24aa, true},
-    {"Vikram", "Singh", "9876543214", "Sales Director", 0xf4511e, true},
-    {"Ananya", "Gupta", "9876543215", "Data Analyst", 0x00897b, true},
-    {"Kabir", "Khan", "9123456780", "Consultant", 0x6d4c41, true},
-    {"Meera", "Nair", "9988776655", "Intern", 0x546e7a, false},
+    {"Aarav", "Sharma", kDemoMobile, "Senior Product Designer", 0x1e88e5},
+    {"Priya", "Patel", kLongChatMobile, "Engineering Manager", 0xd81b60},
+    {"Rohan", "Mehta", "9876543212", "Backend Developer", 0x43a047},
+    {"Sneha", "Iyer", "9876543213", "QA Lead", 0x8e24aa},
+    {"Vikram", "Singh", "9876543214", "Sales Director", 0xf4511e},
+    {"Ananya", "Gupta", "9876543215", "Data Analyst", 0x00897b},
+    {"Kabir", "Khan", "9123456780", "Consultant", 0x6d4c41},
+    {"Meera", "Nair", "9988776655", "Intern", 0x546e7a, Picture::None},
+    {"ليلى", "حداد", "9876543220", "Translator", 0xad1457},
+    {"Arjun", "Reddy", "9876543221", "Mobile Developer", 0x3949ab},
+    {"Isha", "Kapoor", "9876543222", "UX Researcher", 0xc0ca33},
+    {"Dev", "Malhotra", "9876543223", "DevOps Engineer", 0x5e35b1},
+    {"Tara", "Joshi", "9876543224", "Architect", 0x00acc1, Picture::None},
+    {"Farhan", "Ali", "9876543225", "Support", 0x7cb342},
+    {"Zoya", "Sheikh", "9876543226", "Marketing", 0xe53935},
+    {"Nikhil", "Rao", "9876543227", "Finance", 0x039be5},
+    {"Kavya", "Pillai", "9876543228", "Product Owner", 0xfb8c00},
+    {"Sanjay", "Kulkarni", "9876543229", "Legal", 0x6d4c41, Picture::None},
+    {"Tavelo Updates", "", "9000000001", "Announcements", 0x34b7f1},
+    {"Anil Kumar", "Bhatt", "9876543230", "Chief Architect", 0x455a64},
+    {"Omar", "Siddiqui", "9876543231", "Photographer", 0x8d6e63, Picture::Broken},
+    {"Riya", "Desai", "9876543232", "Recruiter", 0xec407a},
+    {"Aditya", "Verma", "9876543233", "Student", 0x26a69a, Picture::None},
+    {"Neha", "Rao", "9812345601", "Designer", 0xab47bc},
+    {"Rahul", "Rao", "9812345602", "Analyst", 0x5c6bc0, Picture::None},
+    {"Suresh", "Rao", "9812345603", "Manager", 0x26c6da},
+    {"Karan", "Mehta", "9812345604", "Sales", 0x9ccc65},
+    {"Meera", "Krishnan", "9812345605", "Doctor", 0xffa726},
+    {"Pooja", "Sharma", "9812345606", "Teacher", 0x8d6e63, Picture::None},
 };
+static_assert(std::size(kPeople) == PeopleCount);
 
-const char* const kLines[] = {
-    "Good morning! Did you see the latest build?",
-    "Yes, it looks much faster now.",
-    "Can we move the review to 3 pm?",
-    "Sure, 3 pm works for me.",
-    "I pushed the fixes for the login screen.",
-    "Great, I will test them after lunch.",
-    "The client liked the new colours.",
-    "That is good news, thanks for sharing!",
-    "Are we still on for Friday?",
-    "Absolutely. I booked the room.",
-    "Please send me the figures when you can.",
-    "Sending them in a few minutes.",
-    "Here is what I found:\nthe cache was never cleared.",
-    "Nice catch 👍",
-    "Lunch at the usual place?",
-    "Count me in 🍜",
-    "I am stuck in traffic, starting in ten minutes.",
-    "No problem, we will wait.",
-    "Who is presenting tomorrow?",
-    "I can take the first half.",
-    "The servers were slow last night, any idea why?",
-    "A backup job ran at the same time. Moved it to 2 am.",
-    "Thanks for the quick help today!",
-    "Anytime 😊",
-    "Let's keep the scope small for this release.",
-    "Agreed, the rest can wait for the next sprint.",
-    "Did anyone book the tickets?",
-    "Done, the confirmation is in your mail.",
-    "Happy birthday! 🎉",
-    "Thank you so much!",
-    "Can you review my pull request?",
-    "On it.",
-};
-
-struct Attachment {
-  int position;
-  QString caption;
-  QString type;
-  QString name;
-  QString mimeType;
-  QByteArray bytes;
-};
-
-// Someone of `people` other than `current`.
-QString anotherOf(const QStringList& people, const QString& current, QRandomGenerator& random) {
-  const qsizetype step = 1 + random.bounded(int(people.size() - 1));
-  return people[(people.indexOf(current) + step) % people.size()];
-}
-
-void attach(BackendState& state, Message& message, const Attachment& attachment) {
-  message.text = attachment.caption;
-  message.type = attachment.type;
-  message.fileName = attachment.name;
-  message.fileMimeType = attachment.mimeType;
-  message.fileSize = attachment.bytes.size();
-  message.filePath = state.files.add(QStringLiteral("chat"), attachment.name, attachment.mimeType, attachment.bytes);
-}
-
-// Some text messages were edited a little later, some deleted.
-void touchUp(Message& message, int position) {
-  if (message.hasFile()) return;
-  if (position % 29 == 13) {
-    message.text += QStringLiteral(" (updated)");
-    message.modified = true;
-    message.modifiedMs = message.sentMs + 2 * kMinute;
-  } else if (position % 41 == 20) {
-    message.text.clear();
-    message.deleted = true;
-    message.deletedMs = message.sentMs + kMinute;
-  }
-}
-
-// Writes `count` messages among `people` (a group's when `groupId` is set), one
-// every 20 to 60 minutes, the last at `lastMs`; every eleventh one replies to
-// an earlier one, and the attachments come at their positions. Returns the ids in order.
-std::vector<qint64> writeConversation(BackendState& state, const QStringList& people, const QString& groupId, int count,
-                                      qint64 lastMs, const std::vector<Attachment>& attachments, quint32 seed) {
-  QRandomGenerator random(seed);
-  std::vector<qint64> gaps(count);
-  for (qint64& gap : gaps) gap = random.bounded(20, 60) * kMinute;
-  qint64 sentMs = lastMs;
-  for (qint64 gap : gaps) sentMs -= gap;
-  std::vector<qint64> ids;
-  QString sender = people.first();
-  for (int i = 0; i < count; ++i) {
-    sentMs += gaps[i];
-    if (random.bounded(3) != 0) sender = anotherOf(people, sender, random);
-    Message message;
-    message.senderId = sender;
-    message.groupId = groupId;
-    if (groupId.isEmpty()) message.receiverId = anotherOf(people, sender, random);
-    message.text = QString::fromUtf8(kLines[(i + seed) % std::size(kLines)]);
-    message.sentMs = sentMs;
-    message.deliveredMs = sentMs + kMinute / 2;
-    if (i % 11 == 5) message.replyTo = ids[i - 3];
-    for (const Attachment& attachment : attachments)
-      if (attachment.position == i) attach(state, message, attachment);
-    ids.push_back(state.messages.append(std::move(message)).id);
-    touchUp(*state.messages.editable(ids.back()), i);
-  }
-  return ids;
-}
-
-// Everyone but the demo user has read the conversation; the demo user has
-// left the newest `unread` messages unread.
-void setReadMarks(BackendState& state, Conversation& conversation, const QStringList& people,
-                  const std::vector<qint64>& ids, int unread) {
-  const qint64 nowMs = state.nowMs();
-  for (const QString& person : people.mid(1)) state.messages.markRead(conversation, person, ids.back(), nowMs);
-  state.messages.markRead(conversation, people.first(), ids[ids.size() - 1 - unread], nowMs);
-}
+QString initialsOf(const QString& first, const QString& last) { return (first.left(1) + last.left(1)).toUpper(); }
 
 User& addPerson(BackendState& state, const Person& person) {
   User user;
@@ -148,23 +94,29 @@ User& addPerson(BackendState& state, const Person& person) {
   user.lastName = QString::fromUtf8(person.lastName);
   user.mobileNo = QString::fromUtf8(person.mobile);
   user.countryCode = QString::fromUtf8(kDemoCountryCode);
-  user.email = user.firstName.toLower() + QLatin1Char('.') + user.lastName.toLower() + QStringLiteral("@example.com");
+  static const QRegularExpression latin(QStringLiteral("^[A-Za-z ]+$"));
+  const QString mailName = latin.match(user.fullName()).hasMatch()
+                               ? user.fullName().toLower().replace(QLatin1Char(' '), QLatin1Char('.'))
+                               : user.mobileNo;
+  user.email = mailName + QStringLiteral("@example.com");
   user.designation = QString::fromUtf8(person.designation);
   user.companyName = QStringLiteral("Tavelo Labs");
   user.about = QStringLiteral("Hey there! I am using Tavelo Chat.");
   user.birthDate = QStringLiteral("1992-04-18");
-  if (person.picture) {
-    const QString initials = user.firstName.left(1) + user.lastName.left(1);
-    user.profileImage = state.files.add(QStringLiteral("profile"), user.firstName + QStringLiteral(".png"),
-                                        QStringLiteral("image/png"), avatarPng(initials, QColor(person.colour)));
+  const QString initials = initialsOf(user.firstName, user.lastName);
+  const QString fileName = QString::fromUtf8(person.mobile) + QStringLiteral(".png");
+  if (person.picture == Picture::Drawn) {
+    user.profileImage = state.files.add(QStringLiteral("profile"), fileName, QStringLiteral("image/png"),
+                                        cachedAvatarPng(initials, QColor(person.colour), 256));
+    user.profileThumbnail =
+        state.files.add(QStringLiteral("profile"), QStringLiteral("thumb-") + fileName, QStringLiteral("image/png"),
+                        cachedAvatarPng(initials, QColor(person.colour), 96));
+  } else if (person.picture == Picture::Broken) {
+    // A picture the service lists but no longer serves (404).
+    user.profileImage = QStringLiteral("/files/profile/missing-") + fileName;
     user.profileThumbnail = user.profileImage;
   }
   return state.users.add(std::move(user));
-}
-
-QString ensureDemoUser(BackendState& state) {
-  if (const User* demo = state.users.findByMobile(QString::fromUtf8(kDemoMobile))) return demo->id;
-  return addPerson(state, kPeople[0]).id;
 }
 
 void addApplications(BackendState& state, const QString& owner) {
@@ -181,7 +133,7 @@ void addApplications(BackendState& state, const QString& owner) {
   for (const App& app : apps) {
     const QString logo = state.files.add(
         QStringLiteral("logo"), QString::fromUtf8(app.letters) + QStringLiteral(".png"), QStringLiteral("image/png"),
-        avatarPng(QString::fromUtf8(app.letters), QColor(app.colour), 128));
+        cachedAvatarPng(QString::fromUtf8(app.letters), QColor(app.colour), 128));
     ids.push_back(
         state.credentials
             .addApplication({0, QString::fromUtf8(app.name), QString::fromUtf8(app.url), QStringLiteral("Web"), logo})
@@ -202,12 +154,148 @@ void addOtherDevices(BackendState& state, const QString& owner) {
   qint64 daysAgo = 3;
   for (const DeviceInfo& device : devices) {
     Session* session = state.sessions.find(state.signIn(owner, device).sessionId);
-    session->loginMs = state.nowMs() - daysAgo * 24 * 60 * kMinute;
-    session->lastActivityMs = state.nowMs() - daysAgo * 60 * kMinute;
+    session->loginMs = state.nowMs() - daysAgo * kDayMs;
+    session->lastActivityMs = state.nowMs() - daysAgo * kHourMs;
     daysAgo += 4;
   }
 }
+
+// The long chat with Priya: more than a thousand messages over the months since
+// the last spring change of the clocks, whose night it crosses, with every kind
+// of message; the newest three, Priya's, are unread.
+void writeLongChat(BackendState& state, const ChatFiles& files, const QStringList& ids) {
+  constexpr int kMessages = 1200;
+  const QString& me = ids[Aarav];
+  const QString& priya = ids[Priya];
+  const qint64 now = state.nowMs();
+  const QDate dstDay = demoDaylightSavingDay(state.timeSource());
+  const QDate today = QDateTime::fromMSecsSinceEpoch(now, Qt::UTC).date();
+  std::vector<QDate> before{dstDay.addDays(-2), dstDay.addDays(-1)};
+  std::vector<QDate> after;
+  for (QDate day = dstDay.addDays(1); day <= today; day = day.addDays(1)) {
+    const qint64 back = day.daysTo(today);
+    if (back < 30 || dstDay.daysTo(day) <= 2 || back % 7 == 0) after.push_back(day);
+  }
+  // The night of the change, in UTC: from 00:30 CET (23:30 UTC the day before)
+  // to 23:50 CEST (21:50 UTC), across the jump at 01:00 UTC.
+  const qint64 dstMidnight = QDateTime(dstDay, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+  const qint64 nightOffsets[] = {-30, -8, 25, 50, 59, 61, 80, 405, 430, 600, 1280, 1310};
+  const QStringList& nightLines = demo_texts::clockChange();
+
+  QRandomGenerator random(20260329);
+  const int dayMessages = kMessages - int(std::size(nightOffsets));
+  const int beforeCount = dayMessages * int(before.size()) / int(before.size() + after.size());
+  std::vector<qint64> times = burstTimes(beforeCount, before, now, random);
+  for (const qint64 offset : nightOffsets) times.push_back(dstMidnight + offset * kMinuteMs);
+  const size_t nightStart = times.size() - std::size(nightOffsets);
+  for (const qint64 time : burstTimes(dayMessages - beforeCount, after, now, random)) times.push_back(time);
+
+  ConversationWriter writer(state, files, {}, 1);
+  QString sender = me;
+  for (size_t i = 0; i < times.size(); ++i) {
+    const bool night = i >= nightStart && i < nightStart + std::size(nightOffsets);
+    const bool unreadTail = i + 3 >= times.size();
+    if (unreadTail)
+      sender = priya;
+    else if (night)
+      sender = (i - nightStart) % 2 == 0 ? me : priya;
+    else if (writer.random().bounded(3) != 0)
+      sender = sender == me ? priya : me;
+    const QString receiver = sender == me ? priya : me;
+    if (night)
+      writer.write(sender, receiver, times[i], Kind::Plain, nightLines[int(i - nightStart)], true);
+    else
+      writer.write(sender, receiver, times[i], scheduledKind(qint64(i)), {}, unreadTail);
+  }
+  setReadMarks(state, state.messages.direct(me, priya), me, {priya}, 3);
+}
+
+// What a small chat ends with.
+enum class Ending { Text, File, Deleted };
+
+struct SmallChat {
+  QString groupId;     // for a group
+  QStringList people;  // the demo user first, then the partner or the group's other members
+  int count;
+  qint64 lastAgoMs;
+  int unread;
+  Ending ending = Ending::Text;
+  QString lastText;   // for Ending::Text; "" keeps an everyday line
+  int fileIndex = 0;  // for Ending::File, into pictures then documents
+};
+
+void writeSmallChat(BackendState& state, const ChatFiles& files, const QString& me, const SmallChat& plan,
+                    quint32 seed) {
+  if (plan.count == 0) return;
+  const bool group = !plan.groupId.isEmpty();
+  const QStringList people = plan.people;
+  ConversationWriter writer(state, files, plan.groupId, seed);
+  // Gaps of 2 to 40 minutes back from the last message.
+  std::vector<qint64> times(static_cast<size_t>(plan.count));
+  qint64 at = state.nowMs() - plan.lastAgoMs;
+  for (int i = plan.count - 1; i >= 0; --i) {
+    times[size_t(i)] = at;
+    at -= (2 + writer.random().bounded(38)) * kMinuteMs;
+  }
+  const int othersAtEnd = std::max(plan.unread, plan.ending == Ending::Text ? 0 : 1);
+  const auto someoneElse = [&] { return people[1 + writer.random().bounded(int(people.size() - 1))]; };
+  QString sender = me;
+  for (int i = 0; i < plan.count; ++i) {
+    const bool last = i == plan.count - 1;
+    if (i >= plan.count - othersAtEnd)
+      sender = someoneElse();
+    else if (writer.random().bounded(3) != 0)
+      sender = sender == me ? someoneElse() : me;
+    const QString receiver = group ? QString() : (sender == me ? people[1] : me);
+    if (last && plan.ending == Ending::File) {
+      const size_t pictures = files.pictures.size();
+      const size_t index = size_t(plan.fileIndex);
+      writer.writeFile(sender, receiver, times[size_t(i)],
+                       index < pictures ? files.pictures[index] : files.documents[index - pictures]);
+    } else if (last) {
+      writer.write(sender, receiver, times[size_t(i)], Kind::Plain, plan.lastText, true);
+      if (plan.ending == Ending::Deleted) writer.deleteLast();
+    } else {
+      writer.write(sender, receiver, times[size_t(i)], i % 9 == 4 ? Kind::Reply : Kind::Plain);
+    }
+  }
+  Conversation& conversation = group ? state.messages.group(plan.groupId) : state.messages.direct(me, people[1]);
+  setReadMarks(state, conversation, me, people.mid(1), plan.unread);
+}
+
+// The Tavelo Updates account only announces: 260 messages, 250 of them unread.
+void writeAnnouncements(BackendState& state, const ChatFiles& files, const QString& me, const QString& updates) {
+  constexpr int kCount = 260;
+  ConversationWriter writer(state, files, {}, 7);
+  const qint64 last = state.nowMs() - 3 * kHourMs;
+  for (int i = 0; i < kCount; ++i) {
+    const qint64 sent = last - qint64(kCount - 1 - i) * 7 * kHourMs;
+    const QString text = i % 3 == 0
+                             ? demo_texts::links()[(i / 3) % 3]
+                             : QStringLiteral("Tip #%1: long-press a message to reply, copy or forward it.").arg(i + 1);
+    writer.write(updates, me, sent, Kind::Plain, text, true);
+  }
+  setReadMarks(state, state.messages.direct(me, updates), me, {updates}, 250);
+}
+
+Group& addGroup(BackendState& state, const QString& name, const QString& creator, const QStringList& members,
+                qint64 daysAgo, QRgb colour, bool picture) {
+  Group& group = state.groups.create(name, creator, members, state.nowMs() - daysAgo * kDayMs);
+  if (picture) {
+    const QString letters = name.left(2).toUpper();
+    group.image = state.files.add(QStringLiteral("group"), QStringLiteral("group-%1.png").arg(group.id),
+                                  QStringLiteral("image/png"), cachedAvatarPng(letters, QColor(colour), 256));
+    group.thumbnail = state.files.add(QStringLiteral("group"), QStringLiteral("thumb-group-%1.png").arg(group.id),
+                                      QStringLiteral("image/png"), cachedAvatarPng(letters, QColor(colour), 96));
+  }
+  return group;
+}
 }  // namespace
+
+QString ensureDemoUser(BackendState& state) {
+  if (const User* demo = state.users.findByMobile(QString::fromUtf8(kDemoMobile))) return demo->id;
+  return addPerson(state, kPeople[Aarav]).id;
+}
 
 QString loadDemoData(BackendState& state) {
   QStringList ids;
@@ -215,79 +303,97 @@ QString loadDemoData(BackendState& state) {
     const User* existing = state.users.findByMobile(QString::fromUtf8(person.mobile));
     ids.append(existing ? existing->id : addPerson(state, person).id);
   }
-  const QString& demo = ids[0];
-  const qint64 now = state.nowMs();
-  const std::vector<Attachment> files{
-      {40, QStringLiteral("View from the top!"), QStringLiteral("IMAGE"), QStringLiteral("trek-view.png"),
-       QStringLiteral("image/png"), photoPng()},
-      {75, QStringLiteral("The brief for Monday"), QStringLiteral("DOCUMENT"),
-       QStringLiteral("Project-Falcon-brief.pdf"), QStringLiteral("application/pdf"),
-       documentPdf(QStringLiteral("Project Falcon"),
-                   {QStringLiteral("Goals: a faster chat client."), QStringLiteral("Release: end of the quarter.")})},
-      {110, QString(), QStringLiteral("DOCUMENT"), QStringLiteral("meeting-notes.txt"), QStringLiteral("text/plain"),
-       QByteArrayLiteral("Meeting notes\n\n- Review the login flow\n- Ship the group screens\n")}};
-
-  struct DirectPlan {
-    int partner;
-    int count;
-    qint64 minutesAgo;
-    int unread;
+  const QString& me = ids[Aarav];
+  const ChatFiles files = storeChatFiles(state);
+  const auto people = [&](std::initializer_list<int> who) {
+    QStringList list;
+    for (const int w : who) list.append(ids[w]);
+    return list;
   };
-  for (const DirectPlan& plan : {DirectPlan{1, 160, 5, 3}, DirectPlan{2, 80, 90, 1}, DirectPlan{3, 40, 600, 0},
-                                 DirectPlan{4, 12, 2000, 0}, DirectPlan{5, 6, 5000, 2}}) {
-    const QStringList people{demo, ids[plan.partner]};
-    const auto written = writeConversation(state, people, {}, plan.count, now - plan.minutesAgo * kMinute,
-                                           plan.partner == 1 ? files : std::vector<Attachment>{}, plan.partner);
-    setReadMarks(state, state.messages.direct(demo, ids[plan.partner]), people, written, plan.unread);
-  }
-
-  Group& falcon = state.groups.create(QStringLiteral("Project Falcon"), demo, {ids[1], ids[2], ids[3], ids[7]},
-                                      now - 20 * 24 * 60 * kMinute);
-  falcon.member(ids[1])->admin = true;
-  falcon.image = state.files.add(QStringLiteral("group"), QStringLiteral("falcon.png"), QStringLiteral("image/png"),
-                                 avatarPng(QStringLiteral("PF"), QColor(0xff8f00)));
-  falcon.thumbnail = falcon.image;
-  Group& trek =
-      state.groups.create(QStringLiteral("Weekend Trek"), ids[4], {demo, ids[5], ids[6]}, now - 30 * 24 * 60 * kMinute);
-  struct GroupPlan {
-    QString groupId;
-    QStringList people;
-    int count;
-    qint64 minutesAgo;
-    int unread;
+  const auto direct = [&](int partner, int count, qint64 lastAgoMs, int unread, Ending ending = Ending::Text,
+                          const QString& text = {}, int fileIndex = 0) {
+    return SmallChat{{}, people({Aarav, partner}), count, lastAgoMs, unread, ending, text, fileIndex};
   };
-  for (const GroupPlan& plan : {GroupPlan{falcon.id, {demo, ids[1], ids[2], ids[3], ids[7]}, 120, 30, 5},
-                                GroupPlan{trek.id, {demo, ids[4], ids[5], ids[6]}, 50, 1500, 0}}) {
-    const auto written = writeConversation(state, plan.people, plan.groupId, plan.count,
-                                           now - plan.minutesAgo * kMinute, {}, quint32(plan.count));
-    setReadMarks(state, state.messages.group(plan.groupId), plan.people, written, plan.unread);
-  }
-  addApplications(state, demo);
-  addOtherDevices(state, demo);
-  return demo;
-}
+  const QStringList& rtl = demo_texts::rightToLeft();
 
-QString loadScaleData(BackendState& state, int chats, int messagesPerChat) {
-  const QString owner = ensureDemoUser(state);
-  auto texts = std::make_shared<QStringList>();
-  for (const char* line : kLines) texts->append(QString::fromUtf8(line));
-  const qint64 now = state.nowMs();
-  for (int k = 0; k < chats; ++k) {
-    User partner;
-    partner.firstName = QStringLiteral("Scale");
-    partner.lastName = QStringLiteral("User %1").arg(k + 1);
-    partner.mobileNo = QString::number(7000000000LL + k);
-    partner.countryCode = QString::fromUtf8(kDemoCountryCode);
-    const QString partnerId = state.users.add(std::move(partner)).id;
-    Conversation& conversation = state.messages.direct(owner, partnerId);
-    state.messages.generate(conversation, partnerId, owner, messagesPerChat, now - qint64(k + 1) * kMinute, kMinute,
-                            texts);
-    if (const auto newest = conversation.newest()) {
-      state.messages.markRead(conversation, partnerId, newest->id, now);
-      state.messages.markRead(conversation, owner, newest->id - 2 * (k % 4), now);  // k % 4 unread
+  writeLongChat(state, files, ids);
+  // Pictures come first in the file indices: 0 PNG, 1 JPEG, then 2 PDF, 3 text, 4 ZIP, 5 Word, 6 Excel.
+  std::vector<SmallChat> chats{
+      direct(Rohan, 80, 90 * kMinuteMs, 1, Ending::File, {}, 4),
+      direct(Sneha, 40, 10 * kHourMs, 0, Ending::Deleted),
+      direct(Vikram, 30, kDayMs + 2 * kHourMs, 12, Ending::Text, demo_texts::longTexts()[1]),
+      direct(Ananya, 12, 3 * kDayMs, 2, Ending::Text, QStringLiteral("🎉🎉🎉")),
+      direct(Kabir, 20, 5 * kDayMs, 0, Ending::Text, QStringLiteral("Line one\nLine two")),
+      direct(Meera, 6, 9 * kDayMs, 0),
+      direct(Layla, 14, 40 * kMinuteMs, 1, Ending::Text, rtl[0]),
+      direct(Arjun, 25, 2 * kDayMs, 0, Ending::Text, demo_texts::links()[1]),
+      direct(Isha, 10, 6 * kDayMs + 20 * kHourMs, 0, Ending::File, {}, 1),
+      direct(Dev, 8, 20 * kDayMs, 0, Ending::Text, demo_texts::emphasis()[0]),
+      direct(Tara, 18, 45 * kDayMs, 0, Ending::File, {}, 2),
+      direct(Farhan, 5, 200 * kDayMs, 0),
+      direct(Zoya, 120, 15 * kMinuteMs, 9),
+      direct(Nikhil, 3, 400 * kDayMs, 0),
+      direct(Kavya, 9, 4 * kHourMs, 0, Ending::Text, demo_texts::markupLike()[0]),
+      direct(Sanjay, 7, 2 * kDayMs + 5 * kHourMs, 1),
+      direct(Anil, 15, 12 * kDayMs, 0, Ending::File, {}, 5),
+      direct(Omar, 4, 8 * kHourMs, 1),
+  };
+  quint32 seed = 11;
+  for (const SmallChat& chat : chats) writeSmallChat(state, files, me, chat, seed++);
+  writeAnnouncements(state, files, me, ids[Updates]);
+  // Chats opened but never written in: no last message and no time.
+  state.messages.direct(me, ids[Riya]);
+  state.messages.direct(me, ids[Aditya]);
+  // An older service version wrote this chat's time in a form that does not parse.
+  state.messages.direct(me, ids[Sanjay]).lastMessageTimeText = QStringLiteral("yesterday, 10:15 PM");
+
+  Group& falcon = addGroup(state, QStringLiteral("Project Falcon"), me, people({Priya, Rohan, Sneha, Meera, Kabir}), 40,
+                           0xff8f00, true);
+  falcon.member(ids[Priya])->admin = true;
+  {
+    // The busy group: six senders over the last three weeks, every kind of message.
+    const QStringList writers = people({Aarav, Priya, Rohan, Sneha, Meera, Kabir});
+    ConversationWriter writer(state, files, falcon.id, 5);
+    std::vector<QDate> days;
+    const QDate today = QDateTime::fromMSecsSinceEpoch(state.nowMs(), Qt::UTC).date();
+    for (int back = 20; back >= 0; --back) days.push_back(today.addDays(-back));
+    const std::vector<qint64> times = burstTimes(320, days, state.nowMs() - 30 * kMinuteMs, writer.random());
+    for (size_t i = 0; i < times.size(); ++i) {
+      const bool unreadTail = i + 5 >= times.size();
+      const QString sender = writers[unreadTail ? 1 + int(i % 5) : writer.random().bounded(int(writers.size()))];
+      writer.write(sender, {}, times[i], scheduledKind(qint64(i) + 3), {}, unreadTail);
     }
+    setReadMarks(state, state.messages.group(falcon.id), me, writers.mid(1), 5);
   }
-  return owner;
+  Group& trek =
+      addGroup(state, QStringLiteral("Weekend Trek"), ids[Vikram], people({Aarav, Ananya, Kabir}), 60, 0x2e7d32, true);
+  Group& family =
+      addGroup(state, QString::fromUtf8("Family ❤️"), me, people({Meera, Tara, Dev}), 300, 0xe91e63, true);
+  Group& guild =
+      addGroup(state, QStringLiteral("Design Guild"), ids[Isha], people({Aarav, Priya, Layla}), 90, 0x7e57c2, true);
+  Group& cricket = addGroup(state, QStringLiteral("Office Cricket League"), ids[Arjun],
+                            people({Aarav, Farhan, Nikhil, Zoya}), 120, 0x43a047, true);
+  Group& crew = addGroup(state, QStringLiteral("Release Crew"), me, people({Rohan, Sneha}), 30, 0, false);
+  Group& alumni = addGroup(state, QStringLiteral("Alumni 2014 — Batch of Friends from the Design School of Pune"),
+                           ids[Kavya], people({Aarav, Isha, Dev, Arjun, Tara, Omar}), 700, 0x6d4c41, true);
+  addGroup(state, QStringLiteral("Book Club"), me, people({Ananya, Meera}), 1, 0, false);  // no messages yet
+  const auto inGroup = [&](const Group& group, int count, qint64 lastAgoMs, int unread, Ending ending = Ending::Text,
+                           const QString& text = {}, int fileIndex = 0) {
+    QStringList writers{me};
+    for (const GroupMember& member : group.members)
+      if (member.userId != me) writers.append(member.userId);
+    return SmallChat{group.id, writers, count, lastAgoMs, unread, ending, text, fileIndex};
+  };
+  for (const SmallChat& chat :
+       {inGroup(trek, 50, kDayMs + 3 * kHourMs, 0, Ending::File, {}, 0),
+        inGroup(family, 60, 25 * kMinuteMs, 8, Ending::Text, demo_texts::emoji()[2]),
+        inGroup(guild, 30, 4 * kDayMs, 0, Ending::Text, rtl[2]), inGroup(cricket, 40, 10 * kDayMs, 0),
+        inGroup(crew, 20, 2 * kHourMs, 2, Ending::Text, demo_texts::links()[0]), inGroup(alumni, 10, 90 * kDayMs, 0)})
+    writeSmallChat(state, files, me, chat, seed++);
+
+  addApplications(state, me);
+  addOtherDevices(state, me);
+  return me;
 }
 
 }  // namespace fake

@@ -54,4 +54,6 @@ QString FakeBackend::loadScaleData(int chats, int messagesPerChat) {
   return fake::loadScaleData(m_state, chats, messagesPerChat);
 }
 
+ScaleSet FakeBackend::loadScaleSet() { return fake::loadScaleSet(m_state); }
+
 }  // namespace fake

@@ -9,6 +9,7 @@
 
 #include "backend_state.h"
 #include "certificates.h"
+#include "demo_data.h"
 #include "faults.h"
 #include "recorded_request.h"
 
@@ -56,6 +57,8 @@ class FakeBackend : public QObject {
   // Returns the demo user's id (see demo_data.h).
   QString loadDemoData();
   QString loadScaleData(int chats, int messagesPerChat);
+  // The benchmarks' 1,000 chats with one of 10,000 messages (see demo_data.h).
+  ScaleSet loadScaleSet();
 
  signals:
   // A one-time code was sent (the executable prints it in place of the text message).

@@ -32,7 +32,10 @@ void addReply(QJsonObject& json, const Message& message, const Conversation& con
 void addLastMessage(QJsonObject& json, const Conversation* conversation, const QString& viewerId) {
   const auto last = conversation ? conversation->newest() : std::nullopt;
   json.insert(QStringLiteral("lastMessage"), last ? QJsonValue(previewOf(*last)) : QJsonValue());
-  json.insert(QStringLiteral("lastMessageTime"), last ? isoTime(last->sentMs) : QJsonValue());
+  const bool ownTime = conversation && !conversation->lastMessageTimeText.isEmpty();
+  json.insert(QStringLiteral("lastMessageTime"), ownTime ? QJsonValue(conversation->lastMessageTimeText)
+                                                 : last  ? isoTime(last->sentMs)
+                                                         : QJsonValue());
   json.insert(QStringLiteral("unreadCount"), conversation ? conversation->unreadFor(viewerId) : 0);
 }
 }  // namespace

@@ -63,6 +63,7 @@ const Message& MessageStore::append(Message message) {
       message.groupId.isEmpty() ? direct(message.senderId, message.receiverId) : group(message.groupId);
   message.id = m_nextId++;
   m_ownerOfStored[message.id] = &conversation;
+  conversation.lastMessageTimeText.clear();  // a new message brings its own time
   conversation.m_stored.push_back(std::move(message));
   return conversation.m_stored.back();
 }
@@ -106,6 +107,7 @@ void MessageStore::clear(Conversation& conversation) {
   conversation.m_stored.clear();
   conversation.m_changedInRun.clear();
   conversation.m_run = {};
+  conversation.lastMessageTimeText.clear();
 }
 
 }  // namespace fake
