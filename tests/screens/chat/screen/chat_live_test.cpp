@@ -50,6 +50,18 @@ TEST_F(ChatLive, ANewMessageWhileAwayCountsOnTheJumpButtonUntilTheNewestIsInSigh
   EXPECT_EQ(ChatStreamService::instance().activeChatUnreadCount(), 0);
 }
 
+TEST_F(ChatLive, ATapOnAQuoteBringsTheQuotedMessageToTheMiddleAndFlashesIt) {
+  seed(60);
+  ChatDetailScreen* screen = openLoaded();
+  MessageListView* list = screen->view()->list();
+  const qint64 target = *screen->messages()[5]->messageId;
+  emit list->quoteClicked(target);
+  EXPECT_EQ(screen->highlightedMessageId(), target);
+  const QModelIndex index = list->model()->index(screen->listModel()->rowOf(target), 0);
+  ASSERT_TRUE(
+      waitUntil([&] { return std::abs(list->visualRect(index).center().y() - list->viewport()->height() / 2) < 4; }));
+}
+
 TEST_F(ChatLive, ANewMessageAtTheNewestAsksTheServiceToMarkItRead) {
   seed(3);
   ChatDetailScreen* screen = openLoaded();
