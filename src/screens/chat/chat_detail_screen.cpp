@@ -20,10 +20,14 @@
 #include "api/answer_reading.h"
 #include "api/auth_api.h"
 #include "api/token_manager.h"
+#include "chat/attachments/attachment_flow.h"
+#include "chat/attachments/message_downloads.h"
+#include "chat/attachments/message_sharing.h"
 #include "chat/chat_app_bar_widget.h"
 #include "chat/chat_detail_rules.h"
 #include "chat/chat_detail_view.h"
 #include "chat/edit_message_dialog.h"
+#include "chat/forward/message_forwarding.h"
 #include "chat/hub_ownership.h"
 #include "chat/input/chat_input_widget.h"
 #include "desktop/clipboard.h"
@@ -36,7 +40,6 @@
 #include "navigation/navigator.h"
 #include "platform/preference_keys.h"
 #include "platform/preferences.h"
-#include "platform/share_sheet.h"
 #include "platform/url_opener.h"
 #include "services/notification_manager.h"
 #include "support/async.h"
@@ -92,6 +95,13 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
   // The screen hands the list the hub's lists itself, only those of its own turn with the hub.
   disconnect(&m_chatStreamService, &ChatStreamService::stream, m_model, nullptr);
   m_rowState = new MessageRowState(this);
+  m_attachments = new AttachmentFlow(fileHooks(), this);
+  m_downloads = new MessageDownloads(fileHooks(), this);
+  m_sharing = new MessageSharing(fileHooks(), this);
+  connect(m_downloads, &MessageDownloads::downloadedIdsChanged, this, [this] {
+    m_downloadedMessageIds = m_downloads->downloadedMessageIds();
+    m_rowState->setDownloadedIds(m_downloadedMessageIds);
+  });
 
   m_view = new ChatDetailView(m_chat, m_chatType, m_editText, m_messageText, this);
   auto* layout = new QVBoxLayout(this);
@@ -990,41 +1000,79 @@ void ChatDetailScreen::cancelEdit() {
 
 // --- the parts of the conversation that other files take over
 
-void ChatDetailScreen::showImagePickerOptions() { logLine(QStringLiteral("Attachment options are not available")); }
+void ChatDetailScreen::showImagePickerOptions() {
+  startDetached(m_attachments->showImagePickerOptions(), QStringLiteral("showImagePickerOptions"));
+}
 
 void ChatDetailScreen::downloadFile(const MessagePtr& message) {
   if (!message) return;
-  logLine(QStringLiteral("Download asked for message ") + QString::number(message->messageId.value_or(0)));
+  startDetached(m_downloads->downloadFileDirectly(*message), QStringLiteral("downloadFileDirectly"));
 }
 
 void ChatDetailScreen::shareMessage(const MessagePtr& message) {
   if (!message) return;
-  const QString text = message->messageText().value_or(QString());
-  if (text.isEmpty()) return;
-  shareTexts(text);
+  startDetached(m_sharing->shareMessage(*message), QStringLiteral("shareMessage"));
 }
 
 void ChatDetailScreen::shareTexts(const QString& text) {
-  auto* sheet = ServiceRegistry::instance().find<platform::ShareSheet>();
-  if (!sheet) return;
-  startDetached(
-      [](platform::ShareSheet* target, QString shared, QWidget* parent) -> QCoro::Task<> {
-        platform::ShareRequest request;
-        request.text = std::move(shared);
-        request.subject = QStringLiteral("Shared Messages");
-        co_await target->share(std::move(request), parent);
-      }(sheet, text, this),
-      QStringLiteral("share"));
+  startDetached(m_sharing->shareTexts(text), QStringLiteral("shareTexts"));
 }
 
-void ChatDetailScreen::forwardSelectedMessages() { logLine(QStringLiteral("Forwarding is not available")); }
+void ChatDetailScreen::forwardSelectedMessages() {
+  MessageForwarding::Context context{
+      .screen = this,
+      .isShown = [this] { return isStillShown(); },
+      .chat = m_chat,
+      .chatType = m_chatType,
+      .currentUserId = m_currentUserId,
+      .messages = [this] { return m_messages; },
+      .selectedIds = [this] { return m_selectedMessageIds; },
+      .showSnackbar = [this](const QString& text, NoticeKind kind) { showSnackbar(text, kind); },
+      .loadMessages = [this] { startDetached(loadMessages(), QStringLiteral("loadMessages")); },
+      .clearSelection = [this] { clearSelection(); },
+      .onMessageSent = m_callbacks.onMessageSent,
+  };
+  startDetached(MessageForwarding::forwardSelectedMessages(std::move(context)),
+                QStringLiteral("forwardSelectedMessages"));
+}
 
 void ChatDetailScreen::openMessageInfo(const MessagePtr& message) {
   if (!message) return;
   logLine(QStringLiteral("Message information is not available"));
 }
 
-QSet<QString> ChatDetailScreen::loadDownloadedIds() { return {}; }
+QSet<QString> ChatDetailScreen::loadDownloadedIds() { return m_downloads->loadDownloadedIds(); }
+
+ConversationHooks ChatDetailScreen::fileHooks() {
+  ConversationHooks hooks;
+  hooks.chat = m_chat;
+  hooks.chatType = m_chatType;
+  hooks.screen = this;
+  hooks.hub = &m_chatStreamService;
+  hooks.addMessage = [this](const MessagePtr& message) {
+    if (ownsHub()) m_chatStreamService.addMessage(message);
+  };
+  hooks.removeMessage = [this](qint64 messageId) {
+    if (ownsHub()) m_chatStreamService.removeMessage(messageId);
+  };
+  hooks.showNotice = [this](const QString& text, NoticeKind kind) { showSnackbar(text, kind); };
+  hooks.currentUserId = [this] { return m_currentUserId; };
+  hooks.replyingTo = [this]() -> std::optional<messageModel> {
+    if (!m_replyingTo) return std::nullopt;
+    return *m_replyingTo;
+  };
+  hooks.cancelReply = [this] { cancelReply(); };
+  hooks.composeText = [this] { return m_messageText->toPlainText(); };
+  hooks.setComposeText = [this](const QString& text) { m_messageText->setPlainText(text); };
+  hooks.loadMessages = [this] { return loadMessages(); };
+  hooks.findMessage = [this](qint64 messageId) -> std::optional<messageModel> {
+    for (const MessagePtr& message : m_messages)
+      if (message && message->messageId == messageId) return *message;
+    return std::nullopt;
+  };
+  hooks.onMessageSent = m_callbacks.onMessageSent;
+  return hooks;
+}
 
 void ChatDetailScreen::openProfileViewer() {
   logLine(QStringLiteral("The picture viewer is not available for ") +

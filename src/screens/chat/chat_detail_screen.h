@@ -15,7 +15,11 @@
 #include "records/chat_type.h"
 #include "support/clock.h"
 
+class AttachmentFlow;
 class ChatDetailView;
+class MessageDownloads;
+class MessageSharing;
+struct ConversationHooks;
 class MessageListModel;
 class MessageRowState;
 class QMenu;
@@ -109,6 +113,8 @@ class ChatDetailScreen : public Page {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // What the attachment, download and sharing flows are given of this conversation.
+  ConversationHooks fileHooks();
   QCoro::Task<> init();
   void dispose();
   void onScroll();
@@ -167,5 +173,8 @@ class ChatDetailScreen : public Page {
 
   MessageListModel* m_model;
   MessageRowState* m_rowState;
+  AttachmentFlow* m_attachments;
+  MessageDownloads* m_downloads;
+  MessageSharing* m_sharing;
   ChatDetailView* m_view;
 };

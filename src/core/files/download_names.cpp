@@ -1,0 +1,89 @@
+#include "files/download_names.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace download_names {
+namespace {
+
+bool isSeparator(QChar character) { return character == u'/' || character == u'\\'; }
+
+bool isAsciiLetterOrDigit(QChar character) {
+  const char16_t c = character.unicode();
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
+}
+
+QString fallbackName(qint64 nowMs) { return QStringLiteral("file_") + QString::number(nowMs); }
+
+// The text after the last dot of `name`, or nothing when it has no dot.
+std::optional<QString> afterLastDot(const QString& name) {
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot < 0) return std::nullopt;
+  return name.mid(dot + 1);
+}
+
+}  // namespace
+
+QString lastComponent(const QString& name) {
+  qsizetype start = name.size();
+  while (start > 0 && !isSeparator(name.at(start - 1))) --start;
+  QString component = name.mid(start);
+  if (component == QLatin1String(".") || component == QLatin1String("..")) return QString();
+  for (QChar& character : component)
+    if (character.unicode() < 0x20 || character.unicode() == 0x7F) character = u'_';
+  return component;
+}
+
+QString shareFileName(const std::optional<QString>& fileName, qint64 nowMs) {
+  const QString name = fileName ? lastComponent(*fileName) : QString();
+  return name.isEmpty() ? fallbackName(nowMs) : name;
+}
+
+QString downloadFileName(const std::optional<QString>& fileName, qint64 nowMs, const QString& cardExtension) {
+  const QString name = shareFileName(fileName, nowMs);
+  if (name.contains(u'.')) return name;
+  QString extension;
+  for (const QChar character : cardExtension) {
+    if (!isAsciiLetterOrDigit(character)) continue;
+    extension.append(character.toLower());
+    if (extension.size() == 10) break;
+  }
+  return extension.isEmpty() ? name : name + u'.' + extension;
+}
+
+QString fileCardExtension(const messageModel& message) {
+  // Folders in the name say nothing of the file's kind.
+  const QString name = message.fileName ? lastComponent(*message.fileName) : QString();
+  if (name.contains(u'.')) return afterLastDot(name)->toUpper();
+  const QString address = message.fileUrl();
+  if (!address.isEmpty()) {
+    const QUrl url(address);
+    if (url.isValid()) {
+      const std::optional<QString> extension = afterLastDot(url.path());
+      if (extension) return extension->toUpper();
+    }
+  }
+  if (message.isPDF()) return QStringLiteral("PDF");
+  if (message.isImage()) return QStringLiteral("IMAGE");
+  if (message.messageType) return message.messageType->toUpper();
+  return QStringLiteral("FILE");
+}
+
+QString numberedName(const QString& name, int n) {
+  const qsizetype dot = name.lastIndexOf(u'.');
+  const QString suffix = QStringLiteral(" (") + QString::number(n) + u')';
+  if (dot <= 0) return name + suffix;
+  return name.left(dot) + suffix + name.mid(dot);
+}
+
+QString freePathIn(const QString& folder, const QString& name, const std::function<bool(const QString&)>& taken) {
+  const QDir dir(folder);
+  for (int n = 0;; ++n) {
+    const QString path = dir.filePath(n == 0 ? name : numberedName(name, n));
+    const bool promised = taken && taken(path);
+    if (!promised && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return path;
+  }
+}
+
+}  // namespace download_names

@@ -1,0 +1,147 @@
+#include "chat/attachments/attachment_sheet.h"
+
+#include <QAbstractButton>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "look/app_icon.h"
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
+#include "navigation/navigator.h"
+
+namespace {
+
+constexpr int kPanelHeight = 170;
+constexpr int kCornerRadius = 20;
+constexpr double kOptionRadius = 26;
+
+QColor sheetColour() {
+  const ThemeData theme = AppTheme::current();
+  return theme.dark ? QColor::fromRgba(0xFF212121) : theme.surface;
+}
+
+// A coloured circle with a white icon above a one-line label that shrinks to fit.
+class AttachmentOption : public QAbstractButton {
+ public:
+  AttachmentOption(const QColor& colour, const QString& icon, const QString& label, QWidget* parent)
+      : QAbstractButton(parent), m_colour(colour), m_icon(icon) {
+    setText(label);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAccessibleName(label);
+  }
+
+  QSize sizeHint() const override { return {84, int(kOptionRadius * 2) + 28}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(width() / 2.0, kOptionRadius + 2);
+    QColor fill = m_colour;
+    if (isDown()) fill = fill.darker(115);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawEllipse(centre, kOptionRadius, kOptionRadius);
+    const QRectF iconBox(centre.x() - kOptionRadius, centre.y() - kOptionRadius, kOptionRadius * 2, kOptionRadius * 2);
+    AppIcon::paint(painter, iconBox, m_icon, Qt::white, 26);
+
+    // Scaled down, never up, to fit the label in one line.
+    QFont font = AppTheme::current().font(13);
+    const QFontMetricsF metrics(font);
+    const double available = width() - 4;
+    const double needed = metrics.horizontalAdvance(text());
+    if (needed > available && needed > 0) font.setPixelSize(qMax(1, int(13 * available / needed)));
+    painter.setFont(font);
+    painter.setPen(AppTheme::current().bodyText);
+    const QRectF labelBox(0, kOptionRadius * 2 + 8, width(), height() - kOptionRadius * 2 - 8);
+    painter.drawText(labelBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text());
+  }
+
+ private:
+  QColor m_colour;
+  QString m_icon;
+};
+
+}  // namespace
+
+AttachmentSheet::AttachmentSheet(QWidget* parent) : QWidget(parent), m_panel(new QWidget(this)) {
+  setObjectName(QStringLiteral("attachmentSheet"));
+  setAttribute(Qt::WA_TranslucentBackground);
+  auto* row = new QHBoxLayout(m_panel);
+  row->setContentsMargins(16, 36, 16, 24);
+  row->setSpacing(0);
+  row->addStretch(1);
+  const QList<QAbstractButton*> options = {
+      buildAttachmentOption(QColor::fromRgba(0xFF7F66FF), QStringLiteral("insert_drive_file"),
+                            QStringLiteral("Document"), AttachmentSource::Document),
+      buildAttachmentOption(QColor::fromRgba(0xFFFE2E74), QStringLiteral("camera_alt"), QStringLiteral("Camera"),
+                            AttachmentSource::Camera),
+      buildAttachmentOption(QColor::fromRgba(0xFFC861F9), QStringLiteral("photo_library"), QStringLiteral("Gallery"),
+                            AttachmentSource::Gallery),
+  };
+  for (QAbstractButton* option : options) {
+    row->addWidget(option);
+    row->addStretch(1);
+  }
+}
+
+QAbstractButton* AttachmentSheet::buildAttachmentOption(const QColor& colour, const QString& icon, const QString& label,
+                                                        AttachmentSource source) {
+  auto* option = new AttachmentOption(colour, icon, label, m_panel);
+  option->setObjectName(label);
+  connect(option, &QAbstractButton::clicked, this, [this, source] { closeWith(source); });
+  m_options.append(option);
+  return option;
+}
+
+QCoro::Task<std::optional<AttachmentSource>> AttachmentSheet::choose(Navigator* navigator) {
+  auto* sheet = new AttachmentSheet;
+  Navigator::DialogOptions options;
+  options.barrierDismissible = true;
+  const QVariant result = co_await navigator->showDialog(sheet, options);
+  if (!result.isValid()) co_return std::nullopt;
+  co_return static_cast<AttachmentSource>(result.toInt());
+}
+
+QAbstractButton* AttachmentSheet::optionButton(AttachmentSource source) const {
+  return m_options.value(static_cast<int>(source));
+}
+
+QRect AttachmentSheet::panelRect() const { return m_panel->geometry(); }
+
+// As large as the dialog layer allows: the sheet lies along its bottom edge.
+QSize AttachmentSheet::sizeHint() const { return {QWIDGETSIZE_MAX / 2, QWIDGETSIZE_MAX / 2}; }
+
+void AttachmentSheet::resizeEvent(QResizeEvent*) {
+  m_panel->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
+}
+
+void AttachmentSheet::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF panel = m_panel->geometry();
+  QPainterPath shape;
+  shape.addRoundedRect(panel.adjusted(0, 0, 0, kCornerRadius), kCornerRadius, kCornerRadius);
+  painter.setClipRect(panel);
+  painter.fillPath(shape, sheetColour());
+  // The drag handle.
+  const QColor handle = AppTheme::current().dark ? QColor::fromRgba(0xFF616161) : QColor::fromRgba(0xFFBDBDBD);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(handle);
+  painter.drawRoundedRect(QRectF(panel.center().x() - 20, panel.top() + 12, 40, 4), 2, 2);
+}
+
+void AttachmentSheet::mousePressEvent(QMouseEvent* event) {
+  if (!m_panel->geometry().contains(event->position().toPoint())) closeWith(std::nullopt);
+  event->accept();
+}
+
+void AttachmentSheet::closeWith(std::optional<AttachmentSource> source) {
+  Navigator* navigator = Navigator::of(this);
+  if (!navigator) return;
+  navigator->remove(this, source ? QVariant(static_cast<int>(*source)) : QVariant());
+}

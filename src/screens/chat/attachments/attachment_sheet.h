@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+
+#include <qcoro/qcorotask.h>
+#include <QColor>
+#include <QWidget>
+
+class Navigator;
+class QAbstractButton;
+
+// Where an attachment comes from, in the sheet's order.
+enum class AttachmentSource { Document, Camera, Gallery };
+
+// The attachment sheet: a panel at the bottom of the conversation, with
+// rounded top corners and a drag handle, offering Document, Camera and
+// Gallery. It fills the navigator's dialog layer; a press beside the panel
+// (or Esc) closes it without a choice.
+class AttachmentSheet : public QWidget {
+  Q_OBJECT
+ public:
+  explicit AttachmentSheet(QWidget* parent = nullptr);
+
+  // Shows the sheet above `navigator`'s pages; the option tapped, or nothing
+  // when it was closed otherwise.
+  static QCoro::Task<std::optional<AttachmentSource>> choose(Navigator* navigator);
+
+  QAbstractButton* optionButton(AttachmentSource source) const;
+  QRect panelRect() const;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // One circular option: the icon in white on `colour`, the label below it.
+  QAbstractButton* buildAttachmentOption(const QColor& colour, const QString& icon, const QString& label,
+                                         AttachmentSource source);
+  void closeWith(std::optional<AttachmentSource> source);
+
+  QWidget* m_panel;
+  QList<QAbstractButton*> m_options;
+};
