@@ -28,6 +28,7 @@ QToolButton* barButton(QWidget* parent, const QString& name) {
   button->setAutoRaise(true);
   button->setCursor(Qt::PointingHandCursor);
   button->setIconSize({24, 24});
+  button->setFocusPolicy(Qt::NoFocus);
   return button;
 }
 

@@ -25,9 +25,13 @@ bool isMine(const messageModel& message, const std::optional<QString>& currentUs
 
 MessageList readPage(const QJsonValue& answer) {
   MessageList page;
+  // An answer that is no map at all (a garbled or empty body) is a failure,
+  // not an empty conversation: the messages shown stay.
+  if (!answer.isObject()) throw JsonTypeError(QStringLiteral("the answer is not a JSON object"));
   if (!answer_reading::succeeded(answer)) return page;
   const QJsonValue data = answer.toObject().value(QStringLiteral("data"));
-  if (!data.isArray()) return page;
+  if (data.isNull() || data.isUndefined()) return page;
+  if (!data.isArray()) throw JsonTypeError(QStringLiteral("\"data\" is not a list"));
   const QJsonArray list = data.toArray();
   page.reserve(list.size());
   for (const QJsonValue& item : list) {

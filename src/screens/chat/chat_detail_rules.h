@@ -34,8 +34,10 @@ double responsiveTextSize(double size, int windowWidth);
 bool isMine(const messageModel& message, const std::optional<QString>& currentUserId);
 
 // The messages of a page answer: a map whose "success" is true and whose
-// "data" is a list, read in the service's order; anything else is no
-// message. Throws JsonTypeError when a message has members of the wrong kind.
+// "data" is a list, read in the service's order; a map without a true
+// "success" or without "data" holds no message. Throws JsonTypeError for an
+// answer that is not a map, a "data" that is not a list, and a message with
+// members of the wrong kind.
 MessageList readPage(const QJsonValue& answer);
 
 // What the user's own copy of a text in flight is made of.

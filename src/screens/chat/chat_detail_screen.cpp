@@ -113,6 +113,7 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
   MessageListView* list = m_view->list();
   list->setMessageModel(m_model);
   list->setRowState(m_rowState);
+  list->setChatType(m_chatType);
   connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ChatDetailScreen::onScroll);
   connect(list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ChatDetailScreen::onScroll);
   connect(m_model, &MessageListModel::olderPageWanted, this,
@@ -121,6 +122,7 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
   connect(list, &MessageListView::messageMenuRequested, this, &ChatDetailScreen::onMessageLongPressed);
   connect(list, &MessageListView::quoteClicked, this, &ChatDetailScreen::scrollToMessage);
   connect(list, &MessageListView::fileClicked, this, &ChatDetailScreen::downloadFile);
+  connect(list, &MessageListView::floatingMenuRequested, this, &ChatDetailScreen::showFloatingMenu);
   connect(list, &MessageListView::linkClicked, this, [](const QUrl& url) {
     if (auto* opener = ServiceRegistry::instance().find<platform::UrlOpener>())
       startDetached([](platform::UrlOpener* target,
@@ -137,6 +139,8 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
     }
   });
   connect(bar, &ChatAppBarWidget::clearSelection, this, &ChatDetailScreen::clearSelection);
+  connect(bar, &ChatAppBarWidget::avatarTapped, this, &ChatDetailScreen::openProfileViewer);
+  connect(bar, &ChatAppBarWidget::infoTapped, this, &ChatDetailScreen::openChatInfo);
   connect(bar, &ChatAppBarWidget::editRequested, this, &ChatDetailScreen::startEditingMessage);
   connect(bar, &ChatAppBarWidget::replyRequested, this, &ChatDetailScreen::startReplying);
   connect(bar, &ChatAppBarWidget::copyRequested, this, &ChatDetailScreen::copySelectedMessages);
@@ -1069,4 +1073,13 @@ ConversationHooks ChatDetailScreen::fileHooks() {
   };
   hooks.onMessageSent = m_callbacks.onMessageSent;
   return hooks;
+}
+
+void ChatDetailScreen::openProfileViewer() {
+  logLine(QStringLiteral("The picture viewer is not available for ") +
+          m_chat.title.value_or(QStringLiteral("Profile")));
+}
+
+void ChatDetailScreen::openChatInfo() {
+  logLine(QStringLiteral("Chat information is not available for ") + m_chat.chatId.value_or(QString()));
 }

@@ -104,6 +104,10 @@ class ChatDetailScreen : public Page {
   void forwardSelectedMessages();
   void openMessageInfo(const MessagePtr& message);
   QSet<QString> loadDownloadedIds();
+  // The app bar's avatar (the picture viewer) and the rest of its title
+  // block (the other user's or the group's information).
+  void openProfileViewer();
+  void openChatInfo();
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -92,7 +92,7 @@ ChatInputWidget::ChatInputWidget(QTextDocument* editText, QTextDocument* message
   m_field->setFrameShape(QFrame::NoFrame);
   m_field->setTabChangesFocus(true);
   m_field->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_field->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  m_field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_field->installEventFilter(this);
   m_send = iconButton(m_composeBox);
   m_send->setObjectName(QStringLiteral("sendButton"));
@@ -150,6 +150,8 @@ void ChatInputWidget::fitField() {
   for (QTextBlock block = m_field->document()->begin(); block.isValid(); block = block.next())
     lines += block.layout() && block.layout()->lineCount() > 0 ? block.layout()->lineCount() : 1;
   m_field->setFixedHeight(fieldHeightFor(lines));
+  // Up to six lines the field grows; past them it scrolls.
+  m_field->setVerticalScrollBarPolicy(lines > kMaxLines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
 void ChatInputWidget::refresh() {

@@ -150,3 +150,20 @@ TEST_F(ChatLoading, TheNamedRouteOpensTheChatOfItsArgumentByItsType) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChatLoading, InsideAPaneOfAPageItLoadsAndClosesWithIt) {
+  seed(2);
+  auto* page = new QWidget;
+  auto* screen = new ChatDetailScreen(partnerChat(), ChatType::USER, {}, page);
+  navigator->push(page, QStringLiteral("/home"));
+  finishLoad(screen);
+  EXPECT_TRUE(screen->isStillShown());
+  EXPECT_EQ(screen->messages().size(), 2);
+  navigator->pop();
+  deliver();
+  EXPECT_EQ(ChatStreamService::instance().activeChatId(), std::nullopt);
+}
+
+}  // namespace

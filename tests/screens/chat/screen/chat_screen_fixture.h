@@ -6,18 +6,27 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolButton>
 
 #include "chat/chat_detail_screen.h"
+#include "chat/chat_detail_view.h"
 #include "chat/input/chat_input_widget.h"
 #include "hub/chat_stream_service.h"
+#include "lists/message_list_model.h"
+#include "lists/message_list_view.h"
 #include "look/notice_kind.h"
 #include "look/root_appearance.h"
+#include "support/async.h"
 #include "support/await.h"
 #include "support/client_test.h"
 #include "support/manual_clock.h"
+#include "widgets/custom_action_dialog.h"
 #include "widgets/snack_bar.h"
 #include "widgets/snack_bar_view.h"
 
@@ -153,6 +162,39 @@ class ChatScreenTest : public ClientTest {
   QString ownNotice() const {
     auto* shown = qobject_cast<SnackBarView*>(SnackBarMessenger::of(navigator->topPage())->current());
     return shown ? shown->notice().message : QString();
+  }
+
+  // The message with `id` in what the screen shows.
+  static MessagePtr shown(ChatDetailScreen* screen, qint64 id) {
+    for (const MessagePtr& message : screen->messages())
+      if (message->messageId == id) return message;
+    return nullptr;
+  }
+  // What the pointer raises on a message's bubble: a long press (or right click), a click.
+  static void longPress(ChatDetailScreen* screen, qint64 id) {
+    emit screen->view()->list()->messageMenuRequested(shown(screen, id), QPoint(10, 10));
+  }
+  static void tapMessage(ChatDetailScreen* screen, qint64 id) {
+    emit screen->view()->list()->messageClicked(shown(screen, id));
+  }
+
+  // The confirmation dialog on top, or nullptr.
+  CustomActionDialog* confirmation() const {
+    if (!navigator->isDialogOnTop()) return nullptr;
+    for (CustomActionDialog* dialog : navigator->findChildren<CustomActionDialog*>())
+      if (dialog->isVisible()) return dialog;
+    return nullptr;
+  }
+  // Waits for the confirmation dialog and answers it.
+  void answerConfirmation(bool confirm, QString* message = nullptr) {
+    ASSERT_TRUE(waitUntil([this] { return confirmation() != nullptr; })) << "no confirmation dialog";
+    CustomActionDialog* dialog = confirmation();
+    if (message) {
+      for (QLabel* label : dialog->findChildren<QLabel*>())
+        if (label->text().contains(QLatin1Char(' '))) *message += label->text() + QLatin1Char('|');
+    }
+    QTest::mouseClick(confirm ? dialog->confirmButton() : dialog->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
   }
 
   ManualClock clock;

@@ -1,0 +1,97 @@
+// The input bar's edit mode, emoji and backspace, and the app bar's looks.
+#include "chat_screen_fixture.h"
+
+#include "chat/chat_app_bar_widget.h"
+#include "chat/edit_message_dialog.h"
+#include "desktop/emoji_panel.h"
+#include "widgets/circle_avatar.h"
+
+namespace {
+
+class ChatInput : public ChatScreenTest {
+ protected:
+  void SetUp() override {
+    ChatScreenTest::SetUp();
+    ids = seed(2);
+    screen = openLoaded();
+    input = screen->findChild<ChatInputWidget*>();
+  }
+  void openEmojiPanel() {
+    QTest::mouseClick(input->emojiButton(), Qt::LeftButton);
+    ASSERT_NE(input->emojiPanel(), nullptr);
+  }
+  QList<qint64> ids;
+  ChatDetailScreen* screen = nullptr;
+  ChatInputWidget* input = nullptr;
+};
+
+TEST_F(ChatInput, AnEmojiGoesAtTheEndWhereverTheCursorIsAndBackspaceTakesOneCharacter) {
+  typeText(screen, "hello");
+  input->field()->moveCursor(QTextCursor::Start);
+  openEmojiPanel();
+  EXPECT_FALSE(input->field()->hasFocus());
+  emit input->emojiPanel()->emojiSelected(QStringLiteral("👍🏽"));
+  EXPECT_EQ(composeText(screen), QStringLiteral("hello👍🏽"));
+  EXPECT_EQ(input->field()->textCursor().position(), composeText(screen).size());
+  // The thumb and its skin tone are one character to a person.
+  emit input->emojiPanel()->backspacePressed();
+  EXPECT_EQ(composeText(screen), QStringLiteral("hello"));
+  QTest::mouseClick(input->emojiButton(), Qt::LeftButton);
+  EXPECT_FALSE(screen->showEmojiPicker());
+}
+
+TEST_F(ChatInput, WhileEditingTheFieldHoldsTheEditTextAndEnterSavesIt) {
+  typeText(screen, "draft");
+  screen->startEditingMessage(ids[1]);
+  ASSERT_TRUE(waitUntil([this] { return navigator->isDialogOnTop(); }));
+  navigator->pop();  // closed beside it: the input bar finishes the edit
+  ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+  EXPECT_TRUE(input->editBar()->isVisible());
+  EXPECT_EQ(input->field()->placeholderText(), QStringLiteral("Edit your message..."));
+  EXPECT_EQ(input->field()->toPlainText(), QStringLiteral("Message 2"));
+  input->field()->moveCursor(QTextCursor::End);
+  typeText(screen, "!");
+  pressEnter(screen);
+  finishLoad(screen);
+  EXPECT_EQ(sentTo("/api/message/update-groupmessage/" + QString::number(ids[1])).front().body,
+            QByteArray(R"("Message 2!")"));
+  EXPECT_FALSE(input->editBar()->isVisible());
+  EXPECT_EQ(input->field()->placeholderText(), QStringLiteral("Message"));
+  EXPECT_EQ(composeText(screen), QStringLiteral("draft"));
+}
+
+TEST_F(ChatInput, CancellingTheEditBarClearsBothTexts) {
+  typeText(screen, "draft");
+  screen->startEditingMessage(ids[1]);
+  ASSERT_TRUE(waitUntil([this] { return navigator->isDialogOnTop(); }));
+  navigator->pop();
+  ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+  QTest::mouseClick(input->cancelEditButton(), Qt::LeftButton);
+  EXPECT_FALSE(screen->editingMessageId());
+  EXPECT_TRUE(screen->editText()->toPlainText().isEmpty());
+  EXPECT_TRUE(composeText(screen).isEmpty());
+}
+
+TEST_F(ChatInput, TheFieldGrowsToSixLinesAndThenScrolls) {
+  const int oneLine = input->field()->height();
+  for (int i = 0; i < 9; ++i) pressEnter(screen, Qt::ShiftModifier);
+  EXPECT_EQ(input->field()->height(), input->fieldHeightFor(6));
+  EXPECT_GT(input->field()->height(), oneLine);
+}
+
+TEST(ChatAppBarWidgetLooks, HeightFollowsTheFontScaleButNeverBelow56) {
+  EXPECT_EQ(ChatAppBarWidget::preferredHeight(0.8), 56);
+  EXPECT_EQ(ChatAppBarWidget::preferredHeight(1.0), 56);
+  EXPECT_EQ(ChatAppBarWidget::preferredHeight(1.5), 84);
+}
+
+TEST(ChatAppBarWidgetLooks, AChatWithoutTitleShowsUnknownAndTheInitialU) {
+  ChatAppBarWidget bar(chatModel{.chatId = QStringLiteral("7")}, ChatType::USER);
+  EXPECT_EQ(bar.title()->text(), QStringLiteral("Unknown"));
+  EXPECT_EQ(bar.avatar()->text(), QStringLiteral("U"));
+  EXPECT_EQ(bar.subtitle()->text(), QStringLiteral("Tap for info"));
+  ChatAppBarWidget group(chatModel{.chatId = QStringLiteral("g"), .title = QStringLiteral("trip")}, ChatType::GROUP);
+  EXPECT_EQ(group.avatar()->text(), QStringLiteral("T"));
+}
+
+}  // namespace

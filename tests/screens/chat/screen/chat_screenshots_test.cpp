@@ -1,0 +1,92 @@
+// Pictures of the conversation at every width class in both themes: the
+// list, selection mode, the edit and reply bars, and the emoji panel.
+#include "chat_screen_fixture.h"
+
+#include "chat/chat_app_bar_widget.h"
+#include "look/app_theme.h"
+#include "support/screenshot.h"
+
+namespace {
+
+struct Look {
+  int width;
+  int height;
+  bool dark;
+};
+
+class ChatScreenshots : public ChatScreenTest, public ::testing::WithParamInterface<Look> {
+ protected:
+  void SetUp() override {
+    ChatScreenTest::SetUp();
+    RootAppearance::instance().apply(GetParam().dark, 1.0);
+    navigator->resize(GetParam().width, GetParam().height);
+    ids = seed(12, QStringLiteral("Message %1: shall we meet at the station at nine?"));
+    screen = openLoaded();
+    notices.clear();
+  }
+  void TearDown() override {
+    ChatScreenTest::TearDown();
+    RootAppearance::instance().apply(false, 1.0);
+  }
+  // Over a dialog the barrier dims the bar.
+  void save(const char* state, bool overDialog = false) {
+    QCoreApplication::processEvents();
+    const QString name = QStringLiteral("chat_%1_%2_%3")
+                             .arg(QString::fromLatin1(state))
+                             .arg(GetParam().width)
+                             .arg(GetParam().dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    const std::optional<Screenshot> shot = saveScreenshot(navigator, name);
+    ASSERT_TRUE(isAPicture(shot)) << state;
+    // The app bar spans the top in the theme's bar colour.
+    const QColor bar = GetParam().dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white);
+    if (overDialog)
+      EXPECT_NE(shot->colourAt({GetParam().width / 2, 2}), bar) << state;
+    else
+      EXPECT_EQ(shot->colourAt({GetParam().width / 2, 2}), bar) << state;
+  }
+  QList<qint64> ids;
+  ChatDetailScreen* screen = nullptr;
+};
+
+std::string lookName(const ::testing::TestParamInfo<Look>& info) {
+  return std::to_string(info.param.width) + (info.param.dark ? "_dark" : "_light");
+}
+
+TEST_P(ChatScreenshots, Conversation) { save("normal"); }
+
+TEST_P(ChatScreenshots, SelectionMode) {
+  longPress(screen, ids[9]);
+  longPress(screen, ids[10]);
+  EXPECT_FALSE(screen->findChild<ChatInputWidget*>()->isVisible());
+  save("selection");
+}
+
+TEST_P(ChatScreenshots, EditBar) {
+  screen->startEditingMessage(ids[11]);
+  ASSERT_TRUE(waitUntil([this] { return navigator->isDialogOnTop(); }));
+  save("edit_dialog", true);
+  navigator->pop();
+  ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+  EXPECT_TRUE(screen->findChild<ChatInputWidget*>()->editBar()->isVisible());
+  save("edit_bar");
+}
+
+TEST_P(ChatScreenshots, ReplyBar) {
+  screen->startReplying(ids[10]);
+  typeText(screen, "Nine works");
+  save("reply_bar");
+}
+
+TEST_P(ChatScreenshots, EmojiPanel) {
+  QTest::mouseClick(screen->findChild<ChatInputWidget*>()->emojiButton(), Qt::LeftButton);
+  EXPECT_TRUE(screen->showEmojiPicker());
+  save("emoji_panel");
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ChatScreenshots,
+                         ::testing::Values(Look{375, 812, false}, Look{375, 812, true}, Look{768, 1024, false},
+                                           Look{768, 1024, true}, Look{1024, 768, false}, Look{1024, 768, true},
+                                           Look{1600, 900, false}, Look{1600, 900, true}),
+                         lookName);
+
+}  // namespace

@@ -1,0 +1,129 @@
+// Selecting, the floating menu, copying, and jumping to a quoted message.
+#include "chat_screen_fixture.h"
+
+#include <QMenu>
+
+#include "chat/chat_app_bar_widget.h"
+#include "support/fakes/fake_clipboard.h"
+
+namespace {
+
+class ChatSelection : public ChatScreenTest {
+ protected:
+  void SetUp() override {
+    ChatScreenTest::SetUp();
+    ids = seed(6);
+    screen = openLoaded();
+  }
+  static QStringList entries(QMenu* menu) {
+    QStringList values;
+    for (QAction* action : menu->actions())
+      values.append(action->isSeparator() ? QStringLiteral("|") : action->data().toString());
+    return values;
+  }
+  QList<qint64> ids;
+  ChatDetailScreen* screen = nullptr;
+};
+
+TEST_F(ChatSelection, ALongPressStartsSelectingAndTapsGoOnUntilTheLastIsTakenAway) {
+  ChatAppBarWidget* bar = screen->view()->appBar();
+  longPress(screen, ids[2]);
+  EXPECT_EQ(screen->selectedMessageIds(), QStringList{QString::number(ids[2])});
+  EXPECT_FALSE(screen->findChild<ChatInputWidget*>()->isVisible());
+  EXPECT_EQ(bar->menuEntries(), (QStringList{"share", "delete"}));
+  EXPECT_TRUE(bar->replyButton()->isVisible());
+  tapMessage(screen, ids[1]);
+  EXPECT_EQ(screen->selectedMessageIds(), (QStringList{QString::number(ids[2]), QString::number(ids[1])}));
+  EXPECT_FALSE(bar->replyButton()->isVisible());
+  tapMessage(screen, ids[2]);
+  EXPECT_EQ(bar->menuEntries(), (QStringList{"edit", "share", "delete"}));
+  tapMessage(screen, ids[1]);
+  EXPECT_TRUE(screen->selectedMessageIds().isEmpty());
+  EXPECT_TRUE(screen->findChild<ChatInputWidget*>()->isVisible());
+  EXPECT_EQ(bar->menuEntries(), (QStringList{"refresh", "delete_all"}));
+}
+
+TEST_F(ChatSelection, WithAReplyUnderWayATapMovesTheReply) {
+  screen->startReplying(ids[0]);
+  tapMessage(screen, ids[4]);
+  ASSERT_NE(screen->replyingTo(), nullptr);
+  EXPECT_EQ(screen->replyingTo()->messageId, ids[4]);
+  EXPECT_TRUE(screen->selectedMessageIds().isEmpty());
+}
+
+TEST_F(ChatSelection, CopyTakesTheSelectedTextsInListOrderWithRealLineBreaks) {
+  state().messages.editable(ids[3])->text = QStringLiteral("two\\nlines");
+  startDetached(screen->loadMessages(), "reload");
+  finishLoad(screen);
+  longPress(screen, ids[3]);
+  tapMessage(screen, ids[0]);
+  screen->copySelectedMessages();
+  EXPECT_EQ(fakes.clipboard->text(), QStringLiteral("Message 1\ntwo\nlines"));
+  EXPECT_EQ(notices, (QList<Notice>{success("2 message(s) copied")}));
+  EXPECT_TRUE(screen->selectedMessageIds().isEmpty());
+}
+
+TEST_F(ChatSelection, TheFloatingMenuOffersEditAndInfoOnlyForOwnMessages) {
+  QMenu* theirs = screen->buildFloatingMenu(shown(screen, ids[0]), false);
+  EXPECT_EQ(entries(theirs), (QStringList{"delete", "copy", "forward", "share"}));
+  QMenu* mine = screen->buildFloatingMenu(shown(screen, ids[1]), true);
+  EXPECT_EQ(entries(mine), (QStringList{"edit", "delete", "copy", "forward", "share", "|", "info"}));
+  delete theirs;
+  delete mine;
+}
+
+TEST_F(ChatSelection, CopyFromTheFloatingMenuCopiesTheWholeSelection) {
+  longPress(screen, ids[0]);
+  longPress(screen, ids[2]);
+  QMenu* menu = screen->buildFloatingMenu(shown(screen, ids[0]), false);
+  for (QAction* action : menu->actions())
+    if (action->data() == QStringLiteral("copy")) action->trigger();
+  EXPECT_EQ(fakes.clipboard->text(), QStringLiteral("Message 1\nMessage 3"));
+  delete menu;
+}
+
+TEST_F(ChatSelection, ADeletedMessageOpensItsSheetAndIsNeverSelected) {
+  state().messages.editable(ids[1])->deleted = true;
+  startDetached(screen->loadMessages(), "reload");
+  finishLoad(screen);
+  tapMessage(screen, ids[1]);
+  EXPECT_FALSE(navigator->isDialogOnTop());
+  longPress(screen, ids[1]);
+  EXPECT_TRUE(screen->selectedMessageIds().isEmpty());
+  ASSERT_TRUE(navigator->isDialogOnTop());
+  auto* sheet = navigator->findChild<QWidget*>(QStringLiteral("deletedMessageSheet"));
+  ASSERT_NE(sheet, nullptr);
+  QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("deleteMessage")), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([this] { return confirmation() != nullptr; }));
+  answerConfirmation(false);
+}
+
+TEST_F(ChatSelection, JumpingToAQuotedMessageFlashesItForTwoSeconds) {
+  screen->scrollToMessage(ids[1]);
+  EXPECT_EQ(screen->highlightedMessageId(), ids[1]);
+  clock.advance(std::chrono::milliseconds(1500));
+  screen->scrollToMessage(ids[2]);
+  clock.advance(std::chrono::milliseconds(600));
+  EXPECT_EQ(screen->highlightedMessageId(), ids[2]);  // the earlier flash's end changes nothing
+  clock.advance(std::chrono::milliseconds(1500));
+  EXPECT_EQ(screen->highlightedMessageId(), std::nullopt);
+}
+
+TEST_F(ChatSelection, AQuotedMessageThatIsNotLoadedIsNotFound) {
+  screen->scrollToMessage(123'456'789);
+  EXPECT_EQ(notices, (QList<Notice>{warning("Message not found")}));
+  EXPECT_EQ(screen->highlightedMessageId(), std::nullopt);
+}
+
+TEST_F(ChatSelection, SharingSeveralSharesTheirTextsOrSaysThereIsNone) {
+  longPress(screen, ids[0]);
+  longPress(screen, ids[3]);
+  screen->view()->appBar()->choose("share");
+  deliver();
+  ASSERT_EQ(fakes.shareSheet->shared.size(), 1);
+  EXPECT_EQ(fakes.shareSheet->shared.front().text, QStringLiteral("Message 1\n\nMessage 4"));
+  EXPECT_EQ(fakes.shareSheet->shared.front().subject, QStringLiteral("Shared Messages"));
+  EXPECT_TRUE(screen->selectedMessageIds().isEmpty());
+}
+
+}  // namespace
