@@ -14,3 +14,19 @@ inline void benchIterations(benchmark::internal::Benchmark* benchmark) {
   const long iterations = std::strtol(text, nullptr, 10);
   if (iterations > 0) benchmark->Iterations(iterations);
 }
+
+// Under callgrind started with --instr-atstart=no (bench/instructions.sh -s),
+// only the code run while a CountedScope lives is instrumented, so that a
+// long set-up runs at near full speed. Outside valgrind it does nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+class CountedScope {
+ public:
+  CountedScope() { CALLGRIND_START_INSTRUMENTATION; }
+  ~CountedScope() { CALLGRIND_STOP_INSTRUMENTATION; }
+  CountedScope(const CountedScope&) = delete;
+  CountedScope& operator=(const CountedScope&) = delete;
+};
+#else
+class CountedScope {};
+#endif

@@ -3,7 +3,7 @@
 # baseline, under callgrind, and prints their ratio. Instruction counts hardly
 # move when the machine is busy, where times swing by a fifth and more.
 #
-#   bench/instructions.sh [-f PATTERN] PROGRAM BENCHMARK BASELINE [ITERATIONS]
+#   bench/instructions.sh [-s] [-f PATTERN] PROGRAM BENCHMARK BASELINE [ITERATIONS]
 #
 # PROGRAM is a Google Benchmark program whose two benchmarks take
 # ->Apply(benchIterations) (bench/bench_iterations.h), so that they run an
@@ -12,19 +12,25 @@
 # PATTERN (default: the benchmark's own function; a program may put its timed
 # work into functions of its own, such as "*Measured*"). The difference of the
 # two counts over ITERATIONS is one iteration's work: whatever a benchmark does
-# once before its loop cancels out.
+# once before its loop cancels out. With -s, valgrind instruments only the
+# program's CountedScope parts (bench/bench_iterations.h), which makes a long
+# set-up far quicker; PATTERN must then lie inside those parts.
 #
-# Example: bench/instructions.sh -f '*Measured*' build/bench/bench/conversation_bench \
+# Example: bench/instructions.sh -s -f '*Measured*' build/bench/bench/conversation_bench \
 #            paintBubblesAfterJump paintPlainLinesAfterJump 20
 set -euo pipefail
 
 pattern=""
-if [ "${1:-}" = "-f" ]; then
-  pattern="$2"
-  shift 2
-fi
+instrument=yes
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -s) instrument=no; shift ;;
+    -f) pattern="$2"; shift 2 ;;
+    *) break ;;
+  esac
+done
 if [ $# -lt 3 ]; then
-  sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 program="$1"
@@ -45,7 +51,7 @@ count() {
   local out="$work/$name.$runs"
   TAVELO_BENCH_ITERATIONS="$runs" QT_QPA_PLATFORM=offscreen \
     valgrind --tool=callgrind --callgrind-out-file="$out.callgrind" \
-    --collect-atstart=no --toggle-collect="$collect" \
+    --instr-atstart="$instrument" --collect-atstart=no --toggle-collect="$collect" \
     "$program" --benchmark_filter="^$name(/.*)?\$" --benchmark_out="$out.json" --benchmark_out_format=json \
     >/dev/null 2>"$out.log" || {
     echo "instructions: $name failed, see below" >&2

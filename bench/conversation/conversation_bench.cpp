@@ -117,6 +117,7 @@ void runJumps(benchmark::State& state, QAbstractItemView& view) {
   Jumps jumps;
   for (auto _ : state) {
     const double where = jumps.next();
+    const CountedScope counted;
     const Clock::time_point start = Clock::now();
     jumpAndPaintMeasured(view, where, target);
     state.SetIterationTime(secondsSince(start));
@@ -162,9 +163,12 @@ void openTwoThousand(benchmark::State& state) {
     auto list = std::make_unique<BubbleList>(hub, conversation.me);
     deliver();
     hub.setMessages(readPage(conversation.page), conversation.partner);
-    const Clock::time_point start = Clock::now();
-    openMeasured(list->view, target);
-    state.SetIterationTime(secondsSince(start));
+    {
+      const CountedScope counted;
+      const Clock::time_point start = Clock::now();
+      openMeasured(list->view, target);
+      state.SetIterationTime(secondsSince(start));
+    }
     if (list->model.rowCount() != kOpened) state.SkipWithError("the list did not get every message");
     hub.setMessages({});
     deliver();
@@ -177,9 +181,13 @@ void openTwoThousand(benchmark::State& state) {
 void parseTwoThousand(benchmark::State& state) {
   const QByteArray& bytes = openedConversation().page;
   for (auto _ : state) {
-    const Clock::time_point start = Clock::now();
-    MessageList records = parseMeasured(bytes);
-    state.SetIterationTime(secondsSince(start));
+    MessageList records;
+    {
+      const CountedScope counted;
+      const Clock::time_point start = Clock::now();
+      records = parseMeasured(bytes);
+      state.SetIterationTime(secondsSince(start));
+    }
     benchmark::DoNotOptimize(records);
   }
 }
