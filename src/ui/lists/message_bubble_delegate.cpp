@@ -418,6 +418,11 @@ std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::buil
       qreal height = l.document->size().height();
       if (l.collapsible && !in.expanded) height = heightOfLines(*l.document, message_text::kCollapsedLines);
       place(l.text, ideal, int(std::ceil(height)));
+      // Laid out again in the width it is shown in: a right-to-left paragraph
+      // aligns to the right edge of its width, which would otherwise lie
+      // outside the bubble and leave the text unseen.
+      l.documentWidth = l.text.width();
+      l.document->setTextWidth(l.documentWidth);
     }
     if (l.collapsible) {
       const QFontMetrics metrics(fontOf(11 * s, QFont::DemiBold));
