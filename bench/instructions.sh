@@ -63,7 +63,8 @@ count() {
     echo "instructions: $name did not run $runs iterations (does it take ->Apply(benchIterations)?)" >&2
     exit 1
   }
-  sed -n 's/^\(summary\|totals\): *\([0-9]*\).*/\2/p' "$out.callgrind" | head -1
+  # "totals" is what was counted; "summary" stays 0 when instrumenting starts late.
+  sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$out.callgrind" | head -1
 }
 
 # perIteration NAME: the instructions of one iteration.

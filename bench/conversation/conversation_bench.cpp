@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+
+#include <malloc.h>
 #include <memory>
 #include <random>
 
@@ -111,7 +113,14 @@ const conversation_data::Conversation& openedConversation() {
   return made;
 }
 
-void runJumps(benchmark::State& state, QAbstractItemView& view) {
+// With CONVERSATION_BENCH_PICTURES set to a folder, the last painted list of
+// each arm is saved there, to see that the arms paint what they should.
+void keepPicture(const QImage& picture, const char* name) {
+  const QByteArray folder = qgetenv("CONVERSATION_BENCH_PICTURES");
+  if (!folder.isEmpty()) picture.save(QString::fromLocal8Bit(folder + '/' + name + ".png"));
+}
+
+void runJumps(benchmark::State& state, QAbstractItemView& view, const char* name) {
   QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   view.render(&target);  // whatever layout is still pending is not a jump's work
   Jumps jumps;
@@ -122,6 +131,7 @@ void runJumps(benchmark::State& state, QAbstractItemView& view) {
     jumpAndPaintMeasured(view, where, target);
     state.SetIterationTime(secondsSince(start));
   }
+  keepPicture(target, name);
 }
 
 void paintBubblesAfterJump(benchmark::State& state) {
@@ -131,7 +141,7 @@ void paintBubblesAfterJump(benchmark::State& state) {
   hub.setMessages(readPage(conversation.page), conversation.partner);
   deliver();
   if (list.model.rowCount() != kLong) state.SkipWithError("the list did not get every message");
-  runJumps(state, list.view);
+  runJumps(state, list.view, "bubbles");
   hub.setMessages({});
   deliver();
 }
@@ -144,7 +154,7 @@ void paintPlainLinesAfterJump(benchmark::State& state) {
   view.resize(kWidth, kHeight);
   view.show();
   deliver();
-  runJumps(state, view);
+  runJumps(state, view, "plain_lines");
 }
 
 // The hub's list arrives at a list that has just been opened, is laid out and painted.
@@ -232,22 +242,32 @@ qint64 residentKib() {
 }
 
 // The child: the conversation open with `count` messages, as after paging them
-// all in, read from the service's answer (which is let go, as the client lets
-// its replies go), then forty jumps through the list, each painted.
+// all in, then forty jumps through the list, each painted. The service's
+// answer and the fake backend that made it are let go first, and the heap is
+// handed back to the system before measuring, so that what is counted is what
+// the open conversation holds, not what the allocator kept of the set-up.
 int residentChild(int count) {
   qint64 resident = 0;
   {
     ChatStreamService& hub = ChatStreamService::instance();
-    const conversation_data::Conversation conversation = conversation_data::make(count);
-    MessageList records = readPage(conversation.page);
-    BubbleList list(hub, conversation.me);
-    hub.setMessages(std::move(records), conversation.partner);
+    QString me;
+    QString partner;
+    MessageList records;
+    {
+      const conversation_data::Conversation conversation = conversation_data::make(count);
+      me = conversation.me;
+      partner = conversation.partner;
+      records = readPage(conversation.page);
+    }
+    BubbleList list(hub, me);
+    hub.setMessages(std::move(records), partner);
     deliver();
     if (list.model.rowCount() != count) return 1;
     QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     Jumps jumps;
     for (int i = 0; i < 40; ++i) jumpAndPaintMeasured(list.view, jumps.next(), target);
     deliver();
+    malloc_trim(0);
     resident = residentKib();
   }
   std::printf("%s%lld\n", kResidentMark, static_cast<long long>(resident));
