@@ -78,5 +78,5 @@ perIteration() {
 measured="$(perIteration "$benchmark")"
 base="$(perIteration "$baseline")"
 awk -v a="$measured" -v b="$base" -v na="$benchmark" -v nb="$baseline" 'BEGIN {
-  printf "%s: %d instructions per iteration\n%s: %d instructions per iteration\nratio: %.2f\n", na, a, nb, b, (b > 0 ? a / b : 0)
+  printf "%s: %.0f instructions per iteration\n%s: %.0f instructions per iteration\nratio: %.2f\n", na, a, nb, b, (b > 0 ? a / b : 0)
 }'
