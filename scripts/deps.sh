@@ -13,7 +13,7 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev openssl
   libsecret-1-0  # QtKeychain loads it at run time to reach the Secret Service
   # tests and benchmarks
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  googletest libgtest-dev libgmock-dev libbenchmark-dev valgrind
   xvfb xauth x11-utils dbus dbus-bin gnome-keyring libsecret-tools
   desktop-file-utils  # checks the installed desktop entry
   # fonts the themes and the emoji picker use

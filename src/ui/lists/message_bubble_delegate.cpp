@@ -221,6 +221,12 @@ std::shared_ptr<QTextDocument> buildDocument(const RowInputs& in, const QString&
   return document;
 }
 
+bool hasRightToLeftBlock(const QTextDocument& document) {
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    if (block.textDirection() == Qt::RightToLeft) return true;
+  return false;
+}
+
 // The height of the first `lines` lines of `document` as laid out.
 qreal heightOfLines(const QTextDocument& document, int lines) {
   int seen = 0;
@@ -418,6 +424,14 @@ std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::buil
       qreal height = l.document->size().height();
       if (l.collapsible && !in.expanded) height = heightOfLines(*l.document, message_text::kCollapsedLines);
       place(l.text, ideal, int(std::ceil(height)));
+      // A right-to-left paragraph aligns to the right edge of the width it is
+      // laid out in, which must then be the bubble's, or the text lies
+      // outside it unseen. Only then is it laid out again: that costs a
+      // second shaping of the text.
+      if (ideal < maxContent && hasRightToLeftBlock(*l.document)) {
+        l.documentWidth = l.text.width();
+        l.document->setTextWidth(l.documentWidth);
+      }
     }
     if (l.collapsible) {
       const QFontMetrics metrics(fontOf(11 * s, QFont::DemiBold));

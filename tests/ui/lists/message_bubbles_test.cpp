@@ -234,6 +234,21 @@ TEST_F(MessageBubbles, ReadMoreOpensAndClosesTheTextAndTheRowGrows) {
   EXPECT_EQ(clicked.size(), 0);
 }
 
+TEST_F(MessageBubbles, RightToLeftTextIsPaintedInsideItsBubble) {
+  load({make({.messageId = 1, .senderId = kAnn, .storedMessageText = QStringLiteral("مرحبا، كيف حالك اليوم؟")}),
+        make({.messageId = 2, .senderId = kMe, .storedMessageText = QStringLiteral("שלום, נתראה מחר")})});
+  const QImage picture = view.viewport()->grab().toImage();
+  for (int r = 0; r < 2; ++r) {
+    const QRect text = delegate()->textRect(row(r), view.visualRect(row(r)));
+    ASSERT_FALSE(text.isEmpty());
+    int inked = 0;  // pixels of the text's dark ink
+    for (int y = text.top(); y <= text.bottom(); ++y)
+      for (int x = text.left(); x <= text.right(); ++x)
+        if (qGray(picture.pixel(x, y)) < 100) ++inked;
+    EXPECT_GT(inked, 20) << "row " << r;
+  }
+}
+
 TEST_F(MessageBubbles, ASelectedBubbleShowsItsMenuButton) {
   load({make({.messageId = 1, .senderId = kAnn, .storedMessageText = "Hello"}),
         make({.messageId = 2, .senderId = kMe, .storedMessageText = "Mine"})});
