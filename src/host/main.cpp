@@ -30,7 +30,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   platform::registerSystemFacilities();
-  installExtraTrustedCertificates();
+  installExtraTrustedCertificatesBeforeFirstConnection();
   startDetached(app::main(*window.view()), QStringLiteral("start-up"));
   return application.exec();
 }
