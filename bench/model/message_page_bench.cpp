@@ -61,15 +61,14 @@ void readIntoRecords(benchmark::State& state) {
 
 // TAVELO_BENCH_ITERATIONS fixes the number of iterations, so that instruction
 // counts of the two arms (under callgrind) compare.
-benchmark::internal::Benchmark* timed(benchmark::internal::Benchmark* benchmark) {
+void timed(benchmark::internal::Benchmark* benchmark) {
   benchmark->Unit(benchmark::kMillisecond);
   const int iterations = qEnvironmentVariableIntValue("TAVELO_BENCH_ITERATIONS");
   if (iterations > 0) benchmark->Iterations(iterations);
-  return benchmark;
 }
 
 }  // namespace
 
-BENCHMARK(parseOnly)->Apply([](benchmark::internal::Benchmark* b) { timed(b); });
-BENCHMARK(readIntoRecords)->Apply([](benchmark::internal::Benchmark* b) { timed(b); });
+BENCHMARK(parseOnly)->Apply(timed);
+BENCHMARK(readIntoRecords)->Apply(timed);
 BENCHMARK_MAIN();
