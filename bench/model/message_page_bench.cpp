@@ -7,6 +7,7 @@
 // made a record.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -40,6 +41,7 @@ const QByteArray& page() {
 }
 
 void parseOnly(benchmark::State& state) {
+  page();  // made before the clock runs
   for (auto _ : state) {
     QJsonDocument document = QJsonDocument::fromJson(page());
     benchmark::DoNotOptimize(document);
@@ -48,6 +50,7 @@ void parseOnly(benchmark::State& state) {
 
 void readIntoRecords(benchmark::State& state) {
   const QString contentType = QStringLiteral("application/json; charset=utf-8");
+  page();
   for (auto _ : state) {
     const QString body = decodeAnswerBody(page(), contentType);
     const QJsonArray data = requireJson(parseJsonAnswer(body)).toObject().value(QLatin1String("data")).toArray();
@@ -71,4 +74,13 @@ void timed(benchmark::internal::Benchmark* benchmark) {
 
 BENCHMARK(parseOnly)->Apply(timed);
 BENCHMARK(readIntoRecords)->Apply(timed);
-BENCHMARK_MAIN();
+// The demo's files are drawn (pictures, documents), which takes a GUI application.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
