@@ -1,61 +1,48 @@
 // Reading a page of messages into records, against parsing the same bytes with
-// QJsonDocument alone: the records should cost at most as much again as the parse.
+// QJsonDocument alone: the records should cost at most half as much again as
+// the parse. The page is the one the fake backend serves for the newest 2,000
+// messages of its benchmark chat (every member the service sends, replies and
+// files among them), and it is read the way the client reads an answer: the
+// body decoded as text, parsed as an answer of any kind, then each element
+// made a record.
 #include <benchmark/benchmark.h>
 
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "../bench_iterations.h"
+#include "api/http_exchange.h"
+#include "api/json_answer.h"
+#include "backend_state.h"
+#include "demo_data.h"
+#include "json_views.h"
 #include "records/message_model.h"
+#include "reply.h"
 
 namespace {
 
-// A page as the service sends it: 60 % texts, 20 % replies, 20 % files.
-QByteArray messagePage(int count) {
+constexpr int kPageSize = 2000;
+
+QByteArray servedPage() {
+  fake::BackendState state;
+  const fake::ScaleSet set = fake::loadScaleSet(state);
+  const fake::Conversation* conversation = state.messages.findDirect(set.ownerId, set.longChatId);
   QJsonArray data;
-  for (int i = 0; i < count; ++i) {
-    QJsonObject m{{"messageId", 100000 + i},
-                  {"senderId", i % 2 ? "user-17" : "user-42"},
-                  {"receiverId", i % 2 ? "user-42" : "user-17"},
-                  {"groupId", QJsonValue::Null},
-                  {"messageText", QStringLiteral("Message number %1 with a little text\\nand a second line").arg(i)},
-                  {"sentTime", "2024-05-01T10:00:00.123"},
-                  {"deliveredTime", "2024-05-01T10:00:01.456"},
-                  {"readTime", QJsonValue::Null},
-                  {"messageType", "TEXT"},
-                  {"isDeleted", false},
-                  {"isModified", false},
-                  {"userFullName", i % 2 ? "Ann Lee" : "Bo Chan"},
-                  {"senderProfileThumbnail", "/uploads/thumbs/user.png"}};
-    switch (i % 5) {
-      case 3:
-        m["replyToMessageId"] = 100000 + i - 3;
-        m["replyToSenderName"] = "Bo Chan";
-        m["replyToMessageText"] = "The quoted text";
-        m["replyToMessageType"] = "TEXT";
-        break;
-      case 4:
-        m["messageType"] = "DOCUMENT";
-        m["fileName"] = QStringLiteral("report-%1.pdf").arg(i);
-        m["filePath"] = QStringLiteral("/uploads/files/report-%1.pdf").arg(i);
-        m["fileSize"] = 123456 + i;
-        m["fileMimeType"] = "application/pdf";
-        m["fileUrlServer1"] = QStringLiteral("/s1/report-%1.pdf").arg(i);
-        break;
-      default: break;
-    }
-    data.append(m);
-  }
-  return QJsonDocument(QJsonObject{{"success", true}, {"message", "ok"}, {"data", data}})
-      .toJson(QJsonDocument::Compact);
+  if (conversation)
+    for (const fake::Message& message : conversation->page(kPageSize, 0))
+      data.append(fake::messageJson(message, *conversation, state));
+  return fake::Reply::json(fake::succeeded(QStringLiteral("Messages fetched successfully"), data)).body;
 }
 
 const QByteArray& page() {
-  static const QByteArray bytes = messagePage(2000);
+  static const QByteArray bytes = servedPage();
   return bytes;
 }
 
 void parseOnly(benchmark::State& state) {
+  page();  // made before the clock runs
   for (auto _ : state) {
     QJsonDocument document = QJsonDocument::fromJson(page());
     benchmark::DoNotOptimize(document);
@@ -63,17 +50,30 @@ void parseOnly(benchmark::State& state) {
 }
 
 void readIntoRecords(benchmark::State& state) {
+  const QString contentType = QStringLiteral("application/json; charset=utf-8");
+  page();
   for (auto _ : state) {
-    const QJsonArray data = QJsonDocument::fromJson(page()).object().value(QLatin1String("data")).toArray();
+    const QString body = decodeAnswerBody(page(), contentType);
+    const QJsonArray data = requireJson(parseJsonAnswer(body)).toObject().value(QLatin1String("data")).toArray();
     QList<messageModel> messages;
     messages.reserve(data.size());
     for (const QJsonValue& element : data) messages.append(messageModel::fromJson(element.toObject()));
+    if (messages.size() != kPageSize) state.SkipWithError("the page is not the size asked for");
     benchmark::DoNotOptimize(messages);
   }
 }
 
 }  // namespace
 
-BENCHMARK(parseOnly)->Unit(benchmark::kMillisecond);
-BENCHMARK(readIntoRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(parseOnly)->Unit(benchmark::kMillisecond)->Apply(benchIterations);
+BENCHMARK(readIntoRecords)->Unit(benchmark::kMillisecond)->Apply(benchIterations);
+// The demo's files are drawn (pictures, documents), which takes a GUI application.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

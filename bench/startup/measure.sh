@@ -8,6 +8,11 @@
 #
 # BUILD_DIR defaults to build/run, or build/test when build/run lacks a program;
 # RUNS defaults to 20 and is at least 10.
+#
+# STARTUP_SESSION_BUS=1 gives both programs a private session bus, as a desktop
+# session has (without it neither has one). STARTUP_EXTRA_CA_FILE names a PEM
+# authority the client is told to trust through TAVELO_EXTRA_CA_FILE, as
+# scripts/run.sh does.
 set -euo pipefail
 export LC_ALL=C  # a dot in $EPOCHREALTIME
 cd "$(dirname "$0")/../.."
@@ -39,8 +44,10 @@ command -v Xvfb >/dev/null && command -v xwininfo >/dev/null ||
 work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
+bus_pid=""
 cleanup() {
   [ -z "$program_pid" ] || stop_program
+  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
   rm -rf "$work"
 }
@@ -128,8 +135,21 @@ median_of_column() {  # file column
     awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
+start_session_bus() {
+  command -v dbus-daemon >/dev/null || fail "dbus-daemon is missing; run scripts/deps.sh"
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/bus.address" 4>"$work/bus.pid"
+  bus_pid=$(cat "$work/bus.pid")
+  DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
 start_display
 isolate_environment
+[ "${STARTUP_SESSION_BUS:-0}" != 1 ] || start_session_bus
+if [ -n "${STARTUP_EXTRA_CA_FILE:-}" ]; then
+  [ -r "$STARTUP_EXTRA_CA_FILE" ] || fail "STARTUP_EXTRA_CA_FILE: $STARTUP_EXTRA_CA_FILE cannot be read"
+  export TAVELO_EXTRA_CA_FILE=$STARTUP_EXTRA_CA_FILE
+fi
 
 # One unrecorded launch each warms the file cache; the recorded ones alternate
 # so that drift in the machine's load touches both programs alike.
@@ -144,8 +164,10 @@ base_ms=$(median_of_column "$work/baseline" 1)
 base_kib=$(median_of_column "$work/baseline" 2)
 client_ms=$(median_of_column "$work/client" 1)
 client_kib=$(median_of_column "$work/client" 2)
-awk -v runs="$runs" -v dir="$build_dir" -v bm="$base_ms" -v bk="$base_kib" -v cm="$client_ms" -v ck="$client_kib" 'BEGIN {
-  printf "startup: medians of %d launches each on Xvfb, programs from %s\n", runs, dir
+bus=no
+[ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || bus=yes
+awk -v bus="$bus" -v ca="${TAVELO_EXTRA_CA_FILE:-none}" -v runs="$runs" -v dir="$build_dir" -v bm="$base_ms" -v bk="$base_kib" -v cm="$client_ms" -v ck="$client_kib" 'BEGIN {
+  printf "startup: medians of %d launches each on Xvfb, programs from %s (session bus: %s, extra CA file: %s)\n", runs, dir, bus, ca
   printf "  %-16s %12s %14s\n", "", "shown (ms)", "VmRSS (MiB)"
   printf "  %-16s %12.1f %14.1f\n", "baseline_window", bm, bk / 1024
   printf "  %-16s %12.1f %14.1f\n", "tavelo_chat", cm, ck / 1024

@@ -8,13 +8,17 @@
 
 QIcon HostWindow::applicationIcon() {
   // The logo at the sizes window managers and task bars ask for, scaled once
-  // here so each is smooth rather than scaled by the window system.
-  const QPixmap logo(QStringLiteral(":/assets/TaveloChatLogo_2048.png"));
-  QIcon icon;
-  if (logo.isNull()) return icon;
-  for (int edge : {16, 24, 32, 48, 64, 128, 256})
-    icon.addPixmap(logo.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  icon.addPixmap(logo);
+  // per process (the application and its window both ask) so each is smooth
+  // rather than scaled by the window system.
+  static const QIcon icon = [] {
+    const QPixmap logo(QStringLiteral(":/assets/TaveloChatLogo_2048.png"));
+    QIcon made;
+    if (logo.isNull()) return made;
+    for (int edge : {16, 24, 32, 48, 64, 128, 256})
+      made.addPixmap(logo.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    made.addPixmap(logo);
+    return made;
+  }();
   return icon;
 }
 

@@ -1,12 +1,48 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QTimer>
 
 #include "desktop/system_facilities.h"
 #include "host_window.h"
 #include "main/app_main.h"
+#include "shell/app_view.h"
 #include "support/async.h"
 #include "support/tls_trust.h"
+
+namespace {
+
+// Runs `step` once the window has drawn its first frame: what start-up can do
+// without waits until then.
+class AfterFirstPaint : public QObject {
+ public:
+  AfterFirstPaint(QWidget& window, std::function<void()> step)
+      : QObject(&window), m_window(window), m_step(std::move(step)) {
+    qApp->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::Paint && widget && widget->window() == &m_window && !m_painted) {
+      m_painted = true;
+      qApp->removeEventFilter(this);
+      // After this paint has reached the screen.
+      QTimer::singleShot(0, this, [this] {
+        m_step();
+        deleteLater();
+      });
+    }
+    return false;
+  }
+
+ private:
+  QWidget& m_window;
+  std::function<void()> m_step;
+  bool m_painted = false;
+};
+
+}  // namespace
 
 // The executable: the main window, hidden until the application's first
 // frame, the platform facilities, and the application's entry point.
@@ -30,7 +66,8 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   platform::registerSystemFacilities();
-  installExtraTrustedCertificates();
+  new AfterFirstPaint(window, platform::completeSystemFacilities);
+  installExtraTrustedCertificatesBeforeFirstConnection();
   startDetached(app::main(*window.view()), QStringLiteral("start-up"));
   return application.exec();
 }

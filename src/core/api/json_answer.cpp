@@ -2,14 +2,25 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringEncoder>
 
 #include "support/failure.h"
 
 std::optional<QJsonValue> parseJsonAnswer(const QString& body) {
   // QJsonDocument reads only objects and lists at the top level: wrap the body
   // in a list and insist on exactly one element.
+  // The body is encoded straight into the wrapped bytes: a page of messages is
+  // a megabyte or more, and a separate encoding would copy it once more.
+  QStringEncoder encoder(QStringEncoder::Utf8);
+  QByteArray wrapped(qsizetype(encoder.requiredSpace(body.size())) + 3, Qt::Uninitialized);
+  char* end = wrapped.data();
+  *end++ = '[';
+  end = encoder.appendToBuffer(end, body);
+  *end++ = '\n';
+  *end++ = ']';
+  wrapped.truncate(end - wrapped.constData());
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(QByteArray("[") + body.toUtf8() + QByteArray("\n]"), &error);
+  const QJsonDocument document = QJsonDocument::fromJson(wrapped, &error);
   if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().size() != 1)
     return std::nullopt;
   return document.array().first();

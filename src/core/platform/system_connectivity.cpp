@@ -1,18 +1,43 @@
 #include "platform/system_connectivity.h"
 
+#include <QFileInfo>
+
 #include "support/log.h"
 
 namespace platform {
+namespace {
 
-SystemConnectivity::SystemConnectivity() {
-  if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability)) {
+bool systemBusPresent() {
+  if (!qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS")) return true;
+  for (const char* socket : {"/run/dbus/system_bus_socket", "/var/run/dbus/system_bus_socket"})
+    if (QFileInfo::exists(QString::fromLatin1(socket))) return true;
+  return false;
+}
+
+bool loadGlibBackend() {
+  // GIO's own NetworkManager monitor would try the system bus first.
+  if (qEnvironmentVariableIsEmpty("GIO_USE_NETWORK_MONITOR")) qputenv("GIO_USE_NETWORK_MONITOR", "netlink");
+  return QNetworkInformation::loadBackendByName(u"glib");
+}
+
+}  // namespace
+
+SystemConnectivity::SystemConnectivity() : m_reported(current()) {}
+
+void SystemConnectivity::loadBackend() {
+  if (m_loadTried) return;
+  m_loadTried = true;
+  const bool loaded = QNetworkInformation::instance() ||
+                      (systemBusPresent() && QNetworkInformation::loadBackendByName(u"networkmanager")) ||
+                      loadGlibBackend();
+  if (!loaded) {
     logLine(QStringLiteral("⚠️ No network information backend could be loaded"));
     return;
   }
   QNetworkInformation* information = QNetworkInformation::instance();
   connect(information, &QNetworkInformation::reachabilityChanged, this, &SystemConnectivity::reportChange);
   connect(information, &QNetworkInformation::transportMediumChanged, this, &SystemConnectivity::reportChange);
-  m_reported = current();
+  reportChange();
 }
 
 QCoro::Task<ConnectionKinds> SystemConnectivity::checkConnectivity() { co_return current(); }

@@ -2,8 +2,22 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkRequest>
+
+#include "support/tls_trust.h"
 
 namespace {
+
+// Puts the trusted authorities in place before the first encrypted request
+// takes its copy of the default TLS configuration; start-up leaves them
+// unread until then.
+class TrustingManager : public QNetworkAccessManager {
+ protected:
+  QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request, QIODevice* outgoingData) override {
+    if (request.url().scheme() == QLatin1String("https")) prepareTrustForConnection();
+    return QNetworkAccessManager::createRequest(operation, request, outgoingData);
+  }
+};
 
 QNetworkAccessManager* manager = nullptr;
 
@@ -18,7 +32,7 @@ void endManager() {
 
 QNetworkAccessManager& httpClient() {
   if (!manager) {
-    manager = new QNetworkAccessManager;
+    manager = new TrustingManager;
     manager->setAutoDeleteReplies(false);
     manager->setTransferTimeout(int(kTransferTimeLimit.count()));
     qAddPostRoutine(endManager);

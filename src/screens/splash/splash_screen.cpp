@@ -21,27 +21,36 @@
 namespace {
 
 constexpr int kLogoEdge = 120;
+const QColor kSplashBlue(0x21, 0x96, 0xF3);
 
 const QString kHome = QStringLiteral("/home");
 const QString kLogin = QStringLiteral("/login");
 
-// The logo at its display size, decoded once for both splash screens (and
-// kept, never destroyed after the application object). It is read as the PNG
-// it is: guessing the format from the content would first load every image
-// plugin, on the way to the first frame.
+// The logo at its display size, read once (and kept, never destroyed after
+// the application object). It ships at the sizes it is drawn at, one and two
+// pixels a point, so start-up neither decodes the large one nor scales it; a
+// ratio between or above those is drawn from the nearest one larger. It is
+// read as the PNG it is: guessing the format from the content would first
+// load every image plugin, on the way to the first frame.
 QPixmap logo(qreal devicePixelRatio) {
-  static auto* scaled = new QPixmap;
-  if (scaled->isNull() || scaled->devicePixelRatio() != devicePixelRatio) {
-    const int edge = qRound(kLogoEdge * devicePixelRatio);
-    QImageReader reader(QStringLiteral(":/assets/TaveloChatLogo_2048.png"), "png");
+  static auto* kept = new QPixmap;
+  const int shipped = devicePixelRatio > 1 ? 2 * kLogoEdge : kLogoEdge;
+  if (kept->isNull() || kept->width() != shipped) {
+    QImageReader reader(QStringLiteral(":/assets/TaveloChatLogo_%1.png").arg(shipped), "png");
     reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
-    // Smooth scaling works on premultiplied pixels; converting in place spares a copy.
-    image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    *scaled = QPixmap::fromImage(image.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    scaled->setDevicePixelRatio(devicePixelRatio);
+    *kept = QPixmap::fromImage(reader.read());
+    kept->setDevicePixelRatio(qreal(shipped) / kLogoEdge);
   }
-  return *scaled;
+  return *kept;
+}
+
+// A palette rather than a style sheet: a sheet on one widget makes Qt build a
+// style for it and every child, on the way to the first frame.
+void paintBlue(QWidget* page) {
+  QPalette palette = page->palette();
+  palette.setColor(QPalette::Window, kSplashBlue);
+  page->setPalette(palette);
+  page->setAutoFillBackground(true);
 }
 
 QLabel* text(const QString& content, double size, int weight, const QColor& color) {
@@ -55,8 +64,24 @@ QLabel* text(const QString& content, double size, int weight, const QColor& colo
 
 SplashScreen::SplashScreen(QWidget* parent) : Page(parent), m_tokenManager(TokenManager::instance()) {
   setObjectName(QStringLiteral("splashScreen"));
-  setAttribute(Qt::WA_StyledBackground);
-  setStyleSheet(QStringLiteral("#splashScreen { background-color: #2196F3; }"));
+  paintBlue(this);
+  startDetached(handleStartup(), QStringLiteral("the start-up decision"));
+  startDetached(requestAllPermissions(), QStringLiteral("the permission request"));
+}
+
+void SplashScreen::showEvent(QShowEvent* event) {
+  if (!m_built) {
+    build();
+    // Qt has shown the page's children already; these came after.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->show();
+  }
+  Page::showEvent(event);
+}
+
+// Built when first shown: the splash beneath the initial route stays hidden
+// unless the one above it goes, and start-up pays for one page of content.
+void SplashScreen::build() {
+  m_built = true;
   const QColor faded = AppTheme::withOpacity(Qt::white, 0.7);
 
   auto* logoView = new QLabel;
@@ -76,9 +101,6 @@ SplashScreen::SplashScreen(QWidget* parent) : Page(parent), m_tokenManager(Token
   column->addSpacing(16);
   column->addWidget(text(QStringLiteral("Tavelo Chat Loading Please Wait..."), 13, QFont::Normal, faded));
   column->addStretch(1);
-
-  startDetached(handleStartup(), QStringLiteral("the start-up decision"));
-  startDetached(requestAllPermissions(), QStringLiteral("the permission request"));
 }
 
 QCoro::Task<> SplashScreen::handleStartup() {

@@ -19,9 +19,15 @@ class SplashScreen : public Page {
 
   static constexpr std::chrono::milliseconds startupDelay{800};
 
+ protected:
+  // Builds the content the first time the page is shown.
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void build();
   QCoro::Task<> handleStartup();
   QCoro::Task<> requestAllPermissions();
 
   TokenManager& m_tokenManager;
+  bool m_built = false;
 };

@@ -42,4 +42,9 @@ void registerSystemFacilities() {
   registerOnce<ProtectedKeyStore, KeychainKeyStore>();
 }
 
+void completeSystemFacilities() {
+  if (auto* connectivity = dynamic_cast<SystemConnectivity*>(ServiceRegistry::instance().find<Connectivity>()))
+    connectivity->loadBackend();
+}
+
 }  // namespace platform

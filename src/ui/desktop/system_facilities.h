@@ -9,4 +9,8 @@
 // Clipboard, StandardFolders, ProcessRunner, ProtectedKeyStore.
 namespace platform {
 void registerSystemFacilities();
-}
+
+// The parts of the facilities that start-up does without: called once the
+// first frame is out (the system connectivity's backend).
+void completeSystemFacilities();
+}  // namespace platform

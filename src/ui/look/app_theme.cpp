@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include <QFontDatabase>
-
 #include "look/appearance_state.h"
 
 namespace {
@@ -14,13 +12,6 @@ const QColor kWhite = argb(0xFFFFFFFF);
 const QColor kBlack = argb(0xFF000000);
 const QColor kBlue = argb(0xFF2196F3);
 const QColor kGreen = argb(0xFF25D366);
-
-// The typeface itself when it is installed, else the system's general font, so
-// a machine without it still shows readable text.
-QString installedFamily(const QString& wanted) {
-  if (QFontDatabase::families().contains(wanted, Qt::CaseInsensitive)) return wanted;
-  return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
-}
 
 QString css(const QColor& color) {
   return QStringLiteral("rgba(%1,%2,%3,%4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alpha());
@@ -54,8 +45,10 @@ ThemeData commonTheme() {
 ThemeData AppTheme::lightTheme() {
   ThemeData theme = commonTheme();
   theme.dark = false;
-  static const QString family = installedFamily(QStringLiteral("Lato"));
-  theme.fontFamily = family;
+  // Named, not looked up among the installed families: that lookup reads the
+  // whole font database on the way to the first frame, and a machine without
+  // the typeface gets the system's nearest match from the font matcher anyway.
+  theme.fontFamily = QStringLiteral("Lato");
   theme.onSecondary = kWhite;
   theme.error = argb(0xFFF44336);
   theme.onError = kWhite;
@@ -94,8 +87,7 @@ ThemeData AppTheme::lightTheme() {
 ThemeData AppTheme::darkTheme() {
   ThemeData theme = commonTheme();
   theme.dark = true;
-  static const QString family = installedFamily(QStringLiteral("Roboto"));
-  theme.fontFamily = family;
+  theme.fontFamily = QStringLiteral("Roboto");
   theme.onSecondary = kBlack;
   theme.error = argb(0xFFCF6679);
   theme.onError = kBlack;

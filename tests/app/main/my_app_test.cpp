@@ -1,6 +1,7 @@
 // The root: opened on two splash screens, and the theme and font scale of its
 // ThemeManager applied to the whole application on every notification.
 #include <gtest/gtest.h>
+#include <QLabel>
 
 #include "core/records/qt_printers.h"
 
@@ -52,6 +53,28 @@ TEST_F(MyAppTest, OpensOnTheHomePageWithTheSplashRouteAboveIt) {
   Navigator* navigator = root->navigator();
   EXPECT_EQ(navigator->routeNames(), (QStringList{QStringLiteral("/"), QStringLiteral("/splash")}));
   EXPECT_NE(qobject_cast<SplashScreen*>(navigator->topPage()), nullptr);
+}
+
+// Start-up pays for one splash: the one beneath the initial route is built
+// only if it is ever shown, and neither carries a style sheet of its own.
+TEST_F(MyAppTest, OnlyTheShownSplashIsBuiltAndItsBlueComesFromThePalette) {
+  themeManager = std::make_unique<ThemeManager>();
+  root = std::make_unique<MyApp>(*themeManager);
+  root->resize(400, 700);
+  root->show();
+  QCoreApplication::processEvents();
+  const QList<SplashScreen*> splashes = root->findChildren<SplashScreen*>();
+  ASSERT_EQ(splashes.size(), 2);
+  Navigator* navigator = root->navigator();
+  for (SplashScreen* splash : splashes) {
+    const bool top = splash == navigator->topPage();
+    EXPECT_EQ(splash->findChildren<QLabel*>().isEmpty(), !top) << top;
+    EXPECT_TRUE(splash->styleSheet().isEmpty());
+  }
+  auto* shown = qobject_cast<SplashScreen*>(navigator->topPage());
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->palette().color(QPalette::Window), QColor(0x21, 0x96, 0xF3));
+  EXPECT_TRUE(shown->autoFillBackground());
 }
 
 TEST_F(MyAppTest, TheStoredLookIsAppliedAndEveryChangeAfterIt) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QFileInfo>
 #include <QNetworkInformation>
 #include <QSignalSpy>
 
@@ -48,10 +49,22 @@ TEST(Connectivity, ReachabilityAndMediumMapToLinkKinds) {
   }
 }
 
-TEST(Connectivity, TheSystemFacilityLoadsABackendAndAnswersWithWhatItReports) {
+// The backend waits for loadBackend(), which start-up calls after its first
+// frame; until then the link counts as unknown, which is not a lost one.
+TEST(Connectivity, TheSystemFacilityLoadsOneBackendWhenAskedAndAnswersWithWhatItReports) {
   platform::SystemConnectivity connectivity;
+  EXPECT_EQ(QNetworkInformation::instance(), nullptr) << "nothing is loaded on the way to the first frame";
+  EXPECT_EQ(awaitTask(connectivity.checkConnectivity()), ConnectionKinds{ConnectionKind::Ethernet});
+  QSignalSpy changes(&connectivity, &platform::Connectivity::connectivityChanged);
+  connectivity.loadBackend();
   const QNetworkInformation* information = QNetworkInformation::instance();
   ASSERT_NE(information, nullptr);
+  if (!QFileInfo::exists(QStringLiteral("/run/dbus/system_bus_socket")) &&
+      qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS")) {
+    EXPECT_EQ(information->backendName(), QStringLiteral("glib")) << "no bus, so no NetworkManager";
+  }
+  EXPECT_EQ(changes.isEmpty(), information->reachability() != Reachability::Disconnected)
+      << "a lost link found by the backend is reported";
   EXPECT_TRUE(information->supports(QNetworkInformation::Feature::Reachability));
   const ConnectionKinds kinds = awaitTask(connectivity.checkConnectivity());
   EXPECT_EQ(kinds, platform::SystemConnectivity::kindsFor(information->reachability(), information->transportMedium()));
