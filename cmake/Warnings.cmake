@@ -11,3 +11,15 @@ if(TAVELO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# tavelo_test_code(): the targets of the calling folder and those below it are
+# test code (test programs, the harness, the fake backend). With the
+# sanitizers they are built without optimisation: the application's own code
+# keeps -O1 and so its speed, while optimising the tests' many template-heavy
+# expectations took about twice the processor time of compiling them for
+# hardly a faster run.
+macro(tavelo_test_code)
+  if(TAVELO_SANITIZE)
+    add_compile_options(-O0)
+  endif()
+endmacro()
+

@@ -24,7 +24,10 @@ if [ ${#targets[@]} -eq 0 ]; then
   exit 1
 fi
 
-failed=0
+# The targets run side by side, one process each: every one is a single
+# thread, so on a machine with a core per target this takes FUZZ_SECONDS in all.
+names=()
+pids=()
 for binary in "${targets[@]}"; do
   name=$(basename "$binary" _fuzz)
   work="$build/corpus/$name"      # grows as the fuzzer finds new inputs; the seeds stay untouched
@@ -37,10 +40,19 @@ for binary in "${targets[@]}"; do
   [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
 
   echo "fuzz: $name for ${seconds}s"
-  if "$binary" "${args[@]}" "$work" "${seeds[@]}" >"$log" 2>&1; then
+  "$binary" "${args[@]}" "$work" "${seeds[@]}" >"$log" 2>&1 &
+  names+=("$name")
+  pids+=($!)
+done
+
+failed=0
+for i in "${!pids[@]}"; do
+  name=${names[$i]}
+  log="$build/$name.log"
+  if wait "${pids[$i]}"; then
     echo "fuzz: $name passed ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs)"
   else
-    echo "fuzz: $name FAILED, see $log and $artifacts"
+    echo "fuzz: $name FAILED, see $log and $build/artifacts/$name/"
     tail -n 40 "$log"
     failed=1
   fi

@@ -4,8 +4,9 @@
 #
 #   scripts/test.sh          one build with AddressSanitizer, UndefinedBehaviorSanitizer
 #                            and warnings as errors (build/asan), the whole suite in it,
-#                            then the fuzz targets (scripts/fuzz.sh, FUZZ_SECONDS each) and
-#                            the Windows host under Wine (scripts/windows.sh)
+#                            then the Windows host under Wine (scripts/windows.sh), with
+#                            the fuzz targets (scripts/fuzz.sh, FUZZ_SECONDS each) running
+#                            beside these two
 #   scripts/test.sh --plain  the quick local check: a plain Debug build (build/test) and
 #                            the whole suite in it; no sanitizers, no fuzzing
 #   scripts/test.sh --ci     as the default, with lean debug information (line tables
@@ -75,24 +76,40 @@ if [ "$mode" = plain ]; then
     echo "test: plain build failed"; failed=1
   fi
 else
-  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
-  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-  if build build/asan -DTAVELO_SANITIZE=ON -DTAVELO_BUILD_BENCH=OFF "${speed_args[@]}"; then
-    run_ctest build/asan "sanitizer build"
-  else
+  sanitizer_built=0
+  if build build/asan -DTAVELO_SANITIZE=ON -DTAVELO_BUILD_BENCH=OFF "${speed_args[@]}"; then sanitizer_built=1; else
     echo "test: sanitizer build failed"; failed=1
   fi
-  unset ASAN_OPTIONS UBSAN_OPTIONS
 
+  # The fuzz run (its own build, then every target for FUZZ_SECONDS) goes on
+  # beside the suite and the Windows suite, which spend much of their time
+  # waiting on servers, Xvfb and Wine; its output follows theirs.
+  fuzz_pid=""
   if [ -d fuzz ]; then
-    if bash scripts/fuzz.sh "${speed_args[@]}"; then passed_total=$((passed_total + 1)); else
-      echo "test: fuzzing found a failure"; failed=1; failed_total=$((failed_total + 1))
-    fi
+    mkdir -p build
+    bash scripts/fuzz.sh "${speed_args[@]}" >build/fuzz.log 2>&1 &
+    fuzz_pid=$!
+  fi
+
+  if [ "$sanitizer_built" -eq 1 ]; then
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    run_ctest build/asan "sanitizer build"
+    unset ASAN_OPTIONS UBSAN_OPTIONS
   fi
 
   # The Windows host: cross-built and tested under Wine, counted as one suite.
   if bash scripts/windows.sh; then passed_total=$((passed_total + 1)); else
     echo "test: Windows suite failed"; failed=1; failed_total=$((failed_total + 1))
+  fi
+
+  if [ -n "$fuzz_pid" ]; then
+    fuzz_status=0
+    wait "$fuzz_pid" || fuzz_status=$?
+    cat build/fuzz.log
+    if [ "$fuzz_status" -eq 0 ]; then passed_total=$((passed_total + 1)); else
+      echo "test: fuzzing found a failure"; failed=1; failed_total=$((failed_total + 1))
+    fi
   fi
 fi
 

@@ -10,6 +10,7 @@
 #include "api/api_client.h"
 #include "api/http_exchange.h"
 #include "config/app_config.h"
+#include "core/api/api_paths.h"
 #include "path_fault.h"
 #include "support/await.h"
 #include "support/client_test.h"
@@ -22,9 +23,6 @@
 using fake::Fault;
 
 namespace {
-
-const QString kChats = QStringLiteral("/api/home/chats");
-const QString kRenewal = QStringLiteral("/api/auth/refresh-token");
 
 class ApiClientTest : public ClientTest {
  protected:

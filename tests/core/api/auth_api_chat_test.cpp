@@ -11,6 +11,7 @@
 
 #include "api/auth_api.h"
 #include "config/app_config.h"
+#include "core/api/api_paths.h"
 #include "network/network_service.h"
 #include "platform/preference_store.h"
 #include "support/await.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString kChats = QStringLiteral("/api/home/chats");
 const QString kUserChats = QStringLiteral("/api/home/user-chats");
 const QString kSendText = QStringLiteral("/api/message/send-text");
 const QString kDeleteOne = QStringLiteral("/api/message/deleteusermessage");
@@ -34,7 +34,6 @@ const QString kRename = QStringLiteral("/api/group/ModifyGroupName");
 const QString kDeleteGroup = QStringLiteral("/api/group/DeleteChatGroup");
 const QString kGroupImage = QStringLiteral("/api/group/upload-group-image");
 const QString kCommonGroups = QStringLiteral("/api/group/my-groups");
-const QString kRenewal = QStringLiteral("/api/auth/refresh-token");
 
 using Query = QList<QPair<QString, QString>>;
 
@@ -57,7 +56,7 @@ QCoro::Task<> settled(QCoro::Task<T> task) {
 
 // The failure text a task ends with, or "" when it succeeds.
 template <typename T>
-QString failureOf(QCoro::Task<T> task) {
+QString failureTextOf(QCoro::Task<T> task) {
   try {
     awaitTask(std::move(task));
     return {};
@@ -231,7 +230,7 @@ TEST_F(ChatApiTest, FailuresReachTheCallerUnchangedAndAreLoggedUnderTheOperation
     SCOPED_TRACE(c.faultPath.toStdString());
     backend().injectFault(c.faultPath, fake::Fault::answer(500, refusal));
     LogCapture log;
-    EXPECT_EQ(failureOf(c.call()), expected);
+    EXPECT_EQ(failureTextOf(c.call()), expected);
     EXPECT_EQ(log.contains(" API Error: " + expected), c.throughPipeline);
     if (c.logName)
       EXPECT_EQ(log.lines().last(), QString::fromLatin1(c.logName) + " error: " + expected);
@@ -243,20 +242,20 @@ TEST_F(ChatApiTest, FailuresReachTheCallerUnchangedAndAreLoggedUnderTheOperation
   backend().injectFault(kGroupImage, fake::Fault::answer(500, "broken"));
   LogCapture log;
   const QString notJson = QStringLiteral("Exception: FormatException: the answer is not JSON");
-  EXPECT_EQ(failureOf(AuthApi::uploadGroupProfileImage(groupId, pictureFile())), notJson);
+  EXPECT_EQ(failureTextOf(AuthApi::uploadGroupProfileImage(groupId, pictureFile())), notJson);
   EXPECT_EQ(log.lines().last(), "uploadGroupProfileImage error: " + notJson);
 }
 
 TEST_F(ChatApiTest, PipelineRefusalsAndAnEndedSessionPassThroughUnchanged) {
   goOffline();
-  EXPECT_EQ(failureOf(AuthApi::getHomeChats()), QStringLiteral("Exception: No internet connection"));
-  EXPECT_EQ(failureOf(AuthApi::getCommonGroups(partner)), QStringLiteral("Exception: No internet connection"));
+  EXPECT_EQ(failureTextOf(AuthApi::getHomeChats()), QStringLiteral("Exception: No internet connection"));
+  EXPECT_EQ(failureTextOf(AuthApi::getCommonGroups(partner)), QStringLiteral("Exception: No internet connection"));
   EXPECT_TRUE(backend().requests().empty());
 
   fakes.connectivity->report({platform::ConnectionKind::Wifi});
   backend().injectFault(kChats, fake::Fault::answer(401).always());
   backend().injectFault(kRenewal, fake::Fault::answer(401));
-  EXPECT_EQ(failureOf(AuthApi::getHomeChats()), QStringLiteral("Exception: Session expired. Please login again."));
+  EXPECT_EQ(failureTextOf(AuthApi::getHomeChats()), QStringLiteral("Exception: Session expired. Please login again."));
   EXPECT_EQ(navigator->currentRouteName(), QStringLiteral("/login"));
 }
 
@@ -373,13 +372,13 @@ TEST_F(ChatApiTest, TheEditSendsOneJsonStringWithTheStoredTokenAndNeverRenews) {
   backend().injectFault(path, fake::Fault::answer(401, R"({"success":false,"message":"Unauthorized"})"));
   log.clear();
   const QString unauthorized = QStringLiteral(R"(Exception: {"success":false,"message":"Unauthorized"})");
-  EXPECT_EQ(failureOf(AuthApi::updateGroupMessage(id, QStringLiteral("x"))), unauthorized);
+  EXPECT_EQ(failureTextOf(AuthApi::updateGroupMessage(id, QStringLiteral("x"))), unauthorized);
   EXPECT_TRUE(sentTo(kRenewal).empty());
   EXPECT_EQ(log.lines().last(), "updateGroupMessage error: " + unauthorized);
 
   // A 2xx body that is not JSON fails.
   backend().injectFault(path, fake::Fault::answer(200, "updated"));
-  EXPECT_EQ(failureOf(AuthApi::updateGroupMessage(id, QStringLiteral("x"))),
+  EXPECT_EQ(failureTextOf(AuthApi::updateGroupMessage(id, QStringLiteral("x"))),
             QStringLiteral("Exception: FormatException: the answer is not JSON"));
 }
 
@@ -421,7 +420,7 @@ TEST_F(ChatApiTest, CreateGroupYieldsTheNewIdAsTextOnlyForASuccessfulObject) {
   for (const Case& c : cases) {
     backend().injectFault(kCreateGroup, fake::Fault::answer(200, c.answer));
     if (c.id.isNull())
-      EXPECT_EQ(failureOf(AuthApi::createGroup(body)), QStringLiteral("Exception: Create group failed"))
+      EXPECT_EQ(failureTextOf(AuthApi::createGroup(body)), QStringLiteral("Exception: Create group failed"))
           << c.answer.toStdString();
     else
       EXPECT_EQ(awaitTask(AuthApi::createGroup(body)), c.id) << c.answer.toStdString();
@@ -472,7 +471,7 @@ TEST_F(ChatApiTest, GroupCandidatesAreTheOneToOneChatsInTheirOrder) {
     backend().injectFault(kUserChats, fake::Fault::answer(200, c.answer));
     log.clear();
     if (c.fails) {
-      EXPECT_TRUE(failureOf(AuthApi::getAllUsersForGroup()).startsWith(QStringLiteral("type error: ")))
+      EXPECT_TRUE(failureTextOf(AuthApi::getAllUsersForGroup()).startsWith(QStringLiteral("type error: ")))
           << c.answer.toStdString();
     } else {
       EXPECT_TRUE(awaitTask(AuthApi::getAllUsersForGroup()).isEmpty()) << c.answer.toStdString();
@@ -569,7 +568,7 @@ TEST_F(ChatApiTest, RenameAndDeletionSendTheirQueryAndReadTheAnswerAsARecord) {
     backend().injectFault(kDeleteGroup, fake::Fault::answer(200, answer));
     LogCapture log;
     const QString expected = QStringLiteral("type error: the answer is not a JSON object");
-    EXPECT_EQ(failureOf(AuthApi::deleteChatGroup(groupId)), expected);
+    EXPECT_EQ(failureTextOf(AuthApi::deleteChatGroup(groupId)), expected);
     EXPECT_EQ(log.lines().last(), "deleteChatGroup error: " + expected);
   }
 }
@@ -619,7 +618,7 @@ TEST_F(ChatApiTest, CommonGroupsAreReadFromAListUnderData) {
     if (c.failure.isNull())
       EXPECT_TRUE(awaitTask(AuthApi::getCommonGroups(partner)).isEmpty()) << c.answer.toStdString();
     else
-      EXPECT_EQ(failureOf(AuthApi::getCommonGroups(partner)), c.failure) << c.answer.toStdString();
+      EXPECT_EQ(failureTextOf(AuthApi::getCommonGroups(partner)), c.failure) << c.answer.toStdString();
   }
 }
 

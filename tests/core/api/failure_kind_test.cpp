@@ -11,6 +11,7 @@
 #include "api/api_client.h"
 #include "api/http_exchange.h"
 #include "config/app_config.h"
+#include "core/api/api_paths.h"
 #include "support/await.h"
 #include "support/client_test.h"
 #include "support/failure.h"
@@ -20,9 +21,6 @@
 using fake::Fault;
 
 namespace {
-
-const QString kChats = QStringLiteral("/api/home/chats");
-const QString kRenewal = QStringLiteral("/api/auth/refresh-token");
 
 class FailureKindTest : public ClientTest {
  protected:

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QSet>
 
+#include "core/records/json_object.h"
 #include "core/records/qt_printers.h"
 #include "records/contact.h"
 #include "records/response_model.h"
@@ -12,11 +13,7 @@
 #include "records/uplod_profile_image.h"
 #include "support/failure.h"
 
-namespace {
-
-QJsonObject parse(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(SavedAccountModel, ReadsAndWritesInMemberOrder) {
   const QByteArray bytes =

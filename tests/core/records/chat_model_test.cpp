@@ -9,12 +9,12 @@
 
 namespace {
 
-chatModel read(const QByteArray& json) { return chatModel::fromJson(QJsonDocument::fromJson(json).object()); }
+chatModel readChat(const QByteArray& json) { return chatModel::fromJson(QJsonDocument::fromJson(json).object()); }
 
 }  // namespace
 
 TEST(ChatModel, ReadsThePrimaryKeysAndWritesThemInMemberOrder) {
-  const chatModel chat = read(R"({"mainImage": "/m.png", "image": "/i.png", "chatType": "GROUP", "unreadCount": 4,
+  const chatModel chat = readChat(R"({"mainImage": "/m.png", "image": "/i.png", "chatType": "GROUP", "unreadCount": 4,
                                   "lastMessageTime": "2024-05-01T10:00:00", "lastMessage": "hi", "title": "Team",
                                   "chatId": "g1"})");
   EXPECT_EQ(chat, (chatModel{.chatId = "g1",
@@ -34,11 +34,11 @@ TEST(ChatModel, ReadsThePrimaryKeysAndWritesThemInMemberOrder) {
 }
 
 TEST(ChatModel, FallsBackToAlternativeKeysAndDefaults) {
-  const chatModel empty = read("{}");
+  const chatModel empty = readChat("{}");
   EXPECT_EQ(empty,
             (chatModel{.title = "Unknown", .lastMessage = "No messages yet", .unreadCount = 0, .chatType = "USER"}));
 
-  const chatModel other = read(R"({"name": "Ann", "lastMessageText": "a\\r\\nb\\nc", "message": "unused",
+  const chatModel other = readChat(R"({"name": "Ann", "lastMessageText": "a\\r\\nb\\nc", "message": "unused",
                                    "lastMessageAt": "t", "profileImage": "/p", "groupImage": "/g", "type": "GROUP",
                                    "title": null, "lastMessage": null})");
   EXPECT_EQ(other, (chatModel{.title = "Ann",
@@ -49,18 +49,18 @@ TEST(ChatModel, FallsBackToAlternativeKeysAndDefaults) {
                               .image = "/p",
                               .mainImage = "/g"}));
 
-  EXPECT_EQ(read(R"({"message": "real\nbreak"})").lastMessage, "real\nbreak");
+  EXPECT_EQ(readChat(R"({"message": "real\nbreak"})").lastMessage, "real\nbreak");
 }
 
 TEST(ChatModel, TakesAnyKindOfValueByItsTextForm) {
-  const chatModel chat = read(R"({"chatId": 1000000, "title": 12.5, "lastMessage": true, "image": [1, "a"],
+  const chatModel chat = readChat(R"({"chatId": 1000000, "title": 12.5, "lastMessage": true, "image": [1, "a"],
                                   "chatType": {"k": null}})");
   EXPECT_EQ(chat.chatId, "1000000");
   EXPECT_EQ(chat.title, "12.5");
   EXPECT_EQ(chat.lastMessage, "true");
   EXPECT_EQ(chat.image, R"([1,"a"])");
   EXPECT_EQ(chat.chatType, R"({"k":null})");
-  EXPECT_EQ(read(R"({"chatId": 9007199254740993})").chatId, "9007199254740993");
+  EXPECT_EQ(readChat(R"({"chatId": 9007199254740993})").chatId, "9007199254740993");
 }
 
 TEST(ChatModel, ReadsUnreadCountsFromIntegersAndDecimalText) {
@@ -71,7 +71,7 @@ TEST(ChatModel, ReadsUnreadCountsFromIntegersAndDecimalText) {
   for (const Case& c : {Case{R"({"unreadCount": 2})", 2}, Case{R"({"unreadCount": "3"})", 3},
                         Case{R"({"unreadCount": 2.5})", 0}, Case{R"({"unreadCount": "many"})", std::nullopt},
                         Case{R"({"unreadCount": true})", 0}, Case{R"({"unreadCount": null})", 0}, Case{"{}", 0}})
-    EXPECT_EQ(read(c.json).unreadCount, c.count) << c.json;
+    EXPECT_EQ(readChat(c.json).unreadCount, c.count) << c.json;
 }
 
 TEST(ChatModel, WritesEpochMillisecondsAsUtcWithZone) {
@@ -88,10 +88,10 @@ TEST(ChatModel, WritesEpochMillisecondsAsUtcWithZone) {
         Case{R"({"lastMessageTime": {"timezone": "UTC"}})", std::nullopt},
         Case{R"({"lastMessageTime": 1.5})", std::nullopt}, Case{R"({"lastMessageTime": false})", std::nullopt},
         Case{"{}", std::nullopt}})
-    EXPECT_EQ(read(c.json).lastMessageTime, c.time) << c.json;
+    EXPECT_EQ(readChat(c.json).lastMessageTime, c.time) << c.json;
 
   // Whatever the local zone, the text names the same instant for every reader.
-  const QString text = *read(R"({"lastMessageTime": 1700000000123})").lastMessageTime;
+  const QString text = *readChat(R"({"lastMessageTime": 1700000000123})").lastMessageTime;
   EXPECT_EQ(QDateTime::fromString(text, Qt::ISODateWithMs).toMSecsSinceEpoch(), 1700000000123);
 }
 

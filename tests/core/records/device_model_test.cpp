@@ -10,7 +10,7 @@
 
 namespace {
 
-DeviceModel read(const QByteArray& json) { return DeviceModel::fromJson(QJsonDocument::fromJson(json).object()); }
+DeviceModel readDevice(const QByteArray& json) { return DeviceModel::fromJson(QJsonDocument::fromJson(json).object()); }
 
 QDateTime utc(const char* text) {
   QDateTime time = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODateWithMs);
@@ -22,7 +22,7 @@ QDateTime utc(const char* text) {
 
 TEST(DeviceModel, MissingMembersTakeTheirDefaults) {
   ManualClock clock(utc("2024-06-01T12:00:00"));
-  const DeviceModel device = read(R"({"deviceName": null})");
+  const DeviceModel device = readDevice(R"({"deviceName": null})");
   EXPECT_EQ(device.sessionId, "");
   EXPECT_EQ(device.deviceName, "Unknown Device");
   EXPECT_EQ(device.deviceType, "Unknown");
@@ -37,7 +37,7 @@ TEST(DeviceModel, MissingMembersTakeTheirDefaults) {
 }
 
 TEST(DeviceModel, ReadsIdsByTextFormAndIsStrictAboutTheRest) {
-  const DeviceModel device = read(R"({"sessionID": 1000000, "deviceId": true, "fcmToken": 2.5,
+  const DeviceModel device = readDevice(R"({"sessionID": 1000000, "deviceId": true, "fcmToken": 2.5,
                                       "deviceName": "Desk", "deviceType": "Windows", "ipAddress": "10.0.0.2",
                                       "isActive": true})");
   EXPECT_EQ(device.sessionId, "1000000");
@@ -50,7 +50,7 @@ TEST(DeviceModel, ReadsIdsByTextFormAndIsStrictAboutTheRest) {
 
   for (const char* json :
        {R"({"deviceName": 1})", R"({"deviceType": false})", R"({"ipAddress": []})", R"({"isActive": "true"})"})
-    EXPECT_THROW(read(json), JsonTypeError) << json;
+    EXPECT_THROW(readDevice(json), JsonTypeError) << json;
 }
 
 TEST(DeviceModel, ReadsTimesWithoutZoneAsUtcAndKeepsAGivenZone) {
@@ -79,7 +79,7 @@ TEST(DeviceModel, ReadsTimesWithoutZoneAsUtcAndKeepsAGivenZone) {
     EXPECT_EQ(device.lastActivityTime, c.instant) << c.value;
     EXPECT_EQ(device.loginTime.timeSpec(), Qt::LocalTime) << c.value;
   }
-  EXPECT_EQ(read(R"({"loginTime": 1700000000})").loginTime, clock.now());
+  EXPECT_EQ(readDevice(R"({"loginTime": 1700000000})").loginTime, clock.now());
 }
 
 TEST(DeviceModel, WritesTimesAsUtcSoTheyReadBackUnchanged) {

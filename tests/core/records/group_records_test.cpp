@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 
+#include "core/records/json_object.h"
 #include "core/records/qt_printers.h"
 #include "records/common_groups.h"
 #include "records/group_name_update_model.h"
@@ -9,11 +10,7 @@
 #include "records/uplod_profile_image.h"
 #include "support/failure.h"
 
-namespace {
-
-QJsonObject parse(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(MemberModel, ReadsTheGroupWithItsMembersAndWritesThemBack) {
   const QByteArray bytes =

@@ -4,15 +4,14 @@
 #include <QUrl>
 
 #include "config/app_config.h"
+#include "core/records/json_object.h"
 #include "core/records/qt_printers.h"
 #include "records/message_model.h"
 #include "support/failure.h"
 
 namespace {
 
-QJsonObject parse(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-
-messageModel read(const QByteArray& json) { return messageModel::fromJson(parse(json)); }
+messageModel readMessage(const QByteArray& json) { return messageModel::fromJson(parse(json)); }
 
 class BackendHost : public ::testing::Test {
  protected:
@@ -23,7 +22,7 @@ class BackendHost : public ::testing::Test {
 }  // namespace
 
 TEST(MessageModel, ReadsEveryMemberAndWritesThemBackInPascalCaseOrder) {
-  const messageModel m = read(R"({
+  const messageModel m = readMessage(R"({
     "messageId": 905, "senderId": "u1", "receiverId": "u2", "groupId": null,
     "messageText": "a\\nb", "sentTime": "2024-05-01T10:00:00", "deliveredTime": "d", "readTime": "r",
     "messageType": "FILE", "fileName": "f.pdf", "filePath": "/files/f.pdf", "fileSize": 1000000,
@@ -50,7 +49,7 @@ TEST(MessageModel, ReadsEveryMemberAndWritesThemBackInPascalCaseOrder) {
 }
 
 TEST(MessageModel, AnEmptyObjectGivesAnEmptyRecordWrittenAsNulls) {
-  const messageModel m = read("{}");
+  const messageModel m = readMessage("{}");
   EXPECT_EQ(m, messageModel{});
   const QByteArray bytes = m.toJson().toJsonBytes();
   EXPECT_TRUE(bytes.startsWith(R"({"MessageId":null,"SenderId":null,)"));
@@ -68,7 +67,7 @@ TEST(MessageModel, ReadsIdsFromNumbersAndTheirDecimalText) {
         Case{R"({"messageId": "4x2"})", std::nullopt}, Case{R"({"messageId": 42.5})", std::nullopt},
         Case{R"({"messageId": true})", std::nullopt}, Case{R"({"messageId": null})", std::nullopt},
         Case{R"({"messageId": [1]})", std::nullopt}}) {
-    EXPECT_EQ(read(c.json).messageId, c.id) << c.json;
+    EXPECT_EQ(readMessage(c.json).messageId, c.id) << c.json;
   }
 }
 
@@ -101,18 +100,18 @@ TEST(MessageModel, AWrongKindOfValueFailsTheWholeReading) {
   }
   for (const char* json :
        {R"({"fileSize": "12"})", R"({"fileSize": 2.5})", R"({"isDeleted": "true"})", R"({"isModified": 1})"})
-    EXPECT_THROW(read(json), JsonTypeError) << json;
+    EXPECT_THROW(readMessage(json), JsonTypeError) << json;
 }
 
 TEST(MessageModel, ReadsReplyMembersFromTheFirstNonNullSpelling) {
-  EXPECT_EQ(read(R"({"ReplyToMessageID": 9})").replyToMessageId, 9);
-  EXPECT_EQ(read(R"({"replyToMessageId": null, "reply_to_message_id": 5})").replyToMessageId, 5);
-  EXPECT_EQ(read(R"({"ReplyToMessageId": "12", "ReplyToMessageID": 3})").replyToMessageId, 12);
-  EXPECT_EQ(read(R"({"reply_to_message_id": "none"})").replyToMessageId, std::nullopt);
+  EXPECT_EQ(readMessage(R"({"ReplyToMessageID": 9})").replyToMessageId, 9);
+  EXPECT_EQ(readMessage(R"({"replyToMessageId": null, "reply_to_message_id": 5})").replyToMessageId, 5);
+  EXPECT_EQ(readMessage(R"({"ReplyToMessageId": "12", "ReplyToMessageID": 3})").replyToMessageId, 12);
+  EXPECT_EQ(readMessage(R"({"reply_to_message_id": "none"})").replyToMessageId, std::nullopt);
   // The first non-null spelling decides, even when it holds no number.
-  EXPECT_EQ(read(R"({"replyToMessageId": "x", "ReplyToMessageID": 3})").replyToMessageId, std::nullopt);
+  EXPECT_EQ(readMessage(R"({"replyToMessageId": "x", "ReplyToMessageID": 3})").replyToMessageId, std::nullopt);
 
-  const messageModel m = read(R"({"ReplyToSenderName": "second", "reply_to_sender_name": "third",
+  const messageModel m = readMessage(R"({"ReplyToSenderName": "second", "reply_to_sender_name": "third",
                                   "reply_to_message_text": "t", "replyToMessageType": null,
                                   "ReplyToMessageType": "IMAGE", "reply_to_file_path": "/p"})");
   EXPECT_EQ(m.replyToSenderName, "second");

@@ -2,16 +2,13 @@
 
 #include <QJsonDocument>
 
+#include "core/records/json_object.h"
 #include "core/records/qt_printers.h"
 #include "records/advance_search_model.h"
 #include "records/profile_model.h"
 #include "support/failure.h"
 
-namespace {
-
-QJsonObject parse(const QByteArray& json) { return QJsonDocument::fromJson(json).object(); }
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(ProfileModel, ReadsAndWritesEveryTextInMemberOrder) {
   const QByteArray bytes =

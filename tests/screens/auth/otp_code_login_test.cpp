@@ -12,8 +12,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kLoginPath = QStringLiteral("/api/auth/login/otp");
-
 class OtpCodeLoginTest : public OtpScreenTest {
  protected:
   QByteArray onlyLoginBody() {

@@ -10,7 +10,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kLoginPath = QStringLiteral("/api/auth/login/otp");
 const QStringList kSessionKeys{QStringLiteral("isLoggedIn"),   QStringLiteral("accessToken"),
                                QStringLiteral("refreshToken"), QStringLiteral("userId"),
                                QStringLiteral("phoneNumber"),  QStringLiteral("sessionId"),

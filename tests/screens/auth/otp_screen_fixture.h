@@ -16,6 +16,9 @@
 #include "widgets/code_field.h"
 #include "widgets/progress_ring.h"
 
+// The path of the one-time-code sign-in.
+inline const QString kLoginPath = QStringLiteral("/api/auth/login/otp");
+
 // The code screen against the fake backend: a registered user whose one-time
 // code is "731905", the push core started as start-up starts it, the screen
 // alone on the navigator's stack as "/otp", and time on a manual clock.

@@ -28,7 +28,7 @@ namespace {
 
 using Part = MessageBubbleDelegate::Part;
 
-void deliver() {
+void deliverEvents() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
@@ -64,11 +64,11 @@ class MessageBubbles : public ::testing::Test {
   void TearDown() override {
     hub.setMessages({});
     hub.setChatId(std::nullopt);
-    deliver();
+    deliverEvents();
   }
   void load(const MessageList& list) {
     hub.setMessages(list, kAnn);
-    deliver();
+    deliverEvents();
   }
   MessageBubbleDelegate* delegate() const { return static_cast<MessageBubbleDelegate*>(view.itemDelegate()); }
   QModelIndex row(int r) const { return view.model()->index(r, 0); }
@@ -153,7 +153,7 @@ TEST_F(MessageBubbles, ADeletedBubbleTakesNoTapsButItsSenderNameAndLongPressWork
         make({.messageId = 2, .senderId = kMe, .storedMessageText = "mine"})});
   const int before = view.visualRect(row(0)).height();
   hub.deleteMessage(1);
-  deliver();
+  deliverEvents();
   EXPECT_LT(view.visualRect(row(0)).height(), before);  // without its quote and file card
   QSignalSpy clicked(&view, &MessageListView::messageClicked);
   QSignalSpy senders(&view, &MessageListView::senderClicked);
@@ -219,12 +219,12 @@ TEST_F(MessageBubbles, ReadMoreOpensAndClosesTheTextAndTheRowGrows) {
 
   click(0, Part::ReadMore);
   EXPECT_TRUE(state.isExpanded(1));
-  deliver();
+  deliverEvents();
   EXPECT_GT(view.visualRect(row(0)).height(), collapsed);
   EXPECT_EQ(delegate()->textDocument(row(0), view.viewport()->width())->toPlainText(), twelveLines());
   click(0, Part::Text);  // the text of a long message toggles it too
   EXPECT_FALSE(state.isExpanded(1));
-  deliver();
+  deliverEvents();
   EXPECT_EQ(view.visualRect(row(0)).height(), collapsed);
 
   click(1, Part::ReadMore);
@@ -239,7 +239,7 @@ TEST_F(MessageBubbles, ASelectedBubbleShowsItsMenuButton) {
         make({.messageId = 2, .senderId = kMe, .storedMessageText = "Mine"})});
   QSignalSpy menus(&view, &MessageListView::floatingMenuRequested);
   state.setSelectedIds({QStringLiteral("1"), QStringLiteral("2")});
-  deliver();
+  deliverEvents();
   const QPoint others = pointOf(0, Part::MenuButton);
   const QPoint own = pointOf(1, Part::MenuButton);
   // Right of another person's bubble, left of one's own.
@@ -250,7 +250,7 @@ TEST_F(MessageBubbles, ASelectedBubbleShowsItsMenuButton) {
   EXPECT_EQ(menus.first().at(0).value<MessagePtr>()->messageId, 2);
 
   state.setSelectedIds({});
-  deliver();
+  deliverEvents();
   const QRect rect = view.visualRect(row(1));
   EXPECT_EQ(delegate()->hitAt(row(1), rect, own).part, Part::None);
 }
@@ -364,11 +364,11 @@ TEST_P(BubbleLook, TheFillFollowsTheRowState) {
   load({make({.messageId = 1, .senderId = look.mine ? kMe : kAnn, .storedMessageText = "Some words here"})});
   if (look.deleted) {
     hub.deleteMessage(1);
-    deliver();
+    deliverEvents();
   }
   if (look.selected) state.setSelectedIds({QStringLiteral("1")});
   if (look.highlighted) state.setHighlightedId(1);
-  deliver();
+  deliverEvents();
   // Just inside the bubble's top edge, half way across: no text or part there.
   const QPoint first = pointOf(0, Part::Bubble);
   int right = first.x();
@@ -437,7 +437,7 @@ TEST_F(MessageBubbles, RowsHaveNoWidgetsOfTheirOwnWhateverTheHistory) {
   load(history(1000));
   const qsizetype withThousand = widgetsAfterHover();
   hub.setMessages({});
-  deliver();
+  deliverEvents();
   load(history(10000));
   ASSERT_EQ(model.rowCount(), 10000);
   EXPECT_EQ(widgetsAfterHover(), withThousand);
@@ -456,7 +456,7 @@ class BubbleScreenshots : public ::testing::TestWithParam<ShotCase> {
     RootAppearance::instance().apply(false, 1.0);
     ChatStreamService::instance().setMessages({});
     ChatStreamService::instance().setChatId(std::nullopt);
-    deliver();
+    deliverEvents();
   }
 };
 
@@ -593,13 +593,13 @@ TEST_P(BubbleScreenshots, EveryKindOfBubble) {
   view.setGeometry(0, 0, shot.width, 812);
   window.show();
   hub.setMessages(everyKind(), kAnn);
-  deliver();
+  deliverEvents();
   int height = 0;  // the whole conversation in one picture
   for (int r = 0; r < model.rowCount(); ++r) height += view.visualRect(view.model()->index(r, 0)).height();
   view.setGeometry(0, 0, shot.width, height);
-  deliver();
+  deliverEvents();
   view.verticalScrollBar()->setValue(0);
-  deliver();
+  deliverEvents();
   const QString name = QStringLiteral("message_bubbles_%1_%2").arg(shot.width).arg(shot.dark ? "dark" : "light");
   EXPECT_TRUE(isAPicture(saveScreenshot(&view, name)));
 }
