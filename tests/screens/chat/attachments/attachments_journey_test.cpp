@@ -61,6 +61,8 @@ TEST_F(AttachmentsJourney, AttachADocumentWithACaptionThenDownloadItTwiceAndShar
   QTest::mouseClick(preview->captionBar()->sendButton(), Qt::LeftButton);
 
   ASSERT_TRUE(waitUntil([&] { return navigator->topPage() == screen; }));
+  // The preview's result reaches the conversation a step after the page is gone.
+  waitUntil([&] { return composeText(screen).isEmpty(); });
   EXPECT_EQ(composeText(screen), "");
   const auto uploads = sentTo("/api/message/send-file");
   ASSERT_EQ(uploads.size(), 1u);
