@@ -6,8 +6,8 @@
 #include "records/chat_type.h"
 
 // The form fields of a copy of a file message sent to another chat
-// ("/api/message/send-file", beside the file part). The target's own id comes
-// first, as in ForwardTextRequest; a copy never replies to anything.
+// ("/api/message/send-file", beside the file part), the target's ids as every
+// file message carries them; a copy never replies to anything.
 struct ForwardFileRequest {
   QString senderId{};
   QString messageText{};

@@ -1,5 +1,7 @@
 #include "files/attachment_rules.h"
 
+#include "api/file_message_fields.h"
+
 namespace attachment_rules {
 namespace {
 
@@ -53,13 +55,7 @@ ApiClient::Fields uploadFields(const UploadDescription& upload) {
       {QStringLiteral("MessageText"), uploadText(upload)},
       {QStringLiteral("MessageType"), uploadMessageType(upload.fileName)},
   };
-  if (upload.chatType == ChatType::GROUP) {
-    fields.append({QStringLiteral("GroupId"), upload.chatId});
-    fields.append({QStringLiteral("ReceiverId"), QString()});
-  } else {
-    fields.append({QStringLiteral("ReceiverId"), upload.chatId});
-    fields.append({QStringLiteral("GroupId"), QString()});
-  }
+  appendChatIdFields(fields, upload.chatType, upload.chatId);
   if (upload.replyToMessageId)
     fields.append({QStringLiteral("ReplyToMessageId"), QString::number(*upload.replyToMessageId)});
   return fields;
