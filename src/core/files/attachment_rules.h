@@ -12,7 +12,7 @@
 // of message carries it, and the form fields of its upload.
 namespace attachment_rules {
 
-// The part of `name` after its last dot, lower-cased; "" when the name has no
+// What follows the last dot of `name`, lower-cased; "" when the name has no
 // dot or only a leading one (".profile").
 QString extensionOf(const QString& name);
 
