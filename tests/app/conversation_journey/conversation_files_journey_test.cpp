@@ -103,7 +103,7 @@ TEST_F(FilesJourney, SeveralAreCopiedThenOneAndSeveralAreShared) {
   QStringList copied;
   for (const auto& [id, text] : chronological) copied.append(text);
   EXPECT_EQ(fakes.clipboard->text(), copied.join(u'\n'));
-  EXPECT_EQ(notices, QList<ShownNotice>{succeeded("3 message(s) copied")});
+  EXPECT_EQ(notices, QList<Notice>{success("3 message(s) copied")});
   EXPECT_TRUE(screen->selectedMessageIds().isEmpty());
 
   // One shared: its text alone.
@@ -141,7 +141,7 @@ TEST_F(FilesJourney, AFileDownloadedTwiceIsKeptTwiceAndLosesItsDownloadMark) {
   QFile first(QDir(*fakes.standardFolders->downloadsFolder()).filePath(name));
   ASSERT_TRUE(first.open(QIODevice::ReadOnly));
   EXPECT_EQ(first.size(), pdf->fileSize.value_or(-1));
-  EXPECT_EQ(notices.count(succeeded("Downloading...")), 2);
+  EXPECT_EQ(notices.count(success("Downloading...")), 2);
 }
 
 TEST_F(FilesJourney, APictureAndADocumentAreAttachedWithCaptions) {
@@ -185,7 +185,7 @@ TEST_F(FilesJourney, APictureAndADocumentAreAttachedWithCaptions) {
                                                                   {"MessageType", "DOCUMENT"},
                                                                   {"ReceiverId", priya},
                                                                   {"GroupId", ""}}));
-  EXPECT_EQ(notices.count(succeeded("File Uploaded")), 2);
+  EXPECT_EQ(notices.count(success("File Uploaded")), 2);
   const MessageList& messages = screen->messages();
   ASSERT_GE(messages.size(), 2);
   EXPECT_EQ(messages[messages.size() - 2]->fileName, QStringLiteral("harbour.png"));

@@ -30,29 +30,15 @@
 #include "look/notice_kind.h"
 #include "navigation/navigator.h"
 #include "splash/splash_screen.h"
+#include "support/qt_printers.h"
+#include "support/shown_notice.h"
 #include "widgets/custom_action_dialog.h"
 #include "widgets/snack_bar_view.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
-
-struct ShownNotice {
-  QString text;
-  QColor colour;
-  bool operator==(const ShownNotice&) const = default;
-  friend std::ostream& operator<<(std::ostream& out, const ShownNotice& notice) {
-    return out << notice.text.toStdString() << " (" << notice.colour.name().toStdString() << ")";
-  }
-};
-inline ShownNotice succeeded(const QString& text) { return {text, noticeColour(NoticeKind::Success)}; }
-inline ShownNotice failed(const QString& text) { return {text, noticeColour(NoticeKind::Failure)}; }
-inline ShownNotice warned(const QString& text) { return {text, noticeColour(NoticeKind::Warning)}; }
 
 // Records each notice as it comes up in a notice area.
 class NoticeRecorder : public QObject {
  public:
-  explicit NoticeRecorder(QList<ShownNotice>& into) : m_into(into) {}
+  explicit NoticeRecorder(QList<Notice>& into) : m_into(into) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -67,7 +53,7 @@ class NoticeRecorder : public QObject {
   }
 
  private:
-  QList<ShownNotice>& m_into;
+  QList<Notice>& m_into;
   QList<QPointer<SnackBarView>> m_seen;
 };
 
@@ -234,14 +220,14 @@ class ConversationJourney : public StartupTest {
     for (const fake::RecordedRequest& request : sentTo(path)) queries.append(request.query);
     return queries;
   }
-  bool noticed(const ShownNotice& notice) const { return notices.contains(notice); }
+  bool noticed(const Notice& notice) const { return notices.contains(notice); }
 
   fake::Conversation& longChat() { return *state().messages.findDirect(me, priya); }
 
   QString me;
   QString priya;
-  QList<ShownNotice> notices;  // every notice the open conversation showed
-  QList<MessageList> lists;    // every list the hub handed out
+  QList<Notice> notices;     // every notice the open conversation showed
+  QList<MessageList> lists;  // every list the hub handed out
 
  private:
   QObject m_hubWatch;

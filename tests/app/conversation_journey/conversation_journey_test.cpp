@@ -94,7 +94,7 @@ TEST_F(ConversationJourney, AMessageIsSentRepliedToEditedAndDeleted) {
   EXPECT_EQ(lists.first().back()->messageId, clock.now().toMSecsSinceEpoch());
   finishLoad(screen);
   EXPECT_EQ(bodiesTo(kSend), QList<QByteArray>{textTo(priya, "On my way")});
-  EXPECT_EQ(notices, QList<ShownNotice>{succeeded("Message sent ✓")});
+  EXPECT_EQ(notices, QList<Notice>{success("Message sent ✓")});
   const qint64 sent = *screen->messages().back()->messageId;
   EXPECT_EQ(sent, longChat().newest()->id);
   EXPECT_EQ(textOfMessage(screen, sent), QStringLiteral("On my way"));
@@ -112,7 +112,7 @@ TEST_F(ConversationJourney, AMessageIsSentRepliedToEditedAndDeleted) {
   typeAndSend(screen, QStringLiteral("Yes, that one"));
   finishLoad(screen);
   EXPECT_EQ(bodiesTo(kSend).last(), textTo(priya, "Yes, that one", hers.front()));
-  EXPECT_EQ(notices, QList<ShownNotice>{succeeded("Message sent ✓")});
+  EXPECT_EQ(notices, QList<Notice>{success("Message sent ✓")});
   EXPECT_EQ(screen->replyingTo(), nullptr);
   EXPECT_FALSE(screen->view()->input()->replyBar()->isVisible());
   const qint64 reply = *screen->messages().back()->messageId;
@@ -138,7 +138,7 @@ TEST_F(ConversationJourney, AMessageIsSentRepliedToEditedAndDeleted) {
   EXPECT_EQ(shownEdited->isModified, true);
   finishLoad(screen);
   EXPECT_EQ(bodiesTo(updatePath(sent)), QList<QByteArray>{R"("On my way, ten minutes")"});
-  EXPECT_EQ(notices, QList<ShownNotice>{succeeded("Message updated ✓")});
+  EXPECT_EQ(notices, QList<Notice>{success("Message updated ✓")});
   EXPECT_EQ(textOfMessage(screen, sent), QStringLiteral("On my way, ten minutes"));
   EXPECT_EQ(find(screen, sent)->isModified, true);
   EXPECT_EQ(screen->editingMessageId(), std::nullopt);
@@ -155,7 +155,7 @@ TEST_F(ConversationJourney, AMessageIsSentRepliedToEditedAndDeleted) {
   ASSERT_FALSE(lists.isEmpty());
   ASSERT_NE(inList(lists.first(), reply), nullptr);
   EXPECT_EQ(inList(lists.first(), reply)->isDeleted, true) << "the hub marks it before the service answers";
-  EXPECT_EQ(notices, (QList<ShownNotice>{succeeded("Message deleted"), succeeded("1 message(s) deleted")}));
+  EXPECT_EQ(notices, (QList<Notice>{success("Message deleted"), success("1 message(s) deleted")}));
   EXPECT_EQ(find(screen, reply)->isDeleted, true);
   EXPECT_TRUE(screen->selectedMessageIds().isEmpty());
 }
@@ -175,7 +175,7 @@ TEST_F(ConversationJourney, ThreeSelectedAreDeletedTogetherThenEverything) {
   QStringList asked;
   for (const qint64 id : three) asked.append(QStringLiteral("messageid=") + QString::number(id));
   EXPECT_EQ(queriesTo(kDelete), asked);
-  EXPECT_EQ(notices.last(), succeeded("3 message(s) deleted"));
+  EXPECT_EQ(notices.last(), success("3 message(s) deleted"));
   for (const qint64 id : three) EXPECT_EQ(find(screen, id)->isDeleted, true) << id;
   EXPECT_TRUE(screen->selectedMessageIds().isEmpty());
   EXPECT_TRUE(screen->view()->input()->isVisible());
@@ -187,7 +187,7 @@ TEST_F(ConversationJourney, ThreeSelectedAreDeletedTogetherThenEverything) {
   finishLoad(screen);
   EXPECT_EQ(queriesTo(QStringLiteral("/api/message/deleteallusermessage")),
             QStringList{QStringLiteral("userIdReceiver=") + priya});
-  EXPECT_EQ(notices, QList<ShownNotice>{succeeded("All messages deleted successfully")});
+  EXPECT_EQ(notices, QList<Notice>{success("All messages deleted successfully")});
   EXPECT_TRUE(screen->messages().isEmpty());
   EXPECT_TRUE(lastList(lists).isEmpty());
   EXPECT_EQ(screen->view()->area(), ChatDetailView::Area::Empty);
@@ -205,7 +205,7 @@ TEST_F(ConversationJourney, AFailedSendARefusedEditAndAFailedDeleteLeaveWhatWasT
   typeAndSend(screen, QStringLiteral("Lost in transit"));
   ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }));
   settle();
-  EXPECT_EQ(notices, QList<ShownNotice>{failed("Failed to send message")});
+  EXPECT_EQ(notices, QList<Notice>{failure("Failed to send message")});
   EXPECT_EQ(composeText(screen), QStringLiteral("Lost in transit"));
   ASSERT_GE(lists.size(), 2);
   EXPECT_EQ(lists.first().back()->messageText(), QStringLiteral("Lost in transit"));
@@ -230,7 +230,7 @@ TEST_F(ConversationJourney, AFailedSendARefusedEditAndAFailedDeleteLeaveWhatWasT
   click(dialog->updateButton());
   ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }));
   settle();
-  EXPECT_EQ(notices, QList<ShownNotice>{failed("Too late to edit")});
+  EXPECT_EQ(notices, QList<Notice>{failure("Too late to edit")});
   EXPECT_EQ(bodiesTo(updatePath(mine)), QList<QByteArray>{"\"" + oldText.toUtf8() + " (changed)\""});
   ASSERT_GE(lists.size(), 2);
   ASSERT_NE(inList(lists.first(), mine), nullptr);
@@ -249,8 +249,8 @@ TEST_F(ConversationJourney, AFailedSendARefusedEditAndAFailedDeleteLeaveWhatWasT
   ASSERT_TRUE(waitUntil([&] { return !sentTo(kDelete).empty(); }));
   finishLoad(screen);
   finishLoad(screen);
-  EXPECT_EQ(notices.first(), failed("Error deleting message"));
-  EXPECT_EQ(notices.last(), warned("0 message(s) deleted, 1 failed"));
+  EXPECT_EQ(notices.first(), failure("Error deleting message"));
+  EXPECT_EQ(notices.last(), warning("0 message(s) deleted, 1 failed"));
   EXPECT_EQ(find(screen, mine)->isDeleted.value_or(false), false);
   EXPECT_EQ(textOfMessage(screen, mine), oldText);
   EXPECT_EQ(screen->messages().size(), before.size());

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <QLabel>
 
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // read a map, and the page for a name the table lacks.
 #include <gtest/gtest.h>
 
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 // decision between "/home" and "/login", and the failure screen's "Retry".
 #include <gtest/gtest.h>
 
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -9,7 +9,7 @@
 #include <QJsonObject>
 
 #include "config/app_config.h"
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 #include "support/await.h"
 #include "support/client_test.h"
 #include "support/failure.h"

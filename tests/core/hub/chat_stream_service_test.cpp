@@ -5,7 +5,7 @@
 #include <QCoreApplication>
 #include <QObject>
 
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 #include "hub/chat_stream_service.h"
 #include "support/log_capture.h"
 

@@ -5,7 +5,7 @@
 #include <QPersistentModelIndex>
 
 #include "core/lists/model_signals.h"
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 #include "lists/chat_list_model.h"
 #include "support/log_capture.h"
 

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 
 #include "core/lists/model_signals.h"
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 #include "lists/message_list_model.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QSet>
 
 #include "core/records/json_object.h"
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 #include "records/contact.h"
 #include "records/response_model.h"
 #include "records/saved_account_model.h"

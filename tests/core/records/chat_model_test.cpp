@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 #include "records/chat_model.h"
 #include "records/chat_type.h"
 

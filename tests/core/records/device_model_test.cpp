@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 #include <QTimeZone>
 
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 #include "records/device_model.h"
 #include "support/failure.h"
 #include "support/manual_clock.h"

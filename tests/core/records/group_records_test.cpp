@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 
 #include "core/records/json_object.h"
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 #include "records/common_groups.h"
 #include "records/group_name_update_model.h"
 #include "records/member_model.h"

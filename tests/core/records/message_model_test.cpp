@@ -5,7 +5,7 @@
 
 #include "config/app_config.h"
 #include "core/records/json_object.h"
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 #include "records/message_model.h"
 #include "support/failure.h"
 

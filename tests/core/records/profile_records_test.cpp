@@ -3,7 +3,7 @@
 #include <QJsonDocument>
 
 #include "core/records/json_object.h"
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 #include "records/advance_search_model.h"
 #include "records/profile_model.h"
 #include "support/failure.h"

@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 #include "support/ordered_json.h"
 
 namespace {

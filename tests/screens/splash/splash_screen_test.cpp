@@ -2,7 +2,7 @@
 // the system for, and what a failure during the decision leads to.
 #include <gtest/gtest.h>
 
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QLabel>
 

@@ -1,7 +1,7 @@
 // The push-messaging and notification stand-ins of this desktop client.
 #include <gtest/gtest.h>
 
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QTemporaryDir>
 

@@ -2,7 +2,7 @@
 // what happens when the links come back.
 #include <gtest/gtest.h>
 
-#include "core/records/qt_printers.h"
+#include "support/qt_printers.h"
 
 #include <QLabel>
 #include <QPushButton>

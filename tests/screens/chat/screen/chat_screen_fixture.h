@@ -26,26 +26,11 @@
 #include "support/await.h"
 #include "support/client_test.h"
 #include "support/manual_clock.h"
+#include "support/qt_printers.h"
+#include "support/shown_notice.h"
 #include "widgets/custom_action_dialog.h"
 #include "widgets/snack_bar.h"
 #include "widgets/snack_bar_view.h"
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
-
-struct Notice {
-  QString text;
-  QColor colour;
-  bool operator==(const Notice&) const = default;
-  friend std::ostream& operator<<(std::ostream& out, const Notice& notice) {
-    return out << notice.text.toStdString() << " (" << notice.colour.name().toStdString() << ")";
-  }
-};
-
-inline Notice failure(const QString& text) { return {text, noticeColour(NoticeKind::Failure)}; }
-inline Notice success(const QString& text) { return {text, noticeColour(NoticeKind::Success)}; }
-inline Notice warning(const QString& text) { return {text, noticeColour(NoticeKind::Warning)}; }
 
 class ChatScreenTest : public ClientTest {
  protected:
