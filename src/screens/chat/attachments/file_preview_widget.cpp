@@ -7,6 +7,7 @@
 
 #include "chat/attachments/busy_layer.h"
 #include "chat/attachments/caption_bar.h"
+#include "chat/attachments/preview_chrome.h"
 #include "look/app_icon.h"
 #include "look/app_theme.h"
 #include "navigation/navigator.h"
@@ -21,24 +22,11 @@ FilePreviewWidget::FilePreviewWidget(QString fileName, QString initialCaption, S
       m_close(new QPushButton(this)),
       m_busyLayer(nullptr) {
   setObjectName(QStringLiteral("filePreview"));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::black);
-  setPalette(palette);
-
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = preview_chrome::blackColumn(this);
 
   auto* bar = new QHBoxLayout;
   bar->setContentsMargins(8, 8, 16, 8);
-  m_close->setObjectName(QStringLiteral("closePreview"));
-  m_close->setFlat(true);
-  m_close->setFixedSize(44, 44);
-  m_close->setIconSize(QSize(24, 24));
-  m_close->setIcon(AppIcon::icon(QStringLiteral("close"), Qt::white, 24));
-  m_close->setAccessibleName(QStringLiteral("Close"));
-  m_close->setCursor(Qt::PointingHandCursor);
+  preview_chrome::styleCloseButton(m_close);
   bar->addWidget(m_close);
   auto* title = new QLabel(QStringLiteral("Preview"), this);
   title->setFont(AppTheme::current().font(20, QFont::Medium));

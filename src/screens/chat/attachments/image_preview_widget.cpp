@@ -14,7 +14,7 @@
 
 #include "chat/attachments/busy_layer.h"
 #include "chat/attachments/caption_bar.h"
-#include "look/app_icon.h"
+#include "chat/attachments/preview_chrome.h"
 #include "look/app_theme.h"
 #include "navigation/navigator.h"
 #include "support/async.h"
@@ -87,25 +87,12 @@ ImagePreviewWidget::ImagePreviewWidget(QString file, QString fileName, QString i
       m_view(new ZoomView(this)),
       m_busyLayer(nullptr) {
   setObjectName(QStringLiteral("imagePreview"));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, Qt::black);
-  setPalette(palette);
-
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
+  QVBoxLayout* column = preview_chrome::blackColumn(this);
 
   m_topBar->setObjectName(QStringLiteral("previewBar"));
   auto* bar = new QHBoxLayout(m_topBar);
   bar->setContentsMargins(8, 8, 16, 8);
-  m_close->setObjectName(QStringLiteral("closePreview"));
-  m_close->setFlat(true);
-  m_close->setFixedSize(44, 44);
-  m_close->setIconSize(QSize(24, 24));
-  m_close->setIcon(AppIcon::icon(QStringLiteral("close"), Qt::white, 24));
-  m_close->setAccessibleName(QStringLiteral("Close"));
-  m_close->setCursor(Qt::PointingHandCursor);
+  preview_chrome::styleCloseButton(m_close);
   bar->addWidget(m_close);
   auto* title = new ElidedLabel(m_fileName, m_topBar);
   title->setObjectName(QStringLiteral("previewTitle"));

@@ -17,4 +17,6 @@ list(APPEND chat_sources
   chat/attachments/message_downloads.cpp
   chat/attachments/message_downloads.h
   chat/attachments/message_sharing.cpp
-  chat/attachments/message_sharing.h)
+  chat/attachments/message_sharing.h
+  chat/attachments/preview_chrome.cpp
+  chat/attachments/preview_chrome.h)
