@@ -52,7 +52,10 @@ T awaitTask(QCoro::Task<T> task, std::chrono::milliseconds limit = std::chrono::
 }
 
 // Processes events until `condition` holds or `limit` passes; returns whether it held.
+// The default limit is generous: under the sanitizers on a small, busy machine
+// a screen's work takes many times as long, and a condition that holds
+// returns at once anyway.
 inline bool waitUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+                      std::chrono::milliseconds limit = std::chrono::seconds(30)) {
   return testing_detail::spinUntil(condition, limit);
 }
