@@ -30,6 +30,15 @@ class Server : public ::testing::Test {
                                      fake::testCertificateDir()} +
                          extra);
     process.setProcessChannelMode(QProcess::SeparateChannels);
+    // What is checked here is the server's console and signals. The leak check
+    // at its exit is left out: with the large data sets, LeakSanitizer's own
+    // stop of the exiting process's threads can fail and turn a clean exit
+    // into an error.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       sanitizer + (sanitizer.isEmpty() ? "" : ":") + QStringLiteral("detect_leaks=0"));
+    process.setProcessEnvironment(environment);
     process.start();
   }
 
