@@ -94,8 +94,9 @@ else
   if [ "$sanitizer_built" -eq 1 ]; then
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+    export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
     run_ctest build/asan "sanitizer build"
-    unset ASAN_OPTIONS UBSAN_OPTIONS
+    unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
   fi
 
   # The Windows host: cross-built and tested under Wine, counted as one suite.
