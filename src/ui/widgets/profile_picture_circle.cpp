@@ -2,24 +2,17 @@
 
 #include <cmath>
 
-#include <QContextMenuEvent>
-#include <QGuiApplication>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QStyleHints>
-#include <QTimer>
 
 #include "look/app_icon.h"
 #include "services/picture_cache.h"
+#include "widgets/press_and_hold.h"
 
-ProfilePictureCircle::ProfilePictureCircle(QWidget* parent) : QWidget(parent), m_hold(new QTimer(this)) {
-  m_hold->setSingleShot(true);
-  m_hold->setInterval(QGuiApplication::styleHints()->mousePressAndHoldInterval());
-  connect(m_hold, &QTimer::timeout, this, [this] {
-    m_held = true;
-    emit longPressed();
-  });
+ProfilePictureCircle::ProfilePictureCircle(QWidget* parent) : QWidget(parent) {
+  PressAndHold* press = PressAndHold::watch(this);
+  connect(press, &PressAndHold::tapped, this, &ProfilePictureCircle::tapped);
+  connect(press, &PressAndHold::longPressed, this, &ProfilePictureCircle::longPressed);
   setCursor(Qt::PointingHandCursor);
   setRadius(m_radius);
 }
@@ -97,25 +90,4 @@ void ProfilePictureCircle::paintEvent(QPaintEvent*) {
     return;
   }
   if (showsPersonIcon()) AppIcon::paint(painter, discBox, QStringLiteral("person"), m_iconColour, m_iconSize * factor);
-}
-
-void ProfilePictureCircle::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  m_held = false;
-  m_hold->start();
-  event->accept();
-}
-
-void ProfilePictureCircle::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
-  const bool wasHeld = m_held || !m_hold->isActive();
-  m_hold->stop();
-  m_held = false;
-  if (!wasHeld && rect().contains(event->position().toPoint())) emit tapped();
-  event->accept();
-}
-
-void ProfilePictureCircle::contextMenuEvent(QContextMenuEvent* event) {
-  emit longPressed();
-  event->accept();
 }

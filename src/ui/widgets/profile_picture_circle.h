@@ -7,14 +7,13 @@
 #include <QWidget>
 
 class PictureRequest;
-class QTimer;
 
 // A round profile picture with an optional ring: a picture from a web address
 // (through the shared picture cache) or a local one, else a person icon. A
 // picture that cannot be had leaves the disc in its background colour, with
 // no icon. Drawn to fill whatever size it is given, so an opener can shrink it
 // smoothly. A click is a tap; holding the button, or the context-menu click,
-// is a long press.
+// is a long press (PressAndHold).
 class ProfilePictureCircle : public QWidget {
   Q_OBJECT
  public:
@@ -41,9 +40,6 @@ class ProfilePictureCircle : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   double m_radius = 50;
@@ -54,6 +50,4 @@ class ProfilePictureCircle : public QWidget {
   QPixmap m_picture;
   QPixmap m_local;
   QPointer<PictureRequest> m_request;
-  QTimer* m_hold;
-  bool m_held = false;
 };
