@@ -4,10 +4,13 @@
 #include "auth/otp_screen.h"
 #include "auth/signup_screen.h"
 #include "chat/chat_detail_screen.h"
+#include "chat/conversation_links.h"
 #include "home/conversation_factory.h"
 #include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
 #include "navigation/navigator.h"
+#include "profile/other_userdetail_screen.h"
+#include "profile/profile_screen.h"
 #include "shell/unknown_route_page.h"
 #include "splash/splash_screen.h"
 
@@ -43,7 +46,7 @@ const std::vector<RouteEntry>& routeTable() {
        }},
       {"/setting", notBuiltYet},
       {"/deviceinfo", notBuiltYet},
-      {"/profile", notBuiltYet},
+      {"/profile", [](const QVariantMap&) -> QWidget* { return new ProfileScreen; }},
       {"/device_list", notBuiltYet},
       {"/manage_credentials", notBuiltYet},
       {"/theme_settings", notBuiltYet},
@@ -65,6 +68,8 @@ const std::vector<RouteEntry>& routeTable() {
 }  // namespace
 
 void addRoutes(Navigator& navigator) {
+  // The conversation opens these pages by constructor; they live in the areas above it.
+  conversationLinks().userProfile = [](const QString& userId) -> QWidget* { return new OtherUserdetailScreen(userId); };
   for (const RouteEntry& entry : routeTable())
     navigator.addRoute(QString::fromLatin1(entry.name), entry.build, entry.transition);
   navigator.setUnknownRoute([](const QVariantMap&) -> QWidget* { return new UnknownRoutePage; });
