@@ -28,6 +28,7 @@ class ProfileViewer : public Page {
   QString imageUrl() const { return m_imageUrl; }
   QString title() const { return m_title; }
   Shown shown() const { return m_shown; }
+  PageBar* bar() const { return m_bar; }
   PictureZoomArea* zoomArea() const { return m_zoom; }
   QToolButton* downloadButton() const { return m_download; }
 
