@@ -20,6 +20,7 @@
 #include "platform/file_picker.h"
 #include "platform/preference_keys.h"
 #include "platform/preferences.h"
+#include "profile/profile_divider.h"
 #include "profile/profile_field_row.h"
 #include "profile/profile_rules.h"
 #include "profile/update_profile.h"
@@ -52,15 +53,8 @@ QToolButton* barAction(const QString& name, const QString& tip) {
 }
 
 QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setObjectName(QStringLiteral("divider"));
-  line->setFixedHeight(1);
-  line->setAutoFillBackground(true);
-  QPalette colour = line->palette();
-  colour.setColor(QPalette::Window,
-                  AppearanceState::isDark() ? QColor::fromRgba(0xFF616161) : QColor::fromRgba(0xFFE0E0E0));
-  line->setPalette(colour);
-  return line;
+  return profileDivider(parent,
+                        AppearanceState::isDark() ? QColor::fromRgba(0xFF616161) : QColor::fromRgba(0xFFE0E0E0));
 }
 
 bool storedFlag(const QString& key) { return preferences && preferences->getBool(key).value_or(false); }

@@ -5,6 +5,8 @@ list(APPEND profile_sources
   profile/other_userdetail_screen.h
   profile/picture_source_sheet.cpp
   profile/picture_source_sheet.h
+  profile/profile_divider.cpp
+  profile/profile_divider.h
   profile/profile_edit_field.cpp
   profile/profile_edit_field.h
   profile/profile_field_row.cpp

@@ -20,6 +20,7 @@
 #include "navigation/navigator.h"
 #include "platform/preference_keys.h"
 #include "platform/preferences.h"
+#include "profile/profile_divider.h"
 #include "profile/profile_edit_field.h"
 #include "profile/profile_rules.h"
 #include "profile/update_profile_rules.h"
@@ -46,12 +47,7 @@ QLabel* heading(const QString& text, QWidget* parent) {
   return label;
 }
 
-QFrame* rule(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setObjectName(QStringLiteral("divider"));
-  return line;
-}
+QFrame* rule(QWidget* parent) { return profileDivider(parent); }
 
 }  // namespace
 
