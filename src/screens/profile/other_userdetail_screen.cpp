@@ -20,7 +20,7 @@
 #include "look/theme_manager.h"
 #include "navigation/navigator.h"
 #include "profile/other_user_rules.h"
-#include "profile/profile_divider.h"
+#include "profile/profile_page_parts.h"
 #include "support/async.h"
 #include "support/log.h"
 #include "support/service_registry.h"

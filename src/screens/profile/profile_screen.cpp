@@ -20,8 +20,8 @@
 #include "platform/file_picker.h"
 #include "platform/preference_keys.h"
 #include "platform/preferences.h"
-#include "profile/profile_divider.h"
 #include "profile/profile_field_row.h"
+#include "profile/profile_page_parts.h"
 #include "profile/profile_rules.h"
 #include "profile/update_profile.h"
 #include "records/json_fields.h"
@@ -77,7 +77,7 @@ ProfileScreen::ProfileScreen(QWidget* parent)
       m_copy(barAction(QStringLiteral("copyAll"), QStringLiteral("Copy all details"))),
       m_edit(barAction(QStringLiteral("editProfile"), QStringLiteral("Edit profile"))),
       m_stack(new QStackedLayout),
-      m_scroll(new QScrollArea(this)),
+      m_scroll(nullptr),
       m_picture(new ProfilePictureCircle),
       m_camera(new QToolButton),
       m_pictureDivider(nullptr),
@@ -97,16 +97,10 @@ ProfileScreen::ProfileScreen(QWidget* parent)
   auto* spinnerColumn = new QVBoxLayout(spinnerBox);
   spinnerColumn->addWidget(new ProgressRing(kBlue, 4, spinnerBox), 0, Qt::AlignCenter);
 
-  auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("profileContent"));
-  auto* centring = new QHBoxLayout(content);
-  centring->setContentsMargins(16, 16, 16, 16);
-  auto* column = new QWidget(content);
-  column->setMaximumWidth(kColumnWidth);
-  centring->addWidget(column);
-  auto* columnLayout = new QVBoxLayout(column);
-  columnLayout->setContentsMargins(0, 0, 0, 0);
-  columnLayout->setSpacing(0);
+  const CentredColumn body = centredColumn(this, kColumnWidth);
+  m_scroll = body.scroll;
+  QWidget* column = body.column;
+  QVBoxLayout* columnLayout = body.layout;
 
   auto* pictureHolder = new QWidget(column);
   pictureHolder->setObjectName(QStringLiteral("pictureHolder"));
@@ -126,11 +120,6 @@ ProfileScreen::ProfileScreen(QWidget* parent)
   columnLayout->addStretch();
   m_rowColumn->setSpacing(0);
 
-  m_scroll->setWidget(content);
-  m_scroll->setWidgetResizable(true);
-  m_scroll->setFrameShape(QFrame::NoFrame);
-  m_scroll->viewport()->setAutoFillBackground(false);
-  content->setAutoFillBackground(false);
   m_stack->addWidget(spinnerBox);
   m_stack->addWidget(m_scroll);
 

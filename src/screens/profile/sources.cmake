@@ -5,12 +5,12 @@ list(APPEND profile_sources
   profile/other_userdetail_screen.h
   profile/picture_source_sheet.cpp
   profile/picture_source_sheet.h
-  profile/profile_divider.cpp
-  profile/profile_divider.h
   profile/profile_edit_field.cpp
   profile/profile_edit_field.h
   profile/profile_field_row.cpp
   profile/profile_field_row.h
+  profile/profile_page_parts.cpp
+  profile/profile_page_parts.h
   profile/profile_rules.cpp
   profile/profile_rules.h
   profile/profile_screen.cpp

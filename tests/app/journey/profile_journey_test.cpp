@@ -32,6 +32,7 @@
 #include "profile/profile_screen.h"
 #include "profile/update_profile.h"
 #include "support/async.h"
+#include "support/test_pictures.h"
 #include "widgets/common_profile_sliver_app_bar.h"
 #include "widgets/date_picker.h"
 #include "widgets/picture_zoom_area.h"
@@ -42,16 +43,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QByteArray pictureBytes(QColor colour) {
-  QImage image(QSize(200, 160), QImage::Format_ARGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
 
 class ProfileJourneyTest : public SignInJourney {
  protected:
@@ -86,7 +77,7 @@ TEST_F(ProfileJourneyTest, FromAChatToTheProfilesAndBack) {
   ravi.mobileNo = QStringLiteral("9800000001");
   ravi.countryCode = QStringLiteral("+91");
   ravi.profileImage = state().files.add(QStringLiteral("profile"), QStringLiteral("ravi.png"),
-                                        QStringLiteral("image/png"), pictureBytes(Qt::darkCyan));
+                                        QStringLiteral("image/png"), pngBytes(QSize(200, 160), Qt::darkCyan));
   ravi.profileThumbnail = ravi.profileImage;
   const QString raviId = state().users.add(ravi).id;
   fake::Message hello;
@@ -179,7 +170,7 @@ TEST_F(ProfileJourneyTest, FromAChatToTheProfilesAndBack) {
   const QString picked = files.filePath(QStringLiteral("me.png"));
   QFile file(picked);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(pictureBytes(Qt::magenta));
+  file.write(pngBytes(QSize(200, 160), Qt::magenta));
   file.close();
   fakes.filePicker->image = picked;
   QSignalSpy uploaded(own, &ProfileScreen::uploadFinished);

@@ -11,6 +11,7 @@
 #include "profile/update_profile.h"
 #include "profile_fixture.h"
 #include "support/screenshot.h"
+#include "support/test_pictures.h"
 #include "widgets/common_profile_sliver_app_bar.h"
 #include "widgets/profile_picture_circle.h"
 #include "widgets/profile_sliver_scroll_view.h"
@@ -19,16 +20,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-QByteArray portrait(QColor colour) {
-  QImage image(QSize(240, 240), QImage::Format_ARGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
 
 class ProfileScreenshots : public ProfileTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {
  protected:
@@ -41,7 +32,7 @@ class ProfileScreenshots : public ProfileTest, public ::testing::WithParamInterf
     otherId = addUser(QStringLiteral("Priya"), QStringLiteral("Nair"), QStringLiteral("9800000002"));
     fake::User& other = *state().users.find(otherId);
     other.profileImage = state().files.add(QStringLiteral("profile"), QStringLiteral("p.png"),
-                                           QStringLiteral("image/png"), portrait(QColor(0x8e24aa)));
+                                           QStringLiteral("image/png"), pngBytes(QSize(240, 240), QColor(0x8e24aa)));
     for (const char* name : {"Weekend Trek", "Book Club", "Design Reviews", "Family"})
       addGroup(QString::fromUtf8(name), {otherId});
   }
