@@ -122,6 +122,7 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
   connect(m_model, &MessageListModel::olderPageWanted, this,
           [this] { startDetached(loadMoreMessages(), QStringLiteral("loadMoreMessages")); });
   connect(list, &MessageListView::messageClicked, this, &ChatDetailScreen::onMessageTapped);
+  connect(list, &MessageListView::senderClicked, this, &ChatDetailScreen::openUserProfile);
   connect(list, &MessageListView::messageMenuRequested, this, &ChatDetailScreen::onMessageLongPressed);
   connect(list, &MessageListView::quoteClicked, this, &ChatDetailScreen::scrollToMessage);
   connect(list, &MessageListView::fileClicked, this, &ChatDetailScreen::downloadFile);
@@ -1080,18 +1081,27 @@ ConversationHooks ChatDetailScreen::fileHooks() {
 
 void ChatDetailScreen::openProfileViewer() {
   // A chat without a picture opens the viewer with "null", which closes it with its notice.
-  const QString address = config::pictureAddress(m_chat.image);
+  const QString address = config::pictureAddress(m_chat.mainImage);
   navigator()->push(new ProfileViewer(address.isEmpty() ? QStringLiteral("null") : address,
                                       m_chat.title.value_or(QStringLiteral("Profile"))));
 }
 
 void ChatDetailScreen::openChatInfo() {
+  if (m_chatType == ChatType::USER) return openUserProfile(m_chat.chatId.value_or(QString()));
   const ConversationLinks& links = conversationLinks();
-  QWidget* page = nullptr;
-  if (m_chatType == ChatType::USER && links.userProfile) page = links.userProfile(m_chat.chatId.value_or(QString()));
-  if (m_chatType == ChatType::GROUP && links.groupInfo) page = links.groupInfo(m_chat);
+  QWidget* page = links.groupInfo ? links.groupInfo(m_chat) : nullptr;
   if (!page) {
     logLine(QStringLiteral("Chat information is not available for ") + m_chat.chatId.value_or(QString()));
+    return;
+  }
+  navigator()->push(page);
+}
+
+void ChatDetailScreen::openUserProfile(const QString& userId) {
+  const ConversationLinks& links = conversationLinks();
+  QWidget* page = links.userProfile ? links.userProfile(userId) : nullptr;
+  if (!page) {
+    logLine(QStringLiteral("The profile is not available for ") + userId);
     return;
   }
   navigator()->push(page);
