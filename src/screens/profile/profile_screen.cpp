@@ -52,10 +52,11 @@ QToolButton* barAction(const QString& name, const QString& tip) {
   return button;
 }
 
-QFrame* divider(QWidget* parent) {
-  return profileDivider(parent,
-                        AppearanceState::isDark() ? QColor::fromRgba(0xFF616161) : QColor::fromRgba(0xFFE0E0E0));
+QColor dividerColour() {
+  return AppearanceState::isDark() ? QColor::fromRgba(0xFF616161) : QColor::fromRgba(0xFFE0E0E0);
 }
+
+QFrame* divider(QWidget* parent) { return profileDivider(parent, dividerColour()); }
 
 bool storedFlag(const QString& key) { return preferences && preferences->getBool(key).value_or(false); }
 
@@ -114,7 +115,7 @@ ProfileScreen::ProfileScreen(QWidget* parent)
   columnLayout->addWidget(pictureHolder, 0, Qt::AlignHCenter);
   m_pictureGap = new QSpacerItem(0, 14, QSizePolicy::Minimum, QSizePolicy::Fixed);
   columnLayout->addSpacerItem(m_pictureGap);
-  m_pictureDivider = new QWidget(column);  // replaced by rebuildRows()
+  m_pictureDivider = divider(column);
   columnLayout->addWidget(m_pictureDivider);
   columnLayout->addLayout(m_rowColumn);
   columnLayout->addStretch();
@@ -186,11 +187,10 @@ void ProfileScreen::rebuildRows() {
   qDeleteAll(m_rowWidgets);
   m_rowWidgets.clear();
   m_rows.clear();
-  auto* column = static_cast<QVBoxLayout*>(m_pictureDivider->parentWidget()->layout());
-  QWidget* newDivider = divider(m_pictureDivider->parentWidget());
-  column->replaceWidget(m_pictureDivider, newDivider);
-  delete m_pictureDivider;
-  m_pictureDivider = newDivider;
+  // The divider under the picture follows the theme like the rows'.
+  QPalette shade = m_pictureDivider->palette();
+  shade.setColor(QPalette::Window, dividerColour());
+  m_pictureDivider->setPalette(shade);
 
   QWidget* parent = m_pictureDivider->parentWidget();
   for (const profile_rules::Row& line : profile_rules::rows(m_profile)) {

@@ -55,6 +55,9 @@ class ProfileScreen : public Page {
   void fetchFinished();
   void uploadFinished();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   void refresh();
   void rebuildRows();
@@ -80,7 +83,4 @@ class ProfileScreen : public Page {
   QList<ProfileFieldRow*> m_rows;
   QList<QWidget*> m_rowWidgets;  // the rows and their dividers
   int m_shownWidth = -1, m_shownHeight = -1;
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
 };
