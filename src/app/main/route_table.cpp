@@ -8,6 +8,7 @@
 #include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
 #include "navigation/navigator.h"
+#include "settings/qr/qr_scane_screen.h"
 #include "shell/unknown_route_page.h"
 #include "splash/splash_screen.h"
 
@@ -48,7 +49,7 @@ const std::vector<RouteEntry>& routeTable() {
       {"/manage_credentials", notBuiltYet},
       {"/theme_settings", notBuiltYet},
       {"/notification", notBuiltYet},
-      {"/qr_scan", notBuiltYet},
+      {"/qr_scan", [](const QVariantMap&) -> QWidget* { return new QrScaneScreen; }},
       {"/create_group", notBuiltYet},
       {"/privacy-policy", notBuiltYet},
       {"/delete_account", notBuiltYet},
