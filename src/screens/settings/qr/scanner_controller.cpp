@@ -1,28 +1,10 @@
 #include "settings/qr/scanner_controller.h"
 
-#include <QCamera>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "settings/qr/qr_code_reader.h"
 #include "support/log.h"
-
-namespace {
-
-CameraFacing facingOf(const QCameraDevice& device) {
-  switch (device.position()) {
-    case QCameraDevice::FrontFace: return CameraFacing::Front;
-    case QCameraDevice::BackFace: return CameraFacing::Back;
-    case QCameraDevice::UnspecifiedPosition: break;
-  }
-  // A webcam on a cable or in a lid faces neither way in particular.
-  return CameraFacing::External;
-}
-
-}  // namespace
+#include "support/service_registry.h"
 
 ScannerController::ScannerController(QObject* parent) : QObject(parent) {
   connect(&m_watcher, &QFutureWatcher<ScanCapture>::finished, this, [this] {
@@ -38,47 +20,28 @@ ScannerController::~ScannerController() { dispose(); }
 void ScannerController::start() {
   if (m_started || m_disposed) return;
   m_started = true;
-  const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
-  m_state.cameraCount = static_cast<int>(cameras.size());
-  if (cameras.isEmpty()) {
+  auto* cameras = ServiceRegistry::instance().find<platform::ScannerCameras>();
+  m_camera = cameras ? cameras->open(this) : nullptr;
+  if (!m_camera) {
     m_problem = QStringLiteral("No camera found");
-    logLine(QStringLiteral("QR scanner: no camera found"));
-    publish();
+    emit stateChanged();
     return;
   }
-  openCamera(false);
+  connect(m_camera, &platform::ScannerCamera::statusChanged, this, &ScannerController::takeStatus);
+  connect(m_camera, &platform::ScannerCamera::frameArrived, this, &ScannerController::processFrame);
+  m_camera->start(CameraFacing::Back);
+  takeStatus();
 }
 
-void ScannerController::openCamera(bool facingUser) {
-  const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
-  QCameraDevice chosen = QMediaDevices::defaultVideoInput();
-  const QCameraDevice::Position wanted = facingUser ? QCameraDevice::FrontFace : QCameraDevice::BackFace;
-  for (const QCameraDevice& device : cameras)
-    if (device.position() == wanted) chosen = device;
-  if (!m_session) {
-    m_session = new QMediaCaptureSession(this);
-    m_sink = new QVideoSink(this);
-    m_session->setVideoSink(m_sink);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, &ScannerController::takeVideoFrame);
-  }
-  delete m_camera;
-  m_camera = new QCamera(chosen, this);
-  m_session->setCamera(m_camera);
-  m_state.facing = facingOf(chosen);
-  connect(m_camera, &QCamera::activeChanged, this, [this](bool active) {
-    m_state.running = active;
-    if (active) m_problem.clear();
-    publish();
-  });
-  connect(m_camera, &QCamera::errorOccurred, this, [this](QCamera::Error, const QString& text) {
-    m_problem = text.isEmpty() ? QStringLiteral("The camera could not be started") : text;
-    logLine(QStringLiteral("QR scanner: camera error: ") + text);
-    m_state.running = false;
-    publish();
-  });
-  m_state.torch = m_camera->isTorchModeSupported(QCamera::TorchOn) ? TorchState::Off : TorchState::Unavailable;
-  m_camera->start();
-  publish();
+void ScannerController::takeStatus() {
+  if (!m_camera) return;
+  const platform::ScannerCamera::Status status = m_camera->status();
+  m_state.running = status.running && !m_disposed;
+  m_state.torch = status.torch;
+  m_state.facing = status.facing;
+  m_state.cameraCount = status.cameraCount;
+  m_problem = status.problem;
+  emit stateChanged();
 }
 
 bool ScannerController::usable(const QString& operation) {
@@ -86,7 +49,7 @@ bool ScannerController::usable(const QString& operation) {
     logLine(QStringLiteral("QR scanner error: ") + operation + QStringLiteral(" after the scanner was closed"));
     return false;
   }
-  if (!m_camera) {
+  if (!m_camera || !m_state.running) {
     logLine(QStringLiteral("QR scanner error: ") + operation + QStringLiteral(" before the camera started"));
     return false;
   }
@@ -95,27 +58,22 @@ bool ScannerController::usable(const QString& operation) {
 
 void ScannerController::toggleTorch() {
   if (!usable(QStringLiteral("torch")) || !scanner_rules::canToggleTorch(m_state)) return;
-  const bool on = m_state.torch != TorchState::On;
-  m_camera->setTorchMode(on ? QCamera::TorchOn : QCamera::TorchOff);
-  m_state.torch = on ? TorchState::On : TorchState::Off;
-  publish();
+  m_camera->setTorch(m_state.torch != TorchState::On);
 }
 
 void ScannerController::switchCamera() {
   if (!usable(QStringLiteral("camera switch")) || !scanner_rules::canSwitchCamera(m_state)) return;
-  const bool facingUser = m_state.facing == CameraFacing::Back;
+  const CameraFacing other = m_state.facing == CameraFacing::Back ? CameraFacing::Front : CameraFacing::Back;
   m_camera->stop();
-  m_state.running = false;
-  openCamera(facingUser);
+  m_camera->start(other);
+  takeStatus();
 }
 
 void ScannerController::setZoomScale(double scale) {
-  if (!usable(QStringLiteral("zoom")) || !m_state.running) return;
+  if (!usable(QStringLiteral("zoom"))) return;
   m_state.zoomScale = scanner_rules::clampedZoom(scale);
-  const float least = m_camera->minimumZoomFactor();
-  const float most = m_camera->maximumZoomFactor();
-  m_camera->setZoomFactor(least + static_cast<float>(m_state.zoomScale) * (most - least));
-  publish();
+  m_camera->setZoom(m_state.zoomScale);
+  emit stateChanged();
 }
 
 void ScannerController::dispose() {
@@ -125,11 +83,6 @@ void ScannerController::dispose() {
   m_state.running = false;
   m_pending = QImage();
   m_reading = false;
-}
-
-void ScannerController::takeVideoFrame(const QVideoFrame& frame) {
-  if (m_disposed) return;
-  processFrame(frame.toImage());
 }
 
 void ScannerController::processFrame(const QImage& frame) {
@@ -146,5 +99,3 @@ void ScannerController::readNext() {
   m_reading = true;
   m_watcher.setFuture(QtConcurrent::run(readQrCodes, next));
 }
-
-void ScannerController::publish() { emit stateChanged(); }

@@ -5,10 +5,9 @@
 #include <QList>
 #include <QString>
 
-// What the camera scanner publishes about itself.
-enum class TorchState { Off, On, Automatic, Unavailable };
-enum class CameraFacing { Front, Back, External, Undetermined };
+#include "desktop/scanner_camera.h"
 
+// What the camera scanner publishes about itself.
 struct ScannerState {
   TorchState torch = TorchState::Unavailable;
   CameraFacing facing = CameraFacing::Undetermined;
