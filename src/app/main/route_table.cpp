@@ -8,6 +8,9 @@
 #include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
 #include "navigation/navigator.h"
+#include "settings/privacy_policy_screen.h"
+#include "settings/settings_screen.h"
+#include "settings/theme_settings_screen.h"
 #include "shell/unknown_route_page.h"
 #include "splash/splash_screen.h"
 
@@ -41,16 +44,16 @@ const std::vector<RouteEntry>& routeTable() {
        [](const QVariantMap& arguments) -> QWidget* {
          return new ResponsiveChatLayout(conversationScreens(), arguments);
        }},
-      {"/setting", notBuiltYet},
+      {"/setting", [](const QVariantMap&) -> QWidget* { return new SettingsScreen; }},
       {"/deviceinfo", notBuiltYet},
       {"/profile", notBuiltYet},
       {"/device_list", notBuiltYet},
       {"/manage_credentials", notBuiltYet},
-      {"/theme_settings", notBuiltYet},
+      {"/theme_settings", [](const QVariantMap&) -> QWidget* { return new ThemeSettingsScreen; }},
       {"/notification", notBuiltYet},
       {"/qr_scan", notBuiltYet},
       {"/create_group", notBuiltYet},
-      {"/privacy-policy", notBuiltYet},
+      {"/privacy-policy", [](const QVariantMap&) -> QWidget* { return new PrivacyPolicyScreen; }},
       {"/delete_account", notBuiltYet},
       {"/verification", notBuiltYet},
       {"/user_chat",

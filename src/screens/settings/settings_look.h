@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+class PageBar;
+
+// What the settings screens share of their look.
+namespace settings_look {
+
+// The bar of a settings screen: 0xFF1F1F1F in the dark theme, white in the
+// light one, with the theme's primary text colour, the title at `titleSize`.
+void colourBar(PageBar* bar, double titleSize, int titleWeight = 500);
+// An answer as one line of the log: compact JSON, or the text as it came.
+QString answerText(const QJsonValue& answer);
+
+}  // namespace settings_look
