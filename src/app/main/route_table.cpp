@@ -8,6 +8,7 @@
 #include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
 #include "navigation/navigator.h"
+#include "settings/device_list_screen.h"
 #include "settings/privacy_policy_screen.h"
 #include "settings/settings_screen.h"
 #include "settings/theme_settings_screen.h"
@@ -47,7 +48,7 @@ const std::vector<RouteEntry>& routeTable() {
       {"/setting", [](const QVariantMap&) -> QWidget* { return new SettingsScreen; }},
       {"/deviceinfo", notBuiltYet},
       {"/profile", notBuiltYet},
-      {"/device_list", notBuiltYet},
+      {"/device_list", [](const QVariantMap&) -> QWidget* { return new DeviceListScreen; }},
       {"/manage_credentials", notBuiltYet},
       {"/theme_settings", [](const QVariantMap&) -> QWidget* { return new ThemeSettingsScreen; }},
       {"/notification", notBuiltYet},

@@ -32,12 +32,15 @@ SignOut::Device SignOut::Device::stored(QSizeF windowSize) {
   return {storedOrUnknown(preference_keys::deviceId), storedOrUnknown(preference_keys::deviceType), windowSize};
 }
 
-QCoro::Task<> SignOut::run(Device device, ServiceCall serviceCall) {
+QCoro::Task<> SignOut::run(std::optional<Device> device, ServiceCall serviceCall) {
   if (serviceCall) co_await guarded(QStringLiteral("service call"), std::move(serviceCall));
-  co_await guarded(QStringLiteral("device logout record"), [device] {
-    return AuthApi::deviceLoginLogout(device.deviceId, device_record::typeWithClientId(device.deviceType),
-                                      kLogoutRequest, device.windowSize.height(), device.windowSize.width());
-  });
+  if (device) {
+    const Device sent = *device;
+    co_await guarded(QStringLiteral("device logout record"), [sent] {
+      return AuthApi::deviceLoginLogout(sent.deviceId, device_record::typeWithClientId(sent.deviceType), kLogoutRequest,
+                                        sent.windowSize.height(), sent.windowSize.width());
+    });
+  }
   co_await guarded(QStringLiteral("push token"), [] { return PushTokenBookkeeping::removeStoredToken(); });
   co_await guarded(QStringLiteral("session"), [] { return TokenManager::instance().endSession(); });
 }

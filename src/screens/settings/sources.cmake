@@ -1,4 +1,12 @@
 list(APPEND settings_sources
+  settings/device_card_delegate.cpp
+  settings/device_card_delegate.h
+  settings/device_list_model.cpp
+  settings/device_list_model.h
+  settings/device_list_rules.cpp
+  settings/device_list_rules.h
+  settings/device_list_screen.cpp
+  settings/device_list_screen.h
   settings/icon_row.cpp
   settings/icon_row.h
   settings/privacy_policy_rules.cpp
