@@ -12,6 +12,7 @@
 #include "settings/privacy_policy_screen.h"
 #include "settings/settings_screen.h"
 #include "settings/theme_settings_screen.h"
+#include "settings/verification_screen.h"
 #include "shell/unknown_route_page.h"
 #include "splash/splash_screen.h"
 
@@ -56,7 +57,7 @@ const std::vector<RouteEntry>& routeTable() {
       {"/create_group", notBuiltYet},
       {"/privacy-policy", [](const QVariantMap&) -> QWidget* { return new PrivacyPolicyScreen; }},
       {"/delete_account", notBuiltYet},
-      {"/verification", notBuiltYet},
+      {"/verification", [](const QVariantMap&) -> QWidget* { return new VerificationScreen; }},
       {"/user_chat",
        [](const QVariantMap& arguments) -> QWidget* {
          UserChatRouteArguments read = UserChatRouteArguments::read(arguments);

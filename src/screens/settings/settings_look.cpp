@@ -4,10 +4,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "widgets/page_bar.h"
+#include "widgets/snack_bar.h"
 
 namespace settings_look {
 
@@ -23,6 +25,27 @@ QString answerText(const QJsonValue& answer) {
   if (answer.isArray()) return QString::fromUtf8(QJsonDocument(answer.toArray()).toJson(QJsonDocument::Compact));
   if (answer.isString()) return answer.toString();
   return answer.toVariant().toString();
+}
+
+SnackBarNotice titledNotice(NoticeKind kind, const QString& title, const QString& text,
+                            std::chrono::milliseconds duration) {
+  SnackBarNotice notice = SnackBarNotice::of(kind, text);
+  notice.duration = duration;
+  notice.content = [title, text]() -> QWidget* {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    auto* heading = new QLabel(title);
+    auto* body = new QLabel(text);
+    body->setWordWrap(true);
+    AppTextStyles::apply(heading, AppTextStyles::text(14, QFont::Bold, Qt::white));
+    AppTextStyles::apply(body, AppTextStyles::text(14, QFont::Normal, Qt::white));
+    column->addWidget(heading);
+    column->addWidget(body);
+    return content;
+  };
+  return notice;
 }
 
 }  // namespace settings_look

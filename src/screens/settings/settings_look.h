@@ -1,9 +1,13 @@
 #pragma once
 
+#include <chrono>
+
 #include <QJsonValue>
 #include <QString>
 
 class PageBar;
+struct SnackBarNotice;
+enum class NoticeKind;
 
 // What the settings screens share of their look.
 namespace settings_look {
@@ -13,5 +17,8 @@ namespace settings_look {
 void colourBar(PageBar* bar, double titleSize, int titleWeight = 500);
 // An answer as one line of the log: compact JSON, or the text as it came.
 QString answerText(const QJsonValue& answer);
+// A notice of `kind` with a bold title over its text (the notice's message is the text).
+SnackBarNotice titledNotice(NoticeKind kind, const QString& title, const QString& text,
+                            std::chrono::milliseconds duration);
 
 }  // namespace settings_look

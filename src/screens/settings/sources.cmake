@@ -1,4 +1,6 @@
 list(APPEND settings_sources
+  settings/code_entry_field.cpp
+  settings/code_entry_field.h
   settings/device_card_delegate.cpp
   settings/device_card_delegate.h
   settings/device_list_model.cpp
@@ -17,6 +19,8 @@ list(APPEND settings_sources
   settings/privacy_policy_text.h
   settings/profile_avatar.cpp
   settings/profile_avatar.h
+  settings/push_token_request.cpp
+  settings/push_token_request.h
   settings/settings_card.cpp
   settings/settings_card.h
   settings/settings_look.cpp
@@ -30,4 +34,8 @@ list(APPEND settings_sources
   settings/theme_settings_screen.cpp
   settings/theme_settings_screen.h
   settings/toggle_switch.cpp
-  settings/toggle_switch.h)
+  settings/toggle_switch.h
+  settings/verification_channel_card.cpp
+  settings/verification_channel_card.h
+  settings/verification_screen.cpp
+  settings/verification_screen.h)
