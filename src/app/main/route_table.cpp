@@ -8,6 +8,7 @@
 #include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
 #include "navigation/navigator.h"
+#include "settings/delete_account_screen.h"
 #include "settings/device_list_screen.h"
 #include "settings/privacy_policy_screen.h"
 #include "settings/settings_screen.h"
@@ -56,7 +57,7 @@ const std::vector<RouteEntry>& routeTable() {
       {"/qr_scan", notBuiltYet},
       {"/create_group", notBuiltYet},
       {"/privacy-policy", [](const QVariantMap&) -> QWidget* { return new PrivacyPolicyScreen; }},
-      {"/delete_account", notBuiltYet},
+      {"/delete_account", [](const QVariantMap&) -> QWidget* { return new DeleteAccountScreen; }},
       {"/verification", [](const QVariantMap&) -> QWidget* { return new VerificationScreen; }},
       {"/user_chat",
        [](const QVariantMap& arguments) -> QWidget* {

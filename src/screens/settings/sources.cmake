@@ -1,6 +1,10 @@
 list(APPEND settings_sources
   settings/code_entry_field.cpp
   settings/code_entry_field.h
+  settings/delete_account_rules.cpp
+  settings/delete_account_rules.h
+  settings/delete_account_screen.cpp
+  settings/delete_account_screen.h
   settings/device_card_delegate.cpp
   settings/device_card_delegate.h
   settings/device_list_model.cpp
