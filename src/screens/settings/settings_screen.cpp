@@ -97,6 +97,7 @@ SettingsScreen::SettingsScreen(QWidget* parent)
 
   connect(m_bar, &PageBar::backClicked, this, [this] { navigator()->remove(this); });
   connect(m_header, &QAbstractButton::clicked, this, [this] { navigator()->pushNamed(QStringLiteral("/profile")); });
+  connect(&ThemeManager::instance(), &ThemeManager::changed, this, [this] { refresh(); });
   AppearanceWatch::attach(this, [this] { refresh(); });
   startDetached(fetchProfile(), QStringLiteral("fetchProfile"));
 }
