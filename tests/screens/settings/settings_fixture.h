@@ -9,8 +9,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "look/root_appearance.h"
 #include "look/theme_manager.h"
@@ -65,8 +65,7 @@ class SettingsTest : public ClientTest {
 
   // The answer the backend gives `path` next time.
   void answerOnce(const QString& path, const QJsonObject& answer, int status = 200) {
-    backend().injectFault(path,
-                          fake::Fault::answer(status, QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+    backend().injectFault(path, fake::Fault::answer(status, QJsonDocument(answer).toJson(QJsonDocument::Compact)));
   }
 
   QString notice() { return sign_in_steps::notice(navigator); }

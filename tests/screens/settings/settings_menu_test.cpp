@@ -30,10 +30,10 @@ TEST_F(SettingsMenuTest, TheHeaderShowsTheProfileAndEachEntryPushesItsRoute) {
   EXPECT_TRUE(menu->avatar()->showsPersonIcon());
   EXPECT_TRUE(log.anyContains(QStringLiteral("Raw profile response: ")));
 
-  const QStringList titles = {"Account", "Manage Credentials", "Chats", "Notifications",
-                              "Device", "Privacy Policy", "Verification", "Delete Request"};
-  const QStringList routes = {"/device_list",  "/manage_credentials", "/theme_settings", "/notification",
-                              "/deviceinfo",   "/privacy-policy",     "/verification",   "/delete_account"};
+  const QStringList titles = {"Account", "Manage Credentials", "Chats",        "Notifications",
+                              "Device",  "Privacy Policy",     "Verification", "Delete Request"};
+  const QStringList routes = {"/device_list", "/manage_credentials", "/theme_settings", "/notification",
+                              "/deviceinfo",  "/privacy-policy",     "/verification",   "/delete_account"};
   ASSERT_EQ(menu->items().size(), titles.size());
   for (int index = 0; index < titles.size(); ++index) {
     EXPECT_EQ(menu->items().at(index)->titleLabel()->text(), titles.at(index));

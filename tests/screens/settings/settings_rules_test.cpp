@@ -37,7 +37,8 @@ TEST(SettingsRules, TheMenuFactorAndAvatarFollowTheWidth) {
     int width;
     double factor;
     double radius;
-  } rows[] = {{359, 0.9, 35}, {360, 1.0, 35}, {599, 1.0, 35}, {600, 1.05, 40.25}, {1023, 1.05, 40.25}, {1024, 1.1, 40.25}};
+  } rows[] = {{359, 0.9, 35},     {360, 1.0, 35},      {599, 1.0, 35},
+              {600, 1.05, 40.25}, {1023, 1.05, 40.25}, {1024, 1.1, 40.25}};
   for (const auto& row : rows) {
     EXPECT_DOUBLE_EQ(settings_rules::widthFactor(row.width), row.factor) << row.width;
     EXPECT_DOUBLE_EQ(settings_rules::avatarDiameter(row.width, 1.0), 2 * row.radius) << row.width;
@@ -88,7 +89,8 @@ TEST(DeviceListRules, OneCardPerDeviceIdInTheFirstPlace) {
                                     session("c1", "C", 30), session("c2", "C", 30)};
   EXPECT_EQ(sessionIds(device_list_rules::deduplicateDevicesByIp(input)), QStringList({"a2", "b1", "c1"}));
   // A current session always wins, and a non-current one never replaces it.
-  const QList<DeviceModel> current = {session("a1", "A", 600, true), session("a2", "A", 1), session("a3", "A", 900, true)};
+  const QList<DeviceModel> current = {session("a1", "A", 600, true), session("a2", "A", 1),
+                                      session("a3", "A", 900, true)};
   EXPECT_EQ(sessionIds(device_list_rules::deduplicateDevicesByIp(current)), QStringList({"a3"}));
   // Sessions without a device id collapse into one card.
   const QList<DeviceModel> unnamed = {session("x", "", 5), session("y", "", 1)};
@@ -100,8 +102,8 @@ TEST(DeviceListRules, TheLastActivityReadsInWords) {
   const struct {
     qint64 secondsAgo;
     const char* text;
-  } rows[] = {{59, "Just now"},         {60, "1 min ago"},           {12 * 60, "12 mins ago"},
-              {59 * 60, "59 mins ago"}, {60 * 60, "1 hour ago"},     {(23 * 60 + 59) * 60, "23 hours ago"},
+  } rows[] = {{59, "Just now"},         {60, "1 min ago"},       {12 * 60, "12 mins ago"},
+              {59 * 60, "59 mins ago"}, {60 * 60, "1 hour ago"}, {(23 * 60 + 59) * 60, "23 hours ago"},
               {24 * 3600, "5/3/2025"},  {-3600, "Just now"}};
   for (const auto& row : rows)
     EXPECT_EQ(device_list_rules::formatDateTime(now.addSecs(-row.secondsAgo), now), QString::fromLatin1(row.text))
@@ -113,9 +115,12 @@ TEST(DeviceListRules, TheIconFollowsTheFirstWordFound) {
     const char* type;
     const char* name;
     const char* icon;
-  } rows[] = {{"Desktop", "Office PC", "devices"},      {"Desktop", "MacBook", "laptop_mac"},
-              {"Desktop", "Studios-PC", "phone_iphone"}, {"Android", "Windows Phone", "android"},
-              {"Web", "Chrome on Windows", "desktop_windows"}, {"Mobile", "iPhone 15", "phone_iphone"}};
+  } rows[] = {{"Desktop", "Office PC", "devices"},
+              {"Desktop", "MacBook", "laptop_mac"},
+              {"Desktop", "Studios-PC", "phone_iphone"},
+              {"Android", "Windows Phone", "android"},
+              {"Web", "Chrome on Windows", "desktop_windows"},
+              {"Mobile", "iPhone 15", "phone_iphone"}};
   for (const auto& row : rows)
     EXPECT_EQ(device_list_rules::getDeviceIcon(QString::fromLatin1(row.type), QString::fromLatin1(row.name)),
               QString::fromLatin1(row.icon))
@@ -142,9 +147,9 @@ TEST(WidthClasses, ThePrivacyPageAndTheDeletionRequestChangeAtTheirBreakpoints) 
     WidthClass widthClass;
     double title;
     std::optional<int> limit;
-  } rows[] = {{599, WidthClass::mobile, 18, std::nullopt},  {600, WidthClass::tablet, 20, std::nullopt},
-              {899, WidthClass::tablet, 20, std::nullopt},  {900, WidthClass::desktop, 18, 800},
-              {1599, WidthClass::desktop, 18, 800},         {1600, WidthClass::large, 28, 1100}};
+  } rows[] = {{599, WidthClass::mobile, 18, std::nullopt}, {600, WidthClass::tablet, 20, std::nullopt},
+              {899, WidthClass::tablet, 20, std::nullopt}, {900, WidthClass::desktop, 18, 800},
+              {1599, WidthClass::desktop, 18, 800},        {1600, WidthClass::large, 28, 1100}};
   for (const auto& row : rows) {
     const WidthClass found = privacy_policy_rules::widthClassOf(row.width);
     EXPECT_EQ(found, row.widthClass) << row.width;
