@@ -35,11 +35,16 @@ SignOut::Device SignOut::Device::stored(QSizeF windowSize) {
 QCoro::Task<> SignOut::run(std::optional<Device> device, ServiceCall serviceCall) {
   if (serviceCall) co_await guarded(QStringLiteral("service call"), std::move(serviceCall));
   if (device) {
-    const Device sent = *device;
-    co_await guarded(QStringLiteral("device logout record"), [sent] {
-      return AuthApi::deviceLoginLogout(sent.deviceId, device_record::typeWithClientId(sent.deviceType), kLogoutRequest,
-                                        sent.windowSize.height(), sent.windowSize.width());
-    });
+    // Named copies: the record's arguments must not share a frame with the caller's device.
+    const QString clientId = device->deviceId;
+    const QString deviceType = device_record::typeWithClientId(device->deviceType);
+    const double height = device->windowSize.height();
+    const double width = device->windowSize.width();
+    try {
+      co_await AuthApi::deviceLoginLogout(clientId, deviceType, kLogoutRequest, height, width);
+    } catch (...) {
+      logLine(QStringLiteral("❌ Sign-out step failed (device logout record): ") + currentFailureText());
+    }
   }
   co_await guarded(QStringLiteral("push token"), [] { return PushTokenBookkeeping::removeStoredToken(); });
   co_await guarded(QStringLiteral("session"), [] { return TokenManager::instance().endSession(); });
