@@ -18,6 +18,7 @@
 #include "platform/preference_keys.h"
 #include "platform/preferences.h"
 #include "session/sign_out.h"
+#include "settings/centred_column.h"
 #include "settings/code_entry_field.h"
 #include "settings/delete_account_rules.h"
 #include "settings/push_token_request.h"
@@ -79,10 +80,8 @@ DeleteAccountScreen::DeleteAccountScreen(QWidget* parent)
   cardLayout->setContentsMargins(24, 24, 24, 24);
   cardLayout->addWidget(m_steps);
 
-  auto* holder = new QWidget;
-  auto* centre = new QHBoxLayout(holder);
-  centre->addWidget(m_card, 1, Qt::AlignVCenter | Qt::AlignHCenter);
-  m_scroll->setWidget(holder);
+  m_holder = new CentredColumn(m_card);
+  m_scroll->setWidget(m_holder);
   m_scroll->setWidgetResizable(true);
   m_scroll->setFrameShape(QFrame::NoFrame);
 
@@ -359,9 +358,8 @@ void DeleteAccountScreen::refresh() {
                                                   : QStringLiteral("Processing..."));
   AppTextStyles::apply(m_status, AppTextStyles::text(sizes.body, QFont::Normal, secondary));
   m_steps->setCurrentIndex(m_currentStep);
-  m_card->setMaximumWidth(sizes.cardMaximumWidth.value_or(QWIDGETSIZE_MAX));
-  m_scroll->widget()->layout()->setContentsMargins(sizes.sideMargin, sizes.verticalMargin, sizes.sideMargin,
-                                                   sizes.verticalMargin);
+  m_holder->setInsets(sizes.sideMargin, sizes.verticalMargin);
+  m_holder->setMaximumContentWidth(sizes.cardMaximumWidth);
 
   const QString number = m_countryCode + QLatin1Char(' ') + m_phoneNumber;
   m_phoneValue->setText(number);

@@ -8,6 +8,7 @@
 #include "support/ordered_json.h"
 
 class AppIcon;
+class CentredColumn;
 class CodeEntryField;
 class PageBar;
 class QLabel;
@@ -80,6 +81,7 @@ class DeleteAccountScreen : public Page {
   PageBar* m_bar;
   QStackedWidget* m_body;
   QScrollArea* m_scroll;
+  CentredColumn* m_holder = nullptr;
   QWidget* m_card;
   QStackedWidget* m_steps;
   QLabel* m_status;

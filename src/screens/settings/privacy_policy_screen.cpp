@@ -11,6 +11,7 @@
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
+#include "settings/centred_column.h"
 #include "settings/privacy_policy_text.h"
 #include "settings/settings_card.h"
 #include "settings/settings_look.h"
@@ -239,13 +240,11 @@ void PrivacyPolicyScreen::refresh() {
   m_widthClass = widthClass;
   m_builtDark = dark;
 
-  auto* holder = new QWidget;
-  holder->setAutoFillBackground(false);
-  auto* centre = new QHBoxLayout(holder);
-  centre->setContentsMargins(sizes.pageInsetX, sizes.pageInsetY, sizes.pageInsetX, sizes.pageInsetY);
   m_column = buildColumn(sizes);
   if (sizes.maximumWidth) m_column->setMaximumWidth(*sizes.maximumWidth);
-  centre->addWidget(m_column, 1, Qt::AlignTop | Qt::AlignHCenter);
+  auto* holder = new CentredColumn(m_column);
+  holder->setInsets(sizes.pageInsetX, sizes.pageInsetY);
+  holder->setMaximumContentWidth(sizes.maximumWidth);
   m_scroll->setWidget(holder);
 }
 

@@ -18,6 +18,7 @@
 #include "look/theme_manager.h"
 #include "navigation/navigator.h"
 #include "session/verification_flags.h"
+#include "settings/centred_column.h"
 #include "settings/code_entry_field.h"
 #include "settings/push_token_request.h"
 #include "settings/settings_card.h"
@@ -83,11 +84,9 @@ VerificationScreen::VerificationScreen(QWidget* parent)
   m_panel = buildVerificationFlowWidget();
   m_panel->hide();
 
-  auto* holder = new QWidget;
-  auto* centre = new QHBoxLayout(holder);
-  centre->addWidget(m_content, 1, Qt::AlignTop | Qt::AlignHCenter);
+  m_holder = new CentredColumn(m_content);
   auto* scroll = new QScrollArea;
-  scroll->setWidget(holder);
+  scroll->setWidget(m_holder);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   m_body->addWidget(loading);
@@ -148,6 +147,8 @@ QWidget* VerificationScreen::buildVerificationFlowWidget() {
   m_otpField = new CodeEntryField;
   m_countdown = new QLabel;
   m_resendButton = new TextButton(QStringLiteral("Resend Code"));
+  m_resendButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; } QPushButton:disabled { color: %2; }")
+                                    .arg(AppTheme::blue().name(), AppTheme::grey().name()));
   m_verifyButton = new BusyButton(QStringLiteral("Verify Code"));
   auto* timerRow = new QHBoxLayout;
   timerRow->addWidget(m_countdown, 1);
@@ -355,9 +356,8 @@ void VerificationScreen::refresh() {
   const QColor secondary = AppTheme::getTextColor(false);
   settings_look::colourBar(m_bar, 18 * f, QFont::DemiBold);
   m_body->setCurrentIndex(m_isLoading ? 0 : 1);
-  m_content->parentWidget()->layout()->setContentsMargins(narrow ? 16 : 24, narrow ? 16 : 24, narrow ? 16 : 24,
-                                                          narrow ? 16 : 24);
-  m_content->setMaximumWidth(narrow ? QWIDGETSIZE_MAX : 600);
+  m_holder->setInsets(narrow ? 16 : 24, narrow ? 16 : 24);
+  m_holder->setMaximumContentWidth(narrow ? std::nullopt : std::optional<int>(600));
   QPalette background = palette();
   background.setColor(QPalette::Window, AppTheme::getBackgroundColor());
   setPalette(background);

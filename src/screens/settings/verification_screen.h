@@ -9,6 +9,7 @@
 
 class AppIcon;
 class BusyButton;
+class CentredColumn;
 class CodeEntryField;
 class CountdownTicker;
 class PageBar;
@@ -85,6 +86,7 @@ class VerificationScreen : public Page {
   PageBar* m_bar;
   QStackedWidget* m_body;
   QWidget* m_content = nullptr;
+  CentredColumn* m_holder = nullptr;
   SettingsCard* m_statusCard = nullptr;
   QWidget* m_statusBadge = nullptr;
   AppIcon* m_statusIcon = nullptr;
