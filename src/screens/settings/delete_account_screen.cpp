@@ -68,10 +68,7 @@ DeleteAccountScreen::DeleteAccountScreen(QWidget* parent)
       m_card(new SettingsCard(16)),
       m_steps(new QStackedWidget),
       m_status(new QLabel) {
-  m_bar->titleLabel()->setAlignment(Qt::AlignCenter);
-  auto* balance = new QWidget;
-  balance->setFixedSize(48, 48);
-  m_bar->addTrailing(balance);
+  m_bar->setTitleCentred(true);
 
   buildIdentityStep();
   buildCodeStep();

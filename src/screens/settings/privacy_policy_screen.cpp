@@ -199,11 +199,7 @@ QWidget* headerCard(const Sizes& sizes, bool large) {
 
 PrivacyPolicyScreen::PrivacyPolicyScreen(QWidget* parent)
     : Page(parent), m_bar(new PageBar(QStringLiteral("Privacy Policy"))), m_scroll(new QScrollArea) {
-  m_bar->titleLabel()->setAlignment(Qt::AlignCenter);
-  // As wide as the back arrow, so the title stands in the middle of the bar.
-  auto* balance = new QWidget;
-  balance->setFixedSize(48, 48);
-  m_bar->addTrailing(balance);
+  m_bar->setTitleCentred(true);
   m_scroll->setWidgetResizable(true);
   m_scroll->setFrameShape(QFrame::NoFrame);
   auto* page = new QVBoxLayout(this);

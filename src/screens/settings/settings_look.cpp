@@ -17,7 +17,7 @@ void colourBar(PageBar* bar, double titleSize, int titleWeight) {
   const bool dark = AppTheme::current().dark;
   const QColor background = dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white);
   bar->setColours(background, AppTheme::getTextColor());
-  AppTextStyles::apply(bar->titleLabel(), AppTextStyles::text(titleSize, titleWeight, AppTheme::getTextColor()));
+  bar->setTitleFont(titleSize, titleWeight);
 }
 
 QString answerText(const QJsonValue& answer) {

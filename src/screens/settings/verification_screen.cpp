@@ -61,10 +61,7 @@ VerificationScreen::VerificationScreen(QWidget* parent)
           1s, [this] { onTick(); }, this)),
       m_bar(new PageBar(QStringLiteral("Verification Settings"))),
       m_body(new QStackedWidget) {
-  m_bar->titleLabel()->setAlignment(Qt::AlignCenter);
-  auto* balance = new QWidget;
-  balance->setFixedSize(48, 48);
-  m_bar->addTrailing(balance);
+  m_bar->setTitleCentred(true);
 
   auto* loading = new QWidget;
   auto* loadingLayout = new QVBoxLayout(loading);
