@@ -32,8 +32,8 @@ PageBar::PageBar(const QString& title, QWidget* parent)
   m_balance->hide();
   m_row->addWidget(m_balance);
   connect(m_back, &QToolButton::clicked, this, &PageBar::backClicked);
-  AppTextStyles::follow(m_title,
-                        [this](const QWidget*) { return AppTextStyles::text(m_titleSize, m_titleWeight, m_foreground); });
+  AppTextStyles::follow(
+      m_title, [this](const QWidget*) { return AppTextStyles::text(m_titleSize, m_titleWeight, m_foreground); });
   setColours(AppTheme::current().appBarBackground, m_foreground);
 }
 
