@@ -78,26 +78,12 @@ DeleteAccountScreen::DeleteAccountScreen(QWidget* parent)
   cardLayout->addWidget(m_steps);
 
   m_holder = new CentredColumn(m_card);
-  m_scroll->setWidget(m_holder);
-  m_scroll->setWidgetResizable(true);
-  m_scroll->setFrameShape(QFrame::NoFrame);
+  settings_look::scrolling(m_holder, m_scroll);
 
-  auto* loading = new QWidget;
-  auto* loadingLayout = new QVBoxLayout(loading);
-  loadingLayout->addStretch(1);
-  loadingLayout->addWidget(new ProgressRing(AppTheme::blue(), 4), 0, Qt::AlignCenter);
-  loadingLayout->addSpacing(16);
-  m_status->setAlignment(Qt::AlignCenter);
-  loadingLayout->addWidget(m_status);
-  loadingLayout->addStretch(1);
   m_body->addWidget(m_scroll);
-  m_body->addWidget(loading);
+  m_body->addWidget(settings_look::loadingView(4, m_status));
 
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  page->addWidget(m_bar);
-  page->addWidget(m_body, 1);
+  settings_look::stackUnderBar(this, m_bar, m_body);
 
   connect(m_bar, &PageBar::backClicked, this, &DeleteAccountScreen::goBack);
   AppearanceWatch::attach(this, [this] { refresh(); });

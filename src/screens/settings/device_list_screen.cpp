@@ -63,10 +63,6 @@ DeviceListScreen::DeviceListScreen(QWidget* parent)
   m_refresh->setToolTip(QStringLiteral("Refresh"));
   m_bar->addTrailing(m_refresh);
 
-  auto* loading = new QWidget;
-  auto* loadingLayout = new QVBoxLayout(loading);
-  loadingLayout->addWidget(new ProgressRing(AppTheme::blue(), 4), 0, Qt::AlignCenter);
-
   auto* list = new QWidget;
   auto* listLayout = new QVBoxLayout(list);
   listLayout->setContentsMargins(0, 0, 0, 0);
@@ -90,14 +86,10 @@ DeviceListScreen::DeviceListScreen(QWidget* parent)
   m_listView->setMouseTracking(true);
   listLayout->addWidget(m_listView, 1);
 
-  m_body->insertWidget(Loading, loading);
+  m_body->insertWidget(Loading, settings_look::loadingView(4));
   m_body->insertWidget(Failed, buildErrorView());
   m_body->insertWidget(List, list);
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  page->addWidget(m_bar);
-  page->addWidget(m_body, 1);
+  settings_look::stackUnderBar(this, m_bar, m_body);
 
   connect(m_bar, &PageBar::backClicked, this, [this] { navigator()->remove(this); });
   connect(m_refresh, &QToolButton::clicked, this,

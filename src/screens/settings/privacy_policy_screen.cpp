@@ -200,13 +200,8 @@ QWidget* headerCard(const Sizes& sizes, bool large) {
 PrivacyPolicyScreen::PrivacyPolicyScreen(QWidget* parent)
     : Page(parent), m_bar(new PageBar(QStringLiteral("Privacy Policy"))), m_scroll(new QScrollArea) {
   m_bar->setTitleCentred(true);
-  m_scroll->setWidgetResizable(true);
-  m_scroll->setFrameShape(QFrame::NoFrame);
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  page->addWidget(m_bar);
-  page->addWidget(m_scroll, 1);
+  settings_look::scrolling(new QWidget, m_scroll);
+  settings_look::stackUnderBar(this, m_bar, m_scroll);
   connect(m_bar, &PageBar::backClicked, this, &PrivacyPolicyScreen::goBack);
   AppearanceWatch::attach(this, [this] { refresh(); });
 }

@@ -4,11 +4,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "widgets/page_bar.h"
+#include "widgets/progress_ring.h"
 #include "widgets/snack_bar.h"
 
 namespace settings_look {
@@ -18,6 +20,36 @@ void colourBar(PageBar* bar, double titleSize, int titleWeight) {
   const QColor background = dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white);
   bar->setColours(background, AppTheme::getTextColor());
   bar->setTitleFont(titleSize, titleWeight);
+}
+
+void stackUnderBar(QWidget* page, PageBar* bar, QWidget* body) {
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(bar);
+  layout->addWidget(body, 1);
+}
+
+QScrollArea* scrolling(QWidget* content, QScrollArea* area) {
+  if (!area) area = new QScrollArea;
+  area->setWidget(content);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  return area;
+}
+
+QWidget* loadingView(double strokeWidth, QLabel* status) {
+  auto* view = new QWidget;
+  auto* column = new QVBoxLayout(view);
+  column->addStretch(1);
+  column->addWidget(new ProgressRing(AppTheme::blue(), strokeWidth), 0, Qt::AlignCenter);
+  if (status) {
+    column->addSpacing(16);
+    status->setAlignment(Qt::AlignCenter);
+    column->addWidget(status);
+  }
+  column->addStretch(1);
+  return view;
 }
 
 QString answerText(const QJsonValue& answer) {

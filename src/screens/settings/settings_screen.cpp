@@ -64,12 +64,7 @@ SettingsScreen::SettingsScreen(QWidget* parent)
     : Page(parent),
       m_bar(new PageBar(QStringLiteral("Settings"))),
       m_body(new QStackedWidget),
-      m_spinner(new ProgressRing(AppTheme::blue(), 3)),
       m_list(new QScrollArea) {
-  auto* spinnerPage = new QWidget;
-  auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-  spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
-
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 8, 0, 8);
@@ -83,17 +78,11 @@ SettingsScreen::SettingsScreen(QWidget* parent)
     column->addWidget(item);
   }
   column->addStretch(1);
-  m_list->setWidget(content);
-  m_list->setWidgetResizable(true);
-  m_list->setFrameShape(QFrame::NoFrame);
+  settings_look::scrolling(content, m_list);
 
-  m_body->addWidget(spinnerPage);
+  m_body->addWidget(settings_look::loadingView(3));
   m_body->addWidget(m_list);
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  page->addWidget(m_bar);
-  page->addWidget(m_body, 1);
+  settings_look::stackUnderBar(this, m_bar, m_body);
 
   connect(m_bar, &PageBar::backClicked, this, [this] { navigator()->remove(this); });
   connect(m_header, &QAbstractButton::clicked, this, [this] { navigator()->pushNamed(QStringLiteral("/profile")); });

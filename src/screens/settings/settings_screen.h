@@ -10,7 +10,6 @@
 class AppIcon;
 class PageBar;
 class ProfileAvatar;
-class ProgressRing;
 class QAbstractButton;
 class QLabel;
 class QScrollArea;
@@ -48,7 +47,6 @@ class SettingsScreen : public Page {
 
   PageBar* m_bar;
   QStackedWidget* m_body;
-  ProgressRing* m_spinner;
   QScrollArea* m_list;
   QAbstractButton* m_header = nullptr;
   ProfileAvatar* m_avatar = nullptr;

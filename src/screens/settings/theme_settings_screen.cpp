@@ -61,16 +61,9 @@ ThemeSettingsScreen::ThemeSettingsScreen(QWidget* parent)
   }
   column->addSpacing(static_cast<int>(32 * m_fontScale));
   column->addStretch(1);
-  auto* scroll = new QScrollArea;
-  scroll->setWidget(content);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
+  QScrollArea* scroll = settings_look::scrolling(content);
 
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  page->addWidget(m_bar);
-  page->addWidget(scroll, 1);
+  settings_look::stackUnderBar(this, m_bar, scroll);
 
   connect(m_bar, &PageBar::backClicked, this, [this] { navigator()->remove(this); });
   connect(&m_themeManager, &ThemeManager::changed, this, [this] { refresh(); });

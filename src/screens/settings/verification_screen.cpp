@@ -63,10 +63,6 @@ VerificationScreen::VerificationScreen(QWidget* parent)
       m_body(new QStackedWidget) {
   m_bar->setTitleCentred(true);
 
-  auto* loading = new QWidget;
-  auto* loadingLayout = new QVBoxLayout(loading);
-  loadingLayout->addWidget(new ProgressRing(AppTheme::blue(), 3), 0, Qt::AlignCenter);
-
   m_content = new QWidget;
   auto* column = new QVBoxLayout(m_content);
   column->setSpacing(16);
@@ -82,18 +78,11 @@ VerificationScreen::VerificationScreen(QWidget* parent)
   m_panel->hide();
 
   m_holder = new CentredColumn(m_content);
-  auto* scroll = new QScrollArea;
-  scroll->setWidget(m_holder);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  m_body->addWidget(loading);
+  QScrollArea* scroll = settings_look::scrolling(m_holder);
+  m_body->addWidget(settings_look::loadingView(3));
   m_body->addWidget(scroll);
 
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  page->addWidget(m_bar);
-  page->addWidget(m_body, 1);
+  settings_look::stackUnderBar(this, m_bar, m_body);
 
   connect(m_bar, &PageBar::backClicked, this, [this] { navigator()->remove(this); });
   connect(m_mobileCard, &VerificationChannelCard::tapped, this, [this] { selectChannel(kMobile); });
