@@ -366,5 +366,8 @@ void DeviceListScreen::refresh() {
     AppTextStyles::apply(row->titleLabel(), AppTextStyles::text(15, QFont::Bold, kRed));
     AppTextStyles::apply(row->subtitleLabel(), AppTextStyles::text(13, QFont::Normal, AppTheme::getTextColor(false)));
   }
+  QPalette listColours = m_listView->palette();
+  listColours.setColor(QPalette::Base, AppTheme::getBackgroundColor());
+  m_listView->setPalette(listColours);
   m_listView->viewport()->update();
 }
