@@ -5,9 +5,9 @@
 
 #include "config/app_config.h"
 #include "core/records/json_object.h"
-#include "support/qt_printers.h"
 #include "records/message_model.h"
 #include "support/failure.h"
+#include "support/qt_printers.h"
 
 namespace {
 
@@ -118,6 +118,11 @@ TEST(MessageModel, ReadsReplyMembersFromTheFirstNonNullSpelling) {
   EXPECT_EQ(m.replyToMessageText, "t");
   EXPECT_EQ(m.replyToMessageType, "IMAGE");
   EXPECT_EQ(m.replyToFilePath, "/p");
+
+  // Another spelling is read only while the ones before it give nothing.
+  EXPECT_EQ(readMessage(R"({"replyToSenderName": "a", "ReplyToSenderName": 5})").replyToSenderName, "a");
+  EXPECT_EQ(readMessage(R"({"replyToMessageId": 4, "ReplyToMessageId": [true]})").replyToMessageId, 4);
+  EXPECT_THROW(readMessage(R"({"replyToSenderName": null, "ReplyToSenderName": 5})"), JsonTypeError);
 }
 
 TEST(MessageModel, MessageTextTurnsEscapedLineBreaksIntoRealOnes) {
