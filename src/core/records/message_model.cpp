@@ -3,7 +3,9 @@
 #include <array>
 #include <initializer_list>
 
+#include <QCborMap>
 #include <QHash>
+#include <vector>
 
 #include "config/app_config.h"
 #include "records/json_fields.h"
@@ -116,6 +118,43 @@ const QHash<QString, MemberKey>& membersByKey() {
   return members;
 }
 
+// The keys of membersByKey as CBOR values: an object's key compares with one
+// of these in place, where reading it out as a text would copy it.
+struct KnownKey {
+  QCborValue key;
+  MemberKey member;
+};
+
+const std::vector<KnownKey>& knownKeys() {
+  static const std::vector<KnownKey> keys = [] {
+    std::vector<KnownKey> made;
+    const QHash<QString, MemberKey>& members = membersByKey();
+    for (auto it = members.cbegin(); it != members.cend(); ++it) made.push_back({QCborValue(it.key()), it.value()});
+    return made;
+  }();
+  return keys;
+}
+
+// The member under `key`, the key at `place` of its object. The objects of a
+// page have the same keys in the same order, so the key found at that place
+// in the object read before is tried first.
+std::optional<MemberKey> memberOf(const QCborValue& key, size_t place) {
+  static constexpr int kUnknown = -1;
+  thread_local std::vector<int> foundAt;
+  const std::vector<KnownKey>& known = knownKeys();
+  if (place < foundAt.size() && foundAt[place] != kUnknown && key == known[size_t(foundAt[place])].key)
+    return known[size_t(foundAt[place])].member;
+  if (place >= foundAt.size()) foundAt.resize(place + 1, kUnknown);
+  foundAt[place] = kUnknown;
+  for (size_t i = 0; i < known.size(); ++i) {
+    if (key == known[i].key) {
+      foundAt[place] = int(i);
+      return known[i].member;
+    }
+  }
+  return std::nullopt;
+}
+
 // The record's member for a text key; none for the keys of other kinds.
 TextMember textMemberOf(Member member) {
   switch (member) {
@@ -163,10 +202,14 @@ std::optional<messageModel> readInOnePass(const QJsonObject& json) {
   std::optional<QJsonValue> messageId;
   std::array<std::optional<QJsonValue>, 4> replyIds;  // camelCase, then the other spellings
   std::array<std::optional<QString>, 8> otherReplyTexts;
-  const QHash<QString, MemberKey>& members = membersByKey();
-  for (auto it = json.constBegin(); it != json.constEnd(); ++it) {
-    const auto found = members.constFind(it.key());
-    if (found == members.cend()) continue;
+  // The same elements as `json`, whose keys compare without being copied out.
+  const QCborMap keys = QCborMap::fromJsonObject(json);
+  if (keys.size() != json.size()) return std::nullopt;
+  auto key = keys.constBegin();
+  size_t place = 0;
+  for (auto it = json.constBegin(); it != json.constEnd(); ++it, ++key, ++place) {
+    const std::optional<MemberKey> found = memberOf(key.key(), place);
+    if (!found) continue;
     const QJsonValueConstRef value = it.value();
     const bool null = value.type() == QJsonValue::Null;
     switch (found->member) {

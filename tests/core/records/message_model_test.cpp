@@ -205,3 +205,18 @@ TEST(MessageModel, DerivedFileKinds) {
     EXPECT_EQ(c.message.isPDF(), c.isPDF) << c.name;
   }
 }
+
+TEST(MessageModel, ObjectsOfDifferentShapesReadOneAfterAnotherKeepTheirOwnMembers) {
+  // Each object's keys sit at other places than the one's before it.
+  const messageModel first = readMessage(R"({"aaa": 1, "senderId": "s1", "zzz": "x"})");
+  const messageModel second = readMessage(R"({"messageText": "hello", "senderId": "s2"})");
+  const messageModel third = readMessage(R"({"senderId": "s3", "émoji": true, "messageText": "bye"})");
+  const messageModel fourth = readMessage(R"({"aaa": 1, "senderId": "s1", "zzz": "x"})");
+  EXPECT_EQ(first.senderId, "s1");
+  EXPECT_EQ(first.storedMessageText, std::nullopt);
+  EXPECT_EQ(second.senderId, "s2");
+  EXPECT_EQ(second.storedMessageText, "hello");
+  EXPECT_EQ(third.senderId, "s3");
+  EXPECT_EQ(third.storedMessageText, "bye");
+  EXPECT_EQ(fourth, first);
+}
