@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -14,11 +15,17 @@ class ProtectedKeyStore;
 // for the key; a keyring that is started on demand, or asks the user to make
 // a new one, may take far longer or never answer.
 inline constexpr std::chrono::milliseconds kProtectionKeyWait{3000};
+// How long storing a new key is waited for, once the store has answered that
+// it holds none: a keyring keeping its first key may ask the user for a
+// password, which start-up does not wait for.
+inline constexpr std::chrono::milliseconds kNewProtectionKeyWait{500};
 
 // The key that seals the preference store's protected values: read from
 // `keyStore`, or made and put there on first use. nullopt, with a warning
 // logged, when no key store answers within `limit` (`keyStore` may be
-// nullptr); a store that answers later is left to finish on its own, and a
-// key it stores then is found by the next run.
+// nullptr), or stores a new key within kNewProtectionKeyWait. A store that
+// answers later is left to finish on its own; when it then stores a key made
+// here, `keyStoredLater` is given that key.
 QCoro::Task<std::optional<QByteArray>> fetchProtectionKey(platform::ProtectedKeyStore* keyStore,
-                                                          std::chrono::milliseconds limit = kProtectionKeyWait);
+                                                          std::chrono::milliseconds limit = kProtectionKeyWait,
+                                                          std::function<void(QByteArray)> keyStoredLater = {});
