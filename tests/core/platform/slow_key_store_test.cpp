@@ -39,17 +39,15 @@ class SlowKeyStore : public platform::ProtectedKeyStore {
 
 class SlowKeyStoreTest : public PreferenceFixture {
  protected:
+  // Opens the store with `keys` on its own: `store` and `opened` tell when it has.
+  QCoro::Task<> open(SlowKeyStore& keys) {
+    store = co_await PreferenceStore::open(path(), &keys);
+    opened = true;
+  }
   // Opens the store with `keys`, moving the clock on by `wait` once the store
   // has given `answersFirst` answers.
-  std::unique_ptr<PreferenceStore> openWaitingOut(SlowKeyStore& keys, std::chrono::milliseconds wait,
-                                                  int answersFirst = 0) {
-    bool opened = false;
-    std::unique_ptr<PreferenceStore> store;
-    auto open = [&]() -> QCoro::Task<> {
-      store = co_await PreferenceStore::open(path(), &keys);
-      opened = true;
-    };
-    QCoro::Task<> opening = open();
+  void openWaitingOut(SlowKeyStore& keys, std::chrono::milliseconds wait, int answersFirst = 0) {
+    QCoro::Task<> opening = open(keys);
     clock.advance(0ms);
     EXPECT_TRUE(waitUntil([&] { return keys.answers == answersFirst; }));
     clock.advance(wait - 1ms);
@@ -57,9 +55,10 @@ class SlowKeyStoreTest : public PreferenceFixture {
     EXPECT_FALSE(opened);
     clock.advance(1ms);
     EXPECT_TRUE(waitUntil([&] { return opened; }));
-    return store;
   }
   ManualClock clock;
+  std::unique_ptr<PreferenceStore> store;
+  bool opened = false;
 };
 
 TEST_F(SlowKeyStoreTest, ALateKeyFoundInTheStoreIsLeftAloneAndItsValuesStaySealed) {
@@ -70,7 +69,7 @@ TEST_F(SlowKeyStoreTest, ALateKeyFoundInTheStoreIsLeftAloneAndItsValuesStaySeale
   }
   const QJsonValue sealedEarlier = fileObject().value("accessToken");
   LogCapture log;
-  auto store = openWaitingOut(slow, kProtectionKeyWait);
+  openWaitingOut(slow, kProtectionKeyWait);
   ASSERT_TRUE(store);
   EXPECT_TRUE(log.anyContains(QStringLiteral("No secret store available (no answer within 3000 ms)")));
   EXPECT_FALSE(store->containsKey("accessToken"));
@@ -92,7 +91,7 @@ TEST_F(SlowKeyStoreTest, AKeyStoredOnlyAfterTheWaitSealsWhatTheRunKeptInMemory) 
   SlowKeyStore slow(0ms, kProtectionKeyWait * 10);  // no key yet; storing the new one waits
   writeFile(QJsonObject{{"userId", "7"}});
   LogCapture waited;
-  auto store = openWaitingOut(slow, kNewProtectionKeyWait, 1);
+  openWaitingOut(slow, kNewProtectionKeyWait, 1);
   ASSERT_TRUE(store);
   EXPECT_TRUE(waited.anyContains(QStringLiteral("(the new key was not stored within 500 ms)")));
   EXPECT_TRUE(store->setString("accessToken", "kept-token"));
@@ -115,13 +114,7 @@ TEST_F(SlowKeyStoreTest, AKeyStoredOnlyAfterTheWaitSealsWhatTheRunKeptInMemory) 
 
 TEST_F(SlowKeyStoreTest, AStoreThatAnswersWithinTheWaitSealsAsUsual) {
   SlowKeyStore slow(kProtectionKeyWait / 2, kNewProtectionKeyWait / 2);
-  bool opened = false;
-  std::unique_ptr<PreferenceStore> store;
-  auto open = [&]() -> QCoro::Task<> {
-    store = co_await PreferenceStore::open(path(), &slow);
-    opened = true;
-  };
-  QCoro::Task<> opening = open();
+  QCoro::Task<> opening = open(slow);
   clock.advance(kProtectionKeyWait / 2);  // the read: no key yet
   QCoreApplication::processEvents();
   clock.advance(kNewProtectionKeyWait / 2);  // the new key stored
