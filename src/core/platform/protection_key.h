@@ -18,7 +18,7 @@ inline constexpr std::chrono::milliseconds kProtectionKeyWait{3000};
 // How long storing a new key is waited for, once the store has answered that
 // it holds none: a keyring keeping its first key may ask the user for a
 // password, which start-up does not wait for.
-inline constexpr std::chrono::milliseconds kNewProtectionKeyWait{500};
+inline constexpr std::chrono::milliseconds kNewProtectionKeyWait{200};
 
 // The key that seals the preference store's protected values: read from
 // `keyStore`, or made and put there on first use. nullopt, with a warning

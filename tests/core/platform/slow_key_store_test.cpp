@@ -93,7 +93,8 @@ TEST_F(SlowKeyStoreTest, AKeyStoredOnlyAfterTheWaitSealsWhatTheRunKeptInMemory) 
   LogCapture waited;
   openWaitingOut(slow, kNewProtectionKeyWait, 1);
   ASSERT_TRUE(store);
-  EXPECT_TRUE(waited.anyContains(QStringLiteral("(the new key was not stored within 500 ms)")));
+  EXPECT_TRUE(waited.anyContains(
+      QStringLiteral("(the new key was not stored within %1 ms)").arg(kNewProtectionKeyWait.count())));
   EXPECT_TRUE(store->setString("accessToken", "kept-token"));
   EXPECT_FALSE(fileObject().contains("accessToken"));
 
