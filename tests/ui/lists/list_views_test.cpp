@@ -208,8 +208,14 @@ TEST(ChatListView, RowsShareOneHeightAndAClickReportsTheChat) {
   RootAppearance::instance().apply(false, 1.0);
   ChatListModel model;
   QList<chatModel> chats;
-  for (int i = 0; i < 50; ++i)
-    chats.append(chatModel{.chatId = QString::number(i), .title = QStringLiteral("Chat %1").arg(i), .unreadCount = i});
+  for (int i = 0; i < 50; ++i) {
+    // A named record: gcc 12 at -O3 takes the temporary's unset members for uninitialised.
+    chatModel chat;
+    chat.chatId = QString::number(i);
+    chat.title = QStringLiteral("Chat %1").arg(i);
+    chat.unreadCount = i;
+    chats.append(chat);
+  }
   model.setChats(chats);
   ChatListView view;
   view.setChatModel(&model);
