@@ -12,6 +12,7 @@
 #include "records/chat_type.h"
 #include "support/clock.h"
 
+class ConversationBackdrop;
 class MessageBubbleDelegate;
 class MessageListModel;
 class MessageRowState;
@@ -109,7 +110,7 @@ class MessageListView : public QListView {
   QPersistentModelIndex m_anchor;  // the top row in sight while an older page comes in
   int m_anchorTop = 0;
   bool m_stickToBottom = false;
-  QColor m_backdrop;
+  ConversationBackdrop* m_backdrop = nullptr;
   ChatType m_chatType = ChatType::USER;
 
   QTextEdit* m_textEditor = nullptr;
