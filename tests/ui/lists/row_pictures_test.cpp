@@ -1,11 +1,11 @@
 // The round pictures of the chat list's rows, through the shared picture cache.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
 
 #include "config/app_config.h"
+#include "demo_files.h"
 #include "lists/chat_list_delegate.h"
 #include "lists/chat_list_model.h"
 #include "lists/chat_list_view.h"
@@ -17,24 +17,15 @@
 
 namespace {
 
-QByteArray rowSolidPng(const QColor& colour) {
-  QImage image(80, 60, QImage::Format_RGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
-
 class RowPictures : public FakeBackendTest {};
 
 }  // namespace
 
 TEST_F(RowPictures, AnAvatarShowsItsPictureOnceItArrivesAndOneThatFailsKeepsItsColour) {
   RootAppearance::instance().apply(false, 1.0);
-  const QString red = config::backendAddress(state().files.add(QStringLiteral("avatars"), QStringLiteral("red.png"),
-                                                               QStringLiteral("image/png"), rowSolidPng(Qt::red)));
+  const QString red =
+      config::backendAddress(state().files.add(QStringLiteral("avatars"), QStringLiteral("red.png"),
+                                               QStringLiteral("image/png"), fake::solidPng(80, 60, Qt::red)));
   const QString missing = config::backendAddress(QStringLiteral("/files/avatars/none.png"));
   ChatListModel model;
   model.setChats({chatModel{.chatId = QStringLiteral("a"), .title = QStringLiteral("Ann"), .image = red},

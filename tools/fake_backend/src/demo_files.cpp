@@ -75,6 +75,12 @@ QByteArray cachedAvatarPng(const QString& initials, const QColor& colour, int si
   return it->second;
 }
 
+QByteArray solidPng(int width, int height, const QColor& colour) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(colour);
+  return encoded(image, "PNG");
+}
+
 QByteArray photoPng(int width, int height) {
   QImage image(width, height, QImage::Format_RGB32);
   QPainter painter(&image);

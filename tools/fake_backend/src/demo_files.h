@@ -15,6 +15,8 @@ namespace fake {
 QByteArray avatarPng(const QString& initials, const QColor& colour, int size = 256);
 // The same, drawn once per process for each initials, colour and size.
 QByteArray cachedAvatarPng(const QString& initials, const QColor& colour, int size);
+// A picture of one colour (its alpha kept), as PNG.
+QByteArray solidPng(int width, int height, const QColor& colour);
 // A landscape-like picture (sky, hills, sun), as PNG.
 QByteArray photoPng(int width = 640, int height = 400);
 // A sunset over the sea, as JPEG.

@@ -1,6 +1,5 @@
 // The conversation's message area: the pull that reloads it, the wallpaper
 // behind the messages and the pictures of image messages as they come in.
-#include <QBuffer>
 #include <QImage>
 #include <QNetworkReply>
 #include <QScrollBar>
@@ -8,22 +7,13 @@
 
 #include "chat_screen_fixture.h"
 #include "config/app_config.h"
+#include "demo_files.h"
 #include "lists/conversation_backdrop.h"
 #include "lists/message_bubble_delegate.h"
 #include "look/app_theme.h"
 #include "support/http.h"
 
 namespace {
-
-QByteArray backdropSolidPng(const QColor& colour) {
-  QImage image(64, 64, QImage::Format_RGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
 
 // Turns of the wheel upward over `target`, one notch each.
 void wheelUp(QWidget* target, int notches) {
@@ -68,7 +58,7 @@ class ChatBackdropTest : public ChatScreenTest {
     return state().messages.append(message).id;
   }
   QString servePicture(const QString& name, const QColor& colour) {
-    return state().files.add(QStringLiteral("chat"), name, QStringLiteral("image/png"), backdropSolidPng(colour));
+    return state().files.add(QStringLiteral("chat"), name, QStringLiteral("image/png"), fake::solidPng(64, 64, colour));
   }
 
   static QModelIndex indexOf(ChatDetailScreen* screen, qint64 id) {
