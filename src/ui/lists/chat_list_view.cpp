@@ -59,6 +59,7 @@ void ChatListView::hoverAt(const QPoint& position) {
 
 void ChatListView::mousePressEvent(QMouseEvent* event) {
   const QPoint position = event->position().toPoint();
+  hoverAt(position);  // a touch lands without moving there first
   if (const QModelIndex index = indexAt(position); index.isValid() && event->button() == Qt::LeftButton) {
     const QRect row = visualRect(index);
     m_effects->press(index.data(ChatListModel::ChatIdRole).toString(), position - row.topLeft(), row.size());

@@ -9,6 +9,7 @@
 #include "lists/row_effects.h"
 #include "look/root_appearance.h"
 #include "support/manual_clock.h"
+#include "support/screenshot.h"
 
 using namespace std::chrono_literals;
 
@@ -79,4 +80,27 @@ TEST_F(ChatRowEffects, APressRipplesFromWhereItLandsAndFadesAway) {
   clock.advance(600ms);
   EXPECT_FALSE(view.effects().ripple(QStringLiteral("b")).has_value());
   EXPECT_EQ(colourAt(pressed), colourAt(farEnd));
+}
+
+TEST_F(ChatRowEffects, PicturesOfAHoveredRowWithItsBadgeAndOfARipple) {
+  for (const bool dark : {false, true}) {
+    RootAppearance::instance().apply(dark, 1.0);
+    model.setChats({chatModel{.chatId = QStringLiteral("a"), .title = QStringLiteral("Ann Lee")},
+                    chatModel{.chatId = QStringLiteral("b"),
+                              .title = QStringLiteral("Bob Stone"),
+                              .lastMessage = QStringLiteral("See you at nine"),
+                              .unreadCount = 4}});
+    QTest::mouseMove(view.viewport(), row(1).center());
+    clock.advance(300ms);
+    const QString theme = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    EXPECT_TRUE(isAPicture(saveScreenshot(&view, QStringLiteral("chat_row_hovered_") + theme)));
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, row(0).center());
+    clock.advance(120ms);
+    EXPECT_TRUE(isAPicture(saveScreenshot(&view, QStringLiteral("chat_row_ripple_") + theme)));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, row(0).center());
+    clock.advance(600ms);
+    QTest::mouseMove(view.viewport(), QPoint(view.width() - 2, view.height() - 2));
+    clock.advance(300ms);
+  }
+  RootAppearance::instance().apply(false, 1.0);
 }
