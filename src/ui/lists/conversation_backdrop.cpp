@@ -10,6 +10,7 @@
 namespace {
 constexpr double kWallpaperOpacity = 0.05;
 constexpr double kDarkening = 0.7;  // black over the picture in the dark theme
+constexpr int kSizeStep = 128;      // device pixels
 }  // namespace
 
 ConversationBackdrop::ConversationBackdrop(QWidget* surface) : QObject(surface), m_surface(surface) {
@@ -26,10 +27,15 @@ void ConversationBackdrop::paint(QPainter& painter, const QRect& area) const {
   painter.fillRect(area, plainColour());
   const QString address = config::wallpaperUrl();
   if (address.isEmpty() || area.isEmpty()) return;
-  const qreal ratio = m_surface->devicePixelRatioF();
-  const QPixmap wallpaper =
-      PictureCache::instance().pictureFor(address, (QSizeF(area.size()) * ratio).toSize(), PictureFit::Cover);
+  // Sizes go up in steps, so that resizing the window does not scale the
+  // picture anew for every width it passes; the step's middle is shown.
+  const QSize wanted = (QSizeF(area.size()) * m_surface->devicePixelRatioF()).toSize();
+  const QSize asked((wanted.width() + kSizeStep - 1) / kSizeStep * kSizeStep,
+                    (wanted.height() + kSizeStep - 1) / kSizeStep * kSizeStep);
+  const QPixmap wallpaper = PictureCache::instance().pictureFor(address, asked, PictureFit::Cover);
   if (wallpaper.isNull()) return;
+  const QRectF middle((asked.width() - wanted.width()) / 2.0, (asked.height() - wanted.height()) / 2.0, wanted.width(),
+                      wanted.height());
   painter.save();
   const bool dark = AppTheme::current().dark;
   // The faint layer of the picture darkened by black: the black's share of it
@@ -39,6 +45,6 @@ void ConversationBackdrop::paint(QPainter& painter, const QRect& area) const {
     painter.fillRect(area, Qt::black);
   }
   painter.setOpacity(kWallpaperOpacity * (dark ? 1 - kDarkening : 1.0));
-  painter.drawPixmap(area, wallpaper);
+  painter.drawPixmap(QRectF(area), wallpaper, middle);
   painter.restore();
 }
