@@ -402,6 +402,7 @@ QString loadDemoData(BackendState& state) {
 
   addApplications(state, me);
   addOtherDevices(state, me);
+  state.files.put(QString::fromLatin1(kWallpaperPath), QStringLiteral("image/png"), wallpaperPng());
   return me;
 }
 

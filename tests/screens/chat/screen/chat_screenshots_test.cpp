@@ -91,7 +91,7 @@ TEST_P(ChatScreenshots, EmojiPanel) {
 
 TEST_P(ChatScreenshots, PicturesOverTheWallpaper) {
   config::overrideWallpaperUrl(config::backendAddress(state().files.add(
-      QStringLiteral("chat"), QStringLiteral("wall.png"), QStringLiteral("image/png"), fake::photoPng(900, 900))));
+      QStringLiteral("chat"), QStringLiteral("wall.png"), QStringLiteral("image/png"), fake::wallpaperPng())));
   const auto picture = [this](const QString& path, bool mine, const QString& text) {
     fake::Message message;
     message.senderId = mine ? me : partner;
