@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QVariantAnimation>
 
 #include "config/app_config.h"
 #include "lists/bubble_rules.h"
@@ -21,9 +22,12 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_state.h"
+#include "look/shadow_spec.h"
+#include "services/picture_cache.h"
 #include "support/clock.h"
 #include "support/log.h"
 #include "widgets/network_picture.h"
+#include "widgets/progress_ring.h"
 
 namespace {
 
@@ -32,6 +36,7 @@ constexpr int kMenuButton = 34;
 constexpr int kQuoteBar = 4;
 constexpr int kPictureWidth = 220;
 constexpr int kPictureLoadingHeight = 150;
+constexpr int kPictureRing = 36;
 constexpr int kFileIcon = 30;
 constexpr int kDownloadMark = 30;
 
@@ -168,6 +173,11 @@ QString shownTextOf(const RowInputs& in) {
 
 bool isReply(const messageModel& m) {
   return m.replyToMessageId.has_value() || !m.replyToSenderName.value_or(QString()).isEmpty();
+}
+
+// The picture's box in device pixels, the size its picture is scaled to.
+QSize pictureBox(const QListView* view) {
+  return (QSizeF(kPictureWidth, kPictureLoadingHeight) * view->devicePixelRatioF()).toSize();
 }
 
 bool showsPicture(const RowInputs& in) {
@@ -353,7 +363,23 @@ QTextDocument* MessageBubbleDelegate::documentOf(const Layout& layout) const {
 }
 
 MessageBubbleDelegate::MessageBubbleDelegate(QListView* view)
-    : QStyledItemDelegate(view), m_view(view), m_messageView(qobject_cast<MessageListView*>(view)) {}
+    : QStyledItemDelegate(view),
+      m_view(view),
+      m_messageView(qobject_cast<MessageListView*>(view)),
+      m_ringTurn(new QVariantAnimation(this)) {
+  m_ringTurn->setStartValue(0.0);
+  m_ringTurn->setEndValue(1.0);
+  m_ringTurn->setDuration(ProgressRing::kCycleMs);
+  m_ringTurn->setLoopCount(-1);
+  connect(m_ringTurn, &QVariantAnimation::valueChanged, this, &MessageBubbleDelegate::turnRings);
+  const auto repaint = [this](const QString&, QSize size, PictureFit fit) {
+    if (fit == PictureFit::Cover && size == pictureBox(m_view)) m_view->viewport()->update();
+  };
+  connect(&PictureCache::instance(), &PictureCache::pictureArrived, this, repaint);
+  connect(
+      &PictureCache::instance(), &PictureCache::pictureFailed, this,
+      [repaint](const QString& address, QSize size, PictureFit fit, const QString&) { repaint(address, size, fit); });
+}
 
 MessageBubbleDelegate::~MessageBubbleDelegate() = default;
 
@@ -571,6 +597,59 @@ void MessageBubbleDelegate::paintPicture(QPainter* painter, const QRect& box, co
   painter->restore();
 }
 
+QPixmap MessageBubbleDelegate::messagePicture(const QString& address, PictureState* state) const {
+  PictureCache& cache = PictureCache::instance();
+  const QSize box = pictureBox(m_view);
+  const QPixmap picture = address.isEmpty() ? QPixmap() : cache.pictureFor(address, box, PictureFit::Cover);
+  if (!picture.isNull())
+    *state = PictureState::Shown;
+  else if (address.isEmpty() || cache.hasFailed(address, box, PictureFit::Cover))
+    *state = PictureState::Missing;
+  else
+    *state = PictureState::Loading;
+  return picture;
+}
+
+MessageBubbleDelegate::PictureState MessageBubbleDelegate::pictureState(const QModelIndex& index) const {
+  const RowInputs in = inputsOf(m_view, m_messageView, index);
+  if (!showsPicture(in)) return PictureState::Missing;
+  PictureState state = PictureState::Missing;
+  messagePicture(in.message->fileUrl(), &state);
+  return state;
+}
+
+bool MessageBubbleDelegate::ringsTurning() const { return m_ringTurn->state() == QAbstractAnimation::Running; }
+
+void MessageBubbleDelegate::paintMessagePicture(QPainter* painter, const QRect& box, const QPoint& rowTopLeft,
+                                                const QString& address, bool dark) const {
+  PictureState state = PictureState::Missing;
+  const QPixmap picture = messagePicture(address, &state);
+  if (state != PictureState::Loading) {
+    paintPicture(painter, box, picture, dark);
+    return;
+  }
+  QPainterPath clip;
+  clip.addRoundedRect(box, 8, 8);
+  painter->save();
+  painter->setClipPath(clip, Qt::IntersectClip);
+  painter->fillRect(box, AppTheme::withOpacity(dark ? Qt::white : Qt::black, dark ? 0.08 : 0.06));
+  painter->restore();
+  const QRectF ring(QPointF(box.center()) - QPointF(kPictureRing / 2.0, kPictureRing / 2.0),
+                    QSizeF(kPictureRing, kPictureRing));
+  ProgressRing::paintArc(*painter, ring, AppTheme::current().primary, 4, m_ringTurn->currentValue().toDouble());
+  m_rings += ring.toAlignedRect().translated(rowTopLeft).adjusted(-1, -1, 1, 1);
+  if (m_ringTurn->state() != QAbstractAnimation::Running) m_ringTurn->start();
+}
+
+void MessageBubbleDelegate::turnRings() {
+  // Rings no longer painted (their pictures came, or they left the view) stop the turning.
+  if (m_rings.isEmpty()) {
+    m_ringTurn->stop();
+    return;
+  }
+  m_view->viewport()->update(std::exchange(m_rings, QRegion()));
+}
+
 QPixmap MessageBubbleDelegate::fileIconPicture(const QString& file) const {
   const QString base = config::fileIconsUrl();
   if (base.isEmpty()) return {};
@@ -708,14 +787,8 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   painter->setPen(Qt::NoPen);
   // The shadow, moved down and blurred a little, only where the bubble does
   // not cover it: a see-through fill must not darken over it.
-  const QColor shadow = AppTheme::withOpacity(Qt::black, in.dark ? 0.2 : 0.08);
-  const QPainterPath below = path.translated(0, in.heightScale);
-  painter->setBrush(AppTheme::withOpacity(shadow, 0.4));
-  painter->drawPath(bubblePath(QRectF(l.bubble).adjusted(-s, -s + in.heightScale, s, s + in.heightScale), l.radius + s,
-                               l.bottomRightRadius + s, !in.mine, in.mine)
-                        .subtracted(path));
-  painter->setBrush(shadow);
-  painter->drawPath(below.subtracted(path));
+  const ShadowSpec shadow{AppTheme::withOpacity(Qt::black, in.dark ? 0.2 : 0.08), QPointF(0, in.heightScale), 2 * s};
+  shadow.paint(*painter, path, true);
   painter->setBrush(fill);
   if (in.selected) painter->setPen(QPen(AppTheme::withOpacity(AppTheme::blue(), 0.3), s));
   painter->drawPath(path);
@@ -775,7 +848,7 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   }
 
   if (!l.file.isNull()) paintFileCard(painter, l, index);
-  if (!l.picture.isNull()) paintPicture(painter, l.picture, QPixmap(), in.dark);
+  if (!l.picture.isNull()) paintMessagePicture(painter, l.picture, option.rect.topLeft(), m.fileUrl(), in.dark);
 
   if (l.hasText && !(m_messageView && m_messageView->showsTextInEditor(index))) {
     documentOf(l);

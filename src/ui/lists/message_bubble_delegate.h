@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QPixmap>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <QUrl>
@@ -13,6 +14,7 @@
 class MessageListView;
 class QListView;
 class QTextDocument;
+class QVariantAnimation;
 
 // Paints one message of the conversation straight from MessageListModel and
 // the view's MessageRowState, with no widget of its own: the date chip above
@@ -69,6 +71,13 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   // The picture of an image message in `box`; a null picture draws the stand-in.
   static void paintPicture(QPainter* painter, const QRect& box, const QPixmap& picture, bool dark);
 
+  // Where the picture of the image message at `index` stands: still coming
+  // (a turning ring in its place), shown, or missing (the stand-in).
+  enum class PictureState { Loading, Shown, Missing };
+  PictureState pictureState(const QModelIndex& index) const;
+  // Whether the rings of pictures still coming turn; only while one is in sight.
+  bool ringsTurning() const;
+
  private:
   struct Layout;
   std::shared_ptr<const Layout> layoutFor(const QModelIndex& index, int width) const;
@@ -79,11 +88,18 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   QTextDocument* documentOf(const Layout& layout) const;
   void paintFileCard(QPainter* painter, const Layout& layout, const QModelIndex& index) const;
   QPixmap fileIconPicture(const QString& file) const;
+  QPixmap messagePicture(const QString& address, PictureState* state) const;
+  // The picture in `box` of a row drawn at `rowTopLeft` of the viewport.
+  void paintMessagePicture(QPainter* painter, const QRect& box, const QPoint& rowTopLeft, const QString& address,
+                           bool dark) const;
+  void turnRings();
 
   QListView* m_view;
   MessageListView* m_messageView;
   mutable QCache<quint64, int> m_heights{100000};
   mutable QCache<quint64, std::shared_ptr<const Layout>> m_layouts{300};
   mutable bool m_estimateGiven = false;
+  QVariantAnimation* m_ringTurn;
+  mutable QRegion m_rings;                      // where rings were painted since the last turn, in the viewport
   mutable QHash<QString, QPixmap> m_fileIcons;  // by icon file; a null one is being fetched or failed
 };

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "lists/conversation_backdrop.h"
 #include "lists/message_bubble_delegate.h"
 #include "lists/message_list_model.h"
 #include "lists/message_row_state.h"
@@ -79,8 +80,8 @@ MessageListView::MessageListView(QWidget* parent) : QListView(parent) {
   m_textEditor->hide();
 
   // The conversation's own backdrop, behind the bubbles, in either theme.
+  m_backdrop = new ConversationBackdrop(viewport());
   AppearanceWatch::attach(this, [this] {
-    m_backdrop = AppTheme::current().dark ? QColor::fromRgba(0xFF0D0D0D) : QColor::fromRgba(0xFFECE5DD);
     bubbles()->forgetLayouts();
     hideEditor();
     scheduleDelayedItemsLayout();
@@ -94,7 +95,9 @@ MessageBubbleDelegate* MessageListView::bubbles() const { return static_cast<Mes
 
 void MessageListView::paintEvent(QPaintEvent* event) {
   // Painted here rather than through the palette, which the theme's style sheet overrides.
-  QPainter(viewport()).fillRect(viewport()->rect(), m_backdrop);
+  QPainter painter(viewport());
+  m_backdrop->paint(painter, viewport()->rect());
+  painter.end();
   QListView::paintEvent(event);
 }
 

@@ -12,6 +12,7 @@
 #include "records/chat_type.h"
 #include "support/clock.h"
 
+class ConversationBackdrop;
 class MessageBubbleDelegate;
 class MessageListModel;
 class MessageRowState;
@@ -130,7 +131,7 @@ class MessageListView : public QListView {
   bool m_measureQueued = false;
   bool m_finishingMeasure = false;
   int m_measureNext = -1;  // the next row to measure ahead, going up
-  QColor m_backdrop;
+  ConversationBackdrop* m_backdrop = nullptr;
   ChatType m_chatType = ChatType::USER;
 
   QTextEdit* m_textEditor = nullptr;
