@@ -8,6 +8,7 @@
 #include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
 #include "navigation/navigator.h"
+#include "settings/credentials/manage_credentials_screen.h"
 #include "shell/unknown_route_page.h"
 #include "splash/splash_screen.h"
 
@@ -45,7 +46,7 @@ const std::vector<RouteEntry>& routeTable() {
       {"/deviceinfo", notBuiltYet},
       {"/profile", notBuiltYet},
       {"/device_list", notBuiltYet},
-      {"/manage_credentials", notBuiltYet},
+      {"/manage_credentials", [](const QVariantMap&) -> QWidget* { return new ManageCredentialsScreen; }},
       {"/theme_settings", notBuiltYet},
       {"/notification", notBuiltYet},
       {"/qr_scan", notBuiltYet},
