@@ -123,7 +123,11 @@ ManageCredentialsScreen::ManageCredentialsScreen(QWidget* parent)
 
   AppearanceWatch::attach(this, [this] { applyLayout(); });
   refresh();
-  startDetached(fetchSavedAccounts(), QStringLiteral("_fetchSavedAccounts"));
+  // The first load starts once the screen stands on the navigator's stack:
+  // a load for a screen that is not shown ends at once.
+  QMetaObject::invokeMethod(
+      this, [this] { startDetached(fetchSavedAccounts(), QStringLiteral("_fetchSavedAccounts")); },
+      Qt::QueuedConnection);
 }
 
 QWidget* ManageCredentialsScreen::shownBody() const { return m_body->currentWidget(); }
@@ -251,7 +255,7 @@ QCoro::Task<> ManageCredentialsScreen::removeAccount(SavedAccountModel account) 
     if (self) emit self->changeFinished();
     co_return;
   }
-  co_await finishChange(answer, Change::Remove);
+  co_await finishChange(self, answer, Change::Remove);
 }
 
 QCoro::Task<> ManageCredentialsScreen::saveAccount(SaveAccountRequest body, Change change) {
@@ -268,11 +272,11 @@ QCoro::Task<> ManageCredentialsScreen::saveAccount(SaveAccountRequest body, Chan
     if (self) emit self->changeFinished();
     co_return;
   }
-  co_await finishChange(answer, change);
+  co_await finishChange(self, answer, change);
 }
 
-QCoro::Task<> ManageCredentialsScreen::finishChange(QJsonValue answer, Change change) {
-  auto self = guarded(this);
+QCoro::Task<> ManageCredentialsScreen::finishChange(LifetimeGuard<ManageCredentialsScreen> self, QJsonValue answer,
+                                                    Change change) {
   const int which = int(change);
   if (!answer_reading::succeeded(answer)) {
     if (self.shown()) self->failChange(answer_reading::messageOr(answer, QString::fromUtf8(kFailed[which])));

@@ -9,6 +9,7 @@
 #include "api/auth_api.h"
 #include "navigation/page.h"
 #include "records/saved_account_model.h"
+#include "support/async.h"
 
 class PageBar;
 class ProgressRing;
@@ -61,7 +62,8 @@ class ManageCredentialsScreen : public Page {
  private:
   enum class Change { Add, Update, Remove };
   QCoro::Task<> saveAccount(SaveAccountRequest body, Change change);
-  QCoro::Task<> finishChange(QJsonValue answer, Change change);
+  // The end of a change; static, since the screen may have gone meanwhile.
+  static QCoro::Task<> finishChange(LifetimeGuard<ManageCredentialsScreen> self, QJsonValue answer, Change change);
   void failChange(const QString& message);
   void refresh();
   void applyLayout();
