@@ -9,6 +9,8 @@
 #include "main/route_arguments.h"
 #include "navigation/navigator.h"
 #include "settings/credentials/manage_credentials_screen.h"
+#include "settings/device/device_info.h"
+#include "settings/device/notificationscreen.h"
 #include "shell/unknown_route_page.h"
 #include "splash/splash_screen.h"
 
@@ -43,12 +45,12 @@ const std::vector<RouteEntry>& routeTable() {
          return new ResponsiveChatLayout(conversationScreens(), arguments);
        }},
       {"/setting", notBuiltYet},
-      {"/deviceinfo", notBuiltYet},
+      {"/deviceinfo", [](const QVariantMap&) -> QWidget* { return new DeviceInfo; }},
       {"/profile", notBuiltYet},
       {"/device_list", notBuiltYet},
       {"/manage_credentials", [](const QVariantMap&) -> QWidget* { return new ManageCredentialsScreen; }},
       {"/theme_settings", notBuiltYet},
-      {"/notification", notBuiltYet},
+      {"/notification", [](const QVariantMap&) -> QWidget* { return new Notificationscreen; }},
       {"/qr_scan", notBuiltYet},
       {"/create_group", notBuiltYet},
       {"/privacy-policy", notBuiltYet},

@@ -1,0 +1,49 @@
+#include "settings/device/share_options_sheet.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "look/app_icon.h"
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
+#include "navigation/navigator.h"
+
+namespace {
+
+QPushButton* entry(const QString& icon, const QString& text) {
+  auto* button = new QPushButton(AppIcon::icon(icon, AppTheme::blue(), 24), QStringLiteral("   ") + text);
+  button->setIconSize(QSize(24, 24));
+  button->setFlat(true);
+  button->setCursor(Qt::PointingHandCursor);
+  button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 12px 8px; border: none; color: %1; }")
+                            .arg(AppTheme::getTextColor(true).name(QColor::HexArgb)));
+  button->setFont(AppTextStyles::text(16).font);
+  return button;
+}
+
+}  // namespace
+
+ShareOptionsSheet::ShareOptionsSheet(QWidget* parent)
+    : RoundedDialog(16, parent),
+      m_screenshot(entry(QStringLiteral("image"), QStringLiteral("Share as Screenshot"))),
+      m_text(entry(QStringLiteral("text_snippet"), QStringLiteral("Share as Text"))) {
+  setObjectName(QStringLiteral("shareOptionsSheet"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(16, 10, 16, 16);
+  auto* handle = new QWidget;
+  handle->setFixedSize(40, 4);
+  handle->setStyleSheet(QStringLiteral("background: #BDBDBD; border-radius: 2px;"));
+  column->addWidget(handle, 0, Qt::AlignHCenter);
+  column->addSpacing(12);
+  column->addWidget(m_screenshot);
+  column->addWidget(m_text);
+  setFixedWidth(340);
+  connect(m_screenshot, &QPushButton::clicked, this, [this] { closeWith(int(Choice::Screenshot)); });
+  connect(m_text, &QPushButton::clicked, this, [this] { closeWith(int(Choice::Text)); });
+}
+
+QCoro::Task<std::optional<ShareOptionsSheet::Choice>> ShareOptionsSheet::choose(Navigator* navigator) {
+  const QVariant result = co_await navigator->showDialog(new ShareOptionsSheet, {});
+  if (!result.isValid()) co_return std::nullopt;
+  co_return Choice(result.toInt());
+}
