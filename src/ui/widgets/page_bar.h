@@ -1,30 +1,44 @@
 #pragma once
 
 #include <QColor>
-#include <QString>
 #include <QWidget>
 
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
-// An app bar: a back arrow and a title, actions on the right.
+// The bar at the top of a page: a back arrow, the page's title and, on the
+// right, the page's own actions. The page gives it its colours (they differ
+// from page to page) and decides what going back means.
 class PageBar : public QWidget {
   Q_OBJECT
+
  public:
+  static constexpr int kHeight = 56;
+
   explicit PageBar(const QString& title = {}, QWidget* parent = nullptr);
+
   void setTitle(const QString& title);
   QLabel* titleLabel() const { return m_title; }
   QToolButton* backButton() const { return m_back; }
   void setBackVisible(bool visible);
+  // Actions on the right, in the order they are added.
   void addTrailing(QWidget* widget);
+  // The bar's background, and the colour of its title and arrow.
   void setColours(const QColor& background, const QColor& foreground);
+  // The title's size before the font scale, for pages whose title is not
+  // the usual 20 pixels (pages that scale their bar with the window).
+  void setTitleSize(double pixelSize);
 
  signals:
   void backClicked();
 
  private:
-  QHBoxLayout* m_row;
+  void applyTitleStyle();
+
   QToolButton* m_back;
   QLabel* m_title;
+  QHBoxLayout* m_row;
+  QColor m_foreground;
+  double m_titleSize = 20;
 };

@@ -231,7 +231,7 @@ void DeviceInfo::refresh() {
   setPalette(colours);
   m_bar->setColours(barColour(dark), text);
   m_bar->setFixedHeight(qRound(56 * s));
-  AppTextStyles::apply(m_bar->titleLabel(), AppTextStyles::text(18 * s, QFont::Medium, text));
+  m_bar->setTitleSize(18 * s);
   const int icon = qRound(24 * s);
   m_copyAll->setIcon(AppIcon::icon(QStringLiteral("content_copy"), text, icon));
   m_share->setIcon(AppIcon::icon(QStringLiteral("share"), text, icon));
