@@ -13,6 +13,7 @@
 
 #include "look/root_appearance.h"
 #include "look/theme_manager.h"
+#include "platform/preference_keys.h"
 #include "screens/auth/sign_in_steps.h"
 #include "settings/device/device_info.h"
 #include "settings/device/device_info_gathering.h"

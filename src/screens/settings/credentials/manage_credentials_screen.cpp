@@ -243,7 +243,8 @@ QCoro::Task<> ManageCredentialsScreen::removeAccount(SavedAccountModel account) 
                                *confirmed = true;
                                shown->dismiss();
                              });
-  co_await navigator()->showDialog(dialog, {});
+  const Navigator::DialogOptions options;
+  co_await navigator()->showDialog(dialog, options);
   if (!*confirmed || !self.shown()) co_return;
   self->m_isLoading = true;
   self->refresh();
@@ -266,7 +267,8 @@ QCoro::Task<> ManageCredentialsScreen::saveAccount(SaveAccountRequest body, Chan
   }
   QJsonValue answer;
   try {
-    answer = co_await AuthApi::saveAccount(body.toJson());
+    OrderedJson sent = body.toJson();
+    answer = co_await AuthApi::saveAccount(std::move(sent));
   } catch (...) {
     if (self.shown()) self->failChange(QStringLiteral("Error: ") + currentFailureText());
     if (self) emit self->changeFinished();

@@ -132,9 +132,10 @@ QCoro::Task<> DeviceInfo::gather() {
   measureWindow();
   std::optional<device_info_rules::InfoMap> info;
   try {
-    info = co_await getFullDeviceInfo([screen = QPointer<DeviceInfo>(this)] {
+    std::function<WindowMetrics()> metrics = [screen = QPointer<DeviceInfo>(this)] {
       return screen ? WindowMetrics{screen->m_screenSize, screen->m_devicePixelRatio} : WindowMetrics{};
-    });
+    };
+    info = co_await getFullDeviceInfo(std::move(metrics));
   } catch (...) {
     logLine(QStringLiteral("❌ Error gathering device info: ") + currentFailureText());
   }

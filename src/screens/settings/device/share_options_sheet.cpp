@@ -43,7 +43,9 @@ ShareOptionsSheet::ShareOptionsSheet(QWidget* parent)
 }
 
 QCoro::Task<std::optional<ShareOptionsSheet::Choice>> ShareOptionsSheet::choose(Navigator* navigator) {
-  const QVariant result = co_await navigator->showDialog(new ShareOptionsSheet, {});
+  auto* sheet = new ShareOptionsSheet;
+  const Navigator::DialogOptions options;
+  const QVariant result = co_await navigator->showDialog(sheet, options);
   if (!result.isValid()) co_return std::nullopt;
   co_return Choice(result.toInt());
 }
