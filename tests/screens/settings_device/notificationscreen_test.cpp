@@ -61,7 +61,7 @@ TEST_F(DeviceScreensTest, TheTokenIsCopiedFromAnyOfItsThreeControlsOnlyWhenThere
   store->setString(preference_keys::fcmToken, QStringLiteral("token-xyz"));
   tap(pushToken->refreshButton());
   ASSERT_TRUE(waitUntil([&] { return tokenLoads->count() == 2; }));
-  EXPECT_EQ(pushToken->tokenText()->text(), QStringLiteral("token-xyz"));
+  EXPECT_EQ(pushToken->tokenText()->text(), QStringLiteral("token-xyz"));  // short: shown as it is
   for (QWidget* control :
        {static_cast<QWidget*>(pushToken->copyButton()), static_cast<QWidget*>(pushToken->floatingCopyButton())}) {
     fakes.clipboard->setText({});

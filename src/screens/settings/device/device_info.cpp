@@ -101,6 +101,7 @@ DeviceInfo::DeviceInfo(QWidget* parent)
   progressLayout->addWidget(m_progress, 0, Qt::AlignCenter);
   m_failure->setAlignment(Qt::AlignCenter);
   m_scroll->setWidgetResizable(true);
+  m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_scroll->setFrameShape(QFrame::NoFrame);
   m_scroll->viewport()->setAutoFillBackground(false);
   m_body->addWidget(progressHolder);

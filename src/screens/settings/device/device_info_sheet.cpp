@@ -96,7 +96,7 @@ QWidget* DeviceInfoSheet::buildCategory(const QString& title, const device_info_
     cells->setContentsMargins(0, qRound(10 * scale), 0, qRound(10 * scale));
     cells->setSpacing(qRound(12 * scale));
     auto* labelText = new QLabel(label);
-    auto* valueText = new QLabel(value);
+    auto* valueText = new QLabel(device_info_rules::breakableAnywhere(value));
     for (QLabel* cell : {labelText, valueText}) {
       cell->setTextFormat(Qt::PlainText);
       cell->setWordWrap(true);

@@ -16,6 +16,7 @@
 #include "platform/preferences.h"
 #include "platform/push_messaging_core.h"
 #include "services/firebase_messaging_handler.h"
+#include "settings/device/device_info_rules.h"
 #include "settings/device/long_press_watch.h"
 #include "support/async.h"
 #include "support/failure.h"
@@ -119,6 +120,7 @@ Notificationscreen::Notificationscreen(QWidget* parent)
   column->addStretch(1);
   m_scroll->setWidget(content);
   m_scroll->setWidgetResizable(true);
+  m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_scroll->setFrameShape(QFrame::NoFrame);
   m_scroll->viewport()->setAutoFillBackground(false);
   content->setAutoFillBackground(false);
@@ -236,7 +238,7 @@ void Notificationscreen::refresh() {
   m_hint->setVisible(!hasToken);
   AppTextStyles::apply(m_hint, AppTextStyles::text(13, QFont::Normal, AppTheme::grey()));
   m_tokenText->setVisible(hasToken);
-  m_tokenText->setText(m_fcmToken.value_or(QString()));
+  m_tokenText->setText(device_info_rules::breakableAnywhere(m_fcmToken.value_or(QString())));
   AppTextStyles::apply(m_tokenText, AppTextStyles::text(13, QFont::Normal, secondary));
   m_longPressHint->setVisible(hasToken);
   AppTextStyles::apply(m_longPressHint, AppTextStyles::text(12, QFont::Normal, AppTheme::grey()));
