@@ -22,6 +22,7 @@
 #include "settings/credentials/credential_rules.h"
 #include "settings/credentials/saved_account_card_delegate.h"
 #include "settings/credentials/saved_account_list_model.h"
+#include "settings/page_parts.h"
 #include "support/async.h"
 #include "support/failure.h"
 #include "support/log.h"
@@ -31,8 +32,6 @@
 #include "widgets/progress_ring.h"
 
 namespace {
-
-constexpr int kAddButtonSide = 56;
 
 // The fixed texts of the three changes, in the order of Change.
 const char* const kSucceeded[3] = {"Account added successfully", "Account updated successfully",
@@ -54,13 +53,9 @@ ManageCredentialsScreen::ManageCredentialsScreen(QWidget* parent)
       m_list(new QListView),
       m_model(new SavedAccountListModel(this)),
       m_delegate(new SavedAccountCardDelegate(this)),
-      m_add(new QToolButton(this)) {
+      m_add(page_parts::floatingButton(QStringLiteral("add"), QStringLiteral("Add account"), this)) {
   setObjectName(QStringLiteral("manageCredentialsScreen"));
   setAutoFillBackground(true);
-
-  auto* progressHolder = new QWidget;
-  auto* progressLayout = new QVBoxLayout(progressHolder);
-  progressLayout->addWidget(m_progress, 0, Qt::AlignCenter);
 
   auto* errorLayout = new QVBoxLayout(m_errorView);
   errorLayout->addStretch(1);
@@ -87,29 +82,13 @@ ManageCredentialsScreen::ManageCredentialsScreen(QWidget* parent)
   m_list->setCursor(Qt::PointingHandCursor);
   m_list->setSpacing(0);
 
-  m_body->addWidget(progressHolder);
+  m_body->addWidget(page_parts::centred(m_progress));
   m_body->addWidget(m_errorView);
   m_body->addWidget(m_empty);
   m_body->addWidget(m_list);
 
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(m_bar);
-  column->addWidget(m_body, 1);
-
+  page_parts::layOut(this, m_bar, m_body);
   m_add->setObjectName(QStringLiteral("addCredentialButton"));
-  m_add->setToolTip(QStringLiteral("Add account"));
-  m_add->setCursor(Qt::PointingHandCursor);
-  m_add->setFixedSize(kAddButtonSide, kAddButtonSide);
-  m_add->setIconSize(QSize(24, 24));
-  m_add->setIcon(AppIcon::icon(QStringLiteral("add"), Qt::white, 24));
-  m_add->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }")
-                           .arg(AppTheme::blue().name()));
-
-  connect(m_bar, &PageBar::backClicked, this, [this] {
-    if (Navigator* shownBy = navigator()) shownBy->remove(this);
-  });
   connect(m_retry, &QPushButton::clicked, this,
           [this] { startDetached(fetchSavedAccounts(), QStringLiteral("_fetchSavedAccounts")); });
   connect(m_add, &QToolButton::clicked, this, &ManageCredentialsScreen::showAddAccountDialog);
@@ -332,15 +311,10 @@ void ManageCredentialsScreen::applyLayout() {
   AppTextStyles::apply(m_empty, AppTextStyles::text(16, QFont::Normal, AppTheme::getTextColor(false)));
   m_delegate->setScale(s);
   m_list->doItemsLayout();
-  placeAddButton();
-}
-
-void ManageCredentialsScreen::placeAddButton() {
-  m_add->move(width() - 16 - kAddButtonSide, height() - 16 - kAddButtonSide);
-  m_add->raise();
+  page_parts::placeFloating(m_add);
 }
 
 void ManageCredentialsScreen::resizeEvent(QResizeEvent* event) {
   Page::resizeEvent(event);
-  placeAddButton();
+  page_parts::placeFloating(m_add);
 }

@@ -67,7 +67,6 @@ class ManageCredentialsScreen : public Page {
   void failChange(const QString& message);
   void refresh();
   void applyLayout();
-  void placeAddButton();
 
   QList<SavedAccountModel> m_savedAccounts;
   bool m_isLoading = true;

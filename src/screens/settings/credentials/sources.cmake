@@ -10,4 +10,6 @@ list(APPEND settings_sources
   settings/credentials/saved_account_card_delegate.cpp
   settings/credentials/saved_account_card_delegate.h
   settings/credentials/saved_account_list_model.cpp
-  settings/credentials/saved_account_list_model.h)
+  settings/credentials/saved_account_list_model.h
+  settings/page_parts.cpp
+  settings/page_parts.h)

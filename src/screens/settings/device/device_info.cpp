@@ -24,6 +24,7 @@
 #include "settings/device/device_info_gathering.h"
 #include "settings/device/device_info_sheet.h"
 #include "settings/device/share_options_sheet.h"
+#include "settings/page_parts.h"
 #include "support/async.h"
 #include "support/clock.h"
 #include "support/failure.h"
@@ -96,27 +97,13 @@ DeviceInfo::DeviceInfo(QWidget* parent)
   m_bar->addTrailing(m_copyAll);
   m_bar->addTrailing(m_share);
 
-  auto* progressHolder = new QWidget;
-  auto* progressLayout = new QVBoxLayout(progressHolder);
-  progressLayout->addWidget(m_progress, 0, Qt::AlignCenter);
   m_failure->setAlignment(Qt::AlignCenter);
-  m_scroll->setWidgetResizable(true);
-  m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_scroll->setFrameShape(QFrame::NoFrame);
-  m_scroll->viewport()->setAutoFillBackground(false);
-  m_body->addWidget(progressHolder);
+  page_parts::scrollVertically(m_scroll);
+  m_body->addWidget(page_parts::centred(m_progress));
   m_body->addWidget(m_failure);
   m_body->addWidget(m_scroll);
 
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(m_bar);
-  column->addWidget(m_body, 1);
-
-  connect(m_bar, &PageBar::backClicked, this, [this] {
-    if (Navigator* shownBy = navigator()) shownBy->remove(this);
-  });
+  page_parts::layOut(this, m_bar, m_body);
   connect(m_copyAll, &QToolButton::clicked, this, &DeviceInfo::copyAllToClipboard);
   connect(m_share, &QToolButton::clicked, this,
           [this] { startDetached(showShareOptions(), QStringLiteral("_showShareOptions")); });

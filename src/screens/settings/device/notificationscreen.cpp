@@ -18,6 +18,7 @@
 #include "services/firebase_messaging_handler.h"
 #include "settings/device/device_info_rules.h"
 #include "settings/device/long_press_watch.h"
+#include "settings/page_parts.h"
 #include "support/async.h"
 #include "support/failure.h"
 #include "support/log.h"
@@ -29,8 +30,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-constexpr int kFloatingSide = 56;
 
 // The token sign-in stored, else its copy; either may be absent. A stored
 // empty text counts as a token.
@@ -77,7 +76,8 @@ Notificationscreen::Notificationscreen(QWidget* parent)
       m_infoIcon(new QLabel),
       m_infoText(plainLabel(QStringLiteral("This FCM token is used to deliver push notifications to this device. Use "
                                            "it in Postman to test notifications."))),
-      m_floatingCopy(new QToolButton(this)) {
+      m_floatingCopy(
+          page_parts::floatingButton(QStringLiteral("content_copy"), QStringLiteral("Copy FCM Token"), this)) {
   setObjectName(QStringLiteral("notificationScreen"));
   setAutoFillBackground(true);
   for (auto [button, tip] :
@@ -90,10 +90,6 @@ Notificationscreen::Notificationscreen(QWidget* parent)
   }
   m_bar->addTrailing(m_copy);
   m_bar->addTrailing(m_refresh);
-
-  auto* progressHolder = new QWidget;
-  auto* progressLayout = new QVBoxLayout(progressHolder);
-  progressLayout->addWidget(m_progress, 0, Qt::AlignCenter);
 
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
@@ -119,29 +115,12 @@ Notificationscreen::Notificationscreen(QWidget* parent)
   column->addWidget(m_infoCard);
   column->addStretch(1);
   m_scroll->setWidget(content);
-  m_scroll->setWidgetResizable(true);
-  m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  m_scroll->setFrameShape(QFrame::NoFrame);
-  m_scroll->viewport()->setAutoFillBackground(false);
+  page_parts::scrollVertically(m_scroll);
   content->setAutoFillBackground(false);
-  m_body->addWidget(progressHolder);
+  m_body->addWidget(page_parts::centred(m_progress));
   m_body->addWidget(m_scroll);
 
-  auto* page = new QVBoxLayout(this);
-  page->setContentsMargins(0, 0, 0, 0);
-  page->setSpacing(0);
-  page->addWidget(m_bar);
-  page->addWidget(m_body, 1);
-
-  m_floatingCopy->setFixedSize(kFloatingSide, kFloatingSide);
-  m_floatingCopy->setIconSize(QSize(24, 24));
-  m_floatingCopy->setIcon(AppIcon::icon(QStringLiteral("content_copy"), Qt::white, 24));
-  m_floatingCopy->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }")
-                                    .arg(AppTheme::blue().name()));
-
-  connect(m_bar, &PageBar::backClicked, this, [this] {
-    if (Navigator* shownBy = navigator()) shownBy->remove(this);
-  });
+  page_parts::layOut(this, m_bar, m_body);
   connect(m_copy, &QToolButton::clicked, this, &Notificationscreen::copyToClipboard);
   connect(m_floatingCopy, &QToolButton::clicked, this, &Notificationscreen::copyToClipboard);
   connect(m_refresh, &QToolButton::clicked, this,
@@ -245,15 +224,10 @@ void Notificationscreen::refresh() {
   m_infoIcon->setPixmap(AppIcon::icon(QStringLiteral("info"), AppTheme::blue(), 22).pixmap(22, 22));
   AppTextStyles::apply(m_infoText, AppTextStyles::text(13, QFont::Normal, secondary));
   m_body->setCurrentIndex(m_isLoading ? 0 : 1);
-  placeFloatingButton();
-}
-
-void Notificationscreen::placeFloatingButton() {
-  m_floatingCopy->move(width() - 16 - kFloatingSide, height() - 16 - kFloatingSide);
-  m_floatingCopy->raise();
+  page_parts::placeFloating(m_floatingCopy);
 }
 
 void Notificationscreen::resizeEvent(QResizeEvent* event) {
   Page::resizeEvent(event);
-  placeFloatingButton();
+  page_parts::placeFloating(m_floatingCopy);
 }

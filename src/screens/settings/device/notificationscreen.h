@@ -50,7 +50,6 @@ class Notificationscreen : public Page {
 
  private:
   void refresh();
-  void placeFloatingButton();
 
   std::optional<QString> m_fcmToken;
   QString m_platformLabel = QStringLiteral("Unknown");
