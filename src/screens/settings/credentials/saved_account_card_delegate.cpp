@@ -36,7 +36,8 @@ SavedAccountCardDelegate::SavedAccountCardDelegate(QObject* parent) : QStyledIte
 void SavedAccountCardDelegate::setScale(double scale) { m_scale = scale; }
 
 int SavedAccountCardDelegate::textHeight() const {
-  return QFontMetrics(cardFont(16 * m_scale, QFont::Normal)).height();
+  // A little air between a label and its value, which the typefaces' own line height lacks.
+  return QFontMetrics(cardFont(16 * m_scale, QFont::Normal)).height() + qRound(3 * m_scale);
 }
 
 int SavedAccountCardDelegate::logoSide() const { return qRound(48 * m_scale); }
