@@ -1,5 +1,8 @@
 #include "settings/device/share_options_sheet.h"
 
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -9,6 +12,11 @@
 #include "navigation/navigator.h"
 
 namespace {
+
+constexpr int kPanelHeight = 150;
+constexpr double kCornerRadius = 20;
+
+QColor sheetColour() { return AppTheme::current().dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white); }
 
 QPushButton* entry(const QString& icon, const QString& text) {
   auto* button = new QPushButton(AppIcon::icon(icon, AppTheme::blue(), 24), QStringLiteral("   ") + text);
@@ -24,22 +32,18 @@ QPushButton* entry(const QString& icon, const QString& text) {
 }  // namespace
 
 ShareOptionsSheet::ShareOptionsSheet(QWidget* parent)
-    : RoundedDialog(16, parent),
+    : QWidget(parent),
+      m_panel(new QWidget(this)),
       m_screenshot(entry(QStringLiteral("image"), QStringLiteral("Share as Screenshot"))),
       m_text(entry(QStringLiteral("text_snippet"), QStringLiteral("Share as Text"))) {
   setObjectName(QStringLiteral("shareOptionsSheet"));
-  auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(16, 10, 16, 16);
-  auto* handle = new QWidget;
-  handle->setFixedSize(40, 4);
-  handle->setStyleSheet(QStringLiteral("background: #BDBDBD; border-radius: 2px;"));
-  column->addWidget(handle, 0, Qt::AlignHCenter);
-  column->addSpacing(12);
+  auto* column = new QVBoxLayout(m_panel);
+  column->setContentsMargins(16, 28, 16, 12);
+  column->setSpacing(0);
   column->addWidget(m_screenshot);
   column->addWidget(m_text);
-  setFixedWidth(340);
-  connect(m_screenshot, &QPushButton::clicked, this, [this] { closeWith(int(Choice::Screenshot)); });
-  connect(m_text, &QPushButton::clicked, this, [this] { closeWith(int(Choice::Text)); });
+  connect(m_screenshot, &QPushButton::clicked, this, [this] { closeWith(Choice::Screenshot); });
+  connect(m_text, &QPushButton::clicked, this, [this] { closeWith(Choice::Text); });
 }
 
 QCoro::Task<std::optional<ShareOptionsSheet::Choice>> ShareOptionsSheet::choose(Navigator* navigator) {
@@ -48,4 +52,36 @@ QCoro::Task<std::optional<ShareOptionsSheet::Choice>> ShareOptionsSheet::choose(
   const QVariant result = co_await navigator->showDialog(sheet, options);
   if (!result.isValid()) co_return std::nullopt;
   co_return Choice(result.toInt());
+}
+
+QRect ShareOptionsSheet::panelRect() const { return m_panel->geometry(); }
+
+// As large as the dialog layer allows: the panel lies along its bottom edge.
+QSize ShareOptionsSheet::sizeHint() const { return {QWIDGETSIZE_MAX / 2, QWIDGETSIZE_MAX / 2}; }
+
+void ShareOptionsSheet::resizeEvent(QResizeEvent*) {
+  m_panel->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
+}
+
+void ShareOptionsSheet::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF panel = m_panel->geometry();
+  QPainterPath shape;
+  shape.addRoundedRect(panel.adjusted(0, 0, 0, kCornerRadius), kCornerRadius, kCornerRadius);
+  painter.setClipRect(panel);
+  painter.fillPath(shape, sheetColour());
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(AppTheme::grey());
+  painter.drawRoundedRect(QRectF(panel.center().x() - 20, panel.top() + 12, 40, 4), 2, 2);
+}
+
+void ShareOptionsSheet::mousePressEvent(QMouseEvent* event) {
+  if (!m_panel->geometry().contains(event->position().toPoint())) closeWith(std::nullopt);
+  event->accept();
+}
+
+void ShareOptionsSheet::closeWith(std::optional<Choice> choice) {
+  if (Navigator* navigator = Navigator::of(this))
+    navigator->remove(this, choice ? QVariant(static_cast<int>(*choice)) : QVariant());
 }

@@ -3,15 +3,16 @@
 #include <optional>
 
 #include <qcoro/qcorotask.h>
-
-#include "widgets/rounded_dialog.h"
+#include <QWidget>
 
 class Navigator;
 class QPushButton;
 
-// The two ways of sharing the device information, under a drag handle:
-// "Share as Screenshot" and "Share as Text". Choosing one closes the sheet.
-class ShareOptionsSheet : public RoundedDialog {
+// The two ways of sharing the device information on a panel along the
+// bottom edge, with rounded top corners and a drag handle: "Share as
+// Screenshot" and "Share as Text". Choosing one closes the sheet; a press
+// beside the panel (or Esc) closes it without a choice.
+class ShareOptionsSheet : public QWidget {
   Q_OBJECT
  public:
   enum class Choice { Screenshot, Text };
@@ -23,8 +24,19 @@ class ShareOptionsSheet : public RoundedDialog {
 
   QPushButton* screenshotButton() const { return m_screenshot; }
   QPushButton* textButton() const { return m_text; }
+  QRect panelRect() const;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void closeWith(std::optional<Choice> choice);
+
+  QWidget* m_panel;
   QPushButton* m_screenshot;
   QPushButton* m_text;
 };
