@@ -304,7 +304,7 @@ void ManageCredentialsScreen::applyLayout() {
   m_bar->setFixedHeight(qRound(56 * s));
   m_bar->backButton()->setIcon(AppIcon::icon(QStringLiteral("arrow_back"), text, qRound(24 * s)));
   m_bar->backButton()->setIconSize(QSize(qRound(24 * s), qRound(24 * s)));
-  m_bar->setTitleSize(18 * s);
+  m_bar->setTitleFont(18 * s, QFont::Medium);
   m_errorIcon->setPixmap(
       AppIcon::icon(QStringLiteral("error_outline"), noticeColour(NoticeKind::Failure), 48).pixmap(48, 48));
   AppTextStyles::apply(m_errorText, AppTextStyles::text(16, QFont::Normal, text));

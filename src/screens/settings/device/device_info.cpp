@@ -220,7 +220,7 @@ void DeviceInfo::refresh() {
   setPalette(colours);
   m_bar->setColours(barColour(dark), text);
   m_bar->setFixedHeight(qRound(56 * s));
-  m_bar->setTitleSize(18 * s);
+  m_bar->setTitleFont(18 * s, QFont::Medium);
   const int icon = qRound(24 * s);
   m_copyAll->setIcon(AppIcon::icon(QStringLiteral("content_copy"), text, icon));
   m_share->setIcon(AppIcon::icon(QStringLiteral("share"), text, icon));
