@@ -1,8 +1,5 @@
 #include "settings/device/share_options_sheet.h"
 
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,9 +11,6 @@
 namespace {
 
 constexpr int kPanelHeight = 150;
-constexpr double kCornerRadius = 20;
-
-QColor sheetColour() { return AppTheme::current().dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white); }
 
 QPushButton* entry(const QString& icon, const QString& text) {
   auto* button = new QPushButton(AppIcon::icon(icon, AppTheme::blue(), 24), QStringLiteral("   ") + text);
@@ -32,18 +26,17 @@ QPushButton* entry(const QString& icon, const QString& text) {
 }  // namespace
 
 ShareOptionsSheet::ShareOptionsSheet(QWidget* parent)
-    : QWidget(parent),
-      m_panel(new QWidget(this)),
+    : BottomSheet(kPanelHeight, Qt::white, QColor::fromRgba(0xFF1F1F1F), parent),
       m_screenshot(entry(QStringLiteral("image"), QStringLiteral("Share as Screenshot"))),
       m_text(entry(QStringLiteral("text_snippet"), QStringLiteral("Share as Text"))) {
   setObjectName(QStringLiteral("shareOptionsSheet"));
-  auto* column = new QVBoxLayout(m_panel);
+  auto* column = new QVBoxLayout(panel());
   column->setContentsMargins(16, 28, 16, 12);
   column->setSpacing(0);
   column->addWidget(m_screenshot);
   column->addWidget(m_text);
-  connect(m_screenshot, &QPushButton::clicked, this, [this] { closeWith(Choice::Screenshot); });
-  connect(m_text, &QPushButton::clicked, this, [this] { closeWith(Choice::Text); });
+  connect(m_screenshot, &QPushButton::clicked, this, [this] { closeWith(int(Choice::Screenshot)); });
+  connect(m_text, &QPushButton::clicked, this, [this] { closeWith(int(Choice::Text)); });
 }
 
 QCoro::Task<std::optional<ShareOptionsSheet::Choice>> ShareOptionsSheet::choose(Navigator* navigator) {
@@ -52,36 +45,4 @@ QCoro::Task<std::optional<ShareOptionsSheet::Choice>> ShareOptionsSheet::choose(
   const QVariant result = co_await navigator->showDialog(sheet, options);
   if (!result.isValid()) co_return std::nullopt;
   co_return Choice(result.toInt());
-}
-
-QRect ShareOptionsSheet::panelRect() const { return m_panel->geometry(); }
-
-// As large as the dialog layer allows: the panel lies along its bottom edge.
-QSize ShareOptionsSheet::sizeHint() const { return {QWIDGETSIZE_MAX / 2, QWIDGETSIZE_MAX / 2}; }
-
-void ShareOptionsSheet::resizeEvent(QResizeEvent*) {
-  m_panel->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
-}
-
-void ShareOptionsSheet::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF panel = m_panel->geometry();
-  QPainterPath shape;
-  shape.addRoundedRect(panel.adjusted(0, 0, 0, kCornerRadius), kCornerRadius, kCornerRadius);
-  painter.setClipRect(panel);
-  painter.fillPath(shape, sheetColour());
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(AppTheme::grey());
-  painter.drawRoundedRect(QRectF(panel.center().x() - 20, panel.top() + 12, 40, 4), 2, 2);
-}
-
-void ShareOptionsSheet::mousePressEvent(QMouseEvent* event) {
-  if (!m_panel->geometry().contains(event->position().toPoint())) closeWith(std::nullopt);
-  event->accept();
-}
-
-void ShareOptionsSheet::closeWith(std::optional<Choice> choice) {
-  if (Navigator* navigator = Navigator::of(this))
-    navigator->remove(this, choice ? QVariant(static_cast<int>(*choice)) : QVariant());
 }

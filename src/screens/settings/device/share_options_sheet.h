@@ -3,16 +3,15 @@
 #include <optional>
 
 #include <qcoro/qcorotask.h>
-#include <QWidget>
+
+#include "widgets/bottom_sheet.h"
 
 class Navigator;
 class QPushButton;
 
-// The two ways of sharing the device information on a panel along the
-// bottom edge, with rounded top corners and a drag handle: "Share as
-// Screenshot" and "Share as Text". Choosing one closes the sheet; a press
-// beside the panel (or Esc) closes it without a choice.
-class ShareOptionsSheet : public QWidget {
+// The two ways of sharing the device information on a sheet along the bottom
+// edge: "Share as Screenshot" and "Share as Text". Choosing one closes it.
+class ShareOptionsSheet : public BottomSheet {
   Q_OBJECT
  public:
   enum class Choice { Screenshot, Text };
@@ -24,19 +23,8 @@ class ShareOptionsSheet : public QWidget {
 
   QPushButton* screenshotButton() const { return m_screenshot; }
   QPushButton* textButton() const { return m_text; }
-  QRect panelRect() const;
-
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void closeWith(std::optional<Choice> choice);
-
-  QWidget* m_panel;
   QPushButton* m_screenshot;
   QPushButton* m_text;
 };
