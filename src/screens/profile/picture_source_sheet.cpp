@@ -11,12 +11,15 @@
 namespace {
 constexpr int kOptionHeight = 56;
 constexpr int kHandleSpace = 28;
+constexpr int kBottomSpace = 12;
+constexpr int kPanelHeight = kHandleSpace + 2 * kOptionHeight + kBottomSpace;
 }  // namespace
 
-PictureSourceSheet::PictureSourceSheet(double widthFactor, QWidget* parent) : BottomSheet(16 * widthFactor, parent) {
+PictureSourceSheet::PictureSourceSheet(QWidget* parent)
+    : BottomSheet(kPanelHeight, Qt::white, QColor::fromRgba(0xFF212121), parent) {
   setObjectName(QStringLiteral("pictureSourceSheet"));
   auto* column = new QVBoxLayout(panel());
-  column->setContentsMargins(0, kHandleSpace, 0, 12);
+  column->setContentsMargins(0, kHandleSpace, 0, kBottomSpace);
   column->setSpacing(0);
   m_gallery =
       buildOption(QStringLiteral("photo_library"), QStringLiteral("Choose from Gallery"), PictureSource::Gallery);
@@ -39,8 +42,8 @@ QPushButton* PictureSourceSheet::buildOption(const QString& icon, const QString&
   return option;
 }
 
-QCoro::Task<std::optional<PictureSource>> PictureSourceSheet::choose(Navigator* navigator, double widthFactor) {
-  auto* sheet = new PictureSourceSheet(widthFactor);
+QCoro::Task<std::optional<PictureSource>> PictureSourceSheet::choose(Navigator* navigator) {
+  auto* sheet = new PictureSourceSheet;
   Navigator::DialogOptions options;
   options.barrierDismissible = true;
   const QVariant result = co_await navigator->showDialog(sheet, options);
@@ -51,9 +54,3 @@ QCoro::Task<std::optional<PictureSource>> PictureSourceSheet::choose(Navigator* 
 QPushButton* PictureSourceSheet::option(PictureSource source) const {
   return source == PictureSource::Gallery ? m_gallery : m_camera;
 }
-
-QColor PictureSourceSheet::panelColour() const {
-  return AppTheme::current().dark ? QColor::fromRgba(0xFF212121) : QColor(Qt::white);
-}
-
-QColor PictureSourceSheet::handleColour() const { return AppTheme::grey(); }

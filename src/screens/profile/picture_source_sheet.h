@@ -17,16 +17,12 @@ enum class PictureSource { Gallery, Camera };
 class PictureSourceSheet : public BottomSheet {
   Q_OBJECT
  public:
-  explicit PictureSourceSheet(double widthFactor, QWidget* parent = nullptr);
+  explicit PictureSourceSheet(QWidget* parent = nullptr);
 
   // Shows the sheet above `navigator`'s pages; the option chosen, or none.
-  static QCoro::Task<std::optional<PictureSource>> choose(Navigator* navigator, double widthFactor);
+  static QCoro::Task<std::optional<PictureSource>> choose(Navigator* navigator);
 
   QPushButton* option(PictureSource source) const;
-
- protected:
-  QColor panelColour() const override;
-  QColor handleColour() const override;
 
  private:
   QPushButton* buildOption(const QString& icon, const QString& label, PictureSource source);

@@ -267,8 +267,7 @@ void ProfileScreen::copyAllToClipboard() {
 
 QCoro::Task<> ProfileScreen::showImagePickerOptions() {
   auto self = guarded(this);
-  const double widthFactor = profile_rules::widthFactor(window()->width());
-  const std::optional<PictureSource> source = co_await PictureSourceSheet::choose(navigator(), widthFactor);
+  const std::optional<PictureSource> source = co_await PictureSourceSheet::choose(navigator());
   if (!self.shown() || !source) co_return;
   co_await self->pickImage(*source);
 }

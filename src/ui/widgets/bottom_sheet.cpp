@@ -4,20 +4,29 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "look/app_theme.h"
 #include "navigation/navigator.h"
 
-BottomSheet::BottomSheet(double cornerRadius, QWidget* parent)
-    : QWidget(parent), m_panel(new QWidget(this)), m_radius(cornerRadius) {
+namespace {
+constexpr int kCornerRadius = 20;
+}  // namespace
+
+BottomSheet::BottomSheet(int panelHeight, QColor lightColour, QColor darkColour, QWidget* parent)
+    : QWidget(parent),
+      m_panel(new QWidget(this)),
+      m_panelHeight(panelHeight),
+      m_lightColour(lightColour),
+      m_darkColour(darkColour) {
   setAttribute(Qt::WA_TranslucentBackground);
 }
 
+QRect BottomSheet::panelRect() const { return m_panel->geometry(); }
+
+// As large as the dialog layer allows: the panel lies along its bottom edge.
 QSize BottomSheet::sizeHint() const { return {QWIDGETSIZE_MAX / 2, QWIDGETSIZE_MAX / 2}; }
 
-int BottomSheet::panelHeight() const { return m_panel->sizeHint().height(); }
-
 void BottomSheet::resizeEvent(QResizeEvent*) {
-  const int height = panelHeight();
-  m_panel->setGeometry(0, this->height() - height, width(), height);
+  m_panel->setGeometry(0, height() - m_panelHeight, width(), m_panelHeight);
 }
 
 void BottomSheet::paintEvent(QPaintEvent*) {
@@ -25,11 +34,13 @@ void BottomSheet::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF panel = m_panel->geometry();
   QPainterPath shape;
-  shape.addRoundedRect(panel.adjusted(0, 0, 0, m_radius), m_radius, m_radius);
+  shape.addRoundedRect(panel.adjusted(0, 0, 0, kCornerRadius), kCornerRadius, kCornerRadius);
   painter.setClipRect(panel);
-  painter.fillPath(shape, panelColour());
+  const bool dark = AppTheme::current().dark;
+  painter.fillPath(shape, dark ? m_darkColour : m_lightColour);
+  // The drag handle.
   painter.setPen(Qt::NoPen);
-  painter.setBrush(handleColour());
+  painter.setBrush(dark ? QColor::fromRgba(0xFF616161) : QColor::fromRgba(0xFFBDBDBD));
   painter.drawRoundedRect(QRectF(panel.center().x() - 20, panel.top() + 12, 40, 4), 2, 2);
 }
 
@@ -39,7 +50,5 @@ void BottomSheet::mousePressEvent(QMouseEvent* event) {
 }
 
 void BottomSheet::closeWith(const QVariant& result) {
-  Navigator* navigator = Navigator::of(this);
-  if (!navigator) return;
-  navigator->remove(this, result);
+  if (Navigator* navigator = Navigator::of(this)) navigator->remove(this, result);
 }

@@ -4,26 +4,21 @@
 #include <QVariant>
 #include <QWidget>
 
-// A sheet along the bottom of the navigator's dialog layer, which it fills: a
-// panel with rounded upper corners and a small drag handle. A press beside
-// the panel (or Esc, through the navigator) closes it without a result.
-// Subclasses fill panel() and say how the panel looks.
+// A panel along the bottom edge of the navigator's dialog layer, with rounded
+// top corners and a drag handle. The sheet fills the layer; a press beside
+// the panel (or Esc) closes it without a result. Subclasses put their content
+// into panel() and close with their choice.
 class BottomSheet : public QWidget {
   Q_OBJECT
  public:
-  explicit BottomSheet(double cornerRadius, QWidget* parent = nullptr);
-
-  QWidget* panel() const { return m_panel; }
-  QRect panelRect() const { return m_panel->geometry(); }
-  // As large as the dialog layer allows.
+  QRect panelRect() const;
   QSize sizeHint() const override;
 
  protected:
-  // The panel's height: its content's by default.
-  virtual int panelHeight() const;
-  virtual QColor panelColour() const = 0;
-  virtual QColor handleColour() const = 0;
-  // Closes the sheet, handing `result` to whoever awaits it.
+  BottomSheet(int panelHeight, QColor lightColour, QColor darkColour, QWidget* parent = nullptr);
+
+  QWidget* panel() const { return m_panel; }
+  // Closes the sheet; whoever awaits it receives `result`.
   void closeWith(const QVariant& result);
 
   void paintEvent(QPaintEvent* event) override;
@@ -32,5 +27,7 @@ class BottomSheet : public QWidget {
 
  private:
   QWidget* m_panel;
-  double m_radius;
+  int m_panelHeight;
+  QColor m_lightColour;
+  QColor m_darkColour;
 };

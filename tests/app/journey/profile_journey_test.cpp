@@ -17,6 +17,7 @@
 #include "chat/chat_detail_screen.h"
 #include "chat/chat_detail_view.h"
 #include "config/app_config.h"
+#include "demo_files.h"
 #include "home/chat_list_app_bar.h"
 #include "home/chat_list_menu.h"
 #include "home/chat_list_screen.h"
@@ -32,7 +33,6 @@
 #include "profile/profile_screen.h"
 #include "profile/update_profile.h"
 #include "support/async.h"
-#include "support/test_pictures.h"
 #include "widgets/common_profile_sliver_app_bar.h"
 #include "widgets/date_picker.h"
 #include "widgets/picture_zoom_area.h"
@@ -77,7 +77,7 @@ TEST_F(ProfileJourneyTest, FromAChatToTheProfilesAndBack) {
   ravi.mobileNo = QStringLiteral("9800000001");
   ravi.countryCode = QStringLiteral("+91");
   ravi.profileImage = state().files.add(QStringLiteral("profile"), QStringLiteral("ravi.png"),
-                                        QStringLiteral("image/png"), pngBytes(QSize(200, 160), Qt::darkCyan));
+                                        QStringLiteral("image/png"), fake::solidPng(200, 160, Qt::darkCyan));
   ravi.profileThumbnail = ravi.profileImage;
   const QString raviId = state().users.add(ravi).id;
   fake::Message hello;
@@ -170,7 +170,7 @@ TEST_F(ProfileJourneyTest, FromAChatToTheProfilesAndBack) {
   const QString picked = files.filePath(QStringLiteral("me.png"));
   QFile file(picked);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(pngBytes(QSize(200, 160), Qt::magenta));
+  file.write(fake::solidPng(200, 160, Qt::magenta));
   file.close();
   fakes.filePicker->image = picked;
   QSignalSpy uploaded(own, &ProfileScreen::uploadFinished);

@@ -4,6 +4,7 @@
 
 #include "support/qt_printers.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -12,6 +13,7 @@
 #include "main/route_arguments.h"
 #include "main/route_table.h"
 #include "navigation/navigator.h"
+#include "profile/profile_screen.h"
 #include "shell/unknown_route_page.h"
 #include "splash/splash_screen.h"
 #include "support/manual_clock.h"
@@ -83,10 +85,38 @@ TEST_F(RouteTable, TheSplashFadesInAndEveryOtherPageSlidesInFromTheRight) {
 TEST_F(RouteTable, SplashBuildsTheSplashScreenAndScreensStillToComeShowTheUnknownPage) {
   navigator.pushNamed(QStringLiteral("/splash"));
   EXPECT_NE(qobject_cast<SplashScreen*>(navigator.topPage()), nullptr);
-  navigator.replaceAll(QStringLiteral("/setting"));
+  navigator.replaceAll(QStringLiteral("/create_group"));
   EXPECT_NE(qobject_cast<UnknownRoutePage*>(navigator.topPage()), nullptr);
   clock.advance(1s);  // the splash screen, gone, decides nothing
-  EXPECT_EQ(navigator.routeNames(), QStringList{QStringLiteral("/setting")});
+  EXPECT_EQ(navigator.routeNames(), QStringList{QStringLiteral("/create_group")});
+}
+
+TEST_F(RouteTable, TheProfileRouteBuildsTheOwnProfile) {
+  navigator.pushNamed(QStringLiteral("/profile"));
+  EXPECT_NE(qobject_cast<ProfileScreen*>(navigator.topPage()), nullptr);
+  EXPECT_EQ(navigator.routeNames(), QStringList{QStringLiteral("/profile")});
+}
+
+TEST_F(RouteTable, TheSettingsRoutesBuildTheirScreens) {
+  const struct {
+    const char* route;
+    const char* screen;
+  } routes[] = {{"/setting", "SettingsScreen"},
+                {"/theme_settings", "ThemeSettingsScreen"},
+                {"/privacy-policy", "PrivacyPolicyScreen"},
+                {"/device_list", "DeviceListScreen"},
+                {"/verification", "VerificationScreen"},
+                {"/delete_account", "DeleteAccountScreen"},
+                {"/qr_scan", "QrScaneScreen"},
+                {"/manage_credentials", "ManageCredentialsScreen"},
+                {"/deviceinfo", "DeviceInfo"},
+                {"/notification", "Notificationscreen"}};
+  for (const auto& entry : routes) {
+    navigator.replaceAll(QString::fromLatin1(entry.route));
+    EXPECT_STREQ(navigator.topPage()->metaObject()->className(), entry.screen) << entry.route;
+  }
+  navigator.replaceAll(QStringLiteral("/profile"));
+  QCoreApplication::processEvents();
 }
 
 TEST(OtpRouteArgumentsRead, TakesWhatIsThereAndDefaultsTheRest) {

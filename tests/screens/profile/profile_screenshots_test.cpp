@@ -6,12 +6,12 @@
 #include <QScrollBar>
 
 #include "config/app_config.h"
+#include "demo_files.h"
 #include "profile/other_userdetail_screen.h"
 #include "profile/profile_screen.h"
 #include "profile/update_profile.h"
 #include "profile_fixture.h"
 #include "support/screenshot.h"
-#include "support/test_pictures.h"
 #include "widgets/common_profile_sliver_app_bar.h"
 #include "widgets/profile_picture_circle.h"
 #include "widgets/profile_sliver_scroll_view.h"
@@ -32,7 +32,7 @@ class ProfileScreenshots : public ProfileTest, public ::testing::WithParamInterf
     otherId = addUser(QStringLiteral("Priya"), QStringLiteral("Nair"), QStringLiteral("9800000002"));
     fake::User& other = *state().users.find(otherId);
     other.profileImage = state().files.add(QStringLiteral("profile"), QStringLiteral("p.png"),
-                                           QStringLiteral("image/png"), pngBytes(QSize(240, 240), QColor(0x8e24aa)));
+                                           QStringLiteral("image/png"), fake::solidPng(240, 240, QColor(0x8e24aa)));
     for (const char* name : {"Weekend Trek", "Book Club", "Design Reviews", "Family"})
       addGroup(QString::fromUtf8(name), {otherId});
   }

@@ -9,8 +9,8 @@
 #include <QWheelEvent>
 
 #include "config/app_config.h"
+#include "demo_files.h"
 #include "profile_fixture.h"
-#include "support/test_pictures.h"
 #include "widgets/page_bar.h"
 #include "widgets/picture_zoom_area.h"
 #include "widgets/profile_viewer.h"
@@ -23,7 +23,7 @@ class ViewerTest : public ProfileTest {
  protected:
   void SetUp() override {
     ProfileTest::SetUp();
-    picture = pngBytes(QSize(300, 200), Qt::red);
+    picture = fake::solidPng(300, 200, Qt::red);
     address = config::backendBaseUrl() + state().files.add(QStringLiteral("profile"), QStringLiteral("p.png"),
                                                            QStringLiteral("image/png"), picture);
   }

@@ -4,7 +4,7 @@
 #include <QUrlQuery>
 
 #include "answer_shapes.h"
-#include "support/test_pictures.h"
+#include "demo_files.h"
 #include "wire_test.h"
 
 namespace {
@@ -70,7 +70,7 @@ TEST_F(Accounts, SearchFindsByNameOrNumberWithoutTheSearcher) {
 }
 
 TEST_F(Accounts, ProfilePictureUploadAnswersFullAddressesAndUpdatesTheProfile) {
-  const QByteArray bytes = pngBytes(QSize(4, 4), Qt::green);
+  const QByteArray bytes = fake::solidPng(4, 4, Qt::green);
   const WireReply upload = https().postForm(QStringLiteral("/api/user/upload-profile-image"), {},
                                             {{QStringLiteral("file"), QStringLiteral("me.png"), bytes}});
   ASSERT_TRUE(hasShape(upload.json(), kPictureShape));

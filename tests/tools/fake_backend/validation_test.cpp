@@ -4,7 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-#include "support/test_pictures.h"
+#include "demo_files.h"
 #include "wire_test.h"
 
 namespace {
@@ -193,7 +193,7 @@ TEST_F(Validation, FileMessagesNeedEveryFieldAndOnePartFile) {
 
 TEST_F(Validation, PictureUploadsTakeOnlyThePartFile) {
   const QString path = QStringLiteral("/api/user/upload-profile-image");
-  const FormFile picture{QStringLiteral("file"), QStringLiteral("me.png"), pngBytes(QSize(4, 4), Qt::blue)};
+  const FormFile picture{QStringLiteral("file"), QStringLiteral("me.png"), fake::solidPng(4, 4, Qt::blue)};
   EXPECT_EQ(https().postForm(path, {{"name", "x"}}, {picture}).status, 400);
   // A profile picture must decode as one.
   EXPECT_EQ(https().postForm(path, {}, {{QStringLiteral("file"), QStringLiteral("me.png"), "png"}}).status, 400);

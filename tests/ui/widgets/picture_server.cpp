@@ -1,9 +1,6 @@
 #include "picture_server.h"
 
-#include <QBuffer>
-#include <QImage>
-
-#include "support/test_pictures.h"
+#include "demo_files.h"
 
 PictureServer::PictureServer() {
   listen(QHostAddress::LocalHost, 0);
@@ -48,7 +45,7 @@ QUrl PictureServer::url(const QString& path) const {
   return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path));
 }
 
-QByteArray PictureServer::png(QSize size, QColor colour) { return pngBytes(size, colour); }
+QByteArray PictureServer::png(QSize size, QColor colour) { return fake::solidPng(size.width(), size.height(), colour); }
 
 QUrl PictureServer::unreachableUrl() {
   QTcpServer probe;

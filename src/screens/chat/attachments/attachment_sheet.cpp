@@ -13,13 +13,7 @@
 namespace {
 
 constexpr int kPanelHeight = 170;
-constexpr int kCornerRadius = 20;
 constexpr double kOptionRadius = 26;
-
-QColor sheetColour() {
-  const ThemeData theme = AppTheme::current();
-  return theme.dark ? QColor::fromRgba(0xFF212121) : theme.surface;
-}
 
 // A coloured circle with a white icon above a one-line label that shrinks to fit.
 class AttachmentOption : public QAbstractButton {
@@ -66,7 +60,8 @@ class AttachmentOption : public QAbstractButton {
 
 }  // namespace
 
-AttachmentSheet::AttachmentSheet(QWidget* parent) : BottomSheet(kCornerRadius, parent) {
+AttachmentSheet::AttachmentSheet(QWidget* parent)
+    : BottomSheet(kPanelHeight, AppTheme::lightTheme().surface, QColor::fromRgba(0xFF212121), parent) {
   setObjectName(QStringLiteral("attachmentSheet"));
   auto* row = new QHBoxLayout(panel());
   row->setContentsMargins(16, 36, 16, 24);
@@ -106,14 +101,6 @@ QCoro::Task<std::optional<AttachmentSource>> AttachmentSheet::choose(Navigator* 
 
 QAbstractButton* AttachmentSheet::optionButton(AttachmentSource source) const {
   return m_options.value(static_cast<int>(source));
-}
-
-int AttachmentSheet::panelHeight() const { return kPanelHeight; }
-
-QColor AttachmentSheet::panelColour() const { return sheetColour(); }
-
-QColor AttachmentSheet::handleColour() const {
-  return AppTheme::current().dark ? QColor::fromRgba(0xFF616161) : QColor::fromRgba(0xFFBDBDBD);
 }
 
 void AttachmentSheet::closeWith(std::optional<AttachmentSource> source) {

@@ -4,6 +4,7 @@
 
 #include <qcoro/qcorotask.h>
 #include <QColor>
+#include <QWidget>
 
 #include "widgets/bottom_sheet.h"
 
@@ -27,11 +28,6 @@ class AttachmentSheet : public BottomSheet {
   static QCoro::Task<std::optional<AttachmentSource>> choose(Navigator* navigator);
 
   QAbstractButton* optionButton(AttachmentSource source) const;
-
- protected:
-  int panelHeight() const override;
-  QColor panelColour() const override;
-  QColor handleColour() const override;
 
  private:
   // One circular option: the icon in white on `colour`, the label below it.
