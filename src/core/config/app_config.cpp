@@ -35,6 +35,15 @@ QString backendAddress(const QString& address) {
   return url.toString(QUrl::FullyEncoded);
 }
 
+QString pictureAddress(const std::optional<QString>& value) {
+  if (!value || value->isEmpty() || *value == QLatin1String("null")) return {};
+  const bool absolute = value->startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                        value->startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+  if (absolute) return *value;
+  const QString separator = value->startsWith(u'/') ? QString() : QStringLiteral("/");
+  return backendBaseUrl() + separator + *value;
+}
+
 void overrideBackendBaseUrl(const QString& baseUrl) { baseUrlOverride() = baseUrl; }
 
 QString deviceClientId() { return QStringLiteral(TAVELO_DEVICE_CLIENT_ID); }

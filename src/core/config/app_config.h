@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 // The deployment settings fixed at build time (see cmake/BuildSettings.cmake).
@@ -13,6 +15,11 @@ QString backendBaseUrl();
 // never fetched in the clear from the host that holds the session); an
 // address of any other host stays as given.
 QString backendAddress(const QString& address);
+// The address of a picture the service names (a profile, member or group
+// picture): "" for none (absent, empty or "null"); an absolute http or https
+// address as it is; anything else a path on the backend's own host, joined
+// with a "/" so that no value can move the address to another host.
+QString pictureAddress(const std::optional<QString>& value);
 // Points the client at another backend; only tests and benchmarks use this,
 // since their fake backend listens on a port chosen at run time.
 void overrideBackendBaseUrl(const QString& baseUrl);
