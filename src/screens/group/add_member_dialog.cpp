@@ -1,0 +1,219 @@
+#include "group/add_member_dialog.h"
+
+#include <QHBoxLayout>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include "api/auth_api.h"
+#include "home/home_rules.h"
+#include "look/app_icon.h"
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
+#include "support/async.h"
+#include "widgets/progress_ring.h"
+
+namespace {
+
+constexpr int kNumberLength = 10;
+const QColor kFoundMark = QColor::fromRgba(0xFF34B7F1);
+
+QWidget* box(const QString& name, const QString& fill, const QString& border, QLabel* title, QLabel* text) {
+  auto* widget = new QWidget;
+  widget->setObjectName(name);
+  widget->setAttribute(Qt::WA_StyledBackground);
+  widget->setStyleSheet(
+      QStringLiteral("#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }").arg(name, fill, border));
+  auto* column = new QVBoxLayout(widget);
+  column->setContentsMargins(12, 8, 12, 8);
+  column->addWidget(title);
+  column->addWidget(text);
+  text->setWordWrap(true);
+  return widget;
+}
+
+}  // namespace
+
+AddMemberDialog::AddMemberDialog(QWidget* parent)
+    : RoundedDialog(16, parent),
+      m_number(new QLineEdit),
+      m_ring(new ProgressRing(AppTheme::blue(), 2)),
+      m_check(new AppIcon(QStringLiteral("check_circle"), kFoundMark, 22)),
+      m_foundName(new QLabel),
+      m_errorMessage(new QLabel),
+      m_cancel(new QPushButton(QStringLiteral("Cancel"))),
+      m_add(new QPushButton(QStringLiteral("Add"))) {
+  setObjectName(QStringLiteral("addMemberDialog"));
+  const ThemeData theme = AppTheme::current();
+  auto* title = new QLabel(QStringLiteral("Add Member"));
+  AppTextStyles::apply(title, AppTextStyles::text(18, QFont::Bold, AppTheme::blue()));
+  auto* instruction = new QLabel(QStringLiteral("Enter the phone number of registered user"));
+  instruction->setWordWrap(true);
+  AppTextStyles::apply(instruction, AppTextStyles::text(14, QFont::Normal, AppTheme::getTextColor(false)));
+  auto* label = new QLabel(QStringLiteral("Phone Number"));
+  AppTextStyles::apply(label, AppTextStyles::text(13, QFont::Medium, AppTheme::blue()));
+  m_number->setPlaceholderText(QStringLiteral("Enter 10 digit mobile number"));
+  m_number->setAccessibleName(QStringLiteral("Phone Number"));
+  m_number->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+  m_number->setMaxLength(kNumberLength);
+  m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), m_number));
+  m_number->addAction(AppIcon::icon(QStringLiteral("phone"), AppTheme::blue(), 20), QLineEdit::LeadingPosition);
+  m_number->setFont(AppTextStyles::text(16).font);
+  m_ring->setFixedSize(20, 20);
+  auto* counter = new QLabel;
+  counter->setObjectName(QStringLiteral("numberCounter"));
+  AppTextStyles::apply(counter, AppTextStyles::text(12, QFont::Normal, AppTheme::getTextColor(false)));
+  counter->setAlignment(Qt::AlignRight);
+
+  auto* foundTitle = new QLabel(QStringLiteral("User Found"));
+  AppTextStyles::apply(foundTitle, AppTextStyles::text(13, QFont::DemiBold, AppTheme::green()));
+  AppTextStyles::apply(m_foundName, AppTextStyles::text(15, QFont::Normal, AppTheme::getTextColor()));
+  m_found =
+      box(QStringLiteral("foundBox"), theme.dark ? QStringLiteral("rgba(76, 175, 80, 40)") : QStringLiteral("#E8F5E9"),
+          AppTheme::green().name(), foundTitle, m_foundName);
+  auto* errorTitle = new QLabel(QStringLiteral("Error"));
+  AppTextStyles::apply(errorTitle, AppTextStyles::text(13, QFont::DemiBold, AppTheme::orange()));
+  AppTextStyles::apply(m_errorMessage, AppTextStyles::text(14, QFont::Normal, AppTheme::getTextColor()));
+  m_error =
+      box(QStringLiteral("errorBox"), theme.dark ? QStringLiteral("rgba(255, 152, 0, 40)") : QStringLiteral("#FFF3E0"),
+          AppTheme::orange().name(), errorTitle, m_errorMessage);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(24, 24, 24, 16);
+  column->setSpacing(10);
+  auto* titleRow = new QHBoxLayout;
+  titleRow->addWidget(new AppIcon(QStringLiteral("person_add"), AppTheme::blue(), 24));
+  titleRow->addWidget(title, 1);
+  column->addLayout(titleRow);
+  column->addWidget(instruction);
+  column->addWidget(label);
+  auto* fieldRow = new QHBoxLayout;
+  fieldRow->addWidget(m_number, 1);
+  fieldRow->addWidget(m_ring);
+  fieldRow->addWidget(m_check);
+  column->addLayout(fieldRow);
+  column->addWidget(counter);
+  column->addWidget(m_found);
+  column->addWidget(m_error);
+  auto* actions = new QHBoxLayout;
+  actions->addStretch(1);
+  actions->addWidget(m_cancel);
+  actions->addWidget(m_add);
+  column->addLayout(actions);
+  for (QPushButton* button : {m_cancel, m_add}) button->setCursor(Qt::PointingHandCursor);
+  m_cancel->setStyleSheet(
+      QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 8px 16px; }")
+          .arg(AppTheme::grey().name()));
+  m_add->setStyleSheet(
+      QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px; "
+                     "padding: 8px 16px; } QPushButton:disabled { color: #9E9E9E; background: #E0E0E0; }")
+          .arg(AppTheme::blue().name()));
+  setFixedWidth(340);
+
+  connect(m_number, &QLineEdit::textChanged, this, [this, counter](const QString& text) {
+    counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(kNumberLength));
+    onNumberChanged(text);
+  });
+  counter->setText(QStringLiteral("0/%1").arg(kNumberLength));
+  connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith({}); });
+  connect(m_add, &QPushButton::clicked, this, [this] {
+    if (m_foundUserId && !m_isSearching) closeWith(*m_foundUserId);
+  });
+  refresh();
+}
+
+void AddMemberDialog::showEvent(QShowEvent* event) {
+  RoundedDialog::showEvent(event);
+  m_number->setFocus(Qt::OtherFocusReason);
+}
+
+void AddMemberDialog::onNumberChanged(const QString& text) {
+  if (m_showLookupError) {
+    m_showLookupError = false;
+    m_lookupError.reset();
+  }
+  if (text.size() == kNumberLength && !m_isSearching) {
+    startDetached(lookUp(text), QStringLiteral("searchUserByPhone"));
+  } else if (text.size() < kNumberLength) {
+    // A lookup under way goes on; its answer is about a number no longer there.
+    clearFound();
+  }
+  refresh();
+}
+
+void AddMemberDialog::clearFound() {
+  m_foundUserId.reset();
+  m_foundUserName.reset();
+  m_showLookupError = false;
+  m_lookupError.reset();
+}
+
+QCoro::Task<> AddMemberDialog::lookUp(QString number) {
+  m_isSearching = true;
+  clearFound();
+  refresh();
+  auto self = guarded(this);
+  QJsonObject answer;
+  bool failed = false;
+  try {
+    answer = co_await AuthApi::searchUserByPhone(number);
+  } catch (...) {
+    failed = true;
+  }
+  if (!self) co_return;
+  self->m_isSearching = false;
+  const QString now = self->m_number->text();
+  if (now != number) {
+    // The answer is about an earlier number: the user it names is not the
+    // one whose number is in the field, so it is dropped; a full number
+    // there now is looked up in its turn.
+    if (now.size() == kNumberLength) {
+      startDetached(self->lookUp(now), QStringLiteral("searchUserByPhone"));
+      co_return;
+    }
+    self->refresh();
+    co_return;
+  }
+  try {
+    if (failed) throw std::runtime_error("lookup failed");
+    const home_rules::LookupResult found = home_rules::lookupFrom(answer);
+    if (found.found) {
+      self->m_foundUserId = found.userId;
+      self->m_foundUserName = found.name;
+    } else {
+      self->m_lookupError = answer.value(QStringLiteral("message")).isString()
+                                ? answer.value(QStringLiteral("message")).toString()
+                                : QStringLiteral("User not found");
+      self->m_showLookupError = true;
+    }
+  } catch (...) {
+    self->clearFound();
+    self->m_lookupError = QStringLiteral("Something went wrong. Please try again.");
+    self->m_showLookupError = true;
+  }
+  self->refresh();
+}
+
+QString AddMemberDialog::foundText() const {
+  return m_found->isHidden() ? QString() : QStringLiteral("User Found\n") + m_foundName->text();
+}
+
+QString AddMemberDialog::errorText() const {
+  return m_error->isHidden() ? QString() : QStringLiteral("Error\n") + m_errorMessage->text();
+}
+
+void AddMemberDialog::refresh() {
+  m_ring->setVisible(m_isSearching);
+  m_check->setVisible(!m_isSearching && m_foundUserId.has_value());
+  const bool found = m_foundUserName && m_foundUserId;
+  m_found->setVisible(found);
+  m_foundName->setText(m_foundUserName.value_or(QString()));
+  const bool error = m_showLookupError && m_lookupError;
+  m_error->setVisible(error);
+  m_errorMessage->setText(m_lookupError.value_or(QString()));
+  m_number->setStyleSheet(error ? QStringLiteral("QLineEdit { border: 1px solid #E16B6B; }") : QString());
+  m_add->setEnabled(m_foundUserId.has_value() && !m_isSearching);
+}
