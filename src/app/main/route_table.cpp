@@ -4,6 +4,9 @@
 #include "auth/otp_screen.h"
 #include "auth/signup_screen.h"
 #include "chat/chat_detail_screen.h"
+#include "chat/group_info_pages.h"
+#include "group/group_creation_screen.h"
+#include "group/groupinfo_screen.h"
 #include "home/conversation_factory.h"
 #include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
@@ -49,7 +52,7 @@ const std::vector<RouteEntry>& routeTable() {
       {"/theme_settings", notBuiltYet},
       {"/notification", notBuiltYet},
       {"/qr_scan", notBuiltYet},
-      {"/create_group", notBuiltYet},
+      {"/create_group", [](const QVariantMap&) -> QWidget* { return new GroupCreationScreen; }},
       {"/privacy-policy", notBuiltYet},
       {"/delete_account", notBuiltYet},
       {"/verification", notBuiltYet},
@@ -68,6 +71,10 @@ void addRoutes(Navigator& navigator) {
   for (const RouteEntry& entry : routeTable())
     navigator.addRoute(QString::fromLatin1(entry.name), entry.build, entry.transition);
   navigator.setUnknownRoute([](const QVariantMap&) -> QWidget* { return new UnknownRoutePage; });
+  // A group conversation opens its information page with its id, title and main picture as it holds them.
+  setGroupInfoPages([](const chatModel& chat) -> QWidget* {
+    return new GroupinfoScreen(chat.chatId.value_or(QString()), true, chat.title.value_or(QString()), chat.mainImage);
+  });
 }
 
 QStringList routeTableNames() {

@@ -28,6 +28,7 @@
 #include "chat/chat_detail_view.h"
 #include "chat/edit_message_dialog.h"
 #include "chat/forward/message_forwarding.h"
+#include "chat/group_info_pages.h"
 #include "chat/hub_ownership.h"
 #include "chat/info/message_info_screen.h"
 #include "chat/input/chat_input_widget.h"
@@ -1081,5 +1082,11 @@ void ChatDetailScreen::openProfileViewer() {
 }
 
 void ChatDetailScreen::openChatInfo() {
+  if (m_chatType == ChatType::GROUP) {
+    if (QWidget* info = groupInfoPageFor(m_chat)) {
+      navigator()->push(info);
+      return;
+    }
+  }
   logLine(QStringLiteral("Chat information is not available for ") + m_chat.chatId.value_or(QString()));
 }

@@ -10,5 +10,7 @@ list(APPEND chat_sources
   chat/chat_detail_view.h
   chat/edit_message_dialog.cpp
   chat/edit_message_dialog.h
+  chat/group_info_pages.cpp
+  chat/group_info_pages.h
   chat/hub_ownership.cpp
   chat/hub_ownership.h)
