@@ -162,7 +162,9 @@ GroupCreationScreen::GroupCreationScreen(QWidget* parent)
 
   AppearanceWatch::attach(this, [this] { applyLook(); });
   refresh();
-  startDetached(loadContacts(), QStringLiteral("loadContacts"));
+  // The first load starts once the screen stands on the navigator's stack.
+  QMetaObject::invokeMethod(
+      this, [this] { startDetached(loadContacts(), QStringLiteral("loadContacts")); }, Qt::QueuedConnection);
 }
 
 QWidget* GroupCreationScreen::buildForm() {

@@ -174,7 +174,9 @@ GroupinfoScreen::GroupinfoScreen(QString groupId, bool, QString groupName, std::
   AppearanceWatch::attach(this, [this] { applyLook(); });
   logLine(QStringLiteral("MemberScreen initialized with groupId: ") + m_groupId);
   refresh();
-  startDetached(loadMembers(), QStringLiteral("loadMembers"));
+  // The first load starts once the screen stands on the navigator's stack.
+  QMetaObject::invokeMethod(
+      this, [this] { startDetached(loadMembers(), QStringLiteral("loadMembers")); }, Qt::QueuedConnection);
 }
 
 // --- loading
