@@ -5,32 +5,47 @@
 #include <QToolButton>
 
 #include "look/app_icon.h"
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
 
 PageBar::PageBar(const QString& title, QWidget* parent)
-    : QWidget(parent), m_back(new QToolButton), m_title(new QLabel(title)), m_row(new QHBoxLayout(this)) {
-  setFixedHeight(56);
+    : QWidget(parent),
+      m_back(new QToolButton),
+      m_title(new QLabel(title)),
+      m_row(new QHBoxLayout(this)),
+      m_foreground(AppTheme::current().appBarForeground) {
   setAutoFillBackground(true);
-  m_back->setFixedSize(48, 48);
+  setFixedHeight(kHeight);
+  m_row->setContentsMargins(4, 0, 16, 0);
+  m_row->setSpacing(8);
   m_back->setAutoRaise(true);
+  m_back->setFocusPolicy(Qt::NoFocus);
+  m_back->setIconSize(QSize(24, 24));
+  m_back->setFixedSize(48, 48);
   m_back->setAccessibleName(QStringLiteral("Back"));
-  m_row->setContentsMargins(4, 0, 8, 0);
+  m_title->setTextFormat(Qt::PlainText);
   m_row->addWidget(m_back);
   m_row->addSpacing(12);
   m_row->addWidget(m_title, 1);
   connect(m_back, &QToolButton::clicked, this, &PageBar::backClicked);
-  setColours(Qt::white, Qt::black);
+  AppTextStyles::follow(m_title,
+                        [this](const QWidget*) { return AppTextStyles::text(20, QFont::Medium, m_foreground); });
+  setColours(AppTheme::current().appBarBackground, m_foreground);
 }
 
 void PageBar::setTitle(const QString& title) { m_title->setText(title); }
+
 void PageBar::setBackVisible(bool visible) { m_back->setVisible(visible); }
+
 void PageBar::addTrailing(QWidget* widget) { m_row->addWidget(widget); }
 
 void PageBar::setColours(const QColor& background, const QColor& foreground) {
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, background);
-  palette.setColor(QPalette::WindowText, foreground);
-  setPalette(palette);
-  m_title->setPalette(palette);
+  QPalette bar = palette();
+  bar.setColor(QPalette::Window, background);
+  setPalette(bar);
+  m_foreground = foreground;
   m_back->setIcon(AppIcon::icon(QStringLiteral("arrow_back"), foreground, 24));
-  m_back->setIconSize(QSize(24, 24));
+  applyTitleStyle();
 }
+
+void PageBar::applyTitleStyle() { AppTextStyles::apply(m_title, AppTextStyles::text(20, QFont::Medium, m_foreground)); }
