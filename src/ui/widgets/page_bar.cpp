@@ -28,8 +28,8 @@ PageBar::PageBar(const QString& title, QWidget* parent)
   m_row->addSpacing(12);
   m_row->addWidget(m_title, 1);
   connect(m_back, &QToolButton::clicked, this, &PageBar::backClicked);
-  AppTextStyles::follow(m_title,
-                        [this](const QWidget*) { return AppTextStyles::text(20, QFont::Medium, m_foreground); });
+  AppTextStyles::follow(
+      m_title, [this](const QWidget*) { return AppTextStyles::text(m_titleSize, QFont::Medium, m_foreground); });
   setColours(AppTheme::current().appBarBackground, m_foreground);
 }
 
@@ -48,4 +48,11 @@ void PageBar::setColours(const QColor& background, const QColor& foreground) {
   applyTitleStyle();
 }
 
-void PageBar::applyTitleStyle() { AppTextStyles::apply(m_title, AppTextStyles::text(20, QFont::Medium, m_foreground)); }
+void PageBar::setTitleSize(double size) {
+  m_titleSize = size;
+  applyTitleStyle();
+}
+
+void PageBar::applyTitleStyle() {
+  AppTextStyles::apply(m_title, AppTextStyles::text(m_titleSize, QFont::Medium, m_foreground));
+}

@@ -26,6 +26,8 @@ class PageBar : public QWidget {
   void addTrailing(QWidget* widget);
   // The bar's background, and the colour of its title and arrow.
   void setColours(const QColor& background, const QColor& foreground);
+  // The title's size before the font scale, for a page whose title is not the usual 20.
+  void setTitleSize(double size);
 
  signals:
   void backClicked();
@@ -37,4 +39,5 @@ class PageBar : public QWidget {
   QLabel* m_title;
   QHBoxLayout* m_row;
   QColor m_foreground;
+  double m_titleSize = 20;
 };
