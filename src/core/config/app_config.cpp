@@ -35,14 +35,15 @@ QString backendAddress(const QString& address) {
   return url.toString(QUrl::FullyEncoded);
 }
 
-QString pictureAddress(const std::optional<QString>& value) {
-  if (!value || value->isEmpty() || *value == QLatin1String("null")) return {};
-  const bool absolute = value->startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
-                        value->startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-  if (absolute) return *value;
-  const QString separator = value->startsWith(u'/') ? QString() : QStringLiteral("/");
-  return backendBaseUrl() + separator + *value;
+QString pictureAddress(const QString& value) {
+  const QString trimmed = value.trimmed();
+  if (trimmed.isEmpty() || trimmed == QLatin1String("null")) return {};
+  const bool absolute = trimmed.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                        trimmed.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+  return absolute ? trimmed : backendAddress(trimmed);
 }
+
+QString pictureAddress(const std::optional<QString>& value) { return value ? pictureAddress(*value) : QString(); }
 
 void overrideBackendBaseUrl(const QString& baseUrl) { baseUrlOverride() = baseUrl; }
 

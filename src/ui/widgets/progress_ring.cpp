@@ -25,6 +25,11 @@ ProgressRing::ProgressRing(const QColor& color, double strokeWidth, QWidget* par
 void ProgressRing::showEvent(QShowEvent*) { m_turn->start(); }
 void ProgressRing::hideEvent(QHideEvent*) { m_turn->stop(); }
 
+void ProgressRing::setColor(const QColor& color) {
+  m_color = color;
+  update();
+}
+
 void ProgressRing::paintEvent(QPaintEvent*) {
   const double phase = m_turn->currentValue().toDouble();
   // The arc's length shrinks from 270° to 10° and grows back once a cycle while

@@ -14,6 +14,7 @@ class ProgressRing : public QWidget {
   ProgressRing(const QColor& color, double strokeWidth, QWidget* parent = nullptr);
 
   QColor color() const { return m_color; }
+  void setColor(const QColor& color);
   double strokeWidth() const { return m_strokeWidth; }
 
  protected:

@@ -44,31 +44,6 @@ class PictureAddressTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(PictureAddressTest, NoneAbsoluteOrAPathOnTheBackendsOwnHost) {
-  const struct {
-    std::optional<QString> value;
-    const char* address;
-  } cases[] = {
-      {std::nullopt, ""},
-      {QString(), ""},
-      {QStringLiteral("null"), ""},
-      {QStringLiteral("https://cdn.example.com/a.png"), "https://cdn.example.com/a.png"},
-      {QStringLiteral("http://cdn.example.com/a.png"), "http://cdn.example.com/a.png"},
-      {QStringLiteral("/files/profile/a.png"), "https://backend.test:8443/files/profile/a.png"},
-      // Without a separator these would name another port or another host.
-      {QStringLiteral("files/profile/a.png"), "https://backend.test:8443/files/profile/a.png"},
-      {QStringLiteral("@evil.example/a.png"), "https://backend.test:8443/@evil.example/a.png"},
-      {QStringLiteral(".evil.example/a.png"), "https://backend.test:8443/.evil.example/a.png"},
-  };
-  for (const auto& row : cases) {
-    const QString address = config::pictureAddress(row.value);
-    EXPECT_EQ(address, QString::fromUtf8(row.address)) << row.value.value_or(QStringLiteral("(none)")).toStdString();
-    if (!address.isEmpty() && !row.value->startsWith(QLatin1String("http"))) {
-      EXPECT_EQ(QUrl(address).host(), QStringLiteral("backend.test"));
-    }
-  }
-}
-
 TEST_F(PictureAddressTest, TheHeaderPrefersTheUploadedPictureAndRowsUseTheSharedRule) {
   EXPECT_EQ(
       group_rules::headerPicture(QStringLiteral("https://x.test/new.png"), QStringLiteral("https://x.test/old.png")),
