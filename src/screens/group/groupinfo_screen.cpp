@@ -7,8 +7,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -17,7 +15,6 @@
 #include "chat/chat_detail_screen.h"
 #include "desktop/clipboard.h"
 #include "group/add_member_dialog.h"
-#include "group/group_info_header.h"
 #include "group/group_name_dialog.h"
 #include "group/group_progress_dialog.h"
 #include "group/group_rules.h"
@@ -42,8 +39,11 @@
 #include "support/log.h"
 #include "support/service_registry.h"
 #include "widgets/app_utils.h"
+#include "widgets/common_profile_sliver_app_bar.h"
+#include "widgets/common_sliver_state.h"
 #include "widgets/custom_action_dialog.h"
-#include "widgets/progress_ring.h"
+#include "widgets/profile_picture_circle.h"
+#include "widgets/profile_sliver_scroll_view.h"
 #include "widgets/snack_bar.h"
 
 namespace {
@@ -75,18 +75,14 @@ GroupinfoScreen::GroupinfoScreen(QString groupId, bool, QString groupName, std::
       m_groupName(std::move(groupName)),
       m_groupImage(std::move(groupImage)),
       m_currentGroupTitle(m_groupName),
-      m_scroll(new QScrollArea),
-      m_header(new GroupInfoHeader),
+      m_view(new ProfileSliverScrollView),
+      m_header(m_view->header()),
       m_edit(headerAction(QStringLiteral("edit"), QStringLiteral("Edit Group Name"), QStringLiteral("editGroupName"))),
       m_delete(headerAction(QStringLiteral("delete"), QStringLiteral("Delete Group"), QStringLiteral("deleteGroup"))),
       m_copy(
           headerAction(QStringLiteral("content_copy"), QStringLiteral("Copy Group Info"), QStringLiteral("copyGroup"))),
       m_search(headerAction(QStringLiteral("search"), QStringLiteral("Search"), QStringLiteral("searchMembers"))),
       m_add(headerAction(QStringLiteral("person_add"), QStringLiteral("Add Member"), QStringLiteral("addMember"))),
-      m_listArea(new QStackedWidget),
-      m_loadingState(new QWidget),
-      m_emptyState(new QWidget),
-      m_emptyText(new QLabel(QStringLiteral("No data found"))),
       m_model(new GroupMemberListModel(this)),
       m_list(new GroupMemberListView(GroupMemberListView::Kind::GroupPage)),
       m_idBox(new QWidget),
@@ -94,23 +90,16 @@ GroupinfoScreen::GroupinfoScreen(QString groupId, bool, QString groupName, std::
       m_idText(new QLabel(m_groupId)) {
   setObjectName(QStringLiteral("groupinfoScreen"));
   setAutoFillBackground(true);
-  m_header->setActions({m_edit, m_delete, m_copy, m_search, m_add});
+  for (QToolButton* action : {m_edit, m_delete, m_copy, m_search, m_add}) {
+    action->setAutoRaise(true);
+    action->setIconSize(QSize(24, 24));
+    action->setCursor(Qt::PointingHandCursor);
+    m_header->addAction(action);
+  }
   m_list->setMemberModel(m_model);
   m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-  auto* loading = new QVBoxLayout(m_loadingState);
-  loading->addWidget(new ProgressRing(AppTheme::blue(), 4), 0, Qt::AlignCenter);
-  auto* empty = new QVBoxLayout(m_emptyState);
-  empty->addStretch(1);
-  empty->addWidget(new AppIcon(QStringLiteral("inbox"), {}, 24), 0, Qt::AlignHCenter);
-  empty->addSpacing(12);
-  m_emptyText->setAlignment(Qt::AlignCenter);
-  empty->addWidget(m_emptyText);
-  empty->addStretch(1);
-  m_listArea->addWidget(m_loadingState);
-  m_listArea->addWidget(m_emptyState);
-  m_listArea->addWidget(m_list);
+  m_view->state()->setChild(m_list);
 
   m_idBox->setObjectName(QStringLiteral("groupIdBox"));
   m_idBox->setAttribute(Qt::WA_StyledBackground);
@@ -126,34 +115,16 @@ GroupinfoScreen::GroupinfoScreen(QString groupId, bool, QString groupName, std::
   idRow->addLayout(idTexts, 1);
   idRow->addWidget(new AppIcon(QStringLiteral("content_copy"), AppTheme::blue(), 20));
 
-  auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("groupInfoContent"));
-  auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(0, 0, 0, 24);
-  column->setSpacing(0);
-  column->addWidget(m_header);
-  column->addWidget(m_listArea);
-  auto* boxRow = new QHBoxLayout;
-  boxRow->setContentsMargins(16, 16, 16, 0);
+  auto* boxSection = new QWidget;
+  auto* boxRow = new QHBoxLayout(boxSection);
+  boxRow->setContentsMargins(16, 16, 16, 24);
   boxRow->addWidget(m_idBox);
-  column->addLayout(boxRow);
-  column->addStretch(1);
-  m_scroll->setWidget(content);
-  m_scroll->setWidgetResizable(true);
-  m_scroll->setFrameShape(QFrame::NoFrame);
-  m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_view->addSection(boxSection);
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
-  page->addWidget(m_scroll);
+  page->addWidget(m_view);
 
-  connect(m_header, &GroupInfoHeader::backClicked, this, [this] {
-    if (Navigator* shownBy = navigator()) shownBy->remove(this);
-  });
-  connect(m_header, &GroupInfoHeader::imageTapped, this,
-          [this] { openPicture(m_header->imageUrl(), m_currentGroupTitle); });
-  connect(m_header, &GroupInfoHeader::imageLongPressed, this, [this] {
-    if (isCurrentUserAdmin()) startDetached(showImagePickerOptions(), QStringLiteral("picture options"));
-  });
+  m_header->setOnImageTap([this] { openPicture(m_header->picture()->pictureUrl(), m_currentGroupTitle); });
   connect(m_edit, &QToolButton::clicked, this,
           [this] { startDetached(showEditGroupNameDialog(), QStringLiteral("rename dialog")); });
   connect(m_delete, &QToolButton::clicked, this,
@@ -223,8 +194,11 @@ bool GroupinfoScreen::isCurrentUserAdmin() const {
 }
 
 QString GroupinfoScreen::listState() const {
-  if (m_isLoading) return QStringLiteral("loading");
-  if (m_groupList.isEmpty()) return QStringLiteral("empty");
+  switch (m_view->state()->shown()) {
+    case CommonSliverState::Shown::Loading: return QStringLiteral("loading");
+    case CommonSliverState::Shown::Empty: return QStringLiteral("empty");
+    case CommonSliverState::Shown::Content: break;
+  }
   return QStringLiteral("members");
 }
 
@@ -566,20 +540,19 @@ void GroupinfoScreen::refresh() {
   const bool admin = isCurrentUserAdmin();
   m_edit->setVisible(admin);
   m_delete->setVisible(admin);
-  m_header->setValues(m_currentGroupTitle, group_rules::memberCountText(m_memberList.size()),
-                      group_rules::headerPicture(m_uploadedImageUrl, m_groupImage),
-                      scaleFactor() * ThemeManager::instance().fontScale());
-  const QString state = listState();
-  if (state == QLatin1String("loading")) {
-    m_listArea->setCurrentWidget(m_loadingState);
-    m_listArea->setFixedHeight(240);
-  } else if (state == QLatin1String("empty")) {
-    m_listArea->setCurrentWidget(m_emptyState);
-    m_listArea->setFixedHeight(240);
-  } else {
-    m_listArea->setCurrentWidget(m_list);
-    m_listArea->setFixedHeight(m_list->contentHeight());
-  }
+  const QString picture = group_rules::headerPicture(m_uploadedImageUrl, m_groupImage);
+  m_header->setTitle(m_currentGroupTitle);
+  m_header->setSubtitle(group_rules::memberCountText(m_memberList.size()));
+  m_header->setImageUrl(picture);
+  m_header->setHeroTag(picture);
+  m_header->setScale(scaleFactor() * ThemeManager::instance().fontScale());
+  if (admin)
+    m_header->setOnImageLongPress(
+        [this] { startDetached(showImagePickerOptions(), QStringLiteral("picture options")); });
+  else
+    m_header->setOnImageLongPress(nullptr);
+  m_view->state()->setState(m_isLoading, m_groupList.isEmpty());
+  m_list->setFixedHeight(m_list->contentHeight());
 }
 
 void GroupinfoScreen::applyLook() {
@@ -588,10 +561,7 @@ void GroupinfoScreen::applyLook() {
   QPalette page = palette();
   page.setColor(QPalette::Window, theme.dark ? QColor(Qt::black) : QColor(Qt::white));
   setPalette(page);
-  m_scroll->viewport()->setAutoFillBackground(false);
-  m_scroll->widget()->setAutoFillBackground(false);
   m_list->setLook({.narrow = width < 600, .wide = width >= 1200, .fontScale = ThemeManager::instance().fontScale()});
-  AppTextStyles::apply(m_emptyText, AppTextStyles::text(16, QFont::Normal, AppTheme::getTextColor()));
   AppTextStyles::apply(m_idLabel, AppTextStyles::text(11, QFont::Normal, AppTheme::getTextColor(false)));
   AppTextStyles::apply(m_idText, AppTextStyles::text(13, QFont::DemiBold, AppTheme::getTextColor()));
   m_idBox->setStyleSheet(QStringLiteral("#groupIdBox { background: %1; border: 1px solid %2; border-radius: 12px; }")

@@ -10,14 +10,13 @@
 #include "navigation/page.h"
 #include "records/member_model.h"
 
-class GroupInfoHeader;
+class CommonProfileSliverAppBar;
 class GroupMemberListModel;
 class GroupMemberListView;
 class GroupProgressDialog;
 class QLabel;
 class QMenu;
-class QScrollArea;
-class QStackedWidget;
+class ProfileSliverScrollView;
 class QToolButton;
 
 // The group information page a group conversation opens: the group's
@@ -66,7 +65,8 @@ class GroupinfoScreen : public Page {
   // The member menu of `row` at `globalPosition`; returned for whoever drives it.
   QMenu* showMemberMenu(int row, QPoint globalPosition);
 
-  GroupInfoHeader* header() const { return m_header; }
+  CommonProfileSliverAppBar* header() const { return m_header; }
+  ProfileSliverScrollView* scrollView() const { return m_view; }
   GroupMemberListView* memberView() const { return m_list; }
   QToolButton* editButton() const { return m_edit; }
   QToolButton* deleteButton() const { return m_delete; }
@@ -105,17 +105,13 @@ class GroupinfoScreen : public Page {
   QString m_currentGroupTitle;
 
   QPointer<GroupProgressDialog> m_progress;
-  QScrollArea* m_scroll;
-  GroupInfoHeader* m_header;
+  ProfileSliverScrollView* m_view;
+  CommonProfileSliverAppBar* m_header;
   QToolButton* m_edit;
   QToolButton* m_delete;
   QToolButton* m_copy;
   QToolButton* m_search;
   QToolButton* m_add;
-  QStackedWidget* m_listArea;
-  QWidget* m_loadingState;
-  QWidget* m_emptyState;
-  QLabel* m_emptyText;
   GroupMemberListModel* m_model;
   GroupMemberListView* m_list;
   QWidget* m_idBox;

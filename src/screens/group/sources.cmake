@@ -9,8 +9,6 @@ set(group_sources
   group/group_created_dialog.h
   group/group_creation_screen.cpp
   group/group_creation_screen.h
-  group/group_info_header.cpp
-  group/group_info_header.h
   group/group_name_dialog.cpp
   group/group_name_dialog.h
   group/group_progress_dialog.cpp

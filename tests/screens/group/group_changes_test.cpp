@@ -187,8 +187,8 @@ TEST_F(ChangesTest, ANewPictureIsUploadedShownAsGivenAndTheMembersReloaded) {
   EXPECT_FALSE(group(groupId)->image.isEmpty());
   EXPECT_EQ(int(sentTo(QStringLiteral("/api/group/members/") + groupId).size()), loads + 1);
   // The header shows the address exactly as the service gave it.
-  EXPECT_EQ(screen->header()->imageUrl(), screen->uploadedImageUrl().value_or(QString()));
-  EXPECT_TRUE(screen->header()->imageUrl().startsWith(QStringLiteral("http")));
+  EXPECT_EQ(screen->header()->picture()->pictureUrl(), screen->uploadedImageUrl().value_or(QString()));
+  EXPECT_TRUE(screen->header()->picture()->pictureUrl().startsWith(QStringLiteral("http")));
   clearNotices(screen);
 
   // The camera is not offered by this computer's picker: nothing happens.

@@ -3,13 +3,14 @@
 // The group information page over a group of the fake backend.
 #include <QMenu>
 
-#include "group/group_info_header.h"
 #include "group/groupinfo_screen.h"
 #include "group_fixture.h"
 #include "lists/group_member_list_model.h"
 #include "lists/group_member_list_view.h"
+#include "widgets/common_profile_sliver_app_bar.h"
 #include "widgets/custom_action_dialog.h"
 #include "widgets/elided_label.h"
+#include "widgets/profile_picture_circle.h"
 
 class GroupInfoTest : public GroupTest {
  protected:

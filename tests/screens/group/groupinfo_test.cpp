@@ -34,7 +34,7 @@ TEST_F(MembersTest, TheHeaderRowsAndActionsFollowTheLoadedGroup) {
   ASSERT_TRUE(waitUntil([&] { return loaded.count() == 1; }));
   EXPECT_EQ(screen->header()->title(), QStringLiteral("Trek"));
   EXPECT_EQ(screen->header()->subtitle(), QStringLiteral("3 members"));
-  EXPECT_EQ(screen->header()->imageUrl(), QString()) << "the text \"null\" is no picture";
+  EXPECT_EQ(screen->header()->picture()->pictureUrl(), QString()) << "the text \"null\" is no picture";
   EXPECT_EQ(screen->listState(), QStringLiteral("members"));
   EXPECT_FALSE(screen->editButton()->isHidden());
   EXPECT_FALSE(screen->deleteButton()->isHidden());
