@@ -138,6 +138,7 @@ GroupCreationScreen::GroupCreationScreen(QWidget* parent)
   m_fab->setAccessibleName(QStringLiteral("Create group"));
   m_fab->setCursor(Qt::PointingHandCursor);
   m_fab->setIcon(AppIcon::icon(QStringLiteral("check"), Qt::white, 24));
+  m_fab->setIconSize(QSize(24, 24));
   m_fab->setFixedSize(56, 56);
   m_fab->setStyleSheet(
       QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }").arg(kCreateBlue.name()));
@@ -178,6 +179,7 @@ QWidget* GroupCreationScreen::buildForm() {
   auto* camera = new QToolButton;
   camera->setObjectName(QStringLiteral("groupPictureButton"));
   camera->setIcon(AppIcon::icon(QStringLiteral("camera_alt"), Qt::white, 24));
+  camera->setIconSize(QSize(24, 24));
   camera->setFixedSize(56, 56);
   camera->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 28px; }")
                             .arg(AppTheme::grey().name()));
