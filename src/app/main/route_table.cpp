@@ -4,13 +4,15 @@
 #include "auth/otp_screen.h"
 #include "auth/signup_screen.h"
 #include "chat/chat_detail_screen.h"
-#include "chat/group_info_pages.h"
+#include "chat/conversation_links.h"
 #include "group/group_creation_screen.h"
 #include "group/groupinfo_screen.h"
 #include "home/conversation_factory.h"
 #include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
 #include "navigation/navigator.h"
+#include "profile/other_userdetail_screen.h"
+#include "profile/profile_screen.h"
 #include "shell/unknown_route_page.h"
 #include "splash/splash_screen.h"
 
@@ -46,7 +48,7 @@ const std::vector<RouteEntry>& routeTable() {
        }},
       {"/setting", notBuiltYet},
       {"/deviceinfo", notBuiltYet},
-      {"/profile", notBuiltYet},
+      {"/profile", [](const QVariantMap&) -> QWidget* { return new ProfileScreen; }},
       {"/device_list", notBuiltYet},
       {"/manage_credentials", notBuiltYet},
       {"/theme_settings", notBuiltYet},
@@ -68,13 +70,15 @@ const std::vector<RouteEntry>& routeTable() {
 }  // namespace
 
 void addRoutes(Navigator& navigator) {
+  // The conversation opens these pages by constructor; they live in the areas above it.
+  conversationLinks().userProfile = [](const QString& userId) -> QWidget* { return new OtherUserdetailScreen(userId); };
+  // A group chat's page, with the chat's id, title and main picture as it holds them.
+  conversationLinks().groupInfo = [](const chatModel& chat) -> QWidget* {
+    return new GroupinfoScreen(chat.chatId.value_or(QString()), true, chat.title.value_or(QString()), chat.mainImage);
+  };
   for (const RouteEntry& entry : routeTable())
     navigator.addRoute(QString::fromLatin1(entry.name), entry.build, entry.transition);
   navigator.setUnknownRoute([](const QVariantMap&) -> QWidget* { return new UnknownRoutePage; });
-  // A group conversation opens its information page with its id, title and main picture as it holds them.
-  setGroupInfoPages([](const chatModel& chat) -> QWidget* {
-    return new GroupinfoScreen(chat.chatId.value_or(QString()), true, chat.title.value_or(QString()), chat.mainImage);
-  });
 }
 
 QStringList routeTableNames() {

@@ -26,12 +26,13 @@
 #include "chat/chat_app_bar_widget.h"
 #include "chat/chat_detail_rules.h"
 #include "chat/chat_detail_view.h"
+#include "chat/conversation_links.h"
 #include "chat/edit_message_dialog.h"
 #include "chat/forward/message_forwarding.h"
-#include "chat/group_info_pages.h"
 #include "chat/hub_ownership.h"
 #include "chat/info/message_info_screen.h"
 #include "chat/input/chat_input_widget.h"
+#include "config/app_config.h"
 #include "desktop/clipboard.h"
 #include "lists/message_list_model.h"
 #include "lists/message_list_view.h"
@@ -50,6 +51,7 @@
 #include "support/service_registry.h"
 #include "widgets/app_utils.h"
 #include "widgets/custom_action_dialog.h"
+#include "widgets/profile_viewer.h"
 #include "widgets/snack_bar.h"
 
 namespace rules = chat_detail_rules;
@@ -1077,16 +1079,20 @@ ConversationHooks ChatDetailScreen::fileHooks() {
 }
 
 void ChatDetailScreen::openProfileViewer() {
-  logLine(QStringLiteral("The picture viewer is not available for ") +
-          m_chat.title.value_or(QStringLiteral("Profile")));
+  // A chat without a picture opens the viewer with "null", which closes it with its notice.
+  const QString address = config::pictureAddress(m_chat.image);
+  navigator()->push(new ProfileViewer(address.isEmpty() ? QStringLiteral("null") : address,
+                                      m_chat.title.value_or(QStringLiteral("Profile"))));
 }
 
 void ChatDetailScreen::openChatInfo() {
-  if (m_chatType == ChatType::GROUP) {
-    if (QWidget* info = groupInfoPageFor(m_chat)) {
-      navigator()->push(info);
-      return;
-    }
+  const ConversationLinks& links = conversationLinks();
+  QWidget* page = nullptr;
+  if (m_chatType == ChatType::USER && links.userProfile) page = links.userProfile(m_chat.chatId.value_or(QString()));
+  if (m_chatType == ChatType::GROUP && links.groupInfo) page = links.groupInfo(m_chat);
+  if (!page) {
+    logLine(QStringLiteral("Chat information is not available for ") + m_chat.chatId.value_or(QString()));
+    return;
   }
-  logLine(QStringLiteral("Chat information is not available for ") + m_chat.chatId.value_or(QString()));
+  navigator()->push(page);
 }

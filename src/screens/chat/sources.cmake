@@ -8,9 +8,9 @@ list(APPEND chat_sources
   chat/chat_detail_screen.h
   chat/chat_detail_view.cpp
   chat/chat_detail_view.h
+  chat/conversation_links.cpp
+  chat/conversation_links.h
   chat/edit_message_dialog.cpp
   chat/edit_message_dialog.h
-  chat/group_info_pages.cpp
-  chat/group_info_pages.h
   chat/hub_ownership.cpp
   chat/hub_ownership.h)

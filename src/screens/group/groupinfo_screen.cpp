@@ -19,7 +19,6 @@
 #include "group/group_progress_dialog.h"
 #include "group/group_rules.h"
 #include "group/member_search_delegate.h"
-#include "group/picture_source_sheet.h"
 #include "hub/chat_stream_service.h"
 #include "lists/group_member_list_model.h"
 #include "lists/group_member_list_view.h"
@@ -32,6 +31,7 @@
 #include "platform/file_picker.h"
 #include "platform/preference_keys.h"
 #include "platform/preferences.h"
+#include "profile/other_userdetail_screen.h"
 #include "records/uplod_profile_image.h"
 #include "services/picture_cache.h"
 #include "support/async.h"
@@ -44,6 +44,7 @@
 #include "widgets/custom_action_dialog.h"
 #include "widgets/profile_picture_circle.h"
 #include "widgets/profile_sliver_scroll_view.h"
+#include "widgets/profile_viewer.h"
 #include "widgets/snack_bar.h"
 
 namespace {
@@ -401,16 +402,15 @@ QCoro::Task<> GroupinfoScreen::deleteGroup() {
 }
 
 QCoro::Task<> GroupinfoScreen::showImagePickerOptions() {
-  auto* sheet = new PictureSourceSheet(window()->size());
   auto self = guarded(this);
-  QCoro::Task<QVariant> shown = navigator()->showDialog(sheet, {});
-  const QVariant source = co_await std::move(shown);
-  if (self.shown() && !source.toString().isEmpty())
-    startDetached(self->pickImage(source.toString()), QStringLiteral("pickImage"));
+  QCoro::Task<std::optional<PictureSource>> choosing =
+      PictureSourceSheet::choose(navigator(), window()->width() / 375.0);
+  const std::optional<PictureSource> source = co_await std::move(choosing);
+  if (self.shown() && source) startDetached(self->pickImage(*source), QStringLiteral("pickImage"));
 }
 
-QCoro::Task<> GroupinfoScreen::pickImage(QString source) {
-  if (source != QLatin1String(PictureSourceSheet::kGallery)) {
+QCoro::Task<> GroupinfoScreen::pickImage(PictureSource source) {
+  if (source != PictureSource::Gallery) {
     // The picker serves no camera here: nothing happens.
     logLine(QStringLiteral("Picking a picture from the camera is not available"));
     co_return;
@@ -509,14 +509,12 @@ QMenu* GroupinfoScreen::showMemberMenu(int row, QPoint globalPosition) {
 }
 
 void GroupinfoScreen::openMember(int row) {
-  // The other user's profile page comes with the profile screens.
-  logLine(QStringLiteral("The profile page is not available for ") + m_model->memberAt(row).userId.value_or(QString()));
+  navigator()->push(new OtherUserdetailScreen(m_model->memberAt(row).userId.value_or(QString())));
 }
 
 void GroupinfoScreen::openPicture(const QString& address, const QString& title) {
-  // The picture viewer comes with the profile screens.
-  logLine(QStringLiteral("The picture viewer is not available for ") + title + QStringLiteral(" (") + address +
-          QLatin1Char(')'));
+  // Without a picture the viewer closes at once with its own notice.
+  navigator()->push(new ProfileViewer(address, title));
 }
 
 bool GroupinfoScreen::eventFilter(QObject* watched, QEvent* event) {

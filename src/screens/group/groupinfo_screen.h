@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "navigation/page.h"
+#include "profile/picture_source_sheet.h"
 #include "records/member_model.h"
 
 class CommonProfileSliverAppBar;
@@ -55,7 +56,7 @@ class GroupinfoScreen : public Page {
   QCoro::Task<> showDeleteGroupDialog();
   QCoro::Task<> deleteGroup();
   QCoro::Task<> showImagePickerOptions();
-  QCoro::Task<> pickImage(QString source);
+  QCoro::Task<> pickImage(PictureSource source);
 
   // --- the rest of the page
   void startNewChat(const QString& userId, const QString& name, const std::optional<QString>& picture);

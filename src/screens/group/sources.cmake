@@ -18,6 +18,4 @@ set(group_sources
   group/groupinfo_screen.cpp
   group/groupinfo_screen.h
   group/member_search_delegate.cpp
-  group/member_search_delegate.h
-  group/picture_source_sheet.cpp
-  group/picture_source_sheet.h)
+  group/member_search_delegate.h)

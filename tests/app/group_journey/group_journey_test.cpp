@@ -8,9 +8,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QTemporaryDir>
 
 #include "app/main/startup_fixture.h"
 #include "chat/chat_app_bar_widget.h"
@@ -23,7 +23,6 @@
 #include "group/group_name_dialog.h"
 #include "group/groupinfo_screen.h"
 #include "group/member_search_delegate.h"
-#include "group/picture_source_sheet.h"
 #include "home/chat_list_screen.h"
 #include "home/responsive_chat_layout.h"
 #include "lists/chat_list_model.h"
@@ -33,6 +32,7 @@
 #include "lists/group_member_list_model.h"
 #include "lists/group_member_list_view.h"
 #include "navigation/navigator.h"
+#include "profile/picture_source_sheet.h"
 #include "splash/splash_screen.h"
 #include "widgets/common_profile_sliver_app_bar.h"
 #include "widgets/custom_action_dialog.h"
@@ -265,7 +265,7 @@ TEST_F(GroupJourney, ACreatedGroupIsAdministeredRenamedGivenAPictureAndDeleted) 
   QCoreApplication::sendEvent(circle, &press);
   auto* sheet = awaitDialog<PictureSourceSheet>();
   ASSERT_NE(sheet, nullptr);
-  tap(sheet->galleryEntry());
+  tap(sheet->option(PictureSource::Gallery));
   EXPECT_TRUE(noticed(info, QStringLiteral("Group image updated")));
   EXPECT_FALSE(info->header()->picture()->pictureUrl().isEmpty());
   EXPECT_FALSE(state().groups.find(groupId)->image.isEmpty());

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 
 #include "group/group_name_dialog.h"
-#include "group/picture_source_sheet.h"
 #include "groupinfo_fixture.h"
 #include "hub/chat_metadata_event.h"
+#include "profile/picture_source_sheet.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ class ChangesTest : public GroupInfoTest {
     QCoreApplication::sendEvent(screen->header()->picture(), &press);
     auto* sheet = awaitDialog<PictureSourceSheet>();
     ASSERT_NE(sheet, nullptr);
-    tap(sheet->galleryEntry());
+    tap(sheet->option(PictureSource::Gallery));
   }
 
   std::unique_ptr<QSignalSpy> events;
@@ -192,12 +192,12 @@ TEST_F(ChangesTest, ANewPictureIsUploadedShownAsGivenAndTheMembersReloaded) {
   clearNotices(screen);
 
   // The camera is not offered by this computer's picker: nothing happens.
-  awaitTask(screen->pickImage(QString::fromLatin1(PictureSourceSheet::kCamera)));
+  awaitTask(screen->pickImage(PictureSource::Camera));
   EXPECT_EQ(sentTo(QStringLiteral("/api/group/upload-group-image")).size(), 1u);
   EXPECT_EQ(noticeOn(screen), QString());
   // A cancelled picker does nothing either.
   fakes.filePicker->image.reset();
-  awaitTask(screen->pickImage(QString::fromLatin1(PictureSourceSheet::kGallery)));
+  awaitTask(screen->pickImage(PictureSource::Gallery));
   EXPECT_EQ(sentTo(QStringLiteral("/api/group/upload-group-image")).size(), 1u);
   EXPECT_EQ(noticeOn(screen), QString());
 }
@@ -226,7 +226,7 @@ TEST_F(ChangesTest, FilesThatAreNoPicturesAndRefusedUploadsChangeNothing) {
     SCOPED_TRACE(row.name);
     if (row.fault) backend().injectFault(QStringLiteral("/api/group/upload-group-image"), *row.fault);
     fakes.filePicker->image = row.path;
-    awaitTask(screen->pickImage(QString::fromLatin1(PictureSourceSheet::kGallery)));
+    awaitTask(screen->pickImage(PictureSource::Gallery));
     if (row.sent) ++uploads;
     EXPECT_EQ(int(sentTo(QStringLiteral("/api/group/upload-group-image")).size()), uploads);
     if (row.notice)
