@@ -4,6 +4,8 @@
 #include "group/add_member_dialog.h"
 #include "group/member_search_delegate.h"
 #include "groupinfo_fixture.h"
+#include "profile/other_userdetail_screen.h"
+#include "widgets/profile_viewer.h"
 
 namespace {
 
@@ -314,4 +316,38 @@ TEST_F(MembersTest, TheSearchPageFindsByNameOrNumberAndCopyingTellsTheUser) {
   tap(screen->groupIdBox());
   EXPECT_EQ(fakes.clipboard->text(), id);
   EXPECT_EQ(noticeOn(screen), QStringLiteral("Group ID copied"));
+}
+
+TEST_F(MembersTest, ARowOpensTheProfileAndAPictureOpensTheViewerOnlyWhenThereIsOne) {
+  const QString id = addGroup(QStringLiteral("Trek"), {priya, omar});
+  GroupinfoScreen* screen = openInfo(id, QStringLiteral("Trek"), QStringLiteral("https://pictures.test/trek.png"));
+  GroupMemberListView* view = screen->memberView();
+
+  // A member without a picture: the avatar tap does nothing, not even open the profile.
+  const int omarRow = rowOf(screen, omar);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->avatarRect(omarRow).center());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(navigator->topPage(), screen);
+
+  const int priyaRow = rowOf(screen, priya);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->avatarRect(priyaRow).center());
+  auto* viewer = qobject_cast<ProfileViewer*>(navigator->topPage());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->imageUrl(), config::backendBaseUrl() + QStringLiteral("/files/p.png"));
+  EXPECT_EQ(viewer->title(), QStringLiteral("Priya Test"));
+  navigator->pop();
+
+  const QRect row = view->visualRect(view->model()->index(priyaRow, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(row.center().x(), row.center().y()));
+  auto* profile = qobject_cast<OtherUserdetailScreen*>(navigator->topPage());
+  ASSERT_NE(profile, nullptr);
+  navigator->pop();
+
+  // The header picture opens the viewer with the group's picture and title.
+  QTest::mouseClick(screen->header()->picture(), Qt::LeftButton);
+  viewer = qobject_cast<ProfileViewer*>(navigator->topPage());
+  ASSERT_TRUE(waitUntil([&] { return (viewer = qobject_cast<ProfileViewer*>(navigator->topPage())) != nullptr; }));
+  EXPECT_EQ(viewer->imageUrl(), QStringLiteral("https://pictures.test/trek.png"));
+  EXPECT_EQ(viewer->title(), QStringLiteral("Trek"));
+  navigator->pop();
 }
