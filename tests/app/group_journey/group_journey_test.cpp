@@ -253,6 +253,8 @@ TEST_F(GroupJourney, ACreatedGroupIsAdministeredRenamedGivenAPictureAndDeleted) 
   tap(naming->saveButton());
   EXPECT_TRUE(noticed(info, QStringLiteral("Group name updated")));
   EXPECT_EQ(info->header()->title(), QStringLiteral("Journey Crew 2026"));
+  // The chat list beneath follows the rename.
+  EXPECT_TRUE(listUntil([&] { return chatTitles().contains(QStringLiteral("Journey Crew 2026")); }));
 
   // --- a new picture through the picture sheet
   const QString picture = folder.filePath(QStringLiteral("crew.png"));
