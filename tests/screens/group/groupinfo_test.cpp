@@ -351,3 +351,23 @@ TEST_F(MembersTest, ARowOpensTheProfileAndAPictureOpensTheViewerOnlyWhenThereIsO
   EXPECT_EQ(viewer->title(), QStringLiteral("Trek"));
   navigator->pop();
 }
+
+TEST_F(MembersTest, AThousandMembersArePaintedRowsAndSearchedInPlace) {
+  QStringList many;
+  for (int i = 0; i < 1000; ++i)
+    many.append(addUser(QStringLiteral("Member%1").arg(i), QStringLiteral("7%1").arg(100000000 + i)));
+  const QString id = addGroup(QStringLiteral("Everyone"), many);
+  const int widgetsBefore = int(navigator->findChildren<QWidget*>().size());
+  GroupinfoScreen* screen = openInfo(id, QStringLiteral("Everyone"));
+  EXPECT_EQ(screen->header()->subtitle(), QStringLiteral("1001 members"));
+  EXPECT_EQ(screen->memberView()->memberModel()->rowCount(), 1001);
+  // The page adds a few dozen widgets of its own, none per member.
+  EXPECT_LT(int(navigator->findChildren<QWidget*>().size()) - widgetsBefore, 200);
+
+  tap(screen->searchButton());
+  auto* search = qobject_cast<MemberSearchDelegate*>(navigator->topPage());
+  ASSERT_NE(search, nullptr);
+  QTest::keyClicks(search->queryField(), QStringLiteral("member99"));
+  EXPECT_EQ(search->results()->rowCount(), 11);  // Member99 and Member990 to Member999
+  EXPECT_LT(int(search->findChildren<QWidget*>().size()), 60);
+}
