@@ -32,6 +32,9 @@ QWidget* box(const QString& name, const QString& fill, const QString& border, QL
   column->addWidget(title);
   column->addWidget(text);
   text->setWordWrap(true);
+  // The box appears after the dialog took its size: it keeps room for both lines.
+  for (QLabel* label : {title, text}) label->setMinimumHeight(QFontMetrics(label->font()).height());
+  widget->setMinimumHeight(title->minimumHeight() + text->minimumHeight() + 16 + column->spacing() + 2);
   return widget;
 }
 

@@ -1,6 +1,8 @@
 // Pictures of the group screens at the widths they lay out for, light and
 // dark, for a person to look at (build/.../screenshots/group_*.png).
+#include "group/add_member_dialog.h"
 #include "group/group_creation_screen.h"
+#include "group/group_name_dialog.h"
 #include "groupinfo_fixture.h"
 #include "lists/contact_list_model.h"
 #include "lists/contact_list_view.h"
@@ -57,5 +59,36 @@ TEST_F(GroupScreenshotsTest, TheCreationAndInformationPagesAtEveryWidthLightAndD
       }
       navigator->pop();
     }
+  }
+}
+
+TEST_F(GroupScreenshotsTest, TheAddAndRenameDialogs) {
+  addUser(QStringLiteral("Karan"), QStringLiteral("9812345604"));
+  for (const bool dark : {false, true}) {
+    useTheme(dark);
+    const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    navigator->resize(375, 812);
+    GroupinfoScreen* info = openInfo(groupId, QStringLiteral("Weekend Trek"));
+    tap(info->addButton());
+    auto* adding = awaitDialog<AddMemberDialog>();
+    ASSERT_NE(adding, nullptr);
+    QTest::keyClicks(adding->numberField(), QStringLiteral("9812345604"));
+    ASSERT_TRUE(waitUntil([&] { return adding->addButton()->isEnabled(); }));
+    EXPECT_TRUE(isAPicture(saveScreenshot(navigator, QStringLiteral("group_add_member_found_%1").arg(look))));
+    adding->numberField()->setText(QStringLiteral("9000099999"));
+    ASSERT_TRUE(waitUntil([&] { return !adding->isSearching() && !adding->errorText().isEmpty(); }));
+    EXPECT_TRUE(isAPicture(saveScreenshot(navigator, QStringLiteral("group_add_member_unknown_%1").arg(look))));
+    tap(adding->cancelButton());
+    ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+
+    tap(info->editButton());
+    auto* naming = awaitDialog<GroupNameDialog>();
+    ASSERT_NE(naming, nullptr);
+    naming->nameField()->setText(QStringLiteral("  "));
+    tap(naming->saveButton());
+    EXPECT_TRUE(isAPicture(saveScreenshot(navigator, QStringLiteral("group_rename_%1").arg(look))));
+    tap(naming->cancelButton());
+    ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+    navigator->pop();
   }
 }
