@@ -5,20 +5,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "api/auth_api.h"
-#include "home/home_rules.h"
+#include "home/number_lookup.h"
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
-#include "support/async.h"
 #include "widgets/progress_ring.h"
 
 namespace {
 
-constexpr int kNumberLength = 10;
 const QColor kFoundMark = QColor::fromRgba(0xFF34B7F1);
 
 QWidget* box(const QString& name, const QString& fill, const QString& border, QLabel* title, QLabel* text) {
@@ -43,6 +39,7 @@ QWidget* box(const QString& name, const QString& fill, const QString& border, QL
 AddMemberDialog::AddMemberDialog(QWidget* parent)
     : RoundedDialog(16, parent),
       m_number(new QLineEdit),
+      m_lookup(new NumberLookup(m_number)),
       m_ring(new ProgressRing(AppTheme::blue(), 2)),
       m_check(new AppIcon(QStringLiteral("check_circle"), kFoundMark, 22)),
       m_foundName(new QLabel),
@@ -60,9 +57,6 @@ AddMemberDialog::AddMemberDialog(QWidget* parent)
   AppTextStyles::apply(label, AppTextStyles::text(13, QFont::Medium, AppTheme::blue()));
   m_number->setPlaceholderText(QStringLiteral("Enter 10 digit mobile number"));
   m_number->setAccessibleName(QStringLiteral("Phone Number"));
-  m_number->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  m_number->setMaxLength(kNumberLength);
-  m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), m_number));
   m_number->addAction(AppIcon::icon(QStringLiteral("phone"), AppTheme::blue(), 20), QLineEdit::LeadingPosition);
   m_number->setFont(AppTextStyles::text(16).font);
   m_ring->setFixedSize(20, 20);
@@ -116,14 +110,15 @@ AddMemberDialog::AddMemberDialog(QWidget* parent)
           .arg(AppTheme::blue().name()));
   setFixedWidth(340);
 
-  connect(m_number, &QLineEdit::textChanged, this, [this, counter](const QString& text) {
-    counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(kNumberLength));
-    onNumberChanged(text);
+  connect(m_number, &QLineEdit::textChanged, counter, [counter](const QString& text) {
+    counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(NumberLookup::kDigits));
   });
-  counter->setText(QStringLiteral("0/%1").arg(kNumberLength));
+  counter->setText(QStringLiteral("0/%1").arg(NumberLookup::kDigits));
+  connect(m_lookup, &NumberLookup::changed, this, &AddMemberDialog::refresh);
   connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith({}); });
   connect(m_add, &QPushButton::clicked, this, [this] {
-    if (m_foundUserId && !m_isSearching) closeWith(*m_foundUserId);
+    const std::optional<QString> userId = foundUserId();
+    if (userId && !m_lookup->isSearching()) closeWith(*userId);
   });
   refresh();
 }
@@ -133,71 +128,21 @@ void AddMemberDialog::showEvent(QShowEvent* event) {
   m_number->setFocus(Qt::OtherFocusReason);
 }
 
-void AddMemberDialog::onNumberChanged(const QString& text) {
-  if (m_showLookupError) {
-    m_showLookupError = false;
-    m_lookupError.reset();
-  }
-  if (text.size() == kNumberLength && !m_isSearching) {
-    startDetached(lookUp(text), QStringLiteral("searchUserByPhone"));
-  } else if (text.size() < kNumberLength) {
-    // A lookup under way goes on; its answer is about a number no longer there.
-    clearFound();
-  }
-  refresh();
+bool AddMemberDialog::isSearching() const { return m_lookup->isSearching(); }
+
+std::optional<QString> AddMemberDialog::foundUserId() const {
+  const auto& outcome = m_lookup->outcome();
+  if (!outcome || outcome->unreadable || !outcome->result.found) return std::nullopt;
+  return outcome->result.userId;
 }
 
-void AddMemberDialog::clearFound() {
-  m_foundUserId.reset();
-  m_foundUserName.reset();
-  m_showLookupError = false;
-  m_lookupError.reset();
-}
-
-QCoro::Task<> AddMemberDialog::lookUp(QString number) {
-  m_isSearching = true;
-  clearFound();
-  refresh();
-  auto self = guarded(this);
-  QJsonObject answer;
-  bool failed = false;
-  try {
-    answer = co_await AuthApi::searchUserByPhone(number);
-  } catch (...) {
-    failed = true;
-  }
-  if (!self) co_return;
-  self->m_isSearching = false;
-  const QString now = self->m_number->text();
-  if (now != number) {
-    // The answer is about an earlier number: the user it names is not the
-    // one whose number is in the field, so it is dropped; a full number
-    // there now is looked up in its turn.
-    if (now.size() == kNumberLength) {
-      startDetached(self->lookUp(now), QStringLiteral("searchUserByPhone"));
-      co_return;
-    }
-    self->refresh();
-    co_return;
-  }
-  try {
-    if (failed) throw std::runtime_error("lookup failed");
-    const home_rules::LookupResult found = home_rules::lookupFrom(answer);
-    if (found.found) {
-      self->m_foundUserId = found.userId;
-      self->m_foundUserName = found.name;
-    } else {
-      self->m_lookupError = answer.value(QStringLiteral("message")).isString()
-                                ? answer.value(QStringLiteral("message")).toString()
-                                : QStringLiteral("User not found");
-      self->m_showLookupError = true;
-    }
-  } catch (...) {
-    self->clearFound();
-    self->m_lookupError = QStringLiteral("Something went wrong. Please try again.");
-    self->m_showLookupError = true;
-  }
-  self->refresh();
+std::optional<QString> AddMemberDialog::lookupError() const {
+  const auto& outcome = m_lookup->outcome();
+  if (!outcome) return std::nullopt;
+  if (outcome->unreadable) return QStringLiteral("Something went wrong. Please try again.");
+  if (outcome->result.found) return std::nullopt;
+  const QJsonValue message = outcome->answer.value(QStringLiteral("message"));
+  return message.isString() ? message.toString() : QStringLiteral("User not found");
 }
 
 QString AddMemberDialog::foundText() const {
@@ -209,14 +154,15 @@ QString AddMemberDialog::errorText() const {
 }
 
 void AddMemberDialog::refresh() {
-  m_ring->setVisible(m_isSearching);
-  m_check->setVisible(!m_isSearching && m_foundUserId.has_value());
-  const bool found = m_foundUserName && m_foundUserId;
-  m_found->setVisible(found);
-  m_foundName->setText(m_foundUserName.value_or(QString()));
-  const bool error = m_showLookupError && m_lookupError;
-  m_error->setVisible(error);
-  m_errorMessage->setText(m_lookupError.value_or(QString()));
+  const bool searching = m_lookup->isSearching();
+  const std::optional<QString> userId = foundUserId();
+  const std::optional<QString> error = lookupError();
+  m_ring->setVisible(searching);
+  m_check->setVisible(!searching && userId.has_value());
+  m_found->setVisible(userId.has_value());
+  m_foundName->setText(userId ? m_lookup->outcome()->result.name : QString());
+  m_error->setVisible(error.has_value());
+  m_errorMessage->setText(error.value_or(QString()));
   m_number->setStyleSheet(error ? QStringLiteral("QLineEdit { border: 1px solid #E16B6B; }") : QString());
-  m_add->setEnabled(m_foundUserId.has_value() && !m_isSearching);
+  m_add->setEnabled(userId.has_value() && !searching);
 }

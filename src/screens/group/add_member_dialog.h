@@ -2,12 +2,12 @@
 
 #include <optional>
 
-#include <qcoro/qcorotask.h>
 #include <QString>
 
 #include "widgets/rounded_dialog.h"
 
 class AppIcon;
+class NumberLookup;
 class ProgressRing;
 class QLabel;
 class QLineEdit;
@@ -24,8 +24,9 @@ class AddMemberDialog : public RoundedDialog {
   QLineEdit* numberField() const { return m_number; }
   QPushButton* addButton() const { return m_add; }
   QPushButton* cancelButton() const { return m_cancel; }
-  bool isSearching() const { return m_isSearching; }
-  const std::optional<QString>& foundUserId() const { return m_foundUserId; }
+  bool isSearching() const;
+  // The user found for the number in the field, or none.
+  std::optional<QString> foundUserId() const;
   // "User Found" and the name, or "" while hidden.
   QString foundText() const;
   // "Error" and the error, or "" while hidden.
@@ -35,18 +36,12 @@ class AddMemberDialog : public RoundedDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void onNumberChanged(const QString& text);
-  QCoro::Task<> lookUp(QString number);
-  void clearFound();
+  // The error box's text for the outcome in hand, or none.
+  std::optional<QString> lookupError() const;
   void refresh();
 
-  bool m_isSearching = false;
-  std::optional<QString> m_foundUserId;
-  std::optional<QString> m_foundUserName;
-  std::optional<QString> m_lookupError;
-  bool m_showLookupError = false;
-
   QLineEdit* m_number;
+  NumberLookup* m_lookup;
   ProgressRing* m_ring;
   AppIcon* m_check;
   QWidget* m_found;
