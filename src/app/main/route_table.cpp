@@ -13,6 +13,13 @@
 #include "navigation/navigator.h"
 #include "profile/other_userdetail_screen.h"
 #include "profile/profile_screen.h"
+#include "settings/delete_account_screen.h"
+#include "settings/device_list_screen.h"
+#include "settings/privacy_policy_screen.h"
+#include "settings/qr/qr_scane_screen.h"
+#include "settings/settings_screen.h"
+#include "settings/theme_settings_screen.h"
+#include "settings/verification_screen.h"
 #include "shell/unknown_route_page.h"
 #include "splash/splash_screen.h"
 
@@ -46,18 +53,18 @@ const std::vector<RouteEntry>& routeTable() {
        [](const QVariantMap& arguments) -> QWidget* {
          return new ResponsiveChatLayout(conversationScreens(), arguments);
        }},
-      {"/setting", notBuiltYet},
+      {"/setting", [](const QVariantMap&) -> QWidget* { return new SettingsScreen; }},
       {"/deviceinfo", notBuiltYet},
       {"/profile", [](const QVariantMap&) -> QWidget* { return new ProfileScreen; }},
-      {"/device_list", notBuiltYet},
+      {"/device_list", [](const QVariantMap&) -> QWidget* { return new DeviceListScreen; }},
       {"/manage_credentials", notBuiltYet},
-      {"/theme_settings", notBuiltYet},
+      {"/theme_settings", [](const QVariantMap&) -> QWidget* { return new ThemeSettingsScreen; }},
       {"/notification", notBuiltYet},
-      {"/qr_scan", notBuiltYet},
+      {"/qr_scan", [](const QVariantMap&) -> QWidget* { return new QrScaneScreen; }},
       {"/create_group", [](const QVariantMap&) -> QWidget* { return new GroupCreationScreen; }},
-      {"/privacy-policy", notBuiltYet},
-      {"/delete_account", notBuiltYet},
-      {"/verification", notBuiltYet},
+      {"/privacy-policy", [](const QVariantMap&) -> QWidget* { return new PrivacyPolicyScreen; }},
+      {"/delete_account", [](const QVariantMap&) -> QWidget* { return new DeleteAccountScreen; }},
+      {"/verification", [](const QVariantMap&) -> QWidget* { return new VerificationScreen; }},
       {"/user_chat",
        [](const QVariantMap& arguments) -> QWidget* {
          UserChatRouteArguments read = UserChatRouteArguments::read(arguments);

@@ -370,7 +370,7 @@ void GroupCreationScreen::applyLook() {
   setPalette(page);
   m_bar->setColours(theme.appBarBackground, theme.appBarForeground);
   const double titleFactor = std::clamp(window()->width() / 375.0, 0.85, 1.3);
-  m_bar->setTitleSize(15 * titleFactor);
+  m_bar->setTitleFont(15 * titleFactor, QFont::Medium);
   auto styled = [&](QWidget* widget, double size, int weight = QFont::Normal, QColor colour = {}) {
     AppTextStyles::apply(widget, AppTextStyles::text(AppTextStyles::scale(this, size), weight,
                                                      colour.isValid() ? colour : AppTheme::getTextColor()));

@@ -13,6 +13,7 @@ PageBar::PageBar(const QString& title, QWidget* parent)
       m_back(new QToolButton),
       m_title(new QLabel(title)),
       m_row(new QHBoxLayout(this)),
+      m_balance(new QWidget),
       m_foreground(AppTheme::current().appBarForeground) {
   setAutoFillBackground(true);
   setFixedHeight(kHeight);
@@ -27,9 +28,12 @@ PageBar::PageBar(const QString& title, QWidget* parent)
   m_row->addWidget(m_back);
   m_row->addSpacing(12);
   m_row->addWidget(m_title, 1);
+  m_balance->setFixedSize(48, 48);
+  m_balance->hide();
+  m_row->addWidget(m_balance);
   connect(m_back, &QToolButton::clicked, this, &PageBar::backClicked);
   AppTextStyles::follow(
-      m_title, [this](const QWidget*) { return AppTextStyles::text(m_titleSize, QFont::Medium, m_foreground); });
+      m_title, [this](const QWidget*) { return AppTextStyles::text(m_titleSize, m_titleWeight, m_foreground); });
   setColours(AppTheme::current().appBarBackground, m_foreground);
 }
 
@@ -48,11 +52,17 @@ void PageBar::setColours(const QColor& background, const QColor& foreground) {
   applyTitleStyle();
 }
 
-void PageBar::setTitleSize(double size) {
+void PageBar::setTitleFont(double size, int weight) {
   m_titleSize = size;
+  m_titleWeight = weight;
   applyTitleStyle();
 }
 
+void PageBar::setTitleCentred(bool centred) {
+  m_title->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+  m_balance->setVisible(centred);
+}
+
 void PageBar::applyTitleStyle() {
-  AppTextStyles::apply(m_title, AppTextStyles::text(m_titleSize, QFont::Medium, m_foreground));
+  AppTextStyles::apply(m_title, AppTextStyles::text(m_titleSize, m_titleWeight, m_foreground));
 }

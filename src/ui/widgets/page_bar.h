@@ -26,8 +26,11 @@ class PageBar : public QWidget {
   void addTrailing(QWidget* widget);
   // The bar's background, and the colour of its title and arrow.
   void setColours(const QColor& background, const QColor& foreground);
-  // The title's size before the font scale, for a page whose title is not the usual 20.
-  void setTitleSize(double size);
+  // The title's size (before the font scale) and weight; 20 and Medium unless set.
+  void setTitleFont(double size, int weight);
+  // The title in the middle of the bar rather than after the arrow (a space as
+  // wide as the arrow balances it on the right).
+  void setTitleCentred(bool centred);
 
  signals:
   void backClicked();
@@ -38,6 +41,8 @@ class PageBar : public QWidget {
   QToolButton* m_back;
   QLabel* m_title;
   QHBoxLayout* m_row;
+  QWidget* m_balance;
   QColor m_foreground;
   double m_titleSize = 20;
+  int m_titleWeight = 500;
 };

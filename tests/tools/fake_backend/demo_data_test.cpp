@@ -225,7 +225,17 @@ TEST_F(DemoData, UsersAreFoundByNameAndByNumberAndAccountsAreSaved) {
   const QJsonArray accounts = https().get(QStringLiteral("/api/account/getsavedaccounts")).data().toArray();
   ASSERT_TRUE(allHaveShape(accounts, kSavedAccountShape));
   EXPECT_EQ(accounts.size(), 2);
-  EXPECT_EQ(https().get(QStringLiteral("/api/device/list")).data().toArray().size(), 3);
+  // This computer, the phone twice (one device, two sessions), the browser, and two idle devices.
+  const QJsonArray devices = https().get(QStringLiteral("/api/device/list")).data().toArray();
+  EXPECT_EQ(devices.size(), 6);
+  QStringList deviceIds;
+  int inactive = 0;
+  for (const QJsonValue& device : devices) {
+    deviceIds.append(device.toObject().value("deviceId").toString());
+    if (!device.toObject().value("isActive").toBool()) ++inactive;
+  }
+  EXPECT_EQ(deviceIds.count(QStringLiteral("pixel-8-a91f")), 2);
+  EXPECT_EQ(inactive, 2);
 }
 
 TEST_F(DemoData, SameClockGivesTheSameData) {

@@ -150,12 +150,19 @@ void addOtherDevices(BackendState& state, const QString& owner) {
       {QStringLiteral("pixel-8-a91f"), QStringLiteral("Pixel 8"), QStringLiteral("Mobile"),
        QStringLiteral("Google Pixel 8"), QStringLiteral("10.0.0.23"), QStringLiteral("fcm-demo-phone")},
       {QStringLiteral("web-chrome-77c2"), QStringLiteral("Chrome on Windows"), QStringLiteral("Web"),
-       QStringLiteral("Chrome 126"), QStringLiteral("10.0.0.42"), QString()}};
+       QStringLiteral("Chrome 126"), QStringLiteral("10.0.0.42"), QString()},
+      // A second, older session of the phone (one card), and devices idle for weeks (inactive).
+      {QStringLiteral("pixel-8-a91f"), QStringLiteral("Pixel 8"), QStringLiteral("Mobile"),
+       QStringLiteral("Google Pixel 8"), QStringLiteral("10.0.0.23"), QStringLiteral("fcm-demo-phone")},
+      {QStringLiteral("iphone-15-03be"), QStringLiteral("iPhone 15"), QStringLiteral("iOS"),
+       QStringLiteral("Apple iPhone 15"), QStringLiteral("10.0.0.57"), QString()},
+      {QStringLiteral("macbook-air-5d10"), QStringLiteral("MacBook Air"), QStringLiteral("Desktop"),
+       QStringLiteral("MacBook Air M2"), QStringLiteral("10.0.0.61"), QString()}};
   qint64 daysAgo = 3;
   for (const DeviceInfo& device : devices) {
     Session* session = state.sessions.find(state.signIn(owner, device).sessionId);
     session->loginMs = state.nowMs() - daysAgo * kDayMs;
-    session->lastActivityMs = state.nowMs() - daysAgo * kHourMs;
+    session->lastActivityMs = state.nowMs() - daysAgo * (daysAgo > 12 ? kDayMs : kHourMs);
     daysAgo += 4;
   }
 }
