@@ -20,6 +20,7 @@
 #include "look/theme_manager.h"
 #include "navigation/navigator.h"
 #include "profile/other_user_rules.h"
+#include "profile/profile_page_parts.h"
 #include "support/async.h"
 #include "support/log.h"
 #include "support/service_registry.h"
@@ -87,10 +88,7 @@ QWidget* OtherUserdetailScreen::buildBody() {
   m_about = buildField(column, QStringLiteral("About"));
   m_email = buildField(column, QStringLiteral("Email"));
   m_shownUserId = buildField(column, QStringLiteral("User ID"));
-  auto* divider = new QFrame(body);
-  divider->setFrameShape(QFrame::HLine);
-  divider->setObjectName(QStringLiteral("divider"));
-  column->addWidget(divider);
+  column->addWidget(profileDivider(body));
 
   m_groupsHeading = new QLabel(body);
   m_groupsHeading->setObjectName(QStringLiteral("groupsHeading"));

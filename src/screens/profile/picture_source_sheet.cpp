@@ -1,8 +1,5 @@
 #include "profile/picture_source_sheet.h"
 
-#include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -16,11 +13,9 @@ constexpr int kOptionHeight = 56;
 constexpr int kHandleSpace = 28;
 }  // namespace
 
-PictureSourceSheet::PictureSourceSheet(double widthFactor, QWidget* parent)
-    : QWidget(parent), m_radius(16 * widthFactor), m_panel(new QWidget(this)) {
+PictureSourceSheet::PictureSourceSheet(double widthFactor, QWidget* parent) : BottomSheet(16 * widthFactor, parent) {
   setObjectName(QStringLiteral("pictureSourceSheet"));
-  setAttribute(Qt::WA_TranslucentBackground);
-  auto* column = new QVBoxLayout(m_panel);
+  auto* column = new QVBoxLayout(panel());
   column->setContentsMargins(0, kHandleSpace, 0, 12);
   column->setSpacing(0);
   m_gallery =
@@ -32,7 +27,7 @@ PictureSourceSheet::PictureSourceSheet(double widthFactor, QWidget* parent)
 
 QPushButton* PictureSourceSheet::buildOption(const QString& icon, const QString& label, PictureSource source) {
   const QColor text = AppTheme::getTextColor(true);
-  auto* option = new QPushButton(AppIcon::icon(icon, text, 24), label, m_panel);
+  auto* option = new QPushButton(AppIcon::icon(icon, text, 24), label, panel());
   option->setObjectName(label);
   option->setFlat(true);
   option->setCursor(Qt::PointingHandCursor);
@@ -40,7 +35,7 @@ QPushButton* PictureSourceSheet::buildOption(const QString& icon, const QString&
   option->setIconSize({24, 24});
   option->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 16px; border: none; }"));
   AppTextStyles::apply(option, AppTextStyles::text(16, QFont::Normal, text));
-  connect(option, &QPushButton::clicked, this, [this, source] { closeWith(source); });
+  connect(option, &QPushButton::clicked, this, [this, source] { closeWith(static_cast<int>(source)); });
   return option;
 }
 
@@ -57,34 +52,8 @@ QPushButton* PictureSourceSheet::option(PictureSource source) const {
   return source == PictureSource::Gallery ? m_gallery : m_camera;
 }
 
-// As large as the dialog layer allows: the sheet lies along its bottom edge.
-QSize PictureSourceSheet::sizeHint() const { return {QWIDGETSIZE_MAX / 2, QWIDGETSIZE_MAX / 2}; }
-
-void PictureSourceSheet::resizeEvent(QResizeEvent*) {
-  const int height = m_panel->sizeHint().height();
-  m_panel->setGeometry(0, this->height() - height, width(), height);
+QColor PictureSourceSheet::panelColour() const {
+  return AppTheme::current().dark ? QColor::fromRgba(0xFF212121) : QColor(Qt::white);
 }
 
-void PictureSourceSheet::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF panel = m_panel->geometry();
-  QPainterPath shape;
-  shape.addRoundedRect(panel.adjusted(0, 0, 0, m_radius), m_radius, m_radius);
-  painter.setClipRect(panel);
-  painter.fillPath(shape, AppTheme::current().dark ? QColor::fromRgba(0xFF212121) : QColor(Qt::white));
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(AppTheme::grey());
-  painter.drawRoundedRect(QRectF(panel.center().x() - 20, panel.top() + 12, 40, 4), 2, 2);
-}
-
-void PictureSourceSheet::mousePressEvent(QMouseEvent* event) {
-  if (!m_panel->geometry().contains(event->position().toPoint())) closeWith(std::nullopt);
-  event->accept();
-}
-
-void PictureSourceSheet::closeWith(std::optional<PictureSource> source) {
-  Navigator* navigator = Navigator::of(this);
-  if (!navigator) return;
-  navigator->remove(this, source ? QVariant(static_cast<int>(*source)) : QVariant());
-}
+QColor PictureSourceSheet::handleColour() const { return AppTheme::grey(); }

@@ -3,7 +3,8 @@
 #include <optional>
 
 #include <qcoro/qcorotask.h>
-#include <QWidget>
+
+#include "widgets/bottom_sheet.h"
 
 class Navigator;
 class QPushButton;
@@ -12,9 +13,8 @@ class QPushButton;
 enum class PictureSource { Gallery, Camera };
 
 // The sheet at the bottom of the own profile offering "Choose from Gallery"
-// and "Take a Photo" under a small handle, with its upper corners rounded.
-// A press beside the panel (or Esc) closes it without a choice.
-class PictureSourceSheet : public QWidget {
+// and "Take a Photo" under its handle.
+class PictureSourceSheet : public BottomSheet {
   Q_OBJECT
  public:
   explicit PictureSourceSheet(double widthFactor, QWidget* parent = nullptr);
@@ -23,19 +23,14 @@ class PictureSourceSheet : public QWidget {
   static QCoro::Task<std::optional<PictureSource>> choose(Navigator* navigator, double widthFactor);
 
   QPushButton* option(PictureSource source) const;
-  QSize sizeHint() const override;
 
  protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  QColor panelColour() const override;
+  QColor handleColour() const override;
 
  private:
   QPushButton* buildOption(const QString& icon, const QString& label, PictureSource source);
-  void closeWith(std::optional<PictureSource> source);
 
-  double m_radius;
-  QWidget* m_panel;
   QPushButton* m_gallery;
   QPushButton* m_camera;
 };

@@ -25,6 +25,7 @@ constexpr int kTextSize = 16;
 ProfileEditField::ProfileEditField(const QString& label, double widthFactor, int maxLines, QWidget* parent)
     : QWidget(parent), m_label(label), m_widthFactor(widthFactor) {
   setObjectName(QStringLiteral("field_") + label);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(this);
   // Room above for the label in the border.
   row->setContentsMargins(12, kLabelSize + 4, 12, 8);
@@ -37,13 +38,17 @@ ProfileEditField::ProfileEditField(const QString& label, double widthFactor, int
   } else {
     m_lines = new QPlainTextEdit(this);
     m_lines->setFrameShape(QFrame::NoFrame);
-    m_lines->setFixedHeight(QFontMetrics(style.font).lineSpacing() * maxLines + 10);
+    m_lines->setFixedHeight(QFontMetrics(style.font).lineSpacing() * maxLines + 8);
+    m_lines->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_lines->document()->setDocumentMargin(0);
     m_lines->setTabChangesFocus(true);
     edit = m_lines;
   }
   edit->setFont(style.font);
   edit->setAutoFillBackground(false);
-  edit->setStyleSheet(QStringLiteral("background: transparent;"));
+  // The box draws the border; the edit inside is bare.
+  edit->setStyleSheet(
+      QStringLiteral("QLineEdit, QPlainTextEdit { background: transparent; border: none; padding: 0; }"));
   edit->installEventFilter(this);
   row->addWidget(edit, 1);
 }

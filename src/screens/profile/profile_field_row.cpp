@@ -44,6 +44,8 @@ ProfileFieldRow::ProfileFieldRow(const profile_rules::Row& row, profile_rules::M
     m_markButton->setIcon(AppIcon::icon(warning ? QStringLiteral("warning") : QStringLiteral("check_circle"),
                                         warning ? AppTheme::orange() : AppTheme::current().primary, edge));
     m_markButton->setIconSize({edge, edge});
+    m_markButton->setFixedSize(edge, edge);
+    m_markButton->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0; }"));
     m_markButton->setToolTip(warning ? QStringLiteral("Not Verified. Tap to verify.") : QStringLiteral("Verified"));
     if (warning) {
       m_markButton->setCursor(Qt::PointingHandCursor);

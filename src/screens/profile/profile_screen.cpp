@@ -21,6 +21,7 @@
 #include "platform/preference_keys.h"
 #include "platform/preferences.h"
 #include "profile/profile_field_row.h"
+#include "profile/profile_page_parts.h"
 #include "profile/profile_rules.h"
 #include "profile/update_profile.h"
 #include "records/json_fields.h"
@@ -52,15 +53,8 @@ QToolButton* barAction(const QString& name, const QString& tip) {
 }
 
 QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setObjectName(QStringLiteral("divider"));
-  line->setFixedHeight(1);
-  line->setAutoFillBackground(true);
-  QPalette colour = line->palette();
-  colour.setColor(QPalette::Window,
-                  AppearanceState::isDark() ? QColor::fromRgba(0xFF616161) : QColor::fromRgba(0xFFE0E0E0));
-  line->setPalette(colour);
-  return line;
+  return profileDivider(parent,
+                        AppearanceState::isDark() ? QColor::fromRgba(0xFF616161) : QColor::fromRgba(0xFFE0E0E0));
 }
 
 bool storedFlag(const QString& key) { return preferences && preferences->getBool(key).value_or(false); }
@@ -83,7 +77,7 @@ ProfileScreen::ProfileScreen(QWidget* parent)
       m_copy(barAction(QStringLiteral("copyAll"), QStringLiteral("Copy all details"))),
       m_edit(barAction(QStringLiteral("editProfile"), QStringLiteral("Edit profile"))),
       m_stack(new QStackedLayout),
-      m_scroll(new QScrollArea(this)),
+      m_scroll(nullptr),
       m_picture(new ProfilePictureCircle),
       m_camera(new QToolButton),
       m_pictureDivider(nullptr),
@@ -103,16 +97,10 @@ ProfileScreen::ProfileScreen(QWidget* parent)
   auto* spinnerColumn = new QVBoxLayout(spinnerBox);
   spinnerColumn->addWidget(new ProgressRing(kBlue, 4, spinnerBox), 0, Qt::AlignCenter);
 
-  auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("profileContent"));
-  auto* centring = new QHBoxLayout(content);
-  centring->setContentsMargins(16, 16, 16, 16);
-  auto* column = new QWidget(content);
-  column->setMaximumWidth(kColumnWidth);
-  centring->addWidget(column);
-  auto* columnLayout = new QVBoxLayout(column);
-  columnLayout->setContentsMargins(0, 0, 0, 0);
-  columnLayout->setSpacing(0);
+  const CentredColumn body = centredColumn(this, kColumnWidth);
+  m_scroll = body.scroll;
+  QWidget* column = body.column;
+  QVBoxLayout* columnLayout = body.layout;
 
   auto* pictureHolder = new QWidget(column);
   pictureHolder->setObjectName(QStringLiteral("pictureHolder"));
@@ -132,11 +120,6 @@ ProfileScreen::ProfileScreen(QWidget* parent)
   columnLayout->addStretch();
   m_rowColumn->setSpacing(0);
 
-  m_scroll->setWidget(content);
-  m_scroll->setWidgetResizable(true);
-  m_scroll->setFrameShape(QFrame::NoFrame);
-  m_scroll->viewport()->setAutoFillBackground(false);
-  content->setAutoFillBackground(false);
   m_stack->addWidget(spinnerBox);
   m_stack->addWidget(m_scroll);
 

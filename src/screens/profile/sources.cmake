@@ -9,6 +9,8 @@ list(APPEND profile_sources
   profile/profile_edit_field.h
   profile/profile_field_row.cpp
   profile/profile_field_row.h
+  profile/profile_page_parts.cpp
+  profile/profile_page_parts.h
   profile/profile_rules.cpp
   profile/profile_rules.h
   profile/profile_screen.cpp

@@ -21,6 +21,7 @@
 #include "platform/preference_keys.h"
 #include "platform/preferences.h"
 #include "profile/profile_edit_field.h"
+#include "profile/profile_page_parts.h"
 #include "profile/profile_rules.h"
 #include "profile/update_profile_rules.h"
 #include "support/async.h"
@@ -46,12 +47,7 @@ QLabel* heading(const QString& text, QWidget* parent) {
   return label;
 }
 
-QFrame* rule(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setObjectName(QStringLiteral("divider"));
-  return line;
-}
+QFrame* rule(QWidget* parent) { return profileDivider(parent); }
 
 }  // namespace
 
@@ -78,20 +74,10 @@ UpdateProfile::UpdateProfile(profileModel profile, QWidget* parent)
   });
   connect(m_check, &QToolButton::clicked, this, [this] { startDetached(updateData(), QStringLiteral("_updateData")); });
 
-  auto* scroll = new QScrollArea(m_body);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->viewport()->setAutoFillBackground(false);
-  auto* content = new QWidget;
-  content->setAutoFillBackground(false);
-  auto* centring = new QHBoxLayout(content);
-  centring->setContentsMargins(16, 16, 16, 16);
-  auto* column = new QWidget(content);
-  column->setMaximumWidth(kBodyWidth);
-  centring->addWidget(column);
-  auto* form = new QVBoxLayout(column);
-  form->setContentsMargins(0, 0, 0, 0);
-  form->setSpacing(0);
+  const CentredColumn body = centredColumn(m_body, kBodyWidth);
+  QScrollArea* scroll = body.scroll;
+  QWidget* column = body.column;
+  QVBoxLayout* form = body.layout;
 
   form->addWidget(heading(QStringLiteral("Personal Information"), column));
   m_firstNameCtrl = buildEditField(QStringLiteral("First Name"), m_profile.firstName.value_or(QString()));
@@ -136,7 +122,6 @@ UpdateProfile::UpdateProfile(profileModel profile, QWidget* parent)
   connect(m_save, &QPushButton::clicked, this, [this] { startDetached(updateData(), QStringLiteral("_updateData")); });
   form->addWidget(m_save);
   form->addStretch();
-  scroll->setWidget(content);
 
   auto* bodyLayout = new QVBoxLayout(m_body);
   bodyLayout->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 
 #include "config/app_config.h"
 #include "profile_fixture.h"
+#include "support/test_pictures.h"
 #include "widgets/page_bar.h"
 #include "widgets/picture_zoom_area.h"
 #include "widgets/profile_viewer.h"
@@ -18,21 +19,11 @@ using namespace std::chrono_literals;
 
 namespace {
 
-QByteArray pngOf(QSize size, QColor colour) {
-  QImage image(size, QImage::Format_ARGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
-
 class ViewerTest : public ProfileTest {
  protected:
   void SetUp() override {
     ProfileTest::SetUp();
-    picture = pngOf(QSize(300, 200), Qt::red);
+    picture = pngBytes(QSize(300, 200), Qt::red);
     address = config::backendBaseUrl() + state().files.add(QStringLiteral("profile"), QStringLiteral("p.png"),
                                                            QStringLiteral("image/png"), picture);
   }

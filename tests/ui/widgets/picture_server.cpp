@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QImage>
 
+#include "support/test_pictures.h"
+
 PictureServer::PictureServer() {
   listen(QHostAddress::LocalHost, 0);
   connect(this, &QTcpServer::newConnection, this, [this] {
@@ -46,15 +48,7 @@ QUrl PictureServer::url(const QString& path) const {
   return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path));
 }
 
-QByteArray PictureServer::png(QSize size, QColor colour) {
-  QImage image(size, QImage::Format_ARGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
+QByteArray PictureServer::png(QSize size, QColor colour) { return pngBytes(size, colour); }
 
 QUrl PictureServer::unreachableUrl() {
   QTcpServer probe;
