@@ -5,6 +5,8 @@
 #include "auth/signup_screen.h"
 #include "chat/chat_detail_screen.h"
 #include "chat/conversation_links.h"
+#include "group/group_creation_screen.h"
+#include "group/groupinfo_screen.h"
 #include "home/conversation_factory.h"
 #include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
@@ -32,10 +34,6 @@ struct RouteEntry {
   Transition transition = Transition::SlideFromRight;
 };
 
-// The screens of the later parts of the application come with those parts;
-// until a route's screen exists its name leads to the "Page Not Found" page.
-QWidget* notBuiltYet(const QVariantMap&) { return new UnknownRoutePage; }
-
 const std::vector<RouteEntry>& routeTable() {
   static const std::vector<RouteEntry> table = {
       {"/splash", [](const QVariantMap&) -> QWidget* { return new SplashScreen; }, Transition::Fade},
@@ -62,7 +60,7 @@ const std::vector<RouteEntry>& routeTable() {
       {"/theme_settings", [](const QVariantMap&) -> QWidget* { return new ThemeSettingsScreen; }},
       {"/notification", [](const QVariantMap&) -> QWidget* { return new Notificationscreen; }},
       {"/qr_scan", [](const QVariantMap&) -> QWidget* { return new QrScaneScreen; }},
-      {"/create_group", notBuiltYet},
+      {"/create_group", [](const QVariantMap&) -> QWidget* { return new GroupCreationScreen; }},
       {"/privacy-policy", [](const QVariantMap&) -> QWidget* { return new PrivacyPolicyScreen; }},
       {"/delete_account", [](const QVariantMap&) -> QWidget* { return new DeleteAccountScreen; }},
       {"/verification", [](const QVariantMap&) -> QWidget* { return new VerificationScreen; }},
@@ -80,6 +78,10 @@ const std::vector<RouteEntry>& routeTable() {
 void addRoutes(Navigator& navigator) {
   // The conversation opens these pages by constructor; they live in the areas above it.
   conversationLinks().userProfile = [](const QString& userId) -> QWidget* { return new OtherUserdetailScreen(userId); };
+  // A group chat's page, with the chat's id, title and main picture as it holds them.
+  conversationLinks().groupInfo = [](const chatModel& chat) -> QWidget* {
+    return new GroupinfoScreen(chat.chatId.value_or(QString()), true, chat.title.value_or(QString()), chat.mainImage);
+  };
   for (const RouteEntry& entry : routeTable())
     navigator.addRoute(QString::fromLatin1(entry.name), entry.build, entry.transition);
   navigator.setUnknownRoute([](const QVariantMap&) -> QWidget* { return new UnknownRoutePage; });

@@ -127,7 +127,7 @@ struct UpdateAdminRequest {
   QString groupId{};
   QString userId{};
   bool isAdmin = false;
-  QString senderId{};  // the signed-in user
+  std::optional<QString> senderId{};  // the signed-in user; null when none is stored
   OrderedJson toJson() const;
 };
 
@@ -135,7 +135,7 @@ struct UpdateAdminRequest {
 struct RemoveMemberRequest {
   QString groupId{};
   QString userId{};
-  QString senderId{};  // the signed-in user
+  std::optional<QString> senderId{};  // the signed-in user; null when none is stored
   OrderedJson toJson() const;
 };
 

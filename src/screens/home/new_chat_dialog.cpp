@@ -7,25 +7,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "api/auth_api.h"
-#include "home/home_rules.h"
+#include "home/number_lookup.h"
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
-#include "support/async.h"
 #include "widgets/progress_ring.h"
 
 namespace {
 
-constexpr int kDigits = 10;
 const QColor kAccent = QColor::fromRgba(0xFF34B7F1);
-
-QString digitsOnly(const QString& text) {
-  QString digits;
-  for (const QChar c : text)
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digits.append(c);
-  return digits.left(kDigits);
-}
 
 }  // namespace
 
@@ -34,6 +24,7 @@ NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
       m_title(new QLabel(QStringLiteral("Start New Chat"))),
       m_instruction(new QLabel(QStringLiteral("Enter the phone number of a registered user"))),
       m_number(new QLineEdit),
+      m_lookup(new NumberLookup(m_number)),
       m_ring(new ProgressRing(AppTheme::blue(), 2)),
       m_check(new AppIcon(QStringLiteral("check_circle"), AppTheme::current().primary, 22)),
       m_notice(new QWidget),
@@ -46,8 +37,6 @@ NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
   m_instruction->setWordWrap(true);
   m_number->setPlaceholderText(QStringLiteral("Enter mobile number"));
   m_number->setAccessibleName(QStringLiteral("Phone Number"));
-  m_number->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  m_number->setMaxLength(kDigits);
   m_number->addAction(AppIcon::icon(QStringLiteral("phone"), AppTheme::blue(), 20), QLineEdit::LeadingPosition);
   m_ring->setFixedSize(20, 20);
   m_noticeText->setWordWrap(true);
@@ -89,12 +78,13 @@ NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
   column->addLayout(actions);
   for (QPushButton* button : {m_cancel, m_start}) button->setCursor(Qt::PointingHandCursor);
 
-  connect(m_number, &QLineEdit::textChanged, this, &NewChatDialog::onNumberChanged);
+  connect(m_lookup, &NumberLookup::changed, this, &NewChatDialog::refresh);
   connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith({}); });
   connect(m_start, &QPushButton::clicked, this, [this] {
-    if (!m_foundUserId || m_searching) return;
-    const QString userId = *m_foundUserId;
-    const QString name = m_foundName.value_or(QString());
+    const auto& outcome = m_lookup->outcome();
+    if (!outcome || outcome->unreadable || !outcome->result.userId || m_lookup->isSearching()) return;
+    const QString userId = *outcome->result.userId;
+    const QString name = outcome->result.name;
     closeWith({});
     emit startChat(userId, name);
   });
@@ -107,70 +97,7 @@ void NewChatDialog::showEvent(QShowEvent* event) {
   m_number->setFocus(Qt::OtherFocusReason);
 }
 
-void NewChatDialog::onNumberChanged(const QString& text) {
-  // Only digits, at most ten of them, whether typed or pasted.
-  const QString digits = digitsOnly(text);
-  if (digits != text) {
-    m_number->setText(digits);
-    return;
-  }
-  if (m_notFound) {
-    m_notFound = false;
-    m_message.reset();
-  }
-  if (digits.size() == kDigits && !m_searching) {
-    startDetached(lookUp(digits), QStringLiteral("searchUserByPhone"));
-  } else if (digits.size() < kDigits) {
-    m_foundUserId.reset();
-    m_foundName.reset();
-    m_notFound = false;
-    m_message.reset();
-  }
-  refresh();
-}
-
-QCoro::Task<> NewChatDialog::lookUp(QString number) {
-  m_searching = true;
-  m_foundUserId.reset();
-  m_foundName.reset();
-  m_notFound = false;
-  m_message.reset();
-  refresh();
-  auto self = guarded(this);
-  std::optional<home_rules::LookupResult> found;
-  bool failed = false;
-  try {
-    const QJsonObject answer = co_await AuthApi::searchUserByPhone(number);
-    found = home_rules::lookupFrom(answer);
-  } catch (...) {
-    failed = true;
-  }
-  if (!self) co_return;
-  self->m_searching = false;
-  const QString now = self->m_number->text();
-  if (now != number) {
-    // The number changed while it was looked up: this answer is not about
-    // the number in the field, so it is dropped; a full number there now is
-    // looked up in its turn.
-    if (now.size() == kDigits) {
-      startDetached(self->lookUp(now), QStringLiteral("searchUserByPhone"));
-      co_return;
-    }
-    self->refresh();
-    co_return;
-  }
-  if (failed) {
-    self->m_message = QStringLiteral("Something went wrong. Please try again.");
-    self->m_notFound = true;
-  } else if (found->found) {
-    self->m_foundUserId = found->userId;
-    self->m_foundName = found->name;
-  } else {
-    self->m_notFound = true;
-    self->m_message = QStringLiteral("No user found with this number");
-  }
-  self->refresh();
-}
+bool NewChatDialog::isSearching() const { return m_lookup->isSearching(); }
 
 QString NewChatDialog::foundText() const {
   return m_found->isHidden() ? QString() : m_foundTitle->text() + QLatin1Char('\n') + m_foundNameText->text();
@@ -181,14 +108,22 @@ QString NewChatDialog::noticeText() const { return m_notice->isHidden() ? QStrin
 bool NewChatDialog::showsCheckMark() const { return !m_check->isHidden(); }
 
 void NewChatDialog::refresh() {
-  m_ring->setVisible(m_searching);
-  m_check->setVisible(!m_searching && m_foundUserId.has_value());
-  m_notice->setVisible(m_notFound && m_message);
-  m_noticeText->setText(m_message.value_or(QString()));
-  const bool found = m_foundName && m_foundUserId;
-  m_found->setVisible(found);
-  m_foundNameText->setText(m_foundName.value_or(QString()));
-  m_start->setEnabled(m_foundUserId.has_value() && !m_searching);
+  const auto& outcome = m_lookup->outcome();
+  const bool searching = m_lookup->isSearching();
+  const bool found = outcome && !outcome->unreadable && outcome->result.found;
+  const std::optional<QString> userId = found ? outcome->result.userId : std::nullopt;
+  QString message;
+  if (outcome && outcome->unreadable)
+    message = QStringLiteral("Something went wrong. Please try again.");
+  else if (outcome && !found)
+    message = QStringLiteral("No user found with this number");
+  m_ring->setVisible(searching);
+  m_check->setVisible(!searching && userId.has_value());
+  m_notice->setVisible(!message.isEmpty());
+  m_noticeText->setText(message);
+  m_found->setVisible(userId.has_value());
+  m_foundNameText->setText(found ? outcome->result.name : QString());
+  m_start->setEnabled(userId.has_value() && !searching);
 }
 
 void NewChatDialog::applyLayout(int windowWidth) {

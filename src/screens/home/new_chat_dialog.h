@@ -1,13 +1,11 @@
 #pragma once
 
-#include <optional>
-
-#include <qcoro/qcorotask.h>
 #include <QString>
 
 #include "widgets/rounded_dialog.h"
 
 class AppIcon;
+class NumberLookup;
 class ProgressRing;
 class QLabel;
 class QLineEdit;
@@ -25,7 +23,7 @@ class NewChatDialog : public RoundedDialog {
   QLineEdit* numberField() const { return m_number; }
   QPushButton* startButton() const { return m_start; }
   QPushButton* cancelButton() const { return m_cancel; }
-  bool isSearching() const { return m_searching; }
+  bool isSearching() const;
   // The found user's box ("User Found" and the name), or "" when hidden.
   QString foundText() const;
   // The not-found notice's text, or "" when hidden.
@@ -39,20 +37,13 @@ class NewChatDialog : public RoundedDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void onNumberChanged(const QString& text);
-  QCoro::Task<> lookUp(QString number);
   void refresh();
   void applyLayout(int windowWidth);
-
-  bool m_searching = false;
-  std::optional<QString> m_foundName;
-  std::optional<QString> m_foundUserId;
-  std::optional<QString> m_message;
-  bool m_notFound = false;
 
   QLabel* m_title;
   QLabel* m_instruction;
   QLineEdit* m_number;
+  NumberLookup* m_lookup;
   ProgressRing* m_ring;
   AppIcon* m_check;
   QWidget* m_notice;

@@ -1,5 +1,6 @@
 #include "navigation/dialog_overlay.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,6 +11,7 @@ DialogOverlay::DialogOverlay(QWidget* content, bool barrierDismissible, QWidget*
   setFocusPolicy(Qt::StrongFocus);
   m_content->setParent(this);
   m_content->show();
+  m_content->installEventFilter(this);
 }
 
 void DialogOverlay::paintEvent(QPaintEvent*) {
@@ -33,6 +35,11 @@ void DialogOverlay::keyPressEvent(QKeyEvent* event) {
 }
 
 void DialogOverlay::resizeEvent(QResizeEvent*) { centreContent(); }
+
+bool DialogOverlay::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_content && event->type() == QEvent::LayoutRequest) centreContent();
+  return QWidget::eventFilter(watched, event);
+}
 
 void DialogOverlay::centreContent() {
   QSize size = m_content->sizeHint().expandedTo(m_content->minimumSize());

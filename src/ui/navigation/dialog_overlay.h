@@ -5,7 +5,8 @@
 #include <QWidget>
 
 // A modal layer over the navigator's pages: a dimming barrier that swallows
-// input to what lies beneath, with the dialog's content centred on it.
+// input to what lies beneath, with the dialog's content centred on it, at the
+// size it asks for whenever its layout changes (a part that appears later grows it).
 class DialogOverlay : public QWidget {
   Q_OBJECT
  public:
@@ -20,6 +21,7 @@ class DialogOverlay : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void centreContent();

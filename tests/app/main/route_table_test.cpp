@@ -82,11 +82,11 @@ TEST_F(RouteTable, TheSplashFadesInAndEveryOtherPageSlidesInFromTheRight) {
   clock.advance(1s);  // the splash screen, gone, decides nothing
 }
 
-TEST_F(RouteTable, SplashBuildsTheSplashScreenAndScreensStillToComeShowTheUnknownPage) {
+TEST_F(RouteTable, SplashBuildsTheSplashScreenAndAReplacedSplashDecidesNothing) {
   navigator.pushNamed(QStringLiteral("/splash"));
   EXPECT_NE(qobject_cast<SplashScreen*>(navigator.topPage()), nullptr);
   navigator.replaceAll(QStringLiteral("/create_group"));
-  EXPECT_NE(qobject_cast<UnknownRoutePage*>(navigator.topPage()), nullptr);
+  EXPECT_STREQ(navigator.topPage()->metaObject()->className(), "GroupCreationScreen");
   clock.advance(1s);  // the splash screen, gone, decides nothing
   EXPECT_EQ(navigator.routeNames(), QStringList{QStringLiteral("/create_group")});
 }

@@ -74,6 +74,11 @@ TEST(RequestBodiesTest, EachRequestWritesItsMembersInTheServicesOrder) {
        R"({"GroupId":"g-1","UserId":"u-2","IsAdmin":true,"SenderId":"u-1"})"},
       {"member removed", RemoveMemberRequest{.groupId = "g-1", .userId = "u-2", .senderId = "u-1"}.toJson(),
        R"({"GroupId":"g-1","UserId":"u-2","SenderId":"u-1"})"},
+      {"administrator with no stored user",
+       UpdateAdminRequest{.groupId = "g-1", .userId = "u-2", .isAdmin = false}.toJson(),
+       R"({"GroupId":"g-1","UserId":"u-2","IsAdmin":false,"SenderId":null})"},
+      {"member removed with no stored user", RemoveMemberRequest{.groupId = "g-1", .userId = "u-2"}.toJson(),
+       R"({"GroupId":"g-1","UserId":"u-2","SenderId":null})"},
       {"member added", AddMemberRequest{.groupId = "g-1", .userId = "u-2"}.toJson(),
        R"({"GroupId":"g-1","UserId":"u-2"})"},
   };

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "navigation/navigator.h"
 #include "support/await.h"
@@ -119,6 +121,25 @@ TEST_F(NavigatorTest, ADismissibleDialogClosesOnTheBarrierButNotOnItsCard) {
   QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(2, 2));
   EXPECT_FALSE(navigator.isDialogOnTop());
   EXPECT_FALSE(awaitTask(std::move(closed)).isValid());
+}
+
+TEST_F(NavigatorTest, ADialogGrowsCentredWhenAPartOfItAppearsLater) {
+  navigator.pushNamed(QStringLiteral("/home"));
+  auto* card = new QWidget;
+  auto* column = new QVBoxLayout(card);
+  column->addWidget(new QLabel(QStringLiteral("always")));
+  auto* later = new QLabel(QStringLiteral("shown later"));
+  later->setMinimumHeight(80);
+  later->hide();
+  column->addWidget(later);
+  navigator.openDialog(card, {});
+  QCoreApplication::processEvents();
+  const int before = card->height();
+  later->show();
+  QCoreApplication::processEvents();
+  EXPECT_GE(card->height(), before + 80);
+  EXPECT_EQ(card->geometry().center().y(), card->parentWidget()->rect().center().y());
+  navigator.remove(card);
 }
 
 TEST_F(NavigatorTest, TheWindowsOwnDialogOutlivesEveryChangeOfPagesBeneathIt) {

@@ -1,0 +1,176 @@
+// Group creation: the users offered, search, choosing, the name, the
+// request the service gets and the way the screen ends.
+#include "group/chip_flow.h"
+#include "group/group_created_dialog.h"
+#include "group/group_creation_screen.h"
+#include "group_fixture.h"
+#include "lists/contact_list_model.h"
+#include "lists/contact_list_view.h"
+
+namespace {
+
+using fake::Fault;
+
+class GroupCreationTest : public GroupTest {
+ protected:
+  GroupCreationScreen* openCreation() {
+    auto* screen = new GroupCreationScreen;
+    QSignalSpy loaded(screen, &GroupCreationScreen::loadFinished);
+    navigator->push(screen, QStringLiteral("/create_group"));
+    EXPECT_TRUE(waitUntil([&] { return loaded.count() > 0; }));
+    return screen;
+  }
+  static QStringList rowTitles(GroupCreationScreen* screen) {
+    QStringList titles;
+    for (const Contact& contact : screen->filteredContacts()) titles.append(contact.title);
+    return titles;
+  }
+  static void tapRow(GroupCreationScreen* screen, const QString& title) {
+    ContactListView* view = screen->contactList();
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+      const QModelIndex index = view->model()->index(row, 0);
+      if (index.data(ContactListModel::TitleRole).toString() != title) continue;
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+      return;
+    }
+    ADD_FAILURE() << "no row " << title.toStdString();
+  }
+  static QStringList chipTexts(GroupCreationScreen* screen) {
+    QStringList texts;
+    for (QWidget* chip : screen->chips()->findChildren<QWidget*>(QStringLiteral("selectionChip")))
+      texts.append(chip->findChild<QLabel*>()->text());
+    return texts;
+  }
+};
+
+}  // namespace
+
+TEST_F(GroupCreationTest, ThreeChosenUsersBecomeAGroupAndOkReturnsToHome) {
+  const QString meera = addUser(QStringLiteral("Meera"), QStringLiteral("9000000001"), true);
+  const QString omar = addUser(QStringLiteral("Omar"), QStringLiteral("9000000002"), true);
+  const QString tara = addUser(QStringLiteral("Tara"), QStringLiteral("9000000003"), true);
+  addUser(QStringLiteral("Stranger"), QStringLiteral("9000000004"));  // no chat: not offered
+  const QString existing = addGroup(QStringLiteral("Old group"), {meera});
+  GroupCreationScreen* screen = openCreation();
+  ASSERT_FALSE(screen->isLoading());
+  EXPECT_EQ(rowTitles(screen).size(), 3);
+  EXPECT_FALSE(rowTitles(screen).contains(QStringLiteral("Old group")));
+  EXPECT_EQ(screen->availableHeading()->text(), QStringLiteral("Select Members (3 available)"));
+  EXPECT_FALSE(screen->showsGroupNameSection());
+  EXPECT_TRUE(screen->createButton()->isHidden());
+
+  // A search in capitals finds the title anywhere in it.
+  QTest::keyClicks(screen->searchField(), QStringLiteral("OMA"));
+  EXPECT_EQ(rowTitles(screen), QStringList{QStringLiteral("Omar Test")});
+  tapRow(screen, QStringLiteral("Omar Test"));
+  screen->searchField()->clear();
+  tapRow(screen, QStringLiteral("Tara Test"));
+  tapRow(screen, QStringLiteral("Meera Test"));
+  EXPECT_EQ(chipTexts(screen), (QStringList{"Omar Test", "Tara Test", "Meera Test"}));
+  EXPECT_EQ(screen->membersHeading()->text(), QStringLiteral("Members: 3"));
+  EXPECT_TRUE(screen->showsGroupNameSection());
+  EXPECT_FALSE(screen->createButton()->isHidden());
+
+  QTest::keyClicks(screen->groupNameField(), QStringLiteral("  Trek crew "));  // 12 characters
+  EXPECT_EQ(screen->nameCounter()->text(), QStringLiteral("38 "));
+  tap(screen->createButton());
+  auto* dialog = awaitDialog<GroupCreatedDialog>();
+  ASSERT_NE(dialog, nullptr);
+  const auto sent = sentTo(QStringLiteral("/api/group/create"));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body,
+            (QStringLiteral(R"({"groupName":"Trek crew","memberIds":[")") + omar + QStringLiteral(R"(",")") + tara +
+             QStringLiteral(R"(",")") + meera + QStringLiteral(R"("]})"))
+                .toUtf8());
+  EXPECT_TRUE(dialog->shownText().contains(QStringLiteral("Group Name:   Trek crew ")));
+  EXPECT_TRUE(dialog->shownText().contains(QStringLiteral("You can now start chatting in this group.")));
+  EXPECT_TRUE(dialog->shownText().contains(QStringLiteral("...")));
+  // A click beside the dialog leaves it open.
+  QTest::keyClick(dialog, Qt::Key_Escape);
+  EXPECT_EQ(shownDialog<GroupCreatedDialog>(), dialog);
+
+  tap(dialog->okButton());
+  ASSERT_TRUE(waitUntil([this] { return navigator->routeNames() == QStringList{QStringLiteral("/home")}; }));
+  bool found = false;
+  for (const fake::Group* made : state().groups.groupsOf(userId))
+    if (made->id != existing && made->name == QStringLiteral("Trek crew")) found = made->members.size() == 4;
+  EXPECT_TRUE(found);
+}
+
+TEST_F(GroupCreationTest, TheNameAndMembersAreRequiredAndAFailedCreationKeepsEverything) {
+  addUser(QStringLiteral("Meera"), QStringLiteral("9000000001"), true);
+  GroupCreationScreen* screen = openCreation();
+  tapRow(screen, QStringLiteral("Meera Test"));
+  QTest::keyClicks(screen->groupNameField(), QStringLiteral("   "));
+  tap(screen->createButton());
+  EXPECT_EQ(noticeOn(screen), QStringLiteral("Group name & members required"));
+  EXPECT_TRUE(sentTo(QStringLiteral("/api/group/create")).empty());
+
+  clearNotices(screen);
+  screen->groupNameField()->setText(QStringLiteral("Trip"));
+  const Fault faults[] = {Fault::answer(500, R"({"message":"down"})"),
+                          Fault::answer(200, R"({"success":false,"message":"no"})"),
+                          Fault::answer(200, R"({"success":true,"data":""})")};
+  for (const Fault& fault : faults) {
+    backend().injectFault(QStringLiteral("/api/group/create"), fault);
+    tap(screen->createButton());
+    ASSERT_TRUE(waitUntil([&] { return !screen->isCreating(); }));
+    EXPECT_EQ(noticeOn(screen), QStringLiteral("Failed to create group"));
+    EXPECT_TRUE(log.anyContains(QStringLiteral("Create group error: ")));
+    clearNotices(screen);
+    EXPECT_EQ(screen->selectedContacts().size(), 1);
+    EXPECT_EQ(screen->groupNameField()->text(), QStringLiteral("Trip"));
+    EXPECT_FALSE(screen->createButton()->isHidden());
+    EXPECT_EQ(shownDialog<GroupCreatedDialog>(), nullptr);
+  }
+  EXPECT_TRUE(state().groups.groupsOf(userId).empty());
+
+  // Removing the last chosen user hides the name and the button; choosing again brings the typed name back.
+  QTest::mouseClick(screen->chips()->findChild<QToolButton*>(QStringLiteral("chipClose")), Qt::LeftButton);
+  EXPECT_FALSE(screen->showsGroupNameSection());
+  EXPECT_TRUE(screen->createButton()->isHidden());
+  tapRow(screen, QStringLiteral("Meera Test"));
+  EXPECT_EQ(screen->groupNameField()->text(), QStringLiteral("Trip"));
+  // A 51st character is refused.
+  screen->groupNameField()->setText(QString(50, QLatin1Char('x')));
+  QTest::keyClicks(screen->groupNameField(), QStringLiteral("y"));
+  EXPECT_EQ(screen->groupNameField()->text().size(), 50);
+  EXPECT_EQ(screen->nameCounter()->text(), QStringLiteral("0 "));
+}
+
+TEST_F(GroupCreationTest, EmptyAndFailedLoadsShowTheErrorViewAndAReloadKeepsTheSelection) {
+  GroupCreationScreen* screen = openCreation();
+  EXPECT_EQ(screen->errorMessage(), QStringLiteral("No users found"));
+  EXPECT_TRUE(screen->retryButton()->isVisible());
+
+  backend().injectFault(QStringLiteral("/api/home/user-chats"), Fault::answer(500, R"({"message":"busy"})"));
+  QSignalSpy loads(screen, &GroupCreationScreen::loadFinished);
+  tap(screen->retryButton());
+  ASSERT_TRUE(waitUntil([&] { return loads.count() == 1; }));
+  EXPECT_EQ(screen->errorMessage(), QStringLiteral("Error loading users"));
+  EXPECT_TRUE(noticeOn(screen).startsWith(QStringLiteral("Error loading users: ")));
+  clearNotices(screen);
+
+  // An item of the wrong kind fails the whole load, cleanly.
+  const QString meera = addUser(QStringLiteral("Meera"), QStringLiteral("9000000001"), true);
+  backend().injectFault(QStringLiteral("/api/home/user-chats"), Fault::wrongKinds({QStringLiteral("chatId")}));
+  tap(screen->retryButton());
+  ASSERT_TRUE(waitUntil([&] { return loads.count() == 2; }));
+  EXPECT_EQ(screen->errorMessage(), QStringLiteral("Error loading users"));
+  clearNotices(screen);
+
+  tap(screen->retryButton());
+  ASSERT_TRUE(waitUntil([&] { return loads.count() == 3; }));
+  ASSERT_FALSE(screen->errorMessage());
+  tapRow(screen, QStringLiteral("Meera Test"));
+  QTest::keyClicks(screen->searchField(), QStringLiteral("zz"));
+  EXPECT_TRUE(screen->refreshButton()->isVisible());
+  EXPECT_TRUE(screen->filteredContacts().isEmpty());
+  // The reload shows every user although the search still holds text, and the chosen user stays chosen.
+  tap(screen->refreshButton());
+  ASSERT_TRUE(waitUntil([&] { return loads.count() == 4; }));
+  EXPECT_EQ(rowTitles(screen), QStringList{QStringLiteral("Meera Test")});
+  EXPECT_EQ(screen->selectedContacts().size(), 1);
+  EXPECT_TRUE(screen->contactList()->model()->index(0, 0).data(ContactListModel::SelectedRole).toBool());
+  EXPECT_EQ(screen->selectedContacts().first().chatId, meera);
+}

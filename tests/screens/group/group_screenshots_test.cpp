@@ -1,0 +1,94 @@
+// Pictures of the group screens at the widths they lay out for, light and
+// dark, for a person to look at (build/.../screenshots/group_*.png).
+#include "group/add_member_dialog.h"
+#include "group/group_creation_screen.h"
+#include "group/group_name_dialog.h"
+#include "groupinfo_fixture.h"
+#include "lists/contact_list_model.h"
+#include "lists/contact_list_view.h"
+#include "support/screenshot.h"
+#include "widgets/profile_sliver_scroll_view.h"
+
+namespace {
+
+class GroupScreenshotsTest : public GroupInfoTest {
+ protected:
+  void SetUp() override {
+    GroupInfoTest::SetUp();
+    const QString priya = addUser(QStringLiteral("Priya"), QStringLiteral("9876543211"), true);
+    const QString omar = addUser(QStringLiteral("Omar Siddiqui with a long name"), QStringLiteral("9123456789"), true);
+    const QString tara = addUser(QStringLiteral("Tara"), QStringLiteral("9000000003"), true);
+    members = {priya, omar, tara};
+    groupId = addGroup(QStringLiteral("Weekend Trek"), members);
+    group(groupId)->member(priya)->admin = true;
+  }
+  QStringList members;
+  QString groupId;
+};
+
+}  // namespace
+
+TEST_F(GroupScreenshotsTest, TheCreationAndInformationPagesAtEveryWidthLightAndDark) {
+  const int widths[] = {375, 600, 1024, 1600};
+  for (const bool dark : {false, true}) {
+    useTheme(dark);
+    for (const int width : widths) {
+      SCOPED_TRACE(width);
+      navigator->resize(width, width < 600 ? 812 : 900);
+      auto* creation = new GroupCreationScreen;
+      QSignalSpy loaded(creation, &GroupCreationScreen::loadFinished);
+      navigator->push(creation);
+      ASSERT_TRUE(waitUntil([&] { return loaded.count() > 0; }));
+      ContactListView* view = creation->contactList();
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+      QTest::keyClicks(creation->groupNameField(), QStringLiteral("Trek crew"));
+      QCoreApplication::processEvents();
+      const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
+      EXPECT_TRUE(isAPicture(saveScreenshot(navigator, QStringLiteral("group_creation_%1_%2").arg(width).arg(look))));
+      navigator->pop();
+
+      GroupinfoScreen* info = openInfo(groupId, QStringLiteral("Weekend Trek"));
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(isAPicture(saveScreenshot(navigator, QStringLiteral("group_info_%1_%2").arg(width).arg(look))));
+      if (width == 375) {
+        // Scrolled, the header shrinks to its bar.
+        info->scrollView()->scrollTo(400);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(
+            isAPicture(saveScreenshot(navigator, QStringLiteral("group_info_%1_%2_scrolled").arg(width).arg(look))));
+      }
+      navigator->pop();
+    }
+  }
+}
+
+TEST_F(GroupScreenshotsTest, TheAddAndRenameDialogs) {
+  addUser(QStringLiteral("Karan"), QStringLiteral("9812345604"));
+  for (const bool dark : {false, true}) {
+    useTheme(dark);
+    const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    navigator->resize(375, 812);
+    GroupinfoScreen* info = openInfo(groupId, QStringLiteral("Weekend Trek"));
+    tap(info->addButton());
+    auto* adding = awaitDialog<AddMemberDialog>();
+    ASSERT_NE(adding, nullptr);
+    QTest::keyClicks(adding->numberField(), QStringLiteral("9812345604"));
+    ASSERT_TRUE(waitUntil([&] { return adding->addButton()->isEnabled(); }));
+    EXPECT_TRUE(isAPicture(saveScreenshot(navigator, QStringLiteral("group_add_member_found_%1").arg(look))));
+    adding->numberField()->setText(QStringLiteral("9000099999"));
+    ASSERT_TRUE(waitUntil([&] { return !adding->isSearching() && !adding->errorText().isEmpty(); }));
+    EXPECT_TRUE(isAPicture(saveScreenshot(navigator, QStringLiteral("group_add_member_unknown_%1").arg(look))));
+    tap(adding->cancelButton());
+    ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+
+    tap(info->editButton());
+    auto* naming = awaitDialog<GroupNameDialog>();
+    ASSERT_NE(naming, nullptr);
+    naming->nameField()->setText(QStringLiteral("  "));
+    tap(naming->saveButton());
+    EXPECT_TRUE(isAPicture(saveScreenshot(navigator, QStringLiteral("group_rename_%1").arg(look))));
+    tap(naming->cancelButton());
+    ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+    navigator->pop();
+  }
+}

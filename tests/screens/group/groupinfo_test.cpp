@@ -1,0 +1,373 @@
+// The group information page: loading, the header, the member list and menu,
+// administrator changes, removal, adding by number, search and copying.
+#include "config/app_config.h"
+#include "group/add_member_dialog.h"
+#include "group/member_search_delegate.h"
+#include "groupinfo_fixture.h"
+#include "profile/other_userdetail_screen.h"
+#include "widgets/profile_viewer.h"
+
+namespace {
+
+using fake::Fault;
+
+class MembersTest : public GroupInfoTest {
+ protected:
+  void SetUp() override {
+    GroupInfoTest::SetUp();
+    priya = addUser(QStringLiteral("Priya"), QStringLiteral("9876543211"), true, QStringLiteral("/files/p.png"));
+    omar = addUser(QStringLiteral("Omar"), QStringLiteral("9123456789"), true);
+    tara = addUser(QStringLiteral("Tara"), QStringLiteral("9000000003"), true);
+  }
+  QString priya, omar, tara;
+};
+
+}  // namespace
+
+TEST_F(MembersTest, TheHeaderRowsAndActionsFollowTheLoadedGroup) {
+  const QString id = addGroup(QStringLiteral("Trek"), {priya, omar});
+  auto* screen = new GroupinfoScreen(id, true, QStringLiteral("Trek"), QStringLiteral("null"));
+  QSignalSpy loaded(screen, &GroupinfoScreen::membersLoaded);
+  navigator->push(screen);
+  // Until the first load ends: 0 members, the loading indicator, no administrator action.
+  EXPECT_EQ(screen->header()->subtitle(), QStringLiteral("0 members"));
+  EXPECT_EQ(screen->listState(), QStringLiteral("loading"));
+  EXPECT_TRUE(screen->editButton()->isHidden());
+  ASSERT_TRUE(waitUntil([&] { return loaded.count() == 1; }));
+  EXPECT_EQ(screen->header()->title(), QStringLiteral("Trek"));
+  EXPECT_EQ(screen->header()->subtitle(), QStringLiteral("3 members"));
+  EXPECT_EQ(screen->header()->picture()->pictureUrl(), QString()) << "the text \"null\" is no picture";
+  EXPECT_EQ(screen->listState(), QStringLiteral("members"));
+  EXPECT_FALSE(screen->editButton()->isHidden());
+  EXPECT_FALSE(screen->deleteButton()->isHidden());
+  const GroupMemberListModel* rows = screen->memberView()->memberModel();
+  ASSERT_EQ(rows->rowCount(), 3);
+  const QModelIndex first = rows->index(rowOf(screen, priya));
+  EXPECT_EQ(first.data(GroupMemberListModel::PictureRole).toString(), config::backendBaseUrl() + "/files/p.png");
+  EXPECT_TRUE(first.data(GroupMemberListModel::JoinedRole).toString().startsWith(QStringLiteral("Joined ")));
+  EXPECT_TRUE(rows->index(rowOf(screen, userId)).data(GroupMemberListModel::IsAdminRole).toBool());
+
+  QMenu* menu = openMenu(screen, omar);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(entries(menu), (QStringList{"View Profile", "Message", "Make Group Admin", "Remove Member"}));
+  menu->close();
+
+  // "Message" opens the one-to-one conversation above the page.
+  menu = openMenu(screen, omar);
+  choose(menu, QStringLiteral("Message"));
+  ASSERT_TRUE(waitUntil([this, screen] { return navigator->topPage() != screen; }));
+  EXPECT_EQ(navigator->topPage()->objectName(), QStringLiteral("chatDetailScreen"));
+  navigator->pop();
+}
+
+TEST_F(MembersTest, AMemberWhoIsNoAdministratorSeesNoAdministratorActions) {
+  const QString id = addGroup(QStringLiteral("Book Club"), {priya, omar}, false);
+  GroupinfoScreen* screen = openInfo(id, QStringLiteral("Book Club"));
+  EXPECT_TRUE(screen->editButton()->isHidden());
+  EXPECT_TRUE(screen->deleteButton()->isHidden());
+  EXPECT_FALSE(screen->addButton()->isHidden());
+  QMenu* menu = openMenu(screen, omar);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(entries(menu), (QStringList{"View Profile", "Message"}));
+  menu->close();
+}
+
+TEST_F(MembersTest, MakingDismissingAndRemovingConfirmSendTheBodiesAndReload) {
+  const QString id = addGroup(QStringLiteral("Trek"), {priya, omar, tara});
+  GroupinfoScreen* screen = openInfo(id);
+
+  choose(openMenu(screen, omar), QStringLiteral("Make Group Admin"));
+  reloadAfter(screen, [&] {
+    EXPECT_EQ(confirmAction(), QStringLiteral("Make Admin Member\nAre you sure you want to Make Admin Omar Test?"));
+  });
+  auto bodies = sentTo(QStringLiteral("/api/group/groupadmin-member"));
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_EQ(bodies[0].body, QStringLiteral(R"({"GroupId":"%1","UserId":"%2","IsAdmin":true,"SenderId":"%3"})")
+                                .arg(id, omar, userId)
+                                .toUtf8());
+  EXPECT_EQ(noticeOn(screen), QStringLiteral("Member is now a group admin"));
+  EXPECT_EQ(noticeColourOn(screen), noticeColour(NoticeKind::Success));
+  EXPECT_TRUE(group(id)->isAdmin(omar));
+  clearNotices(screen);
+
+  QMenu* menu = openMenu(screen, omar);
+  EXPECT_TRUE(entries(menu).contains(QStringLiteral("Dismiss as Admin")));
+  choose(menu, QStringLiteral("Dismiss as Admin"));
+  reloadAfter(screen, [&] { EXPECT_TRUE(confirmAction().startsWith(QStringLiteral("Remove Admin Member\n"))); });
+  EXPECT_FALSE(group(id)->isAdmin(omar));
+  EXPECT_TRUE(log.contains(QStringLiteral("DEBUG SenderId: ") + userId));
+  clearNotices(screen);
+
+  choose(openMenu(screen, tara), QStringLiteral("Remove Member"));
+  reloadAfter(screen, [&] { EXPECT_TRUE(confirmAction().startsWith(QStringLiteral("Remove Member\n"))); });
+  EXPECT_EQ(noticeOn(screen), QStringLiteral("Member removed successfully"));
+  EXPECT_EQ(group(id)->member(tara), nullptr);
+  EXPECT_EQ(screen->header()->subtitle(), QStringLiteral("3 members"));
+  EXPECT_EQ(rowOf(screen, tara), -1);
+}
+
+TEST_F(MembersTest, RefusedAndFailedChangesShowTheServiceTextAndChangeNothing) {
+  const QString id = addGroup(QStringLiteral("Trek"), {priya, omar});
+  GroupinfoScreen* screen = openInfo(id);
+  const struct {
+    const char* name;
+    const char* path;
+    const char* entry;
+    Fault fault;
+    const char* notice;
+  } cases[] = {
+      {"removal refused", "/api/group/remove-member", "Remove Member",
+       Fault::answer(200, R"({"success":false,"message":"Not allowed now"})"), "Not allowed now"},
+      {"removal failed", "/api/group/remove-member", "Remove Member",
+       Fault::answer(403, R"({"success":false,"errors":["Only a group admin can do this"]})"),
+       "Only a group admin can do this"},
+      {"removal with an HTML page", "/api/group/remove-member", "Remove Member",
+       Fault::answer(502, "<!DOCTYPE html><html>bad gateway</html>"), "Failed to remove member"},
+      {"admin refused", "/api/group/groupadmin-member", "Make Group Admin", Fault::answer(200, R"({"success":false})"),
+       "Failed to add admin"},
+      {"admin failed", "/api/group/groupadmin-member", "Make Group Admin", Fault::answer(500, ""),
+       "Error adding admin"},
+      {"admin message of the wrong kind", "/api/group/groupadmin-member", "Make Group Admin",
+       Fault::answer(200, R"({"status":true,"message":7})"), "type error: \"message\" must be a text"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    backend().injectFault(QString::fromLatin1(row.path), row.fault);
+    const int loadsBefore = int(sentTo(QStringLiteral("/api/group/members/") + id).size());
+    choose(openMenu(screen, omar), QString::fromLatin1(row.entry));
+    confirmAction();
+    ASSERT_TRUE(waitUntil([&] { return !noticeOn(screen).isEmpty() && !navigator->isDialogOnTop(); }));
+    EXPECT_EQ(noticeOn(screen), QString::fromUtf8(row.notice));
+    EXPECT_EQ(noticeColourOn(screen), noticeColour(NoticeKind::Failure));
+    clearNotices(screen);
+    EXPECT_EQ(int(sentTo(QStringLiteral("/api/group/members/") + id).size()), loadsBefore) << "no reload";
+    EXPECT_NE(group(id)->member(omar), nullptr);
+    EXPECT_FALSE(group(id)->isAdmin(omar));
+  }
+}
+
+TEST_F(MembersTest, WithoutAStoredUserAdministratorChangesSendNullOrNothing) {
+  const QString id = addGroup(QStringLiteral("Trek"), {priya, omar});
+  GroupinfoScreen* screen = openInfo(id);
+  store->remove(QStringLiteral("userId"));
+  awaitTask(screen->removeMemberAdmin(omar));
+  EXPECT_EQ(noticeOn(screen), QStringLiteral("Session expired. Please login again."));
+  EXPECT_TRUE(sentTo(QStringLiteral("/api/group/groupadmin-member")).empty());
+  EXPECT_FALSE(navigator->isDialogOnTop());
+  clearNotices(screen);
+  // A stored "UserId" stands in for "userId" when dismissing.
+  store->setString(QStringLiteral("UserId"), userId);
+  awaitTask(screen->removeMemberAdmin(omar));
+  const auto sent = sentTo(QStringLiteral("/api/group/groupadmin-member"));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].jsonBody().value("SenderId").toString(), userId);
+  awaitTask(screen->makeMemberAdmin(omar));
+  EXPECT_TRUE(sentTo(QStringLiteral("/api/group/groupadmin-member")).back().jsonBody().value("SenderId").isNull());
+}
+
+TEST_F(MembersTest, AddingByNumberLooksUpTenDigitsAndAddsTheUserFound) {
+  const QString karan = addUser(QStringLiteral("Karan"), QStringLiteral("9812345604"));
+  const QString id = addGroup(QStringLiteral("Trek"), {priya});
+  GroupinfoScreen* screen = openInfo(id);
+  tap(screen->addButton());
+  auto* dialog = awaitDialog<AddMemberDialog>();
+  ASSERT_NE(dialog, nullptr);
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("98a12-34560"));
+  EXPECT_EQ(dialog->numberField()->text(), QStringLiteral("981234560"));
+  EXPECT_TRUE(sentTo(QStringLiteral("/api/user/search-advanced")).empty()) << "nine digits look nothing up";
+  EXPECT_FALSE(dialog->addButton()->isEnabled());
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("41"));
+  EXPECT_EQ(dialog->numberField()->text(), QStringLiteral("9812345604")) << "no eleventh digit";
+  ASSERT_TRUE(waitUntil([&] { return dialog->addButton()->isEnabled(); }));
+  EXPECT_EQ(dialog->foundText(), QStringLiteral("User Found\nKaran Test"));
+  QTest::keyClick(dialog->numberField(), Qt::Key_Backspace);
+  EXPECT_FALSE(dialog->addButton()->isEnabled());
+  EXPECT_EQ(dialog->foundText(), QString());
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("4"));
+  ASSERT_TRUE(waitUntil([&] { return dialog->addButton()->isEnabled(); }));
+
+  reloadAfter(screen, [&] { tap(dialog->addButton()); });
+  const auto sent = sentTo(QStringLiteral("/api/group/add-member"));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body, QStringLiteral(R"({"GroupId":"%1","UserId":"%2"})").arg(id, karan).toUtf8());
+  EXPECT_EQ(noticeOn(screen), QStringLiteral("Member added successfully"));
+  EXPECT_NE(group(id)->member(karan), nullptr);
+  EXPECT_GE(rowOf(screen, karan), 0);
+  clearNotices(screen);
+
+  // The same user again: the service refuses and says why.
+  tap(screen->addButton());
+  dialog = awaitDialog<AddMemberDialog>();
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("9812345604"));
+  ASSERT_TRUE(waitUntil([&] { return dialog->addButton()->isEnabled(); }));
+  tap(dialog->addButton());
+  ASSERT_TRUE(waitUntil([&] { return !noticeOn(screen).isEmpty(); }));
+  EXPECT_EQ(noticeOn(screen), QStringLiteral("The user is already a member of this group"));
+  EXPECT_EQ(noticeColourOn(screen), noticeColour(NoticeKind::Failure));
+}
+
+TEST_F(MembersTest, UnknownNumbersAndUnreadableAnswersShowTheErrorBox) {
+  const QString id = addGroup(QStringLiteral("Trek"), {priya});
+  GroupinfoScreen* screen = openInfo(id);
+  tap(screen->addButton());
+  auto* dialog = awaitDialog<AddMemberDialog>();
+  ASSERT_NE(dialog, nullptr);
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("9000099999"));
+  ASSERT_TRUE(waitUntil([&] { return !dialog->isSearching() && !dialog->errorText().isEmpty(); }));
+  EXPECT_TRUE(dialog->errorText().startsWith(QStringLiteral("Error\n")));
+  EXPECT_FALSE(dialog->addButton()->isEnabled());
+  // The next edit clears the box.
+  QTest::keyClick(dialog->numberField(), Qt::Key_Backspace);
+  EXPECT_EQ(dialog->errorText(), QString());
+
+  backend().injectFault(QStringLiteral("/api/user/search-advanced"),
+                        Fault::answer(200, R"({"success":true,"data":[{"userId":5,"firstName":"X"}]})"));
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("9"));
+  ASSERT_TRUE(waitUntil([&] { return !dialog->isSearching() && !dialog->errorText().isEmpty(); }));
+  EXPECT_EQ(dialog->errorText(), QStringLiteral("Error\nSomething went wrong. Please try again."));
+  EXPECT_FALSE(dialog->addButton()->isEnabled());
+  tap(dialog->cancelButton());
+  ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+  EXPECT_TRUE(sentTo(QStringLiteral("/api/group/add-member")).empty());
+}
+
+TEST_F(MembersTest, ALookupAnswerForANumberNoLongerInTheFieldIsNotApplied) {
+  const QString first = addUser(QStringLiteral("First"), QStringLiteral("9111111111"));
+  const QString second = addUser(QStringLiteral("Second"), QStringLiteral("9222222222"));
+  const QString id = addGroup(QStringLiteral("Trek"), {priya});
+  GroupinfoScreen* screen = openInfo(id);
+  tap(screen->addButton());
+  auto* dialog = awaitDialog<AddMemberDialog>();
+  ASSERT_NE(dialog, nullptr);
+  backend().injectFault(QStringLiteral("/api/user/search-advanced"), Fault::delayed(300ms));
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("9111111111"));
+  ASSERT_TRUE(dialog->isSearching());
+  dialog->numberField()->setText(QStringLiteral("9222222222"));
+  // The first answer arrives about a number no longer there; the field's number is looked up in its turn.
+  ASSERT_TRUE(waitUntil([&] { return sentTo(QStringLiteral("/api/user/search-advanced")).size() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return !dialog->isSearching() && dialog->addButton()->isEnabled(); }));
+  EXPECT_EQ(dialog->foundUserId(), second);
+  EXPECT_EQ(dialog->foundText(), QStringLiteral("User Found\nSecond Test"));
+  reloadAfter(screen, [&] { tap(dialog->addButton()); });
+  EXPECT_NE(group(id)->member(second), nullptr);
+  EXPECT_EQ(group(id)->member(first), nullptr);
+}
+
+TEST_F(MembersTest, BadMemberAnswersFailTheLoadCleanly) {
+  const QString id = addGroup(QStringLiteral("Trek"), {priya, omar});
+  const QString path = QStringLiteral("/api/group/members/") + id;
+  const struct {
+    const char* name;
+    Fault fault;
+  } cases[] = {
+      {"an empty list", Fault::answer(200, "[]")},
+      {"a text", Fault::answer(200, R"("members")")},
+      {"not JSON", Fault::malformedJson()},
+      {"members of the wrong kinds", Fault::wrongKinds({QStringLiteral("userId"), QStringLiteral("isAdmin")})},
+      {"members that are not objects", Fault::answer(200, R"({"data":{"groupMembersList":[1,2]}})")},
+      {"refused", Fault::answer(404, R"({"success":false,"message":"Group not found"})")},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    backend().injectFault(path, row.fault);
+    GroupinfoScreen* screen = openInfo(id);
+    EXPECT_EQ(screen->listState(), QStringLiteral("empty"));
+    EXPECT_EQ(noticeOn(screen), QStringLiteral("Failed to load members"));
+    EXPECT_TRUE(screen->editButton()->isHidden());
+    EXPECT_EQ(screen->header()->subtitle(), QStringLiteral("0 members"));
+    navigator->pop();
+  }
+  // A group with a null member list and a huge name loads as a group without members.
+  backend().injectFault(path, Fault::answer(200, QByteArray(R"({"success":false,"data":{"groupName":")") +
+                                                     QByteArray(200000, 'x') + R"(","groupMembersList":null}})"));
+  GroupinfoScreen* screen = openInfo(id);
+  EXPECT_EQ(screen->listState(), QStringLiteral("members"));
+  EXPECT_EQ(screen->header()->subtitle(), QStringLiteral("0 members"));
+}
+
+TEST_F(MembersTest, TheSearchPageFindsByNameOrNumberAndCopyingTellsTheUser) {
+  const QString id = addGroup(QStringLiteral("Trek"), {priya, omar, tara});
+  GroupinfoScreen* screen = openInfo(id);
+  tap(screen->searchButton());
+  auto* search = qobject_cast<MemberSearchDelegate*>(navigator->topPage());
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(search->results()->rowCount(), 4);
+  QTest::keyClicks(search->queryField(), QStringLiteral("98"));
+  EXPECT_EQ(search->results()->rowCount(), 2) << "Priya's number and the signed-in user's";
+  search->queryField()->setText(QStringLiteral("9123"));
+  ASSERT_EQ(search->results()->rowCount(), 1);
+  EXPECT_EQ(search->results()->memberAt(0).userId, omar);
+  search->queryField()->setText(QStringLiteral("OMAR"));
+  EXPECT_EQ(search->results()->rowCount(), 1);
+  search->queryField()->setText(QStringLiteral("nobody"));
+  EXPECT_TRUE(search->showsNoMatches());
+  tap(search->clearButton());
+  EXPECT_EQ(search->results()->rowCount(), 4);
+  // A tap on a member only returns to the group page.
+  GroupMemberListView* view = search->resultList();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                    view->visualRect(view->model()->index(0, 0)).center() + QPoint(60, 0));
+  ASSERT_TRUE(waitUntil([&] { return navigator->topPage() == screen; }));
+
+  tap(screen->copyButton());
+  EXPECT_EQ(fakes.clipboard->text(), QStringLiteral("Group Name: Trek\nGroup ID: ") + id);
+  EXPECT_EQ(noticeOn(screen), QStringLiteral("Group Details Copied"));
+  clearNotices(screen);
+  tap(screen->groupIdBox());
+  EXPECT_EQ(fakes.clipboard->text(), id);
+  EXPECT_EQ(noticeOn(screen), QStringLiteral("Group ID copied"));
+}
+
+TEST_F(MembersTest, ARowOpensTheProfileAndAPictureOpensTheViewerOnlyWhenThereIsOne) {
+  const QString id = addGroup(QStringLiteral("Trek"), {priya, omar});
+  GroupinfoScreen* screen = openInfo(id, QStringLiteral("Trek"), QStringLiteral("https://pictures.test/trek.png"));
+  GroupMemberListView* view = screen->memberView();
+
+  // A member without a picture: the avatar tap does nothing, not even open the profile.
+  const int omarRow = rowOf(screen, omar);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->avatarRect(omarRow).center());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(navigator->topPage(), screen);
+
+  const int priyaRow = rowOf(screen, priya);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->avatarRect(priyaRow).center());
+  auto* viewer = qobject_cast<ProfileViewer*>(navigator->topPage());
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->imageUrl(), config::backendBaseUrl() + QStringLiteral("/files/p.png"));
+  EXPECT_EQ(viewer->title(), QStringLiteral("Priya Test"));
+  navigator->pop();
+
+  const QRect row = view->visualRect(view->model()->index(priyaRow, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(row.center().x(), row.center().y()));
+  auto* profile = qobject_cast<OtherUserdetailScreen*>(navigator->topPage());
+  ASSERT_NE(profile, nullptr);
+  navigator->pop();
+
+  // The header picture opens the viewer with the group's picture and title.
+  QTest::mouseClick(screen->header()->picture(), Qt::LeftButton);
+  viewer = qobject_cast<ProfileViewer*>(navigator->topPage());
+  ASSERT_TRUE(waitUntil([&] { return (viewer = qobject_cast<ProfileViewer*>(navigator->topPage())) != nullptr; }));
+  EXPECT_EQ(viewer->imageUrl(), QStringLiteral("https://pictures.test/trek.png"));
+  EXPECT_EQ(viewer->title(), QStringLiteral("Trek"));
+  navigator->pop();
+}
+
+TEST_F(MembersTest, AThousandMembersArePaintedRowsAndSearchedInPlace) {
+  QStringList many;
+  for (int i = 0; i < 1000; ++i)
+    many.append(addUser(QStringLiteral("Member%1").arg(i), QStringLiteral("7%1").arg(100000000 + i)));
+  const QString id = addGroup(QStringLiteral("Everyone"), many);
+  const int widgetsBefore = int(navigator->findChildren<QWidget*>().size());
+  GroupinfoScreen* screen = openInfo(id, QStringLiteral("Everyone"));
+  EXPECT_EQ(screen->header()->subtitle(), QStringLiteral("1001 members"));
+  EXPECT_EQ(screen->memberView()->memberModel()->rowCount(), 1001);
+  // The page adds a few dozen widgets of its own, none per member.
+  EXPECT_LT(int(navigator->findChildren<QWidget*>().size()) - widgetsBefore, 200);
+
+  tap(screen->searchButton());
+  auto* search = qobject_cast<MemberSearchDelegate*>(navigator->topPage());
+  ASSERT_NE(search, nullptr);
+  QTest::keyClicks(search->queryField(), QStringLiteral("member99"));
+  EXPECT_EQ(search->results()->rowCount(), 11);  // Member99 and Member990 to Member999
+  EXPECT_LT(int(search->findChildren<QWidget*>().size()), 60);
+}
