@@ -21,19 +21,27 @@ if(TAVELO_LLD)
 endif()
 
 # Batches (CMake's unity build): each library and test program compiles its
-# files in batches of TAVELO_UNITY_BATCH, so the Qt, QCoro, gtest and standard
-# headers are read, and their inline code compiled and instrumented, once per
-# batch instead of once per file. A batch is one translation unit: file-local
-# names (an anonymous namespace, `static`) must differ between the files of one
-# library or test program.
+# files in batches, so the Qt, QCoro, gtest and standard headers are read, and
+# their inline code compiled and instrumented, once per batch instead of once
+# per file. A batch is one translation unit: file-local names (an anonymous
+# namespace, `static`) must differ between the files of one library or test
+# program. Batches of 16 took the libraries' sanitizer build about 15 % less
+# processor time than batches of 8; most test programs fit in one batch of 8.
 option(TAVELO_UNITY "Compile each library's and test program's files in batches" ON)
-set(TAVELO_UNITY_BATCH 8 CACHE STRING "Files per batch")
+set(TAVELO_UNITY_LIBRARY_BATCH 16 CACHE STRING "Files per batch of a library")
+set(TAVELO_UNITY_BATCH 8 CACHE STRING "Files per batch of a test program")
 
+# tavelo_batched(<target> [<files per batch>]): the target compiles in batches,
+# of TAVELO_UNITY_LIBRARY_BATCH files unless given.
 function(tavelo_batched target)
   if(NOT TAVELO_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TAVELO_UNITY_BATCH})
+  set(size ${TAVELO_UNITY_LIBRARY_BATCH})
+  if(ARGC GREATER 1)
+    set(size ${ARGV1})
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${size})
   # In a batch, a type in a file's anonymous namespace counts as one from a
   # header to GCC, which then warns about every coroutine frame and member
   # that uses it; each file on its own has none.
