@@ -11,9 +11,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-httpserver-dev qt6-websockets-dev
   libgl-dev libglx-dev libopengl-dev libvulkan-dev
   qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev openssl
+  qt6-multimedia-dev libzxing-dev  # the QR scanner's camera and decoder
   libsecret-1-0  # QtKeychain loads it at run time to reach the Secret Service
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev valgrind
+  libqrencode-dev  # QR codes for the scanner's test frames
   xvfb xauth x11-utils dbus dbus-bin gnome-keyring libsecret-tools
   desktop-file-utils  # checks the installed desktop entry
   # fonts the themes and the emoji picker use

@@ -31,6 +31,7 @@ bash scripts/deps.sh || exit 1
 jobs=$(nproc)
 test_jobs="${TEST_JOBS:-$jobs}"
 failed=0
+failed_logs=()
 passed_total=0
 failed_total=0
 
@@ -62,7 +63,18 @@ run_ctest() {  # build-dir label
   echo "test: $2: $((cases - case_failures)) of ${cases} test cases passed"
   passed_total=$((passed_total + cases - case_failures))
   failed_total=$((failed_total + case_failures))
-  [ "$status" -eq 0 ] || { echo "test: $2 tests failed"; failed=1; }
+  [ "$status" -eq 0 ] || { echo "test: $2 tests failed"; failed=1; failed_logs+=("$log"); }
+}
+
+# A crashed test's sanitizer report sits in the middle of a long log; the
+# failure's first lines are repeated at the very end, where a reader of a
+# shortened log still sees them.
+print_failure_summaries() {
+  local log
+  for log in "${failed_logs[@]}"; do
+    grep -nE '^==[0-9]+==(ERROR|WARNING)|runtime error:|^SUMMARY: |^\[  FAILED  \]|Subprocess aborted|QFATAL|ASSERT: ' "$log" | head -40
+    grep -A30 -m1 -E '^==[0-9]+==ERROR' "$log"
+  done
 }
 
 build() {  # build-dir cmake-args...
@@ -114,5 +126,6 @@ else
   fi
 fi
 
+[ ${#failed_logs[@]} -eq 0 ] || { echo "test: what the failing tests reported"; print_failure_summaries; }
 echo "all suites: ${passed_total} passed, ${failed_total} failed"
 exit "$failed"

@@ -8,6 +8,13 @@
 #include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
 #include "navigation/navigator.h"
+#include "settings/delete_account_screen.h"
+#include "settings/device_list_screen.h"
+#include "settings/privacy_policy_screen.h"
+#include "settings/qr/qr_scane_screen.h"
+#include "settings/settings_screen.h"
+#include "settings/theme_settings_screen.h"
+#include "settings/verification_screen.h"
 #include "shell/unknown_route_page.h"
 #include "splash/splash_screen.h"
 
@@ -41,18 +48,18 @@ const std::vector<RouteEntry>& routeTable() {
        [](const QVariantMap& arguments) -> QWidget* {
          return new ResponsiveChatLayout(conversationScreens(), arguments);
        }},
-      {"/setting", notBuiltYet},
+      {"/setting", [](const QVariantMap&) -> QWidget* { return new SettingsScreen; }},
       {"/deviceinfo", notBuiltYet},
       {"/profile", notBuiltYet},
-      {"/device_list", notBuiltYet},
+      {"/device_list", [](const QVariantMap&) -> QWidget* { return new DeviceListScreen; }},
       {"/manage_credentials", notBuiltYet},
-      {"/theme_settings", notBuiltYet},
+      {"/theme_settings", [](const QVariantMap&) -> QWidget* { return new ThemeSettingsScreen; }},
       {"/notification", notBuiltYet},
-      {"/qr_scan", notBuiltYet},
+      {"/qr_scan", [](const QVariantMap&) -> QWidget* { return new QrScaneScreen; }},
       {"/create_group", notBuiltYet},
-      {"/privacy-policy", notBuiltYet},
-      {"/delete_account", notBuiltYet},
-      {"/verification", notBuiltYet},
+      {"/privacy-policy", [](const QVariantMap&) -> QWidget* { return new PrivacyPolicyScreen; }},
+      {"/delete_account", [](const QVariantMap&) -> QWidget* { return new DeleteAccountScreen; }},
+      {"/verification", [](const QVariantMap&) -> QWidget* { return new VerificationScreen; }},
       {"/user_chat",
        [](const QVariantMap& arguments) -> QWidget* {
          UserChatRouteArguments read = UserChatRouteArguments::read(arguments);

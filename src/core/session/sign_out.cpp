@@ -32,12 +32,20 @@ SignOut::Device SignOut::Device::stored(QSizeF windowSize) {
   return {storedOrUnknown(preference_keys::deviceId), storedOrUnknown(preference_keys::deviceType), windowSize};
 }
 
-QCoro::Task<> SignOut::run(Device device, ServiceCall serviceCall) {
+QCoro::Task<> SignOut::run(std::optional<Device> device, ServiceCall serviceCall) {
   if (serviceCall) co_await guarded(QStringLiteral("service call"), std::move(serviceCall));
-  co_await guarded(QStringLiteral("device logout record"), [device] {
-    return AuthApi::deviceLoginLogout(device.deviceId, device_record::typeWithClientId(device.deviceType),
-                                      kLogoutRequest, device.windowSize.height(), device.windowSize.width());
-  });
+  if (device) {
+    // Named copies: the record's arguments must not share a frame with the caller's device.
+    const QString clientId = device->deviceId;
+    const QString deviceType = device_record::typeWithClientId(device->deviceType);
+    const double height = device->windowSize.height();
+    const double width = device->windowSize.width();
+    try {
+      co_await AuthApi::deviceLoginLogout(clientId, deviceType, kLogoutRequest, height, width);
+    } catch (...) {
+      logLine(QStringLiteral("❌ Sign-out step failed (device logout record): ") + currentFailureText());
+    }
+  }
   co_await guarded(QStringLiteral("push token"), [] { return PushTokenBookkeeping::removeStoredToken(); });
   co_await guarded(QStringLiteral("session"), [] { return TokenManager::instance().endSession(); });
 }

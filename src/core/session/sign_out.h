@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include <qcoro/qcorotask.h>
 #include <QSizeF>
@@ -29,6 +30,7 @@ class SignOut {
 
   using ServiceCall = std::function<QCoro::Task<>()>;
 
-  // Runs every step in order; never raises.
-  static QCoro::Task<> run(Device device, ServiceCall serviceCall = {});
+  // Runs every step in order; never raises. Without a device (no session of
+  // the list is this computer's) no logout record is sent.
+  static QCoro::Task<> run(std::optional<Device> device, ServiceCall serviceCall = {});
 };

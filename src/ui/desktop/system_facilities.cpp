@@ -4,6 +4,7 @@
 #include "desktop/desktop_url_opener.h"
 #include "desktop/dialog_file_picker.h"
 #include "desktop/emoji_picker_panel.h"
+#include "desktop/module_scanner_cameras.h"
 #include "desktop/share_dialog.h"
 #include "platform/keychain_key_store.h"
 #include "platform/local_push_messaging_core.h"
@@ -40,6 +41,7 @@ void registerSystemFacilities() {
   registerOnce<StandardFolders, SystemStandardFolders>();
   registerOnce<ProcessRunner, QProcessRunner>();
   registerOnce<ProtectedKeyStore, KeychainKeyStore>();
+  registerOnce<ScannerCameras, ModuleScannerCameras>();
 }
 
 void completeSystemFacilities() {

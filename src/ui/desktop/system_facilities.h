@@ -6,7 +6,7 @@
 //
 // The interfaces: Connectivity, EmojiPanelProvider, FilePicker,
 // PushMessagingCore, Permissions, ShareSheet, DeviceInformation, UrlOpener,
-// Clipboard, StandardFolders, ProcessRunner, ProtectedKeyStore.
+// Clipboard, StandardFolders, ProcessRunner, ProtectedKeyStore, ScannerCameras.
 namespace platform {
 void registerSystemFacilities();
 

@@ -2,6 +2,7 @@
 
 #include "navigation/page.h"
 
+class PageBar;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -15,7 +16,7 @@ class UnknownRoutePage : public Page {
   explicit UnknownRoutePage(QWidget* parent = nullptr);
 
   QPushButton* goHomeButton() const { return m_goHome; }
-  QToolButton* backButton() const { return m_back; }
+  QToolButton* backButton() const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -23,9 +24,7 @@ class UnknownRoutePage : public Page {
  private:
   void refresh();
 
-  QWidget* m_appBar;
-  QToolButton* m_back;
-  QLabel* m_appBarTitle;
+  PageBar* m_bar;
   QLabel* m_icon;
   QPushButton* m_goHome;
 };

@@ -4,6 +4,7 @@
 
 #include "support/qt_printers.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -83,10 +84,29 @@ TEST_F(RouteTable, TheSplashFadesInAndEveryOtherPageSlidesInFromTheRight) {
 TEST_F(RouteTable, SplashBuildsTheSplashScreenAndScreensStillToComeShowTheUnknownPage) {
   navigator.pushNamed(QStringLiteral("/splash"));
   EXPECT_NE(qobject_cast<SplashScreen*>(navigator.topPage()), nullptr);
-  navigator.replaceAll(QStringLiteral("/setting"));
+  navigator.replaceAll(QStringLiteral("/notification"));
   EXPECT_NE(qobject_cast<UnknownRoutePage*>(navigator.topPage()), nullptr);
   clock.advance(1s);  // the splash screen, gone, decides nothing
-  EXPECT_EQ(navigator.routeNames(), QStringList{QStringLiteral("/setting")});
+  EXPECT_EQ(navigator.routeNames(), QStringList{QStringLiteral("/notification")});
+}
+
+TEST_F(RouteTable, TheSettingsRoutesBuildTheirScreens) {
+  const struct {
+    const char* route;
+    const char* screen;
+  } routes[] = {{"/setting", "SettingsScreen"},
+                {"/theme_settings", "ThemeSettingsScreen"},
+                {"/privacy-policy", "PrivacyPolicyScreen"},
+                {"/device_list", "DeviceListScreen"},
+                {"/verification", "VerificationScreen"},
+                {"/delete_account", "DeleteAccountScreen"},
+                {"/qr_scan", "QrScaneScreen"}};
+  for (const auto& entry : routes) {
+    navigator.replaceAll(QString::fromLatin1(entry.route));
+    EXPECT_STREQ(navigator.topPage()->metaObject()->className(), entry.screen) << entry.route;
+  }
+  navigator.replaceAll(QStringLiteral("/notification"));
+  QCoreApplication::processEvents();
 }
 
 TEST(OtpRouteArgumentsRead, TakesWhatIsThereAndDefaultsTheRest) {

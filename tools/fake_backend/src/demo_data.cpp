@@ -88,6 +88,18 @@ static_assert(std::size(kPeople) == PeopleCount);
 
 QString initialsOf(const QString& first, const QString& last) { return (first.left(1) + last.left(1)).toUpper(); }
 
+// A drawn picture with its letters, stored in `folder` as `fileName` and as its thumbnail.
+struct StoredAvatar {
+  QString image;
+  QString thumbnail;
+};
+StoredAvatar storeAvatar(BackendState& state, const QString& folder, const QString& fileName, const QString& letters,
+                         QRgb colour) {
+  return {state.files.add(folder, fileName, QStringLiteral("image/png"), cachedAvatarPng(letters, QColor(colour), 256)),
+          state.files.add(folder, QStringLiteral("thumb-") + fileName, QStringLiteral("image/png"),
+                          cachedAvatarPng(letters, QColor(colour), 96))};
+}
+
 User& addPerson(BackendState& state, const Person& person) {
   User user;
   user.firstName = QString::fromUtf8(person.firstName);
@@ -106,11 +118,9 @@ User& addPerson(BackendState& state, const Person& person) {
   const QString initials = initialsOf(user.firstName, user.lastName);
   const QString fileName = QString::fromUtf8(person.mobile) + QStringLiteral(".png");
   if (person.picture == Picture::Drawn) {
-    user.profileImage = state.files.add(QStringLiteral("profile"), fileName, QStringLiteral("image/png"),
-                                        cachedAvatarPng(initials, QColor(person.colour), 256));
-    user.profileThumbnail =
-        state.files.add(QStringLiteral("profile"), QStringLiteral("thumb-") + fileName, QStringLiteral("image/png"),
-                        cachedAvatarPng(initials, QColor(person.colour), 96));
+    const StoredAvatar avatar = storeAvatar(state, QStringLiteral("profile"), fileName, initials, person.colour);
+    user.profileImage = avatar.image;
+    user.profileThumbnail = avatar.thumbnail;
   } else if (person.picture == Picture::Broken) {
     // A picture the service lists but no longer serves (404).
     user.profileImage = QStringLiteral("/files/profile/missing-") + fileName;
@@ -150,12 +160,19 @@ void addOtherDevices(BackendState& state, const QString& owner) {
       {QStringLiteral("pixel-8-a91f"), QStringLiteral("Pixel 8"), QStringLiteral("Mobile"),
        QStringLiteral("Google Pixel 8"), QStringLiteral("10.0.0.23"), QStringLiteral("fcm-demo-phone")},
       {QStringLiteral("web-chrome-77c2"), QStringLiteral("Chrome on Windows"), QStringLiteral("Web"),
-       QStringLiteral("Chrome 126"), QStringLiteral("10.0.0.42"), QString()}};
+       QStringLiteral("Chrome 126"), QStringLiteral("10.0.0.42"), QString()},
+      // A second, older session of the phone (one card), and devices idle for weeks (inactive).
+      {QStringLiteral("pixel-8-a91f"), QStringLiteral("Pixel 8"), QStringLiteral("Mobile"),
+       QStringLiteral("Google Pixel 8"), QStringLiteral("10.0.0.23"), QStringLiteral("fcm-demo-phone")},
+      {QStringLiteral("iphone-15-03be"), QStringLiteral("iPhone 15"), QStringLiteral("iOS"),
+       QStringLiteral("Apple iPhone 15"), QStringLiteral("10.0.0.57"), QString()},
+      {QStringLiteral("macbook-air-5d10"), QStringLiteral("MacBook Air"), QStringLiteral("Desktop"),
+       QStringLiteral("MacBook Air M2"), QStringLiteral("10.0.0.61"), QString()}};
   qint64 daysAgo = 3;
   for (const DeviceInfo& device : devices) {
     Session* session = state.sessions.find(state.signIn(owner, device).sessionId);
     session->loginMs = state.nowMs() - daysAgo * kDayMs;
-    session->lastActivityMs = state.nowMs() - daysAgo * kHourMs;
+    session->lastActivityMs = state.nowMs() - daysAgo * (daysAgo > 12 ? kDayMs : kHourMs);
     daysAgo += 4;
   }
 }
@@ -282,11 +299,10 @@ Group& addGroup(BackendState& state, const QString& name, const QString& creator
                 qint64 daysAgo, QRgb colour, bool picture) {
   Group& group = state.groups.create(name, creator, members, state.nowMs() - daysAgo * kDayMs);
   if (picture) {
-    const QString letters = name.left(2).toUpper();
-    group.image = state.files.add(QStringLiteral("group"), QStringLiteral("group-%1.png").arg(group.id),
-                                  QStringLiteral("image/png"), cachedAvatarPng(letters, QColor(colour), 256));
-    group.thumbnail = state.files.add(QStringLiteral("group"), QStringLiteral("thumb-group-%1.png").arg(group.id),
-                                      QStringLiteral("image/png"), cachedAvatarPng(letters, QColor(colour), 96));
+    const StoredAvatar avatar = storeAvatar(
+        state, QStringLiteral("group"), QStringLiteral("group-%1.png").arg(group.id), name.left(2).toUpper(), colour);
+    group.image = avatar.image;
+    group.thumbnail = avatar.thumbnail;
   }
   return group;
 }
@@ -393,6 +409,7 @@ QString loadDemoData(BackendState& state) {
 
   addApplications(state, me);
   addOtherDevices(state, me);
+  state.files.put(QString::fromLatin1(kWallpaperPath), QStringLiteral("image/png"), wallpaperPng());
   return me;
 }
 

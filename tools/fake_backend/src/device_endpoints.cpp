@@ -11,9 +11,14 @@ constexpr int kLoginRecord = 0;
 constexpr int kLogoutRecord = 2;
 
 Reply deviceList(Call& call) {
+  // A session unused for a week or more is listed as inactive.
+  constexpr qint64 kIdleAfterMs = 7LL * 24 * 60 * 60 * 1000;
   QJsonArray devices;
-  for (const Session* session : call.state.sessions.activeSessionsOf(call.caller->id))
-    devices.append(deviceJson(*session));
+  for (const Session* session : call.state.sessions.activeSessionsOf(call.caller->id)) {
+    QJsonObject device = deviceJson(*session);
+    device.insert(QStringLiteral("isActive"), call.state.nowMs() - session->lastActivityMs < kIdleAfterMs);
+    devices.append(device);
+  }
   return Reply::json(succeeded(QStringLiteral("Devices fetched successfully"), devices));
 }
 

@@ -14,10 +14,10 @@
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
+#include "widgets/page_bar.h"
 
 namespace {
 
-constexpr int kAppBarHeight = 56;
 constexpr int kSectionGap = 20;
 
 QColor appBarColour(bool dark) { return dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white); }
@@ -27,30 +27,13 @@ QColor appBarColour(bool dark) { return dark ? QColor::fromRgba(0xFF1F1F1F) : QC
 MessageInfoScreen::MessageInfoScreen(messageModel message, QWidget* parent)
     : Page(parent),
       m_message(std::move(message)),
-      m_appBar(new QWidget),
-      m_back(new QToolButton),
-      m_title(new QLabel(QStringLiteral("Message info"))),
+      m_bar(new PageBar(QStringLiteral("Message info"))),
       m_scroll(new QScrollArea),
       m_textCard(new QWidget),
       m_text(new QLabel) {
   setObjectName(QStringLiteral("messageInfoScreen"));
   setAutoFillBackground(true);
-  m_appBar->setAutoFillBackground(true);
-  m_appBar->setFixedHeight(kAppBarHeight);
-  auto* bar = new QHBoxLayout(m_appBar);
-  bar->setContentsMargins(4, 0, 16, 0);
-  bar->setSpacing(8);
-  m_back->setObjectName(QStringLiteral("messageInfoBack"));
-  m_back->setAutoRaise(true);
-  m_back->setIconSize(QSize(24, 24));
-  m_back->setFixedSize(48, 48);
-  bar->addWidget(m_back);
-  bar->addSpacing(12);
-  bar->addWidget(m_title, 1);
-  AppTextStyles::follow(m_title, [](const QWidget*) {
-    const bool dark = AppTheme::current().dark;
-    return AppTextStyles::text(20, QFont::Medium, dark ? QColor(Qt::white) : QColor(Qt::black));
-  });
+  m_bar->backButton()->setObjectName(QStringLiteral("messageInfoBack"));
 
   auto* body = new QWidget;
   body->setObjectName(QStringLiteral("messageInfoBody"));
@@ -105,10 +88,10 @@ MessageInfoScreen::MessageInfoScreen(messageModel message, QWidget* parent)
   auto* page = new QVBoxLayout(this);
   page->setContentsMargins(0, 0, 0, 0);
   page->setSpacing(0);
-  page->addWidget(m_appBar);
+  page->addWidget(m_bar);
   page->addWidget(m_scroll, 1);
 
-  connect(m_back, &QToolButton::clicked, this, [this] {
+  connect(m_bar, &PageBar::backClicked, this, [this] {
     if (Navigator* shownBy = navigator()) shownBy->remove(this);
   });
   AppearanceWatch::attach(this, [this] { refresh(); });
@@ -137,6 +120,8 @@ QString MessageInfoScreen::formatDate(const std::optional<QString>& time) {
   return QLocale(QLocale::English, QLocale::UnitedStates)
       .toString(parsed, QStringLiteral("dd MMM yyyy \u2022 hh:mm AP"));
 }
+
+QToolButton* MessageInfoScreen::backButton() const { return m_bar->backButton(); }
 
 void MessageInfoScreen::sectionTitle(QVBoxLayout* column, const QString& title) {
   auto* label = new QLabel(title);
@@ -178,10 +163,7 @@ void MessageInfoScreen::refresh() {
   QPalette page = palette();
   page.setColor(QPalette::Window, theme.background);
   setPalette(page);
-  QPalette bar = m_appBar->palette();
-  bar.setColor(QPalette::Window, appBarColour(theme.dark));
-  m_appBar->setPalette(bar);
-  m_back->setIcon(AppIcon::icon(QStringLiteral("arrow_back"), theme.dark ? QColor(Qt::white) : QColor(Qt::black), 24));
+  m_bar->setColours(appBarColour(theme.dark), theme.dark ? QColor(Qt::white) : QColor(Qt::black));
   QPalette card = m_textCard->palette();
   card.setColor(QPalette::Window, theme.dark ? theme.surface : AppTheme::imageIconColor());
   m_textCard->setPalette(card);

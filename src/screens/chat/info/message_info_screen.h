@@ -9,6 +9,7 @@
 
 class AppIcon;
 class Navigator;
+class PageBar;
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -23,7 +24,7 @@ class MessageInfoScreen : public Page {
   explicit MessageInfoScreen(messageModel message, QWidget* parent = nullptr);
 
   const messageModel& message() const { return m_message; }
-  QToolButton* backButton() const { return m_back; }
+  QToolButton* backButton() const;
 
   // "Not available" for an absent or empty text; a readable ISO-8601 time as
   // "05 Mar 2024 • 02:07 PM" with its clock as written (a text ending in "Z"
@@ -36,9 +37,7 @@ class MessageInfoScreen : public Page {
   void infoTile(QVBoxLayout* column, const QString& icon, const QString& title, const QString& value);
 
   messageModel m_message;
-  QWidget* m_appBar;
-  QToolButton* m_back;
-  QLabel* m_title;
+  PageBar* m_bar;
   QScrollArea* m_scroll;
   QWidget* m_textCard;
   QLabel* m_text;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QObject>
+
+#include "desktop/scanner_camera.h"
+
+// The camera module's entry: the application loads it when the QR scanner
+// first asks for a camera.
+class CameraPlugin : public QObject, public platform::ScannerCameraPlugin {
+  Q_OBJECT
+  Q_PLUGIN_METADATA(IID TaveloScannerCameraPluginIid)
+  Q_INTERFACES(platform::ScannerCameraPlugin)
+ public:
+  platform::ScannerCamera* open(QObject* parent) override;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include <QDateTime>
+#include <QStyledItemDelegate>
+
+class DeviceListModel;
+
+// Paints one session as a card: the device's icon on a round avatar (blue
+// when active), its name, type and id, "Current login" or the last activity,
+// the "Active"/"Inactive" chip of this computer's session, and a red "Logout"
+// button, whose clicks it reports.
+class DeviceCardDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  DeviceCardDelegate(const DeviceListModel* model, std::function<QDateTime()> now, QObject* parent);
+
+  static constexpr int kCardHeight = 112;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The "Logout" button of the card drawn in `cardRect`.
+  static QRect logoutRect(const QRect& cardRect);
+
+ signals:
+  void logoutClicked(int row);
+
+ protected:
+  bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+ private:
+  const DeviceListModel* m_model;
+  std::function<QDateTime()> m_now;
+};

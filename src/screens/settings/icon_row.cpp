@@ -1,0 +1,45 @@
+#include "settings/icon_row.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "look/app_icon.h"
+#include "look/app_theme.h"
+
+IconRow::IconRow(AppIcon* icon, const QString& title, const QString& subtitle, QWidget* trailing, QWidget* parent)
+    : QAbstractButton(parent),
+      m_icon(icon),
+      m_title(new QLabel(title)),
+      m_subtitle(new QLabel(subtitle)),
+      m_row(new QHBoxLayout(this)) {
+  setCursor(Qt::PointingHandCursor);
+  setText(title);
+  m_title->setWordWrap(true);
+  m_subtitle->setWordWrap(true);
+  for (QWidget* part : std::initializer_list<QWidget*>{m_icon, m_title, m_subtitle})
+    part->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(m_title);
+  texts->addWidget(m_subtitle);
+  m_row->setContentsMargins(16, 8, 16, 8);
+  m_row->setSpacing(24);
+  m_row->addWidget(m_icon, 0, Qt::AlignVCenter);
+  m_row->addLayout(texts, 1);
+  if (trailing) m_row->addWidget(trailing, 0, Qt::AlignVCenter);
+}
+
+void IconRow::setTitle(const QString& title) {
+  m_title->setText(title);
+  setText(title);
+}
+
+void IconRow::setSubtitle(const QString& subtitle) { m_subtitle->setText(subtitle); }
+
+void IconRow::paintEvent(QPaintEvent*) {
+  if (!underMouse()) return;
+  QPainter painter(this);
+  painter.fillRect(rect(), AppTheme::current().hover);
+}

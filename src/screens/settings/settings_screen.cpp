@@ -1,0 +1,169 @@
+#include "settings/settings_screen.h"
+
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "api/answer_reading.h"
+#include "api/auth_api.h"
+#include "look/app_icon.h"
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
+#include "look/appearance_watch.h"
+#include "look/theme_manager.h"
+#include "navigation/navigator.h"
+#include "settings/icon_row.h"
+#include "settings/profile_avatar.h"
+#include "settings/settings_look.h"
+#include "settings/settings_rules.h"
+#include "support/async.h"
+#include "support/failure.h"
+#include "support/log.h"
+#include "widgets/page_bar.h"
+#include "widgets/progress_ring.h"
+
+namespace {
+
+const QColor kAboutGrey = QColor::fromRgba(0xFF757575);
+const QColor kArrowGrey = QColor::fromRgba(0xFFBDBDBD);
+
+struct MenuEntry {
+  const char* icon;
+  const char* title;
+  const char* subtitle;
+  const char* route;
+};
+
+constexpr MenuEntry kMenu[] = {
+    {"key", "Account", "Security notifications, change number", "/device_list"},
+    {"devices", "Manage Credentials", "Manage your connected accounts", "/manage_credentials"},
+    {"chat_bubble", "Chats", "Theme, wallpapers, chat history", "/theme_settings"},
+    {"notifications", "Notifications", "Message, group & call tones", "/notification"},
+    {"device_unknown", "Device", "Device name, Android version", "/deviceinfo"},
+    {"privacy_tip", "Privacy Policy", "Terms, privacy and data protection", "/privacy-policy"},
+    {"verified_user", "Verification", "Verify phone number, email and check status", "/verification"},
+    {"delete_forever", "Delete Request", "Request deletion of your account and data", "/delete_account"},
+};
+
+// The whole header is one button: a click on its icons is a click on it.
+class HeaderButton : public QAbstractButton {
+ public:
+  using QAbstractButton::QAbstractButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {}
+};
+
+}  // namespace
+
+SettingsScreen::SettingsScreen(QWidget* parent)
+    : Page(parent),
+      m_bar(new PageBar(QStringLiteral("Settings"))),
+      m_body(new QStackedWidget),
+      m_list(new QScrollArea) {
+  auto* content = new QWidget;
+  auto* column = new QVBoxLayout(content);
+  column->setContentsMargins(0, 8, 0, 8);
+  column->setSpacing(0);
+  column->addWidget(buildHeader());
+  column->addSpacing(8);
+  for (const MenuEntry& entry : kMenu) {
+    IconRow* item = buildSettingsItem(QString::fromLatin1(entry.icon), QString::fromUtf8(entry.title),
+                                      QString::fromUtf8(entry.subtitle), QString::fromLatin1(entry.route));
+    m_items.append(item);
+    column->addWidget(item);
+  }
+  column->addStretch(1);
+  settings_look::scrolling(content, m_list);
+
+  m_body->addWidget(settings_look::loadingView(3));
+  m_body->addWidget(m_list);
+  settings_look::stackUnderBar(this, m_bar, m_body);
+
+  connect(m_bar, &PageBar::backClicked, this, [this] { navigator()->remove(this); });
+  connect(m_header, &QAbstractButton::clicked, this, [this] { navigator()->pushNamed(QStringLiteral("/profile")); });
+  connect(&ThemeManager::instance(), &ThemeManager::changed, this, [this] { refresh(); });
+  AppearanceWatch::attach(this, [this] { refresh(); });
+  startDetached(fetchProfile(), QStringLiteral("fetchProfile"));
+}
+
+QWidget* SettingsScreen::buildHeader() {
+  m_header = new HeaderButton;
+  m_header->setCursor(Qt::PointingHandCursor);
+  m_avatar = new ProfileAvatar;
+  m_name = new QLabel;
+  m_about = new QLabel;
+  m_about->setWordWrap(true);
+  m_qrIcon = new AppIcon(QStringLiteral("qr_code"), AppTheme::blue(), 22);
+  m_addIcon = new AppIcon(QStringLiteral("person_add"), AppTheme::blue(), 22);
+  for (QWidget* part : std::initializer_list<QWidget*>{m_avatar, m_name, m_about, m_qrIcon, m_addIcon})
+    part->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(4);
+  texts->addWidget(m_name);
+  texts->addWidget(m_about);
+  auto* row = new QHBoxLayout(m_header);
+  row->setContentsMargins(16, 12, 16, 12);
+  row->setSpacing(16);
+  row->addWidget(m_avatar, 0, Qt::AlignVCenter);
+  row->addLayout(texts, 1);
+  row->addWidget(m_qrIcon, 0, Qt::AlignVCenter);
+  row->addWidget(m_addIcon, 0, Qt::AlignVCenter);
+  return m_header;
+}
+
+IconRow* SettingsScreen::buildSettingsItem(const QString& icon, const QString& title, const QString& subtitle,
+                                           const QString& route) {
+  auto* item = new IconRow(new AppIcon(icon, AppTheme::blue(), 30), title, subtitle,
+                           new AppIcon(QStringLiteral("arrow_forward_ios"), kArrowGrey, 14));
+  connect(item, &QAbstractButton::clicked, this, [this, route] { navigator()->pushNamed(route); });
+  return item;
+}
+
+QCoro::Task<> SettingsScreen::fetchProfile() {
+  auto self = guarded(this);
+  m_isLoading = true;
+  refresh();
+  const QJsonValue answer = co_await AuthApi::getProfile();
+  logLine(QStringLiteral("Raw profile response: ") + settings_look::answerText(answer));
+  if (!self.shown()) co_return;
+  if (answer_reading::succeeded(answer)) {
+    // A "data" that is not an object of texts raises here, before anything changes.
+    const QJsonValue data = answer.toObject().value(QLatin1String("data"));
+    if (!data.isObject()) throw JsonTypeError(QStringLiteral("\"data\" is not an object"));
+    self->m_profile = profileModel::fromJson(data.toObject());
+    self->m_isLoading = false;
+    self->refresh();
+    co_return;
+  }
+  self->m_isLoading = false;
+  self->refresh();
+  if (!answer.isObject()) throw JsonTypeError(QStringLiteral("the answer has no \"message\" to read"));
+  self->showNotice(answer_reading::messageOr(answer, QStringLiteral("Failed to load profile")), NoticeKind::Failure);
+}
+
+void SettingsScreen::refresh() {
+  const int width = window()->width();
+  const double s = settings_rules::widthFactor(width);
+  const double fontScale = ThemeManager::instance().fontScale();
+  settings_look::colourBar(m_bar, 18 * s);
+  m_bar->setFixedHeight(static_cast<int>(56 * s));
+  m_body->setCurrentIndex(m_isLoading ? 0 : 1);
+
+  m_avatar->setDiameter(settings_rules::avatarDiameter(width, fontScale));
+  m_avatar->setIconSize(35 * s);
+  const profileModel shown = m_profile.value_or(profileModel{});
+  m_avatar->setPictureUrl(settings_rules::headerPicture(shown));
+  m_name->setText(settings_rules::headerName(shown));
+  m_about->setText(settings_rules::headerAbout(shown));
+  AppTextStyles::apply(m_name, AppTextStyles::text(18 * s, QFont::DemiBold, AppTheme::getTextColor()));
+  AppTextStyles::apply(m_about, AppTextStyles::text(15 * s, QFont::Medium, kAboutGrey));
+  for (IconRow* item : m_items) {
+    AppTextStyles::apply(item->titleLabel(), AppTextStyles::text(18 * s, QFont::Medium, AppTheme::getTextColor()));
+    AppTextStyles::apply(item->subtitleLabel(), AppTextStyles::text(16, QFont::Medium, AppTheme::getTextColor(false)));
+  }
+}

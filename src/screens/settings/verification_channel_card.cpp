@@ -1,0 +1,89 @@
+#include "settings/verification_channel_card.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "look/app_icon.h"
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
+
+VerificationChannelCard::VerificationChannelCard(const QString& channel, const QString& icon, const QString& label,
+                                                 QWidget* parent)
+    : SettingsCard(16, parent),
+      m_channel(channel),
+      m_icon(new AppIcon(icon, AppTheme::blue(), 28)),
+      m_label(new QLabel(label)),
+      m_value(new QLabel),
+      m_chip(new SettingsCard(12)),
+      m_chipIcon(new AppIcon(QStringLiteral("check_circle"), AppTheme::green(), 16)),
+      m_chipText(new QLabel),
+      m_divider(new QWidget),
+      m_column(new QVBoxLayout(this)) {
+  setCursor(Qt::PointingHandCursor);
+  m_value->setWordWrap(true);
+  auto* chipRow = new QHBoxLayout(m_chip);
+  chipRow->setContentsMargins(8, 4, 10, 4);
+  chipRow->setSpacing(4);
+  chipRow->addWidget(m_chipIcon);
+  chipRow->addWidget(m_chipText);
+  auto* texts = new QVBoxLayout;
+  texts->setSpacing(2);
+  texts->addWidget(m_label);
+  texts->addWidget(m_value);
+  auto* row = new QHBoxLayout;
+  row->setSpacing(16);
+  row->addWidget(m_icon, 0, Qt::AlignVCenter);
+  row->addLayout(texts, 1);
+  row->addWidget(m_chip, 0, Qt::AlignVCenter);
+  m_divider->setFixedHeight(1);
+  m_divider->setAutoFillBackground(true);
+  m_divider->hide();
+  m_column->setContentsMargins(16, 16, 16, 16);
+  m_column->setSpacing(12);
+  m_column->addLayout(row);
+  m_column->addWidget(m_divider);
+}
+
+void VerificationChannelCard::holdPanel(QWidget* panel) {
+  if (panel == m_panel) return;
+  if (m_panel && m_panel->parentWidget() == this) {
+    m_column->removeWidget(m_panel);
+    m_panel->hide();
+  }
+  m_panel = panel;
+  if (m_panel) {
+    m_column->addWidget(m_panel);
+    m_panel->show();
+  }
+  m_divider->setVisible(m_panel != nullptr);
+}
+
+void VerificationChannelCard::show(const QString& value, bool verified, bool selected, double fontScale) {
+  const bool dark = AppTheme::current().dark;
+  m_value->setText(value);
+  AppTextStyles::apply(m_label, AppTextStyles::text(16 * fontScale, QFont::Bold, AppTheme::getTextColor()));
+  AppTextStyles::apply(m_value, AppTextStyles::text(13 * fontScale, QFont::Normal, AppTheme::getTextColor(false)));
+  const QColor chipColour = verified ? AppTheme::green() : AppTheme::orange();
+  m_chipIcon->setSymbol(verified ? QStringLiteral("check_circle") : QStringLiteral("warning"));
+  m_chipIcon->setColor(chipColour);
+  m_chipText->setText(verified ? QStringLiteral("Verified") : QStringLiteral("Pending"));
+  AppTextStyles::apply(m_chipText, AppTextStyles::text(10.4 * fontScale, QFont::Bold, chipColour));
+  static_cast<SettingsCard*>(m_chip)->setBackground(AppTheme::withOpacity(chipColour, 0.1));
+  if (selected)
+    setOutline(AppTheme::blue(), 2);
+  else
+    setOutline(dark ? AppTheme::withOpacity(Qt::white, 0.1) : QColor::fromRgba(0xFFEEEEEE), 1);
+  QPalette line = m_divider->palette();
+  line.setColor(QPalette::Window, AppTheme::current().divider);
+  m_divider->setPalette(line);
+}
+
+// Taking the press is what brings the release here.
+void VerificationChannelCard::mousePressEvent(QMouseEvent* event) { event->accept(); }
+
+void VerificationChannelCard::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit tapped();
+  SettingsCard::mouseReleaseEvent(event);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "settings/settings_card.h"
+
+class AppIcon;
+class QLabel;
+class QVBoxLayout;
+
+// One channel of the verification screen: its icon, label and value, and a
+// "Verified" or "Pending" chip; the open channel's card holds the panel below
+// a divider. A click on the card that no control inside takes is reported.
+class VerificationChannelCard : public SettingsCard {
+  Q_OBJECT
+ public:
+  VerificationChannelCard(const QString& channel, const QString& icon, const QString& label, QWidget* parent = nullptr);
+
+  QString channel() const { return m_channel; }
+  QLabel* valueLabel() const { return m_value; }
+  QLabel* chipLabel() const { return m_chipText; }
+  // Puts `panel` below the row (nullptr: takes it out).
+  void holdPanel(QWidget* panel);
+  void show(const QString& value, bool verified, bool selected, double fontScale);
+
+ signals:
+  void tapped();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QString m_channel;
+  AppIcon* m_icon;
+  QLabel* m_label;
+  QLabel* m_value;
+  QWidget* m_chip;
+  AppIcon* m_chipIcon;
+  QLabel* m_chipText;
+  QWidget* m_divider;
+  QVBoxLayout* m_column;
+  QWidget* m_panel = nullptr;
+};

@@ -1,0 +1,45 @@
+#include "widgets/message_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "look/app_theme.h"
+#include "navigation/navigator.h"
+
+MessageDialog::MessageDialog(const QString& title, const QString& text, QWidget* parent)
+    : RoundedDialog(12, parent),
+      m_text(text),
+      m_body(new QLabel(text, this)),
+      m_ok(new QPushButton(QStringLiteral("OK"), this)) {
+  const ThemeData theme = AppTheme::current();
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(24, 24, 24, 12);
+  column->setSpacing(16);
+  auto* heading = new QLabel(title, this);
+  heading->setTextFormat(Qt::PlainText);
+  heading->setFont(theme.font(20, QFont::Medium));
+  column->addWidget(heading);
+  m_body->setTextFormat(Qt::PlainText);
+  m_body->setWordWrap(true);
+  m_body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  m_body->setFont(theme.font(14));
+  m_body->setMaximumWidth(460);
+  column->addWidget(m_body);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  m_ok->setFlat(true);
+  m_ok->setCursor(Qt::PointingHandCursor);
+  m_ok->setFont(theme.font(14, QFont::Medium));
+  buttons->addWidget(m_ok);
+  column->addLayout(buttons);
+  connect(m_ok, &QPushButton::clicked, this, [this] { closeWith(true); });
+}
+
+QCoro::Task<bool> MessageDialog::show(Navigator* navigator, MessageDialog* dialog) {
+  Navigator::DialogOptions options;
+  options.barrierDismissible = true;
+  const QVariant result = co_await navigator->showDialog(dialog, options);
+  co_return result.toBool();
+}

@@ -1,0 +1,206 @@
+// The signed-in devices: the list, ending another device's session, this
+// computer's, or all of them, and the answers that fail.
+#include <QJsonArray>
+#include <QListView>
+
+#include "settings/device_list_screen.h"
+#include "settings/icon_row.h"
+#include "settings_fixture.h"
+
+namespace {
+
+const QString kLogoutPath = QStringLiteral("/api/device/logout");
+const QString kLogoutAllPath = QStringLiteral("/api/device/logout-all");
+const QString kListPath = QStringLiteral("/api/device/list");
+
+class DeviceListTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    phone = otherSession({QStringLiteral("pixel-8"), QStringLiteral("Pixel 8"), QStringLiteral("Mobile"),
+                          QStringLiteral("Pixel"), QStringLiteral("10.0.0.2"), QString()});
+    phoneAgain = otherSession({QStringLiteral("pixel-8"), QStringLiteral("Pixel 8"), QStringLiteral("Mobile"),
+                               QStringLiteral("Pixel"), QStringLiteral("10.0.0.2"), QString()});
+    browser = otherSession({QStringLiteral("web-1"), QStringLiteral("Chrome on Windows"), QStringLiteral("Web"),
+                            QStringLiteral("Chrome"), QStringLiteral("10.0.0.3"), QString()});
+    state().sessions.find(phoneAgain)->lastActivityMs += 60'000;
+    ownSession = *store->getString(QStringLiteral("sessionId"));
+    fake::Session* own = state().sessions.find(ownSession);
+    own->device = {QStringLiteral("this-pc"), QStringLiteral("Office desk"), QStringLiteral("Desktop"),
+                   QStringLiteral("Linux"),   QStringLiteral("10.0.0.9"),    QString()};
+    store->setString(QStringLiteral("deviceId"), QStringLiteral("this-pc"));
+    store->setString(QStringLiteral("deviceType"), QStringLiteral("Desktop"));
+  }
+
+  QString otherSession(const fake::DeviceInfo& device) { return state().signIn(userId, device).sessionId; }
+  bool live(const QString& sessionId) { return state().sessions.find(sessionId)->active; }
+
+  DeviceListScreen* openList() {
+    auto* screen = open(new DeviceListScreen, QStringLiteral("/device_list"));
+    EXPECT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+    return screen;
+  }
+  int rowOf(DeviceListScreen* screen, const QString& name) {
+    for (int row = 0; row < screen->devices().size(); ++row)
+      if (screen->devices().at(row).deviceName == name) return row;
+    return -1;
+  }
+  bool landedOnLogin() {
+    return waitUntil([this] { return navigator->currentRouteName() == QLatin1String("/login") && signedOut(); });
+  }
+
+  QString phone, phoneAgain, browser, ownSession;
+};
+
+}  // namespace
+
+TEST_F(DeviceListTest, OneCardPerDeviceAndEndingAnotherDevicesSessionRemovesItsCard) {
+  DeviceListScreen* screen = openList();
+  ASSERT_EQ(screen->devices().size(), 3);  // this computer, the phone once, the browser
+  EXPECT_EQ(screen->badge()->text(), "3");
+  EXPECT_TRUE(screen->devices().front().isCurrentDevice);
+  EXPECT_EQ(screen->devices().at(rowOf(screen, "Pixel 8")).sessionId, phoneAgain);
+  ASSERT_TRUE(waitUntil([screen] { return screen->userName() == QLatin1String("Asha Rao"); }));
+  EXPECT_EQ(screen->mobileNumber(), "9876543210");
+
+  screen->clickCardLogout(rowOf(screen, "Chrome on Windows"));
+  ASSERT_TRUE(waitUntil([this] { return question() != nullptr; }));
+  EXPECT_EQ(question()->title()->text(), "Logout from Chrome on Windows");
+  EXPECT_EQ(question()->text()->text(), "Are you sure you want to logout from Chrome on Windows?");
+  answer(true);
+  ASSERT_TRUE(waitUntil([&] { return notice() == QLatin1String("Logged out successfully"); }));
+  EXPECT_EQ(shownNotice()->colour, QColor::fromRgba(0xFF2196F3));
+  dismissNotice();
+  EXPECT_EQ(notice(), "Chrome on Windows has been logged out successfully");
+  EXPECT_EQ(screen->devices().size(), 2);
+  EXPECT_EQ(rowOf(screen, "Chrome on Windows"), -1);
+  EXPECT_FALSE(live(browser));
+  EXPECT_TRUE(live(ownSession));
+  EXPECT_FALSE(signedOut());
+}
+
+TEST_F(DeviceListTest, EndingThisComputersSessionSignsOutAndLeadsToLogin) {
+  DeviceListScreen* screen = openList();
+  tap(screen->currentDeviceRow());
+  answer(true);
+  ASSERT_TRUE(landedOnLogin());
+  EXPECT_FALSE(live(ownSession));
+  EXPECT_TRUE(live(phoneAgain));
+  ASSERT_EQ(state().deviceRecords.size(), 1u);
+  EXPECT_EQ(state().deviceRecords.front().requestType, 2);
+}
+
+// Without an entry of this computer, the first listed session is not ended in its place.
+TEST_F(DeviceListTest, WithNoEntryOfThisComputerNothingRemoteIsEndedAndThisComputerSignsOut) {
+  store->remove(QStringLiteral("sessionId"));
+  store->remove(QStringLiteral("deviceId"));
+  DeviceListScreen* screen = openList();
+  ASSERT_FALSE(screen->devices().isEmpty());
+  for (const DeviceModel& device : screen->devices()) ASSERT_FALSE(device.isCurrentDevice);
+  tap(screen->currentDeviceRow());
+  answer(true);
+  ASSERT_TRUE(waitUntil([this] { return shownNotice().has_value(); }));
+  EXPECT_EQ(shownNotice()->colour, noticeColour(NoticeKind::Warning));
+  EXPECT_TRUE(notice().contains(QStringLiteral("no other device was logged out")));
+  ASSERT_TRUE(landedOnLogin());
+  EXPECT_TRUE(sentTo(kLogoutPath).empty());
+  for (const QString& session : {phone, phoneAgain, browser}) EXPECT_TRUE(live(session));
+  EXPECT_TRUE(state().deviceRecords.empty());
+}
+
+// The service has ended this computer's session: closing the screen meanwhile must not keep a half session here.
+TEST_F(DeviceListTest, ThisComputersSignOutCompletesWhenTheScreenClosedMeanwhile) {
+  DeviceListScreen* screen = openList();
+  backend().injectFault(kLogoutPath, fake::Fault::delayed(300ms));
+  tap(screen->currentDeviceRow());
+  answer(true);
+  ASSERT_TRUE(waitUntil([this] { return !sentTo(kLogoutPath).empty(); }));
+  navigator->remove(screen);
+  ASSERT_TRUE(landedOnLogin());
+  EXPECT_FALSE(live(ownSession));
+}
+
+TEST_F(DeviceListTest, LogoutAllEndsEverySessionOrStaysWhenRefused) {
+  DeviceListScreen* screen = openList();
+  answerOnce(kLogoutAllPath, {{"success", false}, {"message", "Not allowed now"}});
+  tap(screen->allDevicesRow());
+  ASSERT_TRUE(waitUntil([this] { return question() != nullptr; }));
+  EXPECT_EQ(question()->answerButton()->text(), "Logout All");
+  answer(true);
+  ASSERT_TRUE(waitUntil([&] { return notice() == QLatin1String("Not allowed now"); }));
+  EXPECT_EQ(shownNotice()->colour, QColor::fromRgba(0xFFE16B6B));
+  EXPECT_FALSE(screen->isLoading());
+  EXPECT_FALSE(signedOut());
+  EXPECT_TRUE(live(ownSession));
+  dismissNotice();
+
+  tap(screen->allDevicesRow());
+  answer(true);
+  ASSERT_TRUE(landedOnLogin());
+  for (const QString& session : {ownSession, phone, phoneAgain, browser}) EXPECT_FALSE(live(session));
+  ASSERT_EQ(state().deviceRecords.size(), 1u);
+}
+
+TEST_F(DeviceListTest, ARefusedOrFailedLogoutKeepsTheList) {
+  DeviceListScreen* screen = openList();
+  const struct {
+    const char* name;
+    fake::Fault fault;
+    const char* notice;
+  } rows[] = {
+      {"refused", fake::Fault::answer(200, R"({"success":false,"message":"Session busy"})"), "Session busy"},
+      {"failed", fake::Fault::answer(500, "Server down"), "Error: Exception: Server down"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString path = std::string_view(row.name) == "failed" ? kListPath : kLogoutPath;
+    backend().injectFault(path, row.fault);
+    screen->clickCardLogout(rowOf(screen, "Chrome on Windows"));
+    answer(true);
+    ASSERT_TRUE(waitUntil([&] { return notice() == QLatin1String(row.notice); }));
+    EXPECT_EQ(shownNotice()->colour, QColor::fromRgba(0xFFE16B6B));
+    EXPECT_FALSE(screen->isLoading());
+    EXPECT_EQ(screen->devices().size(), 3);
+    EXPECT_TRUE(live(browser));
+    dismissNotice();
+  }
+}
+
+TEST_F(DeviceListTest, AFailedLoadShowsTheErrorAndRetryLoadsAgain) {
+  backend().injectFault(kListPath, fake::Fault::answer(500, "Server down"));
+  auto* screen = open(new DeviceListScreen, QStringLiteral("/device_list"));
+  ASSERT_TRUE(waitUntil([screen] { return screen->errorMessage().has_value(); }));
+  EXPECT_EQ(screen->errorLabel()->text(), "Error: Exception: Server down");
+  tap(screen->retryButton());
+  ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading() && !screen->errorMessage(); }));
+  EXPECT_EQ(screen->devices().size(), 3);
+}
+
+TEST_F(DeviceListTest, AThousandSessionsWithLongNamesAndBrokenAnswers) {
+  QJsonArray many;
+  for (int index = 0; index < 1000; ++index)
+    many.append(QJsonObject{{"sessionID", QString::number(index)},
+                            {"deviceId", QStringLiteral("device-%1").arg(index)},
+                            {"deviceName", QString(300, QLatin1Char('W')) + QString::number(index)},
+                            {"isActive", index % 2 == 0}});
+  answerOnce(kListPath, {{"success", true}, {"data", many}});
+  DeviceListScreen* screen = openList();
+  EXPECT_EQ(screen->devices().size(), 1000);
+  EXPECT_EQ(screen->badge()->text(), "1000");
+  screen->listView()->scrollToBottom();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(screen->grab().isNull());
+
+  const QByteArray broken[] = {R"({"success":false})", R"({"success":true,"data":null})", R"({"success":true})",
+                               R"({"success":true,"data":"text"})"};
+  for (const QByteArray& body : broken) {
+    backend().injectFault(kListPath, fake::Fault::answer(200, body));
+    tap(screen->refreshButton());
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); })) << body.constData();
+    EXPECT_TRUE(screen->devices().isEmpty()) << body.constData();
+    EXPECT_EQ(screen->badge()->text(), "0");
+  }
+  backend().injectFault(kListPath, fake::Fault::wrongKinds({QStringLiteral("deviceName")}));
+  tap(screen->refreshButton());
+  ASSERT_TRUE(waitUntil([screen] { return screen->errorMessage().has_value(); }));
+}

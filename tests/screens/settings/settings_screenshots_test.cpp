@@ -1,0 +1,96 @@
+// Pictures of the settings screens at the widths where their looks change,
+// light and dark, for a person to look at.
+#include <QJsonArray>
+
+#include "settings/delete_account_screen.h"
+#include "settings/device_list_screen.h"
+#include "settings/privacy_policy_screen.h"
+#include "settings/settings_screen.h"
+#include "settings/theme_settings_screen.h"
+#include "settings/verification_channel_card.h"
+#include "settings/verification_screen.h"
+#include "settings_fixture.h"
+#include "support/screenshot.h"
+#include "widgets/busy_button.h"
+
+namespace {
+
+struct SettingsLook {
+  int width;
+  bool dark;
+};
+
+class SettingsScreenshots : public SettingsTest, public ::testing::WithParamInterface<SettingsLook> {
+ protected:
+  void shoot(const char* what) {
+    QTest::qWait(20);
+    sign_in_steps::restPointer(navigator);
+    const QString name = QStringLiteral("settings_%1_%2_%3")
+                             .arg(QString::fromLatin1(what))
+                             .arg(GetParam().width)
+                             .arg(GetParam().dark ? QStringLiteral("dark") : QStringLiteral("light"));
+    EXPECT_TRUE(isAPicture(saveScreenshot(navigator, name))) << what;
+  }
+  QSize size() const { return {GetParam().width, 800}; }
+  void close(QWidget* screen) {
+    navigator->remove(screen);
+    SnackBarMessenger::of(navigator)->clear();
+  }
+};
+
+}  // namespace
+
+TEST_P(SettingsScreenshots, EverySettingsScreen) {
+  useTheme(GetParam().dark);
+  state().signIn(userId, {QStringLiteral("pixel-8"), QStringLiteral("Pixel 8"), QStringLiteral("Android"),
+                          QStringLiteral("Pixel"), QStringLiteral("10.0.0.2"), QString()});
+  state().signIn(userId, {QStringLiteral("mac-1"), QStringLiteral("MacBook Air of a rather long name indeed"),
+                          QStringLiteral("Desktop"), QStringLiteral("Mac"), QStringLiteral("10.0.0.3"), QString()});
+
+  auto* menu = open(new SettingsScreen, QStringLiteral("/setting"), size());
+  ASSERT_TRUE(waitUntil([menu] { return !menu->isLoading(); }));
+  shoot("menu");
+  close(menu);
+
+  auto* appearance = open(new ThemeSettingsScreen, QStringLiteral("/theme_settings"), size());
+  shoot("appearance");
+  appearance->showResetConfirmationDialog();
+  ASSERT_TRUE(waitUntil([this] { return question() != nullptr; }));
+  shoot("appearance_reset");
+  answer(false);
+  close(appearance);
+
+  auto* privacy = open(new PrivacyPolicyScreen, QStringLiteral("/privacy-policy"), size());
+  shoot("privacy");
+  close(privacy);
+
+  auto* devices = open(new DeviceListScreen, QStringLiteral("/device_list"), size());
+  ASSERT_TRUE(waitUntil([devices] { return !devices->isLoading(); }));
+  shoot("devices");
+  close(devices);
+
+  auto* verification = open(new VerificationScreen, QStringLiteral("/verification"), size());
+  ASSERT_TRUE(waitUntil([verification] { return !verification->isLoading(); }));
+  tap(verification->mobileCard());
+  tap(verification->sendButton());
+  ASSERT_TRUE(waitUntil([verification] { return verification->otpSent(); }));
+  shoot("verification");
+  close(verification);
+
+  auto* deletion = open(new DeleteAccountScreen, QStringLiteral("/delete_account"), size());
+  QTest::qWait(30);
+  shoot("delete_identity");
+  tap(deletion->sendButton());
+  ASSERT_TRUE(waitUntil([deletion] { return deletion->currentStep() == 1 && !deletion->isLoading(); }));
+  shoot("delete_code");
+  close(deletion);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, SettingsScreenshots,
+                         ::testing::Values(SettingsLook{359, false}, SettingsLook{375, false}, SettingsLook{600, false},
+                                           SettingsLook{1024, false}, SettingsLook{1600, false},
+                                           SettingsLook{359, true}, SettingsLook{375, true}, SettingsLook{600, true},
+                                           SettingsLook{1024, true}, SettingsLook{1600, true}),
+                         [](const ::testing::TestParamInfo<SettingsLook>& info) {
+                           return std::to_string(info.param.width) + (info.param.dark ? "_dark" : "_light");
+                         });

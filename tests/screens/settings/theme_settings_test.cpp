@@ -1,0 +1,100 @@
+// The appearance screen: theme, font scale and the reset, each stored by the
+// theme manager at once.
+#include <QSlider>
+
+#include "settings/icon_row.h"
+#include "settings/theme_settings_screen.h"
+#include "settings/toggle_switch.h"
+#include "settings_fixture.h"
+
+namespace {
+
+class ThemeSettingsTest : public SettingsTest {
+ protected:
+  ThemeSettingsScreen* openAppearance() { return open(new ThemeSettingsScreen, QStringLiteral("/theme_settings")); }
+  static ThemeManager& themes() { return ThemeManager::instance(); }
+  // Lets the manager's started operations end.
+  static void settle() { QTest::qWait(20); }
+  std::optional<double> storedScale() { return store->getDouble(QStringLiteral("font_scale")); }
+  std::optional<QString> storedTheme() { return store->getString(QStringLiteral("app_theme")); }
+};
+
+}  // namespace
+
+TEST_F(ThemeSettingsTest, TheRowAndTheSwitchBothToggleTheTheme) {
+  ThemeSettingsScreen* screen = openAppearance();
+  EXPECT_EQ(screen->themeRow()->titleLabel()->text(), "Light Mode");
+  EXPECT_EQ(screen->themeRow()->subtitleLabel()->text(), "Switch to dark theme");
+  EXPECT_FALSE(screen->themeSwitch()->isChecked());
+  tap(screen->themeRow());
+  ASSERT_TRUE(waitUntil([] { return themes().isDark(); }));
+  EXPECT_EQ(storedTheme(), "dark");
+  EXPECT_EQ(screen->themeRow()->titleLabel()->text(), "Dark Mode");
+  EXPECT_EQ(screen->themeRow()->subtitleLabel()->text(), "Switch to light theme");
+  EXPECT_TRUE(screen->themeSwitch()->isChecked());
+  tap(screen->themeSwitch());
+  ASSERT_TRUE(waitUntil([] { return !themes().isDark(); }));
+  EXPECT_EQ(storedTheme(), "light");
+  EXPECT_FALSE(screen->themeSwitch()->isChecked());
+}
+
+TEST_F(ThemeSettingsTest, TheFontScaleStepsStopsAtItsEndsAndReturnsToOneHundred) {
+  ThemeSettingsScreen* screen = openAppearance();
+  EXPECT_EQ(screen->fontRow()->subtitleLabel()->text(), "Current: 100%");
+  for (int step = 0; step < 12; ++step) {
+    tap(screen->increaseButton());
+    settle();
+  }
+  EXPECT_DOUBLE_EQ(themes().fontScale(), 1.8);
+  EXPECT_EQ(storedScale(), 1.8);
+  EXPECT_EQ(screen->fontRow()->subtitleLabel()->text(), "Current: 180%");
+  EXPECT_EQ(screen->slider()->value(), 10);
+  for (int step = 0; step < 12; ++step) {
+    tap(screen->decreaseButton());
+    settle();
+  }
+  EXPECT_DOUBLE_EQ(themes().fontScale(), 0.8);
+  EXPECT_EQ(screen->fontRow()->subtitleLabel()->text(), "Current: 80%");
+  screen->slider()->setValue(7);
+  settle();
+  EXPECT_DOUBLE_EQ(themes().fontScale(), 1.5);
+  EXPECT_EQ(screen->fontRow()->subtitleLabel()->text(), "Current: 150%");
+  useTheme(true);
+  tap(screen->fontRow());
+  settle();
+  EXPECT_DOUBLE_EQ(themes().fontScale(), 1.0);
+  EXPECT_TRUE(themes().isDark());
+  EXPECT_EQ(notice(), "");
+  // The screen's own sizes keep the scale it opened with.
+  EXPECT_DOUBLE_EQ(screen->fontScale(), 1.0);
+}
+
+TEST_F(ThemeSettingsTest, AStoredScaleOfOneFifteenReadsOneHundredFourteen) {
+  awaitTask(themes().setFontScale(1.15));
+  ThemeSettingsScreen* screen = openAppearance();
+  EXPECT_EQ(screen->fontRow()->subtitleLabel()->text(), "Current: 114%");
+  EXPECT_EQ(screen->sliderLabel()->text(), "114%");
+}
+
+TEST_F(ThemeSettingsTest, ResetAsksFirstThenRestoresBothAndRemovesTheStoredValues) {
+  useTheme(true);
+  awaitTask(themes().setFontScale(1.4));
+  ThemeSettingsScreen* screen = openAppearance();
+  tap(screen->resetRow());
+  ASSERT_TRUE(waitUntil([this] { return question() != nullptr; }));
+  EXPECT_EQ(question()->title()->text(), "Reset Settings");
+  answer(false);
+  ASSERT_TRUE(waitUntil([this] { return question() == nullptr; }));
+  EXPECT_TRUE(themes().isDark());
+  EXPECT_DOUBLE_EQ(themes().fontScale(), 1.4);
+
+  tap(screen->resetRow());
+  answer(true);
+  ASSERT_TRUE(waitUntil([this] { return notice() == "Settings reset to defaults"; }));
+  EXPECT_EQ(shownNotice()->colour, QColor::fromRgba(0xFF2196F3));
+  EXPECT_FALSE(themes().isDark());
+  EXPECT_DOUBLE_EQ(themes().fontScale(), 1.0);
+  EXPECT_FALSE(storedTheme().has_value());
+  EXPECT_FALSE(storedScale().has_value());
+  EXPECT_DOUBLE_EQ(screen->fontScale(), 1.4);
+}

@@ -1,0 +1,199 @@
+// Verification of the phone and the e-mail: codes asked for and checked, the
+// flags kept per account, and outcomes that arrive late.
+#include "session/verification_flags.h"
+#include "settings/code_entry_field.h"
+#include "settings/verification_channel_card.h"
+#include "settings/verification_screen.h"
+#include "settings_fixture.h"
+#include "widgets/busy_button.h"
+
+namespace {
+
+const QString kCodePath = QStringLiteral("/api/auth/generate-otp");
+const QString kCheckPath = QStringLiteral("/api/auth/verify-otp");
+
+class VerificationTest : public SettingsTest {
+ protected:
+  VerificationScreen* openVerification() {
+    auto* screen = open(new VerificationScreen, QStringLiteral("/verification"));
+    EXPECT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+    return screen;
+  }
+  // Opens `card`'s panel and asks for a code; returns the code the backend issued.
+  QString requestCode(VerificationScreen* screen, VerificationChannelCard* card) {
+    tap(card);
+    EXPECT_EQ(screen->selectedChannel(), card->channel());
+    tap(screen->sendButton());
+    EXPECT_TRUE(waitUntil([screen] { return screen->otpSent(); }));
+    return state().codes.lastIssued(userId);
+  }
+  void typeCode(VerificationScreen* screen, const QString& code) {
+    screen->codeField()->setText(code);
+    tap(screen->verifyButton());
+  }
+  QString chip(VerificationChannelCard* card) { return card->chipLabel()->text(); }
+};
+
+}  // namespace
+
+TEST_F(VerificationTest, ThePhoneAndTheEmailAreVerifiedWithTheirCodes) {
+  VerificationScreen* screen = openVerification();
+  EXPECT_EQ(screen->statusTitle()->text(), "Account Status: Action Required");
+  EXPECT_EQ(chip(screen->mobileCard()), "Pending");
+  EXPECT_EQ(screen->mobileCard()->valueLabel()->text(), "9876543210");
+  EXPECT_EQ(screen->emailCard()->valueLabel()->text(), "asha@example.com");
+
+  const QString phoneCode = requestCode(screen, screen->mobileCard());
+  EXPECT_EQ(screen->successMessage(), "Verification code sent successfully to registered channels.");
+  EXPECT_EQ(screen->countdownLabel()->text(), "Code expires in: 03:00");
+  const QByteArray body = sentTo(kCodePath).back().body;
+  EXPECT_EQ(body, QByteArray(R"({"userId":")") + userId.toUtf8() + R"(","otpType":"MOBILE"})");
+
+  typeCode(screen, QStringLiteral("000000"));
+  ASSERT_TRUE(waitUntil([screen] { return screen->errorMessage().has_value(); }));
+  EXPECT_EQ(screen->errorMessage(), "Invalid or expired OTP");
+  typeCode(screen, phoneCode);
+  ASSERT_TRUE(waitUntil([screen] { return screen->isPhoneVerified(); }));
+  EXPECT_EQ(screen->successMessage(), "OTP Verified Successfully! Your connection channels are active.");
+  EXPECT_FALSE(screen->otpSent());
+  EXPECT_EQ(chip(screen->mobileCard()), "Verified");
+  EXPECT_EQ(store->getBool(QStringLiteral("isPhoneVerified")), true);
+  EXPECT_TRUE(sentTo(kCheckPath).back().body.contains(QByteArray(R"("OtpCode":")") + phoneCode.toUtf8() + "\""));
+
+  const QString emailCode = requestCode(screen, screen->emailCard());
+  typeCode(screen, emailCode);
+  ASSERT_TRUE(waitUntil([screen] { return screen->isEmailVerified(); }));
+  EXPECT_EQ(screen->statusTitle()->text(), "Account Status: Active & Secured");
+  EXPECT_TRUE(sentTo(kCheckPath).back().body.contains(R"("OtpType":"Email")"));
+
+  // Opened again, the flags come from the store.
+  navigator->remove(screen);
+  VerificationScreen* again = openVerification();
+  EXPECT_EQ(chip(again->mobileCard()), "Verified");
+  EXPECT_EQ(chip(again->emailCard()), "Verified");
+}
+
+TEST_F(VerificationTest, CodesThatAreTooShortAreRefusedHereAndFailuresReadClearly) {
+  VerificationScreen* screen = openVerification();
+  requestCode(screen, screen->mobileCard());
+  const size_t checks = sentTo(kCheckPath).size();
+  for (const char* code : {"", "   ", "123", " 12 "}) {
+    typeCode(screen, QString::fromLatin1(code));
+    EXPECT_EQ(screen->errorMessage(), "Please enter a valid verification code") << code;
+  }
+  EXPECT_EQ(sentTo(kCheckPath).size(), checks);
+  screen->codeField()->setText(QStringLiteral("12345678"));
+  EXPECT_EQ(screen->codeField()->text(), "123456");
+
+  const struct {
+    const char* name;
+    fake::Fault fault;
+    const char* message;
+  } rows[] = {
+      {"letters", fake::Fault::answer(200, R"({"success":false})"), "Incorrect OTP code. Please try again."},
+      {"server error", fake::Fault::answer(500, "boom"), "Incorrect or expired OTP verification code."},
+      {"not JSON", fake::Fault::malformedJson(), "Incorrect OTP code. Please try again."},
+  };
+  for (const auto& row : rows) {
+    backend().injectFault(kCheckPath, row.fault);
+    typeCode(screen, QStringLiteral("12ab"));
+    ASSERT_TRUE(waitUntil([&] { return !screen->isVerifying() && screen->errorMessage() == row.message; })) << row.name;
+  }
+  EXPECT_FALSE(screen->isPhoneVerified());
+  EXPECT_FALSE(log.anyContains(QStringLiteral("12ab")));
+
+  fakes.connectivity->report({platform::ConnectionKind::None});
+  tap(screen->resendButton());
+  ASSERT_TRUE(waitUntil([screen] { return !screen->isSending(); }));
+  EXPECT_EQ(screen->errorMessage(), "An error occurred while sending OTP.");
+  fakes.connectivity->report({platform::ConnectionKind::Wifi});
+}
+
+TEST_F(VerificationTest, TheCountdownClosesTheCodeEntryAfterItsLastTick) {
+  VerificationScreen* screen = openVerification();
+  requestCode(screen, screen->mobileCard());
+  screen->codeField()->setText(QStringLiteral("12"));
+  clock.advance(179s);
+  EXPECT_EQ(screen->countdownLabel()->text(), "Code expires in: 00:01");
+  clock.advance(1s);
+  EXPECT_EQ(screen->countdownLabel()->text(), "Code expires in: 00:00");
+  EXPECT_TRUE(screen->otpSent());
+  clock.advance(1s);
+  EXPECT_FALSE(screen->otpSent());
+  EXPECT_TRUE(screen->sendButton()->isVisible());
+  EXPECT_EQ(screen->codeField()->text(), "12");
+  // A second tap on the open card closes it and empties the field.
+  tap(screen->mobileCard());
+  EXPECT_EQ(screen->selectedChannel(), "");
+  EXPECT_EQ(screen->codeField()->text(), "");
+}
+
+TEST_F(VerificationTest, WithoutAnEmailAddressItsCardDoesNotOpen) {
+  state().users.find(userId)->email.clear();
+  VerificationScreen* screen = openVerification();
+  tap(screen->mobileCard());
+  tap(screen->emailCard());
+  EXPECT_EQ(notice(), "Email address is not configured on your profile.");
+  EXPECT_EQ(shownNotice()->colour, QColor::fromRgba(0xFFE16B6B));
+  EXPECT_EQ(screen->selectedChannel(), "MOBILE");
+  EXPECT_EQ(screen->emailCard()->valueLabel()->text(), "Not Configured");
+}
+
+TEST_F(VerificationTest, AFailedProfileLoadLeavesEverythingPending) {
+  store->setBool(QStringLiteral("isPhoneVerified"), true);
+  verification_flags::markVerified(verification_flags::Channel::phone, userId);
+  backend().injectFault(QStringLiteral("/api/user/getprofile"), fake::Fault::answer(500, "down"));
+  VerificationScreen* screen = openVerification();
+  EXPECT_EQ(notice(), "");
+  EXPECT_EQ(chip(screen->mobileCard()), "Pending");
+  EXPECT_EQ(screen->mobileCard()->valueLabel()->text(), "Not Available");
+  tap(screen->mobileCard());
+  tap(screen->sendButton());
+  EXPECT_EQ(notice(), "User profile not loaded yet.");
+  EXPECT_TRUE(log.anyContains(QStringLiteral("Error fetching profile in VerificationScreen: ")));
+}
+
+// A flag set by one user never shows another user of this computer as verified.
+TEST_F(VerificationTest, TheVerifiedFlagsBelongToTheirAccount) {
+  VerificationScreen* screen = openVerification();
+  typeCode(screen, requestCode(screen, screen->mobileCard()));
+  ASSERT_TRUE(waitUntil([screen] { return screen->isPhoneVerified(); }));
+  navigator->remove(screen);
+
+  const QString other = signIn(QStringLiteral("9123456789"));
+  ASSERT_NE(other, userId);
+  VerificationScreen* theirs = openVerification();
+  EXPECT_EQ(chip(theirs->mobileCard()), "Pending");
+  EXPECT_FALSE(store->getBool(QStringLiteral("isPhoneVerified")).value_or(false));
+  navigator->remove(theirs);
+
+  store->setString(QStringLiteral("userId"), userId);
+  VerificationScreen* mine = openVerification();
+  EXPECT_EQ(chip(mine->mobileCard()), "Verified");
+  EXPECT_EQ(store->getBool(QStringLiteral("isPhoneVerified")), true);
+}
+
+// An outcome that arrives after the user switched channel lands on the channel it was for.
+TEST_F(VerificationTest, ALateOutcomeLandsOnItsOwnChannel) {
+  VerificationScreen* screen = openVerification();
+  const QString code = requestCode(screen, screen->mobileCard());
+  backend().injectFault(kCheckPath, fake::Fault::delayed(300ms));
+  typeCode(screen, code);
+  ASSERT_TRUE(waitUntil([this] { return !sentTo(kCheckPath).empty(); }));
+  tap(screen->emailCard());
+  ASSERT_EQ(screen->selectedChannel(), "EMAIL");
+  ASSERT_TRUE(waitUntil([screen] { return !screen->isVerifying(); }));
+  EXPECT_TRUE(screen->isPhoneVerified());
+  EXPECT_FALSE(screen->isEmailVerified());
+  EXPECT_FALSE(store->getBool(QStringLiteral("isEmailVerified")).value_or(false));
+  EXPECT_EQ(store->getBool(QStringLiteral("isPhoneVerified")), true);
+  EXPECT_EQ(screen->successMessage(), std::nullopt);
+
+  backend().injectFault(kCodePath, fake::Fault::delayed(300ms));
+  tap(screen->sendButton());
+  ASSERT_TRUE(waitUntil([this] { return sentTo(kCodePath).size() == 2; }));
+  tap(screen->mobileCard());
+  ASSERT_TRUE(waitUntil([screen] { return !screen->isSending(); }));
+  EXPECT_FALSE(screen->otpSent());
+  EXPECT_EQ(screen->successMessage(), std::nullopt);
+}
