@@ -25,12 +25,6 @@ namespace {
 
 const QString kSessionExpired = QStringLiteral("Session expired. Please login again.");
 
-// None while no store is open: nothing can have been stored then.
-std::optional<QString> storedAccessToken() {
-  if (!preferences) return std::nullopt;
-  return preferences->getString(preference_keys::accessToken);
-}
-
 void setBearer(QNetworkRequest& request, const QString& token) {
   request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
 }

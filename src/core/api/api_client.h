@@ -9,6 +9,12 @@
 
 #include "support/ordered_json.h"
 
+// The methods the operations send through the pipeline.
+namespace http_method {
+inline const QString get = QStringLiteral("GET");
+inline const QString post = QStringLiteral("POST");
+}  // namespace http_method
+
 // The one place that talks HTTP to the backend: the common JSON pipeline and
 // the two multipart upload paths.
 class ApiClient {

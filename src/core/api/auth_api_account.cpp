@@ -18,8 +18,6 @@
 
 namespace {
 
-const QString kGet = QStringLiteral("GET");
-const QString kPost = QStringLiteral("POST");
 constexpr bool kWithToken = true;
 constexpr bool kWithoutToken = false;
 
@@ -81,7 +79,8 @@ QJsonObject logoutResult(const QJsonValue& answer, const QString& doneMessage) {
 
 QCoro::Task<QJsonObject> logoutRequest(QString path, std::optional<OrderedJson> body, QString doneMessage) {
   try {
-    const QJsonValue answer = co_await ApiClient::callApi(kPost, endpoint(path), kWithToken, std::move(body));
+    const QJsonValue answer =
+        co_await ApiClient::callApi(http_method::post, endpoint(path), kWithToken, std::move(body));
     co_return logoutResult(answer, doneMessage);
   } catch (...) {
     co_return QJsonObject{{QStringLiteral("success"), false}, {QStringLiteral("message"), currentFailureText()}};
@@ -128,48 +127,51 @@ QCoro::Task<QJsonValue> AuthApi::checkRegisterMobile(QString mobile) {
   const QString url = AuthService::checkRegisterMobile(mobile);
   logLine(QStringLiteral("AuthApi: checkRegisterMobile called for phone: ") + mobile);
   logLine(QStringLiteral("URL: ") + url);
-  const QJsonValue answer = co_await callLogged(QStringLiteral("checkRegisterMobile"), kPost, url, kWithoutToken);
+  const QJsonValue answer =
+      co_await callLogged(QStringLiteral("checkRegisterMobile"), http_method::post, url, kWithoutToken);
   logLine(QStringLiteral("AuthApi: Response type: ") + jsonKindName(answer));
   logLine(QStringLiteral("AuthApi: Response: ") + redactedForLog(answer));
   co_return answer;
 }
 
 QCoro::Task<QJsonValue> AuthApi::generateOtp(OrderedJson body) {
-  return callLogged(QStringLiteral("generateOtp"), kPost, endpoint(QStringLiteral("/api/auth/generate-otp")),
-                    kWithoutToken, std::move(body));
+  return callLogged(QStringLiteral("generateOtp"), http_method::post,
+                    endpoint(QStringLiteral("/api/auth/generate-otp")), kWithoutToken, std::move(body));
 }
 
 QCoro::Task<QJsonValue> AuthApi::verifyOtp(OrderedJson body) {
-  return callLogged(QStringLiteral("verifyOtp"), kPost, endpoint(QStringLiteral("/api/auth/verify-otp")), kWithToken,
-                    std::move(body));
+  return callLogged(QStringLiteral("verifyOtp"), http_method::post, endpoint(QStringLiteral("/api/auth/verify-otp")),
+                    kWithToken, std::move(body));
 }
 
 QCoro::Task<QJsonValue> AuthApi::loginWithOtp(OrderedJson body) {
-  return callLogged(QStringLiteral("loginWithOtp"), kPost, endpoint(QStringLiteral("/api/auth/login/otp")),
+  return callLogged(QStringLiteral("loginWithOtp"), http_method::post, endpoint(QStringLiteral("/api/auth/login/otp")),
                     kWithoutToken, std::move(body));
 }
 
 QCoro::Task<QJsonValue> AuthApi::signup(OrderedJson body) {
-  return ApiClient::callApi(kPost, endpoint(QStringLiteral("/api/auth/signup")), kWithoutToken, std::move(body));
+  return ApiClient::callApi(http_method::post, endpoint(QStringLiteral("/api/auth/signup")), kWithoutToken,
+                            std::move(body));
 }
 
 // --- profiles and search
 
 QCoro::Task<QJsonValue> AuthApi::getProfile() {
-  return callLogged(QStringLiteral("getProfile"), kGet, endpoint(QStringLiteral("/api/user/getprofile")), kWithToken);
+  return callLogged(QStringLiteral("getProfile"), http_method::get, endpoint(QStringLiteral("/api/user/getprofile")),
+                    kWithToken);
 }
 
 QCoro::Task<GetUserProfile> AuthApi::getUserProfile(QString userId) {
   const QJsonValue answer = co_await ApiClient::callApi(
-      kGet, endpoint(QStringLiteral("/api/user/info/")) + url_encoding::component(userId), kWithToken);
+      http_method::get, endpoint(QStringLiteral("/api/user/info/")) + url_encoding::component(userId), kWithToken);
   const QJsonValue data = answer.toObject().value(QLatin1String("data"));
   if (!data.isObject()) throw MessageException(QStringLiteral("Invalid user profile response"));
   co_return GetUserProfile::fromJson(data.toObject());
 }
 
 QCoro::Task<QJsonValue> AuthApi::updateProfile(OrderedJson body) {
-  return callLogged(QStringLiteral("updateProfile"), kPost, endpoint(QStringLiteral("/api/user/updateprofile")),
-                    kWithToken, std::move(body));
+  return callLogged(QStringLiteral("updateProfile"), http_method::post,
+                    endpoint(QStringLiteral("/api/user/updateprofile")), kWithToken, std::move(body));
 }
 
 QCoro::Task<ResponseModel<UplodProfileImage>> AuthApi::uploaduserProfileImage(QString filePath) {
@@ -203,14 +205,14 @@ QCoro::Task<QJsonValue> AuthApi::advancedSearch(QString query) {
       endpoint(QStringLiteral("/api/user/search-advanced?")) +
       url_encoding::formQuery({{QStringLiteral("query"), query}, {QStringLiteral("limit"), QStringLiteral("20")}});
   logLine(QStringLiteral("Search URL: ") + url);
-  return callLogged(QStringLiteral("advancedSearch"), kGet, url, kWithToken);
+  return callLogged(QStringLiteral("advancedSearch"), http_method::get, url, kWithToken);
 }
 
 QCoro::Task<QJsonObject> AuthApi::searchUserByPhone(QString phone) {
   const QString url = endpoint(QStringLiteral("/api/user/search-advanced?query=")) + url_encoding::component(phone) +
                       QStringLiteral("&limit=1");
   try {
-    const QJsonValue answer = co_await ApiClient::callApi(kGet, url, kWithToken);
+    const QJsonValue answer = co_await ApiClient::callApi(http_method::get, url, kWithToken);
     logLine(QStringLiteral("Phone search response: ") + redactedForLog(answer));
     co_return phoneSearchResultOf(answer);
   } catch (...) {
@@ -232,7 +234,7 @@ QCoro::Task<> AuthApi::deviceLoginLogout(QString deviceId, QString deviceType, i
                       });
   try {
     logLine(QStringLiteral("DeviceLoginLogout API Call: ") + url);
-    const QJsonValue answer = co_await ApiClient::callApi(kGet, url, kWithoutToken);
+    const QJsonValue answer = co_await ApiClient::callApi(http_method::get, url, kWithoutToken);
     logLine(QStringLiteral("DeviceLoginLogout Response: ") + redactedForLog(answer));
   } catch (...) {
     logLine(QStringLiteral("DeviceLoginLogout Error: ") + currentFailureText());
@@ -241,7 +243,8 @@ QCoro::Task<> AuthApi::deviceLoginLogout(QString deviceId, QString deviceType, i
 
 QCoro::Task<QList<DeviceModel>> AuthApi::getDeviceList() {
   logLine(QStringLiteral("AuthApi: Fetching device list"));
-  const QJsonValue answer = co_await ApiClient::callApi(kGet, endpoint(QStringLiteral("/api/device/list")), kWithToken);
+  const QJsonValue answer =
+      co_await ApiClient::callApi(http_method::get, endpoint(QStringLiteral("/api/device/list")), kWithToken);
   logLine(QStringLiteral("Device list response: ") + outlineOfDeviceAnswer(answer));
   QList<DeviceModel> devices = devicesOf(answer);
   const std::optional<QString> sessionId = getCurrentSessionId();
@@ -278,28 +281,28 @@ std::optional<QString> AuthApi::getCurrentSessionId() { return storedText(prefer
 // --- saved accounts of other applications
 
 QCoro::Task<QJsonValue> AuthApi::getSavedAccounts() {
-  return callLogged(QStringLiteral("getSavedAccounts"), kGet, endpoint(QStringLiteral("/api/account/getsavedaccounts")),
-                    kWithToken);
+  return callLogged(QStringLiteral("getSavedAccounts"), http_method::get,
+                    endpoint(QStringLiteral("/api/account/getsavedaccounts")), kWithToken);
 }
 
 QCoro::Task<QJsonValue> AuthApi::getApplications() {
-  return callLogged(QStringLiteral("getApplications"), kGet, endpoint(QStringLiteral("/api/account/getapplications")),
-                    kWithToken);
+  return callLogged(QStringLiteral("getApplications"), http_method::get,
+                    endpoint(QStringLiteral("/api/account/getapplications")), kWithToken);
 }
 
 QCoro::Task<QJsonValue> AuthApi::saveAccount(OrderedJson body) {
-  return callLogged(QStringLiteral("saveAccount"), kPost, endpoint(QStringLiteral("/api/account/save-account")),
-                    kWithToken, std::move(body));
+  return callLogged(QStringLiteral("saveAccount"), http_method::post,
+                    endpoint(QStringLiteral("/api/account/save-account")), kWithToken, std::move(body));
 }
 
 QCoro::Task<QJsonValue> AuthApi::removeAccount(qint64 savedAccountId) {
-  return callLogged(QStringLiteral("removeAccount"), kPost,
+  return callLogged(QStringLiteral("removeAccount"), http_method::post,
                     endpoint(QStringLiteral("/api/account/remove-account/")) + QString::number(savedAccountId),
                     kWithToken);
 }
 
 QCoro::Task<QJsonValue> AuthApi::switchAccount(qint64 savedAccountId) {
-  return callLogged(QStringLiteral("switchAccount"), kPost,
+  return callLogged(QStringLiteral("switchAccount"), http_method::post,
                     endpoint(QStringLiteral("/api/account/switch-account/")) + QString::number(savedAccountId),
                     kWithToken);
 }

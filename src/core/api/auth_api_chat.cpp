@@ -22,9 +22,6 @@
 
 namespace {
 
-const QString kGet = QStringLiteral("GET");
-const QString kPost = QStringLiteral("POST");
-
 QString address(const QString& pathAndQuery) { return config::backendBaseUrl() + pathAndQuery; }
 
 // Every value put into an address is escaped, so that an id such as "5&limit=1"
@@ -87,7 +84,7 @@ QString messagePageAddress(const QString& path, const QString& chatId, int limit
 
 QCoro::Task<PlainResponse> deleteAll(QString url) {
   try {
-    const QJsonValue answer = co_await ApiClient::callApi(kPost, std::move(url), true);
+    const QJsonValue answer = co_await ApiClient::callApi(http_method::post, std::move(url), true);
     if (const auto refusal = refusalOf(answer, QStringLiteral("Messages could not be deleted")))
       co_return plainResponse(false, *refusal);
     co_return plainResponse(true, QStringLiteral("All messages deleted successfully"));
@@ -100,7 +97,7 @@ QCoro::Task<PlainResponse> deleteAll(QString url) {
 // an empty answer; it never raises.
 QCoro::Task<QJsonObject> memberChange(QString path, OrderedJson body, QString doneMessage) {
   try {
-    const QJsonValue answer = co_await ApiClient::callApi(kPost, address(path), true, std::move(body));
+    const QJsonValue answer = co_await ApiClient::callApi(http_method::post, address(path), true, std::move(body));
     const bool empty = answer.isNull() || answer.isUndefined() || (answer.isString() && answer.toString().isEmpty());
     if (empty) co_return QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("message"), doneMessage}};
     co_return requiredObject(answer);
@@ -111,17 +108,11 @@ QCoro::Task<QJsonObject> memberChange(QString path, OrderedJson body, QString do
 
 QCoro::Task<GroupNameUpdateModel> groupNameUpdate(QString operation, QString url) {
   try {
-    const QJsonValue answer = co_await ApiClient::callApi(kPost, std::move(url), true);
+    const QJsonValue answer = co_await ApiClient::callApi(http_method::post, std::move(url), true);
     co_return GroupNameUpdateModel::fromJson(requiredObject(answer));
   } catch (...) {
     logAndRaise(operation);
   }
-}
-
-// None while no store is open: nothing can have been stored then.
-std::optional<QString> storedAccessToken() {
-  if (!preferences) return std::nullopt;
-  return preferences->getString(preference_keys::accessToken);
 }
 
 }  // namespace
@@ -133,23 +124,23 @@ QString GroupService::groupMembers(const QString& groupId) {
 // --- chats and messages
 
 QCoro::Task<QJsonValue> AuthApi::getHomeChats() {
-  return loggedCall(QStringLiteral("getChats"), kGet, address(QStringLiteral("/api/home/chats")));
+  return loggedCall(QStringLiteral("getChats"), http_method::get, address(QStringLiteral("/api/home/chats")));
 }
 
 QCoro::Task<QJsonValue> AuthApi::UserMessage(QString userId, int limit, std::optional<qint64> beforeMessageId) {
-  return loggedCall(QStringLiteral("UserMessage"), kGet,
+  return loggedCall(QStringLiteral("UserMessage"), http_method::get,
                     messagePageAddress(QStringLiteral("/api/chat/messages"), userId, limit, beforeMessageId));
 }
 
 QCoro::Task<QJsonValue> AuthApi::groupMessages(QString groupId, int limit, std::optional<qint64> beforeMessageId) {
-  return loggedCall(QStringLiteral("groupMessages"), kGet,
+  return loggedCall(QStringLiteral("groupMessages"), http_method::get,
                     messagePageAddress(QStringLiteral("/api/group/messages"), groupId, limit, beforeMessageId));
 }
 
 QCoro::Task<PlainResponse> AuthApi::sendMessage(OrderedJson body) {
   try {
-    const QJsonValue answer =
-        co_await ApiClient::callApi(kPost, address(QStringLiteral("/api/message/send-text")), true, std::move(body));
+    const QJsonValue answer = co_await ApiClient::callApi(
+        http_method::post, address(QStringLiteral("/api/message/send-text")), true, std::move(body));
     if (answer.isString()) co_return plainResponse(true, answer.toString());
     if (const auto refusal = refusalOf(answer, QStringLiteral("Message could not be sent")))
       co_return plainResponse(false, *refusal);
@@ -184,7 +175,7 @@ QCoro::Task<QJsonValue> AuthApi::updateGroupMessage(qint64 messageId, QString ne
 }
 
 QCoro::Task<QJsonValue> AuthApi::deleteUserMessage(qint64 messageId) {
-  return loggedCall(QStringLiteral("deleteUserMessage"), kPost,
+  return loggedCall(QStringLiteral("deleteUserMessage"), http_method::post,
                     address(QStringLiteral("/api/message/deleteusermessage?messageid=") + decimal(messageId)));
 }
 
@@ -199,15 +190,16 @@ QCoro::Task<PlainResponse> AuthApi::deleteAllGroupMessages(QString groupId) {
 // --- groups
 
 QCoro::Task<QString> AuthApi::createGroup(OrderedJson body) {
-  const QJsonValue answer =
-      co_await ApiClient::callApi(kPost, address(QStringLiteral("/api/group/create")), true, std::move(body));
+  const QJsonValue answer = co_await ApiClient::callApi(http_method::post, address(QStringLiteral("/api/group/create")),
+                                                        true, std::move(body));
   const QJsonObject object = answer.toObject();
   if (!answer_reading::succeeded(answer)) throw MessageException(QStringLiteral("Create group failed"));
   co_return json_fields::textFormOf(object.value(QStringLiteral("data")));
 }
 
 QCoro::Task<QList<Contact>> AuthApi::getAllUsersForGroup() {
-  const QJsonValue answer = co_await ApiClient::callApi(kGet, address(QStringLiteral("/api/home/user-chats")), true);
+  const QJsonValue answer =
+      co_await ApiClient::callApi(http_method::get, address(QStringLiteral("/api/home/user-chats")), true);
   logLine(QStringLiteral("user-chats parsed response type: ") + jsonKindName(answer));
   const QJsonObject object = answer.toObject();
   const QJsonValue data = object.value(QStringLiteral("data"));
@@ -224,12 +216,12 @@ QCoro::Task<QList<Contact>> AuthApi::getAllUsersForGroup() {
 QCoro::Task<QJsonValue> AuthApi::getGroupMembers(QString groupId) {
   const QString url = GroupService::groupMembers(groupId);
   logLine(QStringLiteral("Group members URL: ") + url);
-  return loggedCall(QStringLiteral("getGroupMembers"), kGet, url);
+  return loggedCall(QStringLiteral("getGroupMembers"), http_method::get, url);
 }
 
 QCoro::Task<QJsonValue> AuthApi::updateAdmin(OrderedJson body) {
-  return loggedCall(QStringLiteral("updateAdmin"), kPost, address(QStringLiteral("/api/group/groupadmin-member")),
-                    std::move(body));
+  return loggedCall(QStringLiteral("updateAdmin"), http_method::post,
+                    address(QStringLiteral("/api/group/groupadmin-member")), std::move(body));
 }
 
 QCoro::Task<QJsonObject> AuthApi::removeMember(OrderedJson body) {
@@ -266,7 +258,7 @@ QCoro::Task<QJsonValue> AuthApi::uploadGroupProfileImage(QString groupId, QStrin
 
 QCoro::Task<QList<CommonGroups>> AuthApi::getCommonGroups(QString otherUserId) {
   const QJsonValue answer = co_await ApiClient::callApi(
-      kGet, address(QStringLiteral("/api/group/my-groups?otherUserId=") + escaped(otherUserId)), true);
+      http_method::get, address(QStringLiteral("/api/group/my-groups?otherUserId=") + escaped(otherUserId)), true);
   const QJsonValue data = answer.toObject().value(QStringLiteral("data"));
   if (!answer.isObject() || !data.isArray()) throw MessageException(QStringLiteral("Invalid common groups response"));
   QList<CommonGroups> groups;

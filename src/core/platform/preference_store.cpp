@@ -9,16 +9,28 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include "platform/preference_keys.h"
 #include "platform/preferences.h"
 #include "platform/protected_key_store.h"
 #include "platform/protected_keys.h"
 #include "platform/protection_key.h"
 #include "platform/value_sealer.h"
+#include "support/failure.h"
 #include "support/log.h"
 #include "support/service_registry.h"
 
 // Defined here, beside the store, so the library holds its one definition.
 PreferenceStore* preferences = nullptr;
+
+PreferenceStore& openPreferences() {
+  if (!preferences) throw MessageException(QStringLiteral("The preference store is not open"));
+  return *preferences;
+}
+
+std::optional<QString> storedAccessToken() {
+  if (!preferences) return std::nullopt;
+  return preferences->getString(preference_keys::accessToken);
+}
 
 namespace {
 

@@ -32,14 +32,9 @@ OrderedJson inRecordOrder(const QJsonObject& record) {
   return ordered;
 }
 
-const PreferenceStore& openStore() {
-  if (!preferences) throw MessageException(QStringLiteral("The preference store is not open"));
-  return *preferences;
-}
-
 std::optional<QString> storedToken() {
   try {
-    return openStore().getString(kCurrentTokenKey);
+    return openPreferences().getString(kCurrentTokenKey);
   } catch (...) {
     logLine(QStringLiteral("❌ Error reading saved FCM token: ") + currentFailureText());
     return std::nullopt;
@@ -115,7 +110,7 @@ void PushTokenBookkeeping::recordToken(const QString& deviceId, const QString& t
         .add(QStringLiteral("timestamp"),
              Clock::current().now().toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
     const OrderedJson list =
-        withDeviceRecord(readDeviceList(openStore().getString(kDeviceListKey)), deviceId, std::move(record));
+        withDeviceRecord(readDeviceList(openPreferences().getString(kDeviceListKey)), deviceId, std::move(record));
     writeText(kDeviceListKey, QString::fromUtf8(list.toJsonBytes()));
     logDeviceList(list);
   } catch (...) {

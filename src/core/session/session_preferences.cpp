@@ -16,16 +16,11 @@ void check(bool taken, const QString& key) {
   if (writeObserver()) writeObserver()(key);
 }
 
-PreferenceStore& openStore() {
-  if (!preferences) throw MessageException(QStringLiteral("The preference store is not open"));
-  return *preferences;
-}
-
 }  // namespace
 
-void writeText(const QString& key, const QString& value) { check(openStore().setString(key, value), key); }
+void writeText(const QString& key, const QString& value) { check(openPreferences().setString(key, value), key); }
 
-void writeBool(const QString& key, bool value) { check(openStore().setBool(key, value), key); }
+void writeBool(const QString& key, bool value) { check(openPreferences().setBool(key, value), key); }
 
 void observeWritesForTesting(std::function<void(const QString& key)> observer) {
   writeObserver() = std::move(observer);

@@ -8,8 +8,8 @@
 #include "look/app_theme.h"
 
 namespace {
-constexpr double kRadius = 20;
-constexpr double kShadowBlur = 12;
+constexpr double kCardRadius = 20;
+constexpr double kCardShadowBlur = 12;
 constexpr int kShadowSteps = 8;
 }  // namespace
 
@@ -23,7 +23,7 @@ void AuthCard::setLook(bool withBackground, double scale) {
   update();
 }
 
-int AuthCard::shadowMargin() const { return m_background ? static_cast<int>(std::ceil(kShadowBlur * m_scale)) : 0; }
+int AuthCard::shadowMargin() const { return m_background ? static_cast<int>(std::ceil(kCardShadowBlur * m_scale)) : 0; }
 
 void AuthCard::paintEvent(QPaintEvent*) {
   if (!m_background) return;
@@ -32,7 +32,7 @@ void AuthCard::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const double margin = shadowMargin();
   const QRectF face = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
-  const double radius = kRadius * m_scale;
+  const double radius = kCardRadius * m_scale;
   // A soft shadow: rings of the shadow colour, fainter the further out, a little below the face.
   QColor ring = theme.shadow;
   const double alpha = ring.alphaF();

@@ -12,7 +12,7 @@
 
 namespace {
 constexpr int kDiameter = 56;
-constexpr double kIconSize = 24;
+constexpr double kSwitchIconSize = 24;
 }  // namespace
 
 ThemeSwitch::ThemeSwitch(QWidget* parent) : QAbstractButton(parent) {
@@ -42,6 +42,6 @@ void ThemeSwitch::paintEvent(QPaintEvent*) {
   if (isDown()) fill = fill.darker(115);
   painter.setBrush(fill);
   painter.drawEllipse(disc);
-  const double iconSize = AppTextStyles::scale(this, kIconSize) * RootAppearance::instance().textScale();
+  const double iconSize = AppTextStyles::scale(this, kSwitchIconSize) * RootAppearance::instance().textScale();
   AppIcon::paint(painter, disc, symbol(), Qt::white, iconSize);
 }

@@ -15,12 +15,12 @@
 namespace {
 constexpr int kMaximumHeight = 400;
 constexpr int kWindowInset = 40;  // least distance from the window's edges
-constexpr double kRadius = 12;
+constexpr double kPickerRadius = 12;
 constexpr int kCodeRole = Qt::UserRole;
 }  // namespace
 
 CountryPicker::CountryPicker(const QString& currentCode, int maximumWidth, QWidget* parent)
-    : RoundedDialog(kRadius, parent),
+    : RoundedDialog(kPickerRadius, parent),
       m_title(new QLabel(QStringLiteral("Select Country"))),
       m_list(new QListWidget),
       m_maximumWidth(maximumWidth) {

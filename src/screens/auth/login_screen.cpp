@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kPickerWidth = 300;
+constexpr int kLoginPickerWidth = 300;
 
 // Which words of a failure decide the message shown; the first match wins.
 constexpr failure_words::Row kFailureMessages[] = {
@@ -184,7 +184,8 @@ bool LoginScreen::isValidPhone(const QString& number) { return isValidPhoneNumbe
 
 QCoro::Task<> LoginScreen::showCountryCodePicker() {
   auto self = guarded(this);
-  const std::optional<QString> code = co_await CountryPicker::choose(navigator(), m_selectedCountryCode, kPickerWidth);
+  const std::optional<QString> code =
+      co_await CountryPicker::choose(navigator(), m_selectedCountryCode, kLoginPickerWidth);
   if (!self.shown() || !code) co_return;
   self->m_selectedCountryCode = *code;
   self->refresh();

@@ -35,7 +35,7 @@ ProgressRing* ringOn(QPushButton* button, const QColor& colour, int size) {
   return ring;
 }
 constexpr double kCornerRadius = 20;
-constexpr double kShadowBlur = 24;
+constexpr double kOtpShadowBlur = 24;
 constexpr double kShadowOffset = 8;
 constexpr double kCardPadding = 32;
 constexpr int kArrowSize = 24;
@@ -92,7 +92,7 @@ void OtpCard::applyLayout(const OtpLayout& layout) {
   const double s = layout.scale;
   // The shadow is painted in a margin around the card: a graphics effect would
   // repaint the whole card for every tick of the countdown and blink of the cursor.
-  m_shadowMargin = layout.cardBackground ? qCeil((kShadowBlur + kShadowOffset) * s) : 0;
+  m_shadowMargin = layout.cardBackground ? qCeil((kOtpShadowBlur + kShadowOffset) * s) : 0;
   setFixedWidth(qRound(layout.cardWidth) + 2 * m_shadowMargin);
   const int padding = (layout.cardBackground ? qRound(kCardPadding * s) : 8) + m_shadowMargin;
   this->QWidget::layout()->setContentsMargins(padding, padding, padding, padding);
@@ -181,7 +181,7 @@ void OtpCard::paintEvent(QPaintEvent*) {
   constexpr int kLayers = 10;
   const QRectF shadowBase = card.translated(0, kShadowOffset * s);
   for (int layer = kLayers; layer >= 1; --layer) {
-    const double grow = kShadowBlur * s * layer / kLayers;
+    const double grow = kOtpShadowBlur * s * layer / kLayers;
     QColor tint = shadow;
     tint.setAlphaF(shadow.alphaF() * 2.0 / kLayers * (1.0 - double(layer - 1) / kLayers));
     QPainterPath spread;

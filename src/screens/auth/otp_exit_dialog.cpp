@@ -15,9 +15,9 @@
 #include "widgets/text_button.h"
 
 namespace {
-const QColor kRed = noticeColour(NoticeKind::Failure);
+const QColor kExitRed = noticeColour(NoticeKind::Failure);
 constexpr int kWidth = 340;
-constexpr int kRadius = 16;
+constexpr int kExitRadius = 16;
 constexpr int kBadge = 64;
 
 // The logout symbol in its light red circle.
@@ -25,7 +25,7 @@ class ExitBadge : public QWidget {
  public:
   ExitBadge() {
     setFixedSize(kBadge, kBadge);
-    auto* icon = new AppIcon(QStringLiteral("logout"), kRed, 32, this);
+    auto* icon = new AppIcon(QStringLiteral("logout"), kExitRed, 32, this);
     auto* centre = new QHBoxLayout(this);
     centre->setContentsMargins(0, 0, 0, 0);
     centre->addWidget(icon, 0, Qt::AlignCenter);
@@ -36,7 +36,7 @@ class ExitBadge : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withOpacity(kRed, 0.15));
+    painter.setBrush(AppTheme::withOpacity(kExitRed, 0.15));
     painter.drawEllipse(rect());
   }
 };
@@ -55,7 +55,7 @@ OtpExitDialog::OtpExitDialog(QWidget* parent)
   m_exit->setCursor(Qt::PointingHandCursor);
   m_exit->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border-radius: 20px;"
                                        " padding: 8px 28px; min-height: 24px; }")
-                            .arg(kRed.name()));
+                            .arg(kExitRed.name()));
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(24, 28, 24, 20);
@@ -91,6 +91,6 @@ void OtpExitDialog::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath card;
-  card.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+  card.addRoundedRect(QRectF(rect()), kExitRadius, kExitRadius);
   painter.fillPath(card, AppTheme::current().dialogBackground);
 }

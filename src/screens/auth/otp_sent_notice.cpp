@@ -16,8 +16,8 @@
 
 namespace {
 constexpr std::chrono::seconds kShownFor{4};
-constexpr int kRadius = 12;
-constexpr int kIconSize = 24;
+constexpr int kNoticeRadius = 12;
+constexpr int kNoticeIconSize = 24;
 const QColor kBoxColor = QColor::fromRgba(0xFFE8F5E9);
 const QColor kCheckColor = noticeColour(NoticeKind::Confirmation);
 const QString kObjectName = QStringLiteral("otpSentNotice");
@@ -31,7 +31,8 @@ OtpSentNotice::OtpSentNotice(QWidget* window) : QWidget(window), m_text(new QLab
   m_close->setIconSize(QSize(20, 20));
   m_close->setCursor(Qt::PointingHandCursor);
   auto* check = new QLabel;
-  check->setPixmap(AppIcon::icon(QStringLiteral("check_circle"), kCheckColor, kIconSize).pixmap(kIconSize, kIconSize));
+  check->setPixmap(AppIcon::icon(QStringLiteral("check_circle"), kCheckColor, kNoticeIconSize)
+                       .pixmap(kNoticeIconSize, kNoticeIconSize));
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(16, 12, 8, 12);
@@ -84,6 +85,6 @@ void OtpSentNotice::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath box;
-  box.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+  box.addRoundedRect(QRectF(rect()), kNoticeRadius, kNoticeRadius);
   painter.fillPath(box, kBoxColor);
 }

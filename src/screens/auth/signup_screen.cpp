@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr int kPickerWidth = 250;
+constexpr int kSignupPickerWidth = 250;
 constexpr int kAppBarHeight = 56;
 constexpr int kPhoneLength = 10;
 const QMargins kNoticeMargins{16, 0, 16, 80};
@@ -188,7 +188,7 @@ QCoro::Task<> SingupScreen::selectDate() {
 
 QCoro::Task<> SingupScreen::showCountryCodePicker() {
   auto self = guarded(this);
-  const std::optional<QString> code = co_await CountryPicker::choose(navigator(), m_countryCode, kPickerWidth);
+  const std::optional<QString> code = co_await CountryPicker::choose(navigator(), m_countryCode, kSignupPickerWidth);
   if (!self.shown() || !code) co_return;
   self->m_countryCode = *code;
   self->refresh();

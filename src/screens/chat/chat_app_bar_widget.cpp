@@ -19,7 +19,7 @@
 
 namespace {
 
-const QColor kRed = QColor::fromRgba(0xFFE16B6B);
+const QColor kBarRed = QColor::fromRgba(0xFFE16B6B);
 const QColor kBlue = QColor::fromRgba(0xFF2196F3);
 
 QToolButton* barButton(QWidget* parent, const QString& name) {
@@ -180,13 +180,13 @@ void ChatAppBarWidget::openMenu() {
     if (value == QLatin1String("refresh"))
       buildPopupItem(menu, value, QStringLiteral("refresh"), QStringLiteral("Refresh"), kBlue, text, scale);
     else if (value == QLatin1String("delete_all"))
-      buildPopupItem(menu, value, QStringLiteral("delete"), QStringLiteral("Delete All"), kRed, kRed, scale);
+      buildPopupItem(menu, value, QStringLiteral("delete"), QStringLiteral("Delete All"), kBarRed, kBarRed, scale);
     else if (value == QLatin1String("edit"))
       buildPopupItem(menu, value, QStringLiteral("edit"), QStringLiteral("Edit"), kBlue, text, scale);
     else if (value == QLatin1String("share"))
       buildPopupItem(menu, value, QStringLiteral("share"), QStringLiteral("Share"), kBlue, text, scale);
     else
-      buildPopupItem(menu, value, QStringLiteral("delete"), QStringLiteral("Delete"), kRed, kRed, scale);
+      buildPopupItem(menu, value, QStringLiteral("delete"), QStringLiteral("Delete"), kBarRed, kBarRed, scale);
   }
   connect(menu, &QMenu::triggered, this, [this](QAction* action) { choose(action->data().toString()); });
   menu->popup(m_menuButton->mapToGlobal(QPoint(m_menuButton->width() - menu->sizeHint().width(), height())));

@@ -62,7 +62,7 @@ constexpr std::chrono::milliseconds kFullLoadMinimum{800};
 constexpr std::chrono::milliseconds kNoticeDuration{2000};
 constexpr std::chrono::milliseconds kHighlightDuration{2000};
 constexpr int kScrollDuration = 300;
-const QColor kRed = QColor::fromRgba(0xFFE16B6B);
+const QColor kDetailRed = QColor::fromRgba(0xFFE16B6B);
 
 std::optional<QString> storedText(const QString& key) {
   if (!preferences) return std::nullopt;
@@ -878,8 +878,8 @@ void ChatDetailScreen::showDeletedMessageOptions(const MessagePtr& message) {
     column->addWidget(button);
     return button;
   };
-  QPushButton* remove =
-      entry(QStringLiteral("deleteMessage"), QStringLiteral("delete_forever"), QStringLiteral("Delete Message"), kRed);
+  QPushButton* remove = entry(QStringLiteral("deleteMessage"), QStringLiteral("delete_forever"),
+                              QStringLiteral("Delete Message"), kDetailRed);
   QPushButton* cancel =
       entry(QStringLiteral("cancel"), QStringLiteral("close"), QStringLiteral("Cancel"), AppTheme::getTextColor(true));
   sheet->setMinimumWidth(std::min(width, 420));
@@ -907,7 +907,7 @@ QMenu* ChatDetailScreen::buildFloatingMenu(const MessagePtr& message, bool mine)
     return action;
   };
   if (mine) add(QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Edit"), text);
-  add(QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Delete"), kRed);
+  add(QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Delete"), kDetailRed);
   add(QStringLiteral("copy"), QStringLiteral("content_copy"), QStringLiteral("Copy"), text);
   add(QStringLiteral("forward"), QStringLiteral("forward"), QStringLiteral("Forward"), text);
   add(QStringLiteral("share"), QStringLiteral("share"), QStringLiteral("Share"), text);

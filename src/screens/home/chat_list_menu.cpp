@@ -17,7 +17,7 @@
 
 namespace {
 
-const QColor kRed = QColor::fromRgba(0xFFE16B6B);
+const QColor kMenuRed = QColor::fromRgba(0xFFE16B6B);
 
 }  // namespace
 
@@ -93,13 +93,13 @@ ChatListMenu::ChatListMenu(int windowWidth, QWidget* parent)
   // A menu entry cannot carry a colour of its own, so "Logout" is a red button in the menu.
   auto* logout = new QToolButton;
   logout->setText(QStringLiteral("Logout"));
-  logout->setIcon(AppIcon::icon(QStringLiteral("logout"), kRed, iconSize));
+  logout->setIcon(AppIcon::icon(QStringLiteral("logout"), kMenuRed, iconSize));
   logout->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   logout->setAutoRaise(true);
   logout->setFont(font);
   QPalette red = logout->palette();
-  red.setColor(QPalette::ButtonText, kRed);
-  red.setColor(QPalette::WindowText, kRed);
+  red.setColor(QPalette::ButtonText, kMenuRed);
+  red.setColor(QPalette::WindowText, kMenuRed);
   logout->setPalette(red);
   logout->setStyleSheet(QStringLiteral("QToolButton { color: #E16B6B; border: none; padding: 4px 12px; }"));
   m_logout = logout;

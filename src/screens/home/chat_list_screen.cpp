@@ -50,8 +50,8 @@ using namespace std::chrono_literals;
 
 constexpr int kLogoutRequest = 2;
 const QMargins kNoticeMargins{16, 0, 16, 80};
-const QColor kRed = QColor::fromRgba(0xFFE16B6B);
-const QColor kAccent = QColor::fromRgba(0xFF34B7F1);
+const QColor kListRed = QColor::fromRgba(0xFFE16B6B);
+const QColor kListAccent = QColor::fromRgba(0xFF34B7F1);
 
 QString storedText(const QString& key) {
   return preferences ? preferences->getString(key).value_or(QString()) : QString();
@@ -94,7 +94,7 @@ ChatListScreen::ChatListScreen(ConversationFactory conversations, QWidget* paren
   column->addWidget(m_body, 1);
   m_switchAccount =
       floatingButton(QStringLiteral("switch_account"), AppTheme::blue(), QStringLiteral("Switch account"), this);
-  m_newChat = floatingButton(QStringLiteral("chat"), kAccent, QStringLiteral("New chat"), this);
+  m_newChat = floatingButton(QStringLiteral("chat"), kListAccent, QStringLiteral("New chat"), this);
 
   connect(m_appBar, &ChatListAppBar::searchRequested, this, &ChatListScreen::enterSearchMode);
   connect(m_appBar, &ChatListAppBar::backRequested, this, &ChatListScreen::clearSearch);
@@ -467,8 +467,9 @@ QCoro::Task<> ChatListScreen::navigateToNewGroup() {
 // --- logout and exit
 
 void ChatListScreen::showLogoutConfirmationDialog() {
-  auto* dialog = new HomeQuestionDialog(
-      QStringLiteral("Logout...?"), QStringLiteral("Are you sure you want to logout?"), QStringLiteral("Logout"), kRed);
+  auto* dialog =
+      new HomeQuestionDialog(QStringLiteral("Logout...?"), QStringLiteral("Are you sure you want to logout?"),
+                             QStringLiteral("Logout"), kListRed);
   connect(dialog->answerButton(), &QPushButton::clicked, this,
           [this] { runDetached(performLogout(), QStringLiteral("_performLogout")); });
   navigator()->openDialog(dialog, {});

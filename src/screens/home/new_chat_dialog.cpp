@@ -15,7 +15,7 @@
 
 namespace {
 
-const QColor kAccent = QColor::fromRgba(0xFF34B7F1);
+const QColor kDialogAccent = QColor::fromRgba(0xFF34B7F1);
 
 }  // namespace
 
@@ -139,7 +139,7 @@ void NewChatDialog::applyLayout(int windowWidth) {
   const QColor onFound = theme.dark ? QColor(Qt::black) : QColor(Qt::white);
   AppTextStyles::apply(m_foundTitle, AppTextStyles::text(13 * scale, QFont::Normal, onFound));
   AppTextStyles::apply(m_foundNameText, AppTextStyles::text(16 * scale, QFont::Bold, onFound));
-  m_found->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(kAccent.name()));
+  m_found->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(kDialogAccent.name()));
   const QString fill = theme.dark ? QStringLiteral("rgba(123, 31, 162, 51)") : QStringLiteral("#F3E5F5");
   const QString border = theme.dark ? QStringLiteral("#9C27B0") : QStringLiteral("#AB47BC");
   const QString text = theme.dark ? QStringLiteral("#E1BEE7") : QStringLiteral("#7B1FA2");

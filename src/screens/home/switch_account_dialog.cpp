@@ -14,7 +14,7 @@
 
 namespace {
 
-const QColor kRed = QColor::fromRgba(0xFFE16B6B);
+const QColor kSwitchRed = QColor::fromRgba(0xFFE16B6B);
 constexpr int kDialogMargin = 24;
 
 }  // namespace
@@ -31,7 +31,7 @@ SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, int 
   auto* titleRow = new QHBoxLayout;
   m_title->setTextFormat(Qt::PlainText);
   titleRow->addWidget(m_title, 1);
-  m_close->setIcon(AppIcon::icon(QStringLiteral("close"), kRed, 18));
+  m_close->setIcon(AppIcon::icon(QStringLiteral("close"), kSwitchRed, 18));
   m_close->setAccessibleName(QStringLiteral("Close"));
   m_close->setCursor(Qt::PointingHandCursor);
   m_close->setFixedSize(32, 32);

@@ -35,7 +35,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QColor kBlue = QColor::fromRgba(0xFF2196F3);
 // Notices of this page float clear of its bottom edge.
 constexpr QMargins kNoticeMargins{16, 5, 16, 80};
 
@@ -94,7 +93,7 @@ QWidget* OtherUserdetailScreen::buildBody() {
   m_groupsHeading->setObjectName(QStringLiteral("groupsHeading"));
   m_groupsHeading->setContentsMargins(16, 12, 16, 8);
   column->addWidget(m_groupsHeading);
-  m_groupsSpinner = new ProgressRing(kBlue, 4, body);
+  m_groupsSpinner = new ProgressRing(AppTheme::blue(), 4, body);
   column->addWidget(m_groupsSpinner, 0, Qt::AlignHCenter);
   m_groupsModel = new CommonGroupsListModel(this);
   m_groupList = new CommonGroupListView(body);
@@ -156,8 +155,8 @@ void OtherUserdetailScreen::refresh() {
   m_groupsHeading->setText(m_isGroupsLoading          ? QStringLiteral("Common Group Information")
                            : m_commonGroups.isEmpty() ? QStringLiteral("No Common Group")
                                                       : QStringLiteral("Common Group Info"));
-  AppTextStyles::apply(m_groupsHeading, TextStyle{AppTheme::current().font(15 * factor * textScale, QFont::Bold), kBlue,
-                                                  15 * factor * textScale});
+  AppTextStyles::apply(m_groupsHeading, TextStyle{AppTheme::current().font(15 * factor * textScale, QFont::Bold),
+                                                  AppTheme::blue(), 15 * factor * textScale});
   m_groupsSpinner->setVisible(m_isGroupsLoading);
   m_groupList->setVisible(!m_isGroupsLoading && !m_commonGroups.isEmpty());
   m_groupList->setLook({factor, other_user_rules::groupAvatarDiameter(width, fontScale)});

@@ -17,7 +17,6 @@
 namespace {
 const QColor kLabel = QColor::fromRgba(0xFF616161);
 const QColor kIdleBorder = QColor::fromRgba(0xFFBDBDBD);
-const QColor kBlue = QColor::fromRgba(0xFF2196F3);
 constexpr int kLabelSize = 12;
 constexpr int kTextSize = 16;
 }  // namespace
@@ -107,11 +106,11 @@ void ProfileEditField::paintEvent(QPaintEvent*) {
   QPainterPath hole;
   hole.addRect(gap);
   painter.setClipPath(clip.subtracted(hole));
-  painter.setPen(QPen(focused ? kBlue : kIdleBorder, border));
+  painter.setPen(QPen(focused ? AppTheme::blue() : kIdleBorder, border));
   painter.setBrush(Qt::NoBrush);
   painter.drawRoundedRect(box, radius, radius);
   painter.restore();
   painter.setFont(labelFont);
-  painter.setPen(focused ? kBlue : kLabel);
+  painter.setPen(focused ? AppTheme::blue() : kLabel);
   painter.drawText(gap, Qt::AlignCenter, m_label);
 }

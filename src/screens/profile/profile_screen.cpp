@@ -38,7 +38,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QColor kBlue = QColor::fromRgba(0xFF2196F3);
 constexpr QMargins kFloatingMargins{16, 5, 16, 80};
 constexpr int kColumnWidth = 600;
 
@@ -96,7 +95,7 @@ ProfileScreen::ProfileScreen(QWidget* parent)
 
   auto* spinnerBox = new QWidget;
   auto* spinnerColumn = new QVBoxLayout(spinnerBox);
-  spinnerColumn->addWidget(new ProgressRing(kBlue, 4, spinnerBox), 0, Qt::AlignCenter);
+  spinnerColumn->addWidget(new ProgressRing(AppTheme::blue(), 4, spinnerBox), 0, Qt::AlignCenter);
 
   const CentredColumn body = centredColumn(this, kColumnWidth);
   m_scroll = body.scroll;

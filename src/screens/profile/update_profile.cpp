@@ -36,13 +36,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QColor kBlue = QColor::fromRgba(0xFF2196F3);
 constexpr int kBodyWidth = 650;
 
 QLabel* heading(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
   label->setObjectName(QStringLiteral("heading"));
-  AppTextStyles::apply(label, AppTextStyles::text(16, QFont::Bold, kBlue));
+  AppTextStyles::apply(label, AppTextStyles::text(16, QFont::Bold, AppTheme::blue()));
   label->setContentsMargins(0, 4, 0, 12);
   return label;
 }
@@ -92,7 +91,7 @@ UpdateProfile::UpdateProfile(profileModel profile, QWidget* parent)
       buildEditField(QStringLiteral("Birth Date (") + QString::fromLatin1(update_profile_rules::kShownPattern) + u')',
                      update_profile_rules::shownBirthDate(m_profile.birthDate));
   m_birthDateCtrl->setReadOnly(true);
-  m_birthDateCtrl->setSuffixIcon(QStringLiteral("calendar_today"), kBlue);
+  m_birthDateCtrl->setSuffixIcon(QStringLiteral("calendar_today"), AppTheme::blue());
   connect(m_birthDateCtrl, &ProfileEditField::tapped, this,
           [this] { startDetached(selectDate(), QStringLiteral("_selectDate")); });
   form->addWidget(m_birthDateCtrl);
@@ -104,7 +103,7 @@ UpdateProfile::UpdateProfile(profileModel profile, QWidget* parent)
   form->addSpacing(12);
   form->addWidget(heading(QStringLiteral("Professional Information"), column));
   m_companyCtrl = buildEditField(QStringLiteral("Company Name"), m_profile.companyName.value_or(QString()));
-  m_companyCtrl->setSuffixIcon(QStringLiteral("work"), kBlue);
+  m_companyCtrl->setSuffixIcon(QStringLiteral("work"), AppTheme::blue());
   form->addWidget(m_companyCtrl);
   form->addSpacing(12);
   m_designationCtrl = buildEditField(QStringLiteral("Designation"), m_profile.designation.value_or(QString()));

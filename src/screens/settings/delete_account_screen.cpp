@@ -36,9 +36,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QColor kRed = QColor::fromRgba(0xFFE16B6B);
-const QString kLogin = QStringLiteral("/login");
-constexpr int kMinimumCodeLength = 4;
+const QColor kDeleteRed = QColor::fromRgba(0xFFE16B6B);
+const QString kDeleteLoginRoute = QStringLiteral("/login");
+constexpr int kDeleteMinimumCodeLength = 4;
 enum Step { Identity = 0, Code = 1, Confirmation = 2 };
 
 QString stored(const QString& key, const QString& fallback) {
@@ -150,12 +150,12 @@ void DeleteAccountScreen::buildCodeStep() {
 }
 
 void DeleteAccountScreen::buildConfirmationStep() {
-  m_confirmation =
-      buildStep(QStringLiteral("delete_forever"), kRed, QStringLiteral("Are you sure you want to delete your account?"),
-                QStringLiteral("Deleting your account is permanent. This action will request deletion of "
-                               "all personal profile information, chat history, shared media, and group "
-                               "associations."));
-  m_deleteButton = filledButton(QStringLiteral("Yes, Delete My Account"), kRed);
+  m_confirmation = buildStep(QStringLiteral("delete_forever"), kDeleteRed,
+                             QStringLiteral("Are you sure you want to delete your account?"),
+                             QStringLiteral("Deleting your account is permanent. This action will request deletion of "
+                                            "all personal profile information, chat history, shared media, and group "
+                                            "associations."));
+  m_deleteButton = filledButton(QStringLiteral("Yes, Delete My Account"), kDeleteRed);
   m_keepButton = new QPushButton(QStringLiteral("No, Keep My Account"));
   m_keepButton->setCursor(Qt::PointingHandCursor);
   m_confirmation.column->addWidget(m_deleteButton);
@@ -235,7 +235,7 @@ QCoro::Task<> DeleteAccountScreen::handleRequestOtp() {
 
 QCoro::Task<> DeleteAccountScreen::handleVerifyOtp() {
   const QString code = m_otpField->text().trimmed();
-  if (code.size() < kMinimumCodeLength) {
+  if (code.size() < kDeleteMinimumCodeLength) {
     m_errorMessage = QStringLiteral("Please enter a valid verification code");
     refresh();
     co_return;
@@ -289,7 +289,7 @@ QCoro::Task<> DeleteAccountScreen::showDeleteWarningDialog() {
       QStringLiteral("Confirm Deletion"),
       QStringLiteral("It might take up to 60 days to permanently delete your account and all associated data. Do you "
                      "still want to proceed?"),
-      QStringLiteral("No, Cancel"), QStringLiteral("Yes, Proceed"), kRed,
+      QStringLiteral("No, Cancel"), QStringLiteral("Yes, Proceed"), kDeleteRed,
       large ? SettingsQuestionDialog::Sizes{24, 18, 18} : SettingsQuestionDialog::Sizes{18, 14, 14});
   dialog->showWarningIcon();
   Navigator::DialogOptions options;
@@ -323,7 +323,7 @@ QCoro::Task<> DeleteAccountScreen::executeAccountDeletion() {
   }
   Navigator* shown = shownIn ? shownIn.data() : Navigator::instance();
   if (!shown) co_return;
-  if (shown->currentRouteName() != kLogin) shown->replaceAll(kLogin);
+  if (shown->currentRouteName() != kDeleteLoginRoute) shown->replaceAll(kDeleteLoginRoute);
   showSnackBar(shown, settings_look::titledNotice(
                           NoticeKind::Confirmation, QStringLiteral("Request Submitted"),
                           QStringLiteral("Your account deletion request has been submitted. It will take up to 60 "
@@ -351,7 +351,7 @@ void DeleteAccountScreen::refresh() {
   for (StepView* step : {&m_identity, &m_code, &m_confirmation}) {
     AppTextStyles::apply(step->heading, AppTextStyles::text(sizes.heading, QFont::Bold, primary));
     AppTextStyles::apply(step->text, AppTextStyles::text(sizes.body, QFont::Normal, secondary));
-    AppTextStyles::apply(step->error, AppTextStyles::text(sizes.body, QFont::Medium, kRed));
+    AppTextStyles::apply(step->error, AppTextStyles::text(sizes.body, QFont::Medium, kDeleteRed));
     step->error->setText(m_errorMessage.value_or(QString()));
     step->error->setVisible(m_errorMessage.has_value() && step != &m_confirmation);
   }

@@ -11,9 +11,9 @@
 #include "settings/device_list_rules.h"
 
 namespace {
-const QColor kRed = QColor::fromRgba(0xFFE16B6B);
+const QColor kCardRed = QColor::fromRgba(0xFFE16B6B);
 constexpr int kMargin = 8;
-constexpr int kPadding = 12;
+constexpr int kDeviceCardPadding = 12;
 constexpr int kAvatar = 44;
 constexpr int kLogoutWidth = 72;
 constexpr int kLogoutHeight = 32;
@@ -38,7 +38,8 @@ QSize DeviceCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
 
 QRect DeviceCardDelegate::logoutRect(const QRect& rowRect) {
   const QRect card = cardOf(rowRect);
-  return {card.right() - kPadding - kLogoutWidth, card.center().y() - kLogoutHeight / 2, kLogoutWidth, kLogoutHeight};
+  return {card.right() - kDeviceCardPadding - kLogoutWidth, card.center().y() - kLogoutHeight / 2, kLogoutWidth,
+          kLogoutHeight};
 }
 
 void DeviceCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -53,34 +54,34 @@ void DeviceCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   painter->strokePath(outline, QPen(AppTheme::current().divider, 1));
 
   const QColor tint = device.isActive ? AppTheme::blue() : AppTheme::grey();
-  const QRectF avatar(card.left() + kPadding, card.center().y() - kAvatar / 2.0, kAvatar, kAvatar);
+  const QRectF avatar(card.left() + kDeviceCardPadding, card.center().y() - kAvatar / 2.0, kAvatar, kAvatar);
   painter->setPen(Qt::NoPen);
   painter->setBrush(AppTheme::withOpacity(tint, 0.12));
   painter->drawEllipse(avatar);
   AppIcon::paint(*painter, avatar, device_list_rules::getDeviceIcon(device.deviceType, device.deviceName), tint, 24);
 
   const QRect logout = logoutRect(option.rect);
-  int textRight = logout.left() - kPadding;
+  int textRight = logout.left() - kDeviceCardPadding;
   if (device.isCurrentDevice) {
-    const QRect chip(logout.left() - kPadding / 2 - kChipWidth, card.center().y() - 12, kChipWidth, 24);
+    const QRect chip(logout.left() - kDeviceCardPadding / 2 - kChipWidth, card.center().y() - 12, kChipWidth, 24);
     const QColor chipColour = device.isActive ? AppTheme::blue() : AppTheme::grey();
     painter->setBrush(AppTheme::withOpacity(chipColour, 0.15));
     painter->drawRoundedRect(chip, 12, 12);
     painter->setFont(AppTextStyles::text(12, QFont::DemiBold).font);
     painter->setPen(chipColour);
     painter->drawText(chip, Qt::AlignCenter, device.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"));
-    textRight = chip.left() - kPadding / 2;
+    textRight = chip.left() - kDeviceCardPadding / 2;
   }
   painter->setFont(AppTextStyles::text(14, QFont::DemiBold).font);
-  painter->setPen(kRed);
+  painter->setPen(kCardRed);
   painter->drawText(logout, Qt::AlignCenter, QStringLiteral("Logout"));
 
-  const int left = static_cast<int>(avatar.right()) + kPadding;
-  const int lineHeight = (card.height() - 2 * kPadding) / 4;
+  const int left = static_cast<int>(avatar.right()) + kDeviceCardPadding;
+  const int lineHeight = (card.height() - 2 * kDeviceCardPadding) / 4;
   const QColor primary = AppTheme::getTextColor();
   const QColor secondary = AppTheme::getTextColor(false);
   const auto line = [&](int number) {
-    return QRect(left, card.top() + kPadding + number * lineHeight, textRight - left, lineHeight);
+    return QRect(left, card.top() + kDeviceCardPadding + number * lineHeight, textRight - left, lineHeight);
   };
   drawText(painter, line(0), device.deviceName,
            AppTextStyles::text(15, device.isCurrentDevice ? QFont::Bold : QFont::Medium, primary));

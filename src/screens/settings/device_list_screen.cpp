@@ -34,17 +34,17 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QColor kRed = QColor::fromRgba(0xFFE16B6B);
+const QColor kDeviceListRed = QColor::fromRgba(0xFFE16B6B);
 const QColor kChevronGrey = QColor::fromRgba(0xFFBDBDBD);
-const QString kLogin = QStringLiteral("/login");
+const QString kDeviceLoginRoute = QStringLiteral("/login");
 constexpr int kAvatarDiameter = 60;
 
 enum BodyPage { Loading, Failed, List };
 
 IconRow* logoutRow(const QString& icon, const QString& title, const QString& subtitle) {
-  auto* row = new IconRow(new AppIcon(icon, kRed, 24), title, subtitle,
+  auto* row = new IconRow(new AppIcon(icon, kDeviceListRed, 24), title, subtitle,
                           new AppIcon(QStringLiteral("chevron_right"), kChevronGrey, 24));
-  AppTextStyles::apply(row->titleLabel(), AppTextStyles::text(15, QFont::Bold, kRed));
+  AppTextStyles::apply(row->titleLabel(), AppTextStyles::text(15, QFont::Bold, kDeviceListRed));
   return row;
 }
 
@@ -160,7 +160,7 @@ QWidget* DeviceListScreen::buildErrorView() {
   column->setContentsMargins(24, 24, 24, 24);
   column->setSpacing(16);
   column->addStretch(1);
-  column->addWidget(new AppIcon(QStringLiteral("error_outline"), kRed, 48), 0, Qt::AlignCenter);
+  column->addWidget(new AppIcon(QStringLiteral("error_outline"), kDeviceListRed, 48), 0, Qt::AlignCenter);
   column->addWidget(m_errorLabel);
   column->addWidget(m_retry, 0, Qt::AlignCenter);
   column->addStretch(1);
@@ -220,7 +220,7 @@ QCoro::Task<> DeviceListScreen::fetchDevices() {
 }
 
 QCoro::Task<bool> DeviceListScreen::confirm(QString title, QString text, QString answer) {
-  auto* dialog = new SettingsQuestionDialog(title, text, QStringLiteral("Cancel"), answer, kRed, {});
+  auto* dialog = new SettingsQuestionDialog(title, text, QStringLiteral("Cancel"), answer, kDeviceListRed, {});
   const QVariant result = co_await navigator()->showDialog(dialog, {});
   co_return result.toBool();
 }
@@ -340,7 +340,7 @@ QCoro::Task<> DeviceListScreen::signOutHere(QPointer<Navigator> navigator, std::
   if (recordFor) record = SignOut::Device{recordFor->deviceId, recordFor->deviceType, windowSize};
   co_await SignOut::run(record);
   Navigator* shown = navigator ? navigator.data() : Navigator::instance();
-  if (shown && shown->currentRouteName() != kLogin) shown->replaceAll(kLogin);
+  if (shown && shown->currentRouteName() != kDeviceLoginRoute) shown->replaceAll(kDeviceLoginRoute);
 }
 
 void DeviceListScreen::refresh() {
@@ -363,7 +363,7 @@ void DeviceListScreen::refresh() {
   AppTextStyles::apply(m_badge, AppTextStyles::text(12, QFont::Bold, Qt::white));
   m_badge->setText(QString::number(m_devices.size()));
   for (IconRow* row : {m_currentRow, m_allRow}) {
-    AppTextStyles::apply(row->titleLabel(), AppTextStyles::text(15, QFont::Bold, kRed));
+    AppTextStyles::apply(row->titleLabel(), AppTextStyles::text(15, QFont::Bold, kDeviceListRed));
     AppTextStyles::apply(row->subtitleLabel(), AppTextStyles::text(13, QFont::Normal, AppTheme::getTextColor(false)));
   }
   QPalette listColours = m_listView->palette();

@@ -29,7 +29,7 @@
 
 namespace {
 
-const QColor kRed = QColor::fromRgba(0xFFE16B6B);
+const QColor kThemeRed = QColor::fromRgba(0xFFE16B6B);
 const QColor kInactiveTrack = QColor::fromRgba(0xFFE0E0E0);
 constexpr int kSliderSteps = 10;  // 0.8 to 1.8 in tenths
 
@@ -154,9 +154,9 @@ QWidget* ThemeSettingsScreen::buildResetCard() {
   auto* card = new SettingsCard;
   card->setBackground(AppTheme::pdfIconColor());
   m_resetRow =
-      new IconRow(new AppIcon(QStringLiteral("restart_alt"), kRed, 28 * m_fontScale),
+      new IconRow(new AppIcon(QStringLiteral("restart_alt"), kThemeRed, 28 * m_fontScale),
                   QStringLiteral("Reset to Defaults"), QStringLiteral("Reset theme and font size to default settings"),
-                  new AppIcon(QStringLiteral("arrow_forward_ios"), kRed, 16 * m_fontScale));
+                  new AppIcon(QStringLiteral("arrow_forward_ios"), kThemeRed, 16 * m_fontScale));
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(0, 8, 0, 8);
   layout->addWidget(m_resetRow);
@@ -174,7 +174,7 @@ QCoro::Task<> ThemeSettingsScreen::confirmReset() {
   auto* dialog = new SettingsQuestionDialog(
       QStringLiteral("Reset Settings"),
       QStringLiteral("Are you sure you want to reset all theme and font size settings to defaults?"),
-      QStringLiteral("Cancel"), QStringLiteral("Reset"), kRed, {18 * f, 13 * f, 15 * f});
+      QStringLiteral("Cancel"), QStringLiteral("Reset"), kThemeRed, {18 * f, 13 * f, 15 * f});
   const QVariant answer = co_await navigator()->showDialog(dialog, {});
   if (!self.shown() || !answer.toBool()) co_return;
   start(self->m_themeManager.resetToDefaults(), "resetToDefaults");
@@ -227,8 +227,8 @@ void ThemeSettingsScreen::refresh() {
     AppTextStyles::apply(row->titleLabel(), AppTextStyles::text(16 * f, QFont::Medium, primary));
     AppTextStyles::apply(row->subtitleLabel(), AppTextStyles::text(13 * f, QFont::Normal, secondary));
   }
-  AppTextStyles::apply(m_resetRow->titleLabel(), AppTextStyles::text(16 * f, QFont::Medium, kRed));
-  AppTextStyles::apply(m_resetRow->subtitleLabel(), AppTextStyles::text(13 * f, QFont::Normal, kRed));
+  AppTextStyles::apply(m_resetRow->titleLabel(), AppTextStyles::text(16 * f, QFont::Medium, kThemeRed));
+  AppTextStyles::apply(m_resetRow->subtitleLabel(), AppTextStyles::text(13 * f, QFont::Normal, kThemeRed));
   m_decrease->setFont(AppTextStyles::text(13 * f, QFont::Medium).font);
   m_increase->setFont(AppTextStyles::text(13 * f, QFont::Medium).font);
   m_decrease->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; padding: 8px;"

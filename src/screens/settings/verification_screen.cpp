@@ -41,8 +41,8 @@ using verification_flags::Channel;
 
 const QString kMobile = QStringLiteral("MOBILE");
 const QString kEmail = QStringLiteral("EMAIL");
-const QColor kRed = QColor::fromRgba(0xFFE16B6B);
-constexpr int kMinimumCodeLength = 4;
+const QColor kVerificationRed = QColor::fromRgba(0xFFE16B6B);
+constexpr int kVerificationMinimumCodeLength = 4;
 
 Channel channelOf(const QString& selected) { return selected == kEmail ? Channel::email : Channel::phone; }
 
@@ -288,7 +288,7 @@ void VerificationScreen::onTick() {
 
 QCoro::Task<> VerificationScreen::handleVerifyTestOtp() {
   const QString code = m_otpField->text().trimmed();
-  if (code.size() < kMinimumCodeLength) {
+  if (code.size() < kVerificationMinimumCodeLength) {
     m_errorMessage = QStringLiteral("Please enter a valid verification code");
     refresh();
     co_return;
@@ -379,7 +379,7 @@ void VerificationScreen::refresh() {
 
   m_errorLabel->setVisible(m_errorMessage.has_value());
   m_errorLabel->setText(m_errorMessage.value_or(QString()));
-  AppTextStyles::apply(m_errorLabel, AppTextStyles::text(13 * f, QFont::DemiBold, kRed));
+  AppTextStyles::apply(m_errorLabel, AppTextStyles::text(13 * f, QFont::DemiBold, kVerificationRed));
   m_successLabel->setVisible(m_successMessage.has_value());
   m_successLabel->setText(m_successMessage.value_or(QString()));
   AppTextStyles::apply(m_successLabel, AppTextStyles::text(13 * f, QFont::DemiBold, AppTheme::green()));

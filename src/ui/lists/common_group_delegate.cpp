@@ -12,7 +12,7 @@ namespace {
 constexpr int kPaddingX = 16;
 constexpr int kPaddingY = 8;
 constexpr int kGap = 16;
-constexpr int kLineGap = 2;
+constexpr int kGroupLineGap = 2;
 constexpr int kChevron = 24;
 }  // namespace
 
@@ -27,7 +27,7 @@ QRect CommonGroupDelegate::avatarRect(const QRect& row) const {
 QSize CommonGroupDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
   const ThemeData theme = AppTheme::current();
   const double scale = AppearanceState::textScale();
-  const int lines = QFontMetrics(theme.font(16 * m_look.sizeFactor * scale, QFont::DemiBold)).height() + kLineGap +
+  const int lines = QFontMetrics(theme.font(16 * m_look.sizeFactor * scale, QFont::DemiBold)).height() + kGroupLineGap +
                     QFontMetrics(theme.font(13 * m_look.sizeFactor * scale)).height();
   return {option.rect.width(), 2 * kPaddingY + std::max(qRound(m_look.avatarDiameter), lines)};
 }
@@ -61,7 +61,7 @@ void CommonGroupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   const QFont messageFont = theme.font(13 * m_look.sizeFactor * scale);
   const int nameHeight = QFontMetrics(nameFont).height();
   const int messageHeight = QFontMetrics(messageFont).height();
-  const int top = row.top() + (row.height() - nameHeight - kLineGap - messageHeight) / 2;
+  const int top = row.top() + (row.height() - nameHeight - kGroupLineGap - messageHeight) / 2;
   const int width = std::max(0, textRight - textLeft);
   painter->setFont(nameFont);
   painter->setPen(AppTheme::getTextColor(true));
@@ -70,7 +70,7 @@ void CommonGroupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   painter->setFont(messageFont);
   painter->setPen(AppTheme::getTextColor(false));
   const QString message = index.data(CommonGroupsListModel::LastMessageRole).toString().simplified();
-  painter->drawText(QRect(textLeft, top + nameHeight + kLineGap, width, messageHeight),
+  painter->drawText(QRect(textLeft, top + nameHeight + kGroupLineGap, width, messageHeight),
                     Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(messageFont).elidedText(message, Qt::ElideRight, width));
 

@@ -43,7 +43,7 @@ constexpr int kDownloadMark = 30;
 const QString kDeletedText = QStringLiteral("This message was deleted");
 const QString kEmojiFamily = QStringLiteral("Noto Color Emoji");
 
-QColor argb(quint32 value) { return QColor::fromRgba(value); }
+QColor fromArgb(quint32 value) { return QColor::fromRgba(value); }
 
 // A font of the bubbles with the measures an estimate of a row asks of it.
 struct BubbleFont {
@@ -259,7 +259,7 @@ std::shared_ptr<QTextDocument> buildDocument(const RowInputs& in, const QString&
   const message_text::Formatted formatted = message_text::parseMessage(text, in.expanded);
   const QColor plain =
       in.dark ? QColor(Qt::white) : (in.selected ? QColor(Qt::black) : AppTheme::withOpacity(Qt::black, 0.87));
-  const QColor link = in.dark ? theme.primary : argb(0xFF1C6BB3);
+  const QColor link = in.dark ? theme.primary : fromArgb(0xFF1C6BB3);
   for (const message_text::Span& span : formatted.spans) {
     QTextCharFormat format;
     QFont font = base;
@@ -673,8 +673,8 @@ void MessageBubbleDelegate::paintFileCard(QPainter* painter, const Layout& l, co
   const double wf = bubble_rules::windowTextFactor(in.windowWidth);
   const QRect card = l.file;
   painter->setPen(Qt::NoPen);
-  painter->setBrush(in.selected ? AppTheme::withOpacity(argb(0xFF1C6BB3), 0.15)
-                                : (in.dark ? AppTheme::withOpacity(Qt::black, 0.2) : argb(0xFFF5F5F5)));
+  painter->setBrush(in.selected ? AppTheme::withOpacity(fromArgb(0xFF1C6BB3), 0.15)
+                                : (in.dark ? AppTheme::withOpacity(Qt::black, 0.2) : fromArgb(0xFFF5F5F5)));
   painter->drawRoundedRect(card, 8, 8);
 
   const QString name = fileNameOf(m);
@@ -682,7 +682,7 @@ void MessageBubbleDelegate::paintFileCard(QPainter* painter, const Layout& l, co
   const bool image = m.isImage();
   const QRect tile(card.left() + 8, card.center().y() - (kFileIcon + 14) / 2, kFileIcon + 14, kFileIcon + 14);
   painter->setBrush(in.dark ? AppTheme::withOpacity(Qt::black, in.mine ? 0.2 : 0.3)
-                            : (image ? AppTheme::imageIconColor() : argb(0xFFE1F4F3)));
+                            : (image ? AppTheme::imageIconColor() : fromArgb(0xFFE1F4F3)));
   painter->drawRoundedRect(tile, 6, 6);
   const bubble_rules::FileIcon icon = bubble_rules::fileIcon(name, pdf, image);
   const QRect iconBox(tile.center() - QPoint(kFileIcon / 2, kFileIcon / 2), QSize(kFileIcon, kFileIcon));
@@ -762,7 +762,7 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     painter->setPen(Qt::NoPen);
     painter->setBrush(AppTheme::withOpacity(Qt::black, in.dark ? 0.06 : 0.03));
     painter->drawRoundedRect(chip.translated(0, 1), 8 * f, 8 * f);
-    painter->setBrush(in.dark ? AppTheme::withOpacity(argb(0xFF424242), 0.8) : argb(0xFFE1F4F3));
+    painter->setBrush(in.dark ? AppTheme::withOpacity(fromArgb(0xFF424242), 0.8) : fromArgb(0xFFE1F4F3));
     painter->drawRoundedRect(chip, 8 * f, 8 * f);
     QFont spaced = font;
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
@@ -774,13 +774,14 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   // The bubble: its shadow, its fill by state and, when selected, its border.
   QColor fill;
   if (in.deleted)
-    fill = in.dark ? argb(0xFF424242) : argb(0xFF9E9E9E);
+    fill = in.dark ? fromArgb(0xFF424242) : fromArgb(0xFF9E9E9E);
   else if (in.highlighted)
     fill = in.dark ? AppTheme::withOpacity(Qt::white, 0.2) : AppTheme::withOpacity(AppTheme::blue(), 0.3);
   else if (in.selected)
-    fill = in.dark ? AppTheme::withOpacity(argb(0xFF005C4B), 0.5) : AppTheme::withOpacity(argb(0xFFD9FDD3), 0.4);
+    fill =
+        in.dark ? AppTheme::withOpacity(fromArgb(0xFF005C4B), 0.5) : AppTheme::withOpacity(fromArgb(0xFFD9FDD3), 0.4);
   else if (in.mine)
-    fill = in.dark ? argb(0xFF005C4B) : argb(0xFFD9FDD3);
+    fill = in.dark ? fromArgb(0xFF005C4B) : fromArgb(0xFFD9FDD3);
   else
     fill = in.dark ? theme.surface : QColor(Qt::white);
   const QPainterPath path = bubblePath(l.bubble, l.radius, l.bottomRightRadius, !in.mine, in.mine);
@@ -834,7 +835,7 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
                       QFontMetrics(senderFont).elidedText(bubble_rules::quoteSender(m), Qt::ElideRight, lines.width()));
     const QColor lineColour =
         in.mine ? (in.dark ? AppTheme::withOpacity(Qt::white, 0.7) : AppTheme::withOpacity(Qt::black, 0.87))
-                : argb(0xFF757575);
+                : fromArgb(0xFF757575);
     QRect line(lines.left(), lines.top() + senderHeight, lines.width(), lines.height() - senderHeight);
     const QString icon = bubble_rules::quoteIcon(m);
     if (!icon.isEmpty()) {
@@ -885,8 +886,8 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
       const bool read = m.readTime.has_value();
       const bool ticked = read || m.deliveredTime.has_value();
       const QColor colour = in.selected ? AppTheme::blue()
-                            : read      ? argb(0xFF34B7F1)
-                                        : (in.dark ? argb(0xFFB0B0B0) : argb(0xFF757575));
+                            : read      ? fromArgb(0xFF34B7F1)
+                                        : (in.dark ? fromArgb(0xFFB0B0B0) : fromArgb(0xFF757575));
       AppIcon::paint(*painter, QRectF(footer.right() - 13, footer.center().y() - 7, 14, 14),
                      ticked ? QStringLiteral("done_all") : QStringLiteral("done"), colour, 14);
       footer.setRight(footer.right() - 18);
@@ -899,7 +900,7 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     if (m.isModified.value_or(false)) {
       footer.setRight(footer.right() - QFontMetrics(timeFont).horizontalAdvance(time) - 6);
       painter->setFont(fontOf(9 * s, QFont::Normal, true));
-      painter->setPen(in.selected ? AppTheme::blue() : (in.dark ? argb(0xFFB0B0B0) : argb(0xFF757575)));
+      painter->setPen(in.selected ? AppTheme::blue() : (in.dark ? fromArgb(0xFFB0B0B0) : fromArgb(0xFF757575)));
       painter->drawText(footer, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Edited"));
     }
   }

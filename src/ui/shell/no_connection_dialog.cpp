@@ -20,9 +20,9 @@ using namespace std::chrono_literals;
 namespace {
 
 // The dialog speaks of a failure, in the failure notices' red.
-const QColor kRed = noticeColour(NoticeKind::Failure);
-constexpr int kWindowInset = 24;
-constexpr int kRadius = 20;
+const QColor kFailureRed = noticeColour(NoticeKind::Failure);
+constexpr int kDialogWindowInset = 24;
+constexpr int kDialogRadius = 20;
 
 // A fixed-size symbol: dialogs and notices do not grow their icons with the text.
 QLabel* symbol(const QString& name, const QColor& color, int size) {
@@ -39,7 +39,7 @@ class OfflineBadge : public QWidget {
     setFixedSize(80, 80);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(symbol(QStringLiteral("wifi_off"), kRed, 48), 0, Qt::AlignCenter);
+    layout->addWidget(symbol(QStringLiteral("wifi_off"), kFailureRed, 48), 0, Qt::AlignCenter);
   }
 
  protected:
@@ -47,7 +47,7 @@ class OfflineBadge : public QWidget {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(AppTheme::withOpacity(kRed, 0.1));
+    painter.setBrush(AppTheme::withOpacity(kFailureRed, 0.1));
     painter.drawEllipse(rect());
   }
 };
@@ -79,7 +79,7 @@ NoConnectionDialog::NoConnectionDialog(QWidget* parent)
                                 QFont::Normal,
                                 m_dark ? AppTheme::withOpacity(Qt::white, 0.7) : QColor::fromRgba(0xFF616161)));
   column->addSpacing(24);
-  column->addWidget(new ProgressRing(kRed, 3), 0, Qt::AlignHCenter);
+  column->addWidget(new ProgressRing(kFailureRed, 3), 0, Qt::AlignHCenter);
   column->addSpacing(24);
 
   m_retry->setObjectName(QStringLiteral("retry"));
@@ -91,7 +91,7 @@ NoConnectionDialog::NoConnectionDialog(QWidget* parent)
                      " padding: 12px 16px; min-height: 24px; }\n"
                      "QPushButton#retry:hover { background-color: %2; }\n"
                      "QPushButton#retry:pressed { background-color: %3; }")
-          .arg(kRed.name(), kRed.darker(110).name(), kRed.darker(125).name()));
+          .arg(kFailureRed.name(), kFailureRed.darker(110).name(), kFailureRed.darker(125).name()));
   AppTextStyles::follow(m_retry, [](const QWidget*) { return AppTextStyles::text(16, QFont::DemiBold, Qt::white); });
   connect(m_retry, &QPushButton::clicked, this, &NoConnectionDialog::retryRequested);
   column->addWidget(m_retry);
@@ -100,7 +100,7 @@ NoConnectionDialog::NoConnectionDialog(QWidget* parent)
 QSize NoConnectionDialog::sizeHint() const {
   // The full-width button stretches the card across the window, less the inset.
   const int available = parentWidget() ? parentWidget()->width() : window()->width();
-  const int width = qMax(minimumSizeHint().width(), available - 2 * kWindowInset);
+  const int width = qMax(minimumSizeHint().width(), available - 2 * kDialogWindowInset);
   return QSize(width, layout()->sizeHint().height());
 }
 
@@ -108,7 +108,7 @@ void NoConnectionDialog::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath card;
-  card.addRoundedRect(QRectF(rect()), kRadius, kRadius);
+  card.addRoundedRect(QRectF(rect()), kDialogRadius, kDialogRadius);
   painter.fillPath(card, m_card);
 }
 

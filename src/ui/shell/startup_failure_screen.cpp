@@ -11,7 +11,7 @@
 
 namespace {
 
-const QColor kRed = QColor::fromRgba(0xFFF44336);
+const QColor kErrorRed = QColor::fromRgba(0xFFF44336);
 
 QFont defaultFont(int pixelSize, QFont::Weight weight = QFont::Normal) {
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
@@ -39,7 +39,7 @@ StartupFailureScreen::StartupFailureScreen(const QString& error, std::function<v
 
   auto* icon = new QLabel;
   icon->setFixedSize(64, 64);
-  icon->setPixmap(AppIcon::icon(QStringLiteral("error_outline"), kRed, 64).pixmap(64, 64));
+  icon->setPixmap(AppIcon::icon(QStringLiteral("error_outline"), kErrorRed, 64).pixmap(64, 64));
 
   auto* title = new QLabel(QStringLiteral("App Initialization Failed"));
   title->setObjectName(QStringLiteral("title"));

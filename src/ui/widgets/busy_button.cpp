@@ -5,13 +5,13 @@
 #include "widgets/progress_ring.h"
 
 namespace {
-constexpr int kHeight = 55;
+constexpr int kButtonHeight = 55;
 constexpr double kRingStroke = 3;
 }  // namespace
 
 BusyButton::BusyButton(const QString& label, QWidget* parent)
     : QPushButton(label, parent), m_label(label), m_ring(new ProgressRing(Qt::white, kRingStroke, this)) {
-  setFixedHeight(kHeight);
+  setFixedHeight(kButtonHeight);
   setCursor(Qt::PointingHandCursor);
   setAutoDefault(false);
   m_ring->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -41,5 +41,5 @@ void BusyButton::recolour() {
                                " min-height: %2px; max-height: %2px; }"
                                " QPushButton:disabled { background-color: %1; color: white; }")
                     .arg(primary)
-                    .arg(kHeight));
+                    .arg(kButtonHeight));
 }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kMinimumWidth = 280;
 constexpr int kMaximumWidth = 560;
-constexpr int kWindowInset = 40;  // least distance from the window's left and right edges
+constexpr int kActionWindowInset = 40;  // least distance from the window's left and right edges
 
 void colourText(QPushButton* button, const QColor& colour) {
   button->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
@@ -92,7 +92,7 @@ QSize CustomActionDialog::sizeHint() const {
                                 m_message->fontMetrics().boundingRect(QRect(), 0, m_message->text()).width(),
                                 m_cancel->sizeHint().width() + m_confirm->sizeHint().width() + 8}) +
                       48;
-  const int widest = std::max(kMinimumWidth, std::min(kMaximumWidth, window()->width() - 2 * kWindowInset));
+  const int widest = std::max(kMinimumWidth, std::min(kMaximumWidth, window()->width() - 2 * kActionWindowInset));
   const int width = std::clamp(natural, kMinimumWidth, widest);
   return {width, layout()->heightForWidth(width)};
 }

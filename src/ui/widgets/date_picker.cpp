@@ -15,11 +15,11 @@
 
 namespace {
 constexpr QSize kSize{340, 440};
-constexpr double kRadius = 16;
+constexpr double kPickerRadius = 16;
 }  // namespace
 
 DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget* parent)
-    : RoundedDialog(kRadius, parent),
+    : RoundedDialog(kPickerRadius, parent),
       m_heading(new QLabel(QStringLiteral("Select date"))),
       m_selection(new QLabel),
       m_calendar(new QCalendarWidget),

@@ -10,13 +10,13 @@
 #include "look/appearance_watch.h"
 
 namespace {
-constexpr int kHeight = 56;
-constexpr double kRadius = 25;
+constexpr int kBoxHeight = 56;
+constexpr double kBoxRadius = 25;
 }  // namespace
 
 InputBox::InputBox(QWidget* leading, QWidget* parent)
     : QFrame(parent), m_row(new QHBoxLayout(this)), m_edit(new QLineEdit) {
-  setFixedHeight(kHeight);
+  setFixedHeight(kBoxHeight);
   setCursor(Qt::IBeamCursor);
   m_row->setContentsMargins(16, 0, 16, 0);
   m_row->setSpacing(10);
@@ -59,7 +59,7 @@ void InputBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QPainterPath box;
-  box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+  box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kBoxRadius, kBoxRadius);
   painter.fillPath(box, theme.inputFill);
   painter.setPen(QPen(m_edit->hasFocus() ? theme.inputFocusedBorder : theme.inputBorder, 1));
   painter.drawPath(box);

@@ -220,7 +220,7 @@ void writeLongChat(BackendState& state, const ChatFiles& files, const QStringLis
       sender = sender == me ? priya : me;
     const QString receiver = sender == me ? priya : me;
     if (night)
-      writer.write(sender, receiver, times[i], Kind::Plain, nightLines[int(i - nightStart)], true);
+      writer.write(sender, receiver, times[i], MessageKind::Plain, nightLines[int(i - nightStart)], true);
     else
       writer.write(sender, receiver, times[i], scheduledKind(qint64(i)), {}, unreadTail);
   }
@@ -270,10 +270,10 @@ void writeSmallChat(BackendState& state, const ChatFiles& files, const QString& 
       writer.writeFile(sender, receiver, times[size_t(i)],
                        index < pictures ? files.pictures[index] : files.documents[index - pictures]);
     } else if (last) {
-      writer.write(sender, receiver, times[size_t(i)], Kind::Plain, plan.lastText, true);
+      writer.write(sender, receiver, times[size_t(i)], MessageKind::Plain, plan.lastText, true);
       if (plan.ending == Ending::Deleted) writer.deleteLast();
     } else {
-      writer.write(sender, receiver, times[size_t(i)], i % 9 == 4 ? Kind::Reply : Kind::Plain);
+      writer.write(sender, receiver, times[size_t(i)], i % 9 == 4 ? MessageKind::Reply : MessageKind::Plain);
     }
   }
   Conversation& conversation = group ? state.messages.group(plan.groupId) : state.messages.direct(me, people[1]);
@@ -290,7 +290,7 @@ void writeAnnouncements(BackendState& state, const ChatFiles& files, const QStri
     const QString text = i % 3 == 0
                              ? demo_texts::links()[(i / 3) % 3]
                              : QStringLiteral("Tip #%1: long-press a message to reply, copy or forward it.").arg(i + 1);
-    writer.write(updates, me, sent, Kind::Plain, text, true);
+    writer.write(updates, me, sent, MessageKind::Plain, text, true);
   }
   setReadMarks(state, state.messages.direct(me, updates), me, {updates}, 250);
 }

@@ -39,17 +39,17 @@ void writeLongBenchmarkChat(BackendState& state, const QString& me, const QStrin
       writer.writeFile(sender, receiver, sent, kind[size_t(i / 20) % kind.size()]);
       continue;
     }
-    Kind kind = Kind::Plain;
+    MessageKind kind = MessageKind::Plain;
     if (slot == 2 || slot == 5 || slot == 8)
-      kind = i % 30 == 5 ? Kind::FarReply : Kind::Reply;
+      kind = i % 30 == 5 ? MessageKind::FarReply : MessageKind::Reply;
     else if (slot == 3)
-      kind = Kind::Link;
+      kind = MessageKind::Link;
     else if (slot == 4)
-      kind = Kind::Emoji;
+      kind = MessageKind::Emoji;
     else if (slot == 6)
-      kind = Kind::RightToLeft;
+      kind = MessageKind::RightToLeft;
     else if (slot == 9)
-      kind = i % 50 == 49 ? Kind::Long : Kind::Emphasis;
+      kind = i % 50 == 49 ? MessageKind::Long : MessageKind::Emphasis;
     writer.write(sender, receiver, sent, kind, {}, true);
   }
   setReadMarks(state, state.messages.direct(me, partner), me, {partner}, 0);

@@ -10,15 +10,15 @@ namespace {
 using Texts = const QStringList& (*)();
 
 // The pool of each text kind, by the enumeration's order.
-Texts poolOf(Kind kind) {
+Texts poolOf(MessageKind kind) {
   switch (kind) {
-    case Kind::Link: return demo_texts::links;
-    case Kind::Emphasis: return demo_texts::emphasis;
-    case Kind::Emoji: return demo_texts::emoji;
-    case Kind::RightToLeft: return demo_texts::rightToLeft;
-    case Kind::Markup: return demo_texts::markupLike;
-    case Kind::Long: return demo_texts::longTexts;
-    case Kind::JustShort: return demo_texts::justShort;
+    case MessageKind::Link: return demo_texts::links;
+    case MessageKind::Emphasis: return demo_texts::emphasis;
+    case MessageKind::Emoji: return demo_texts::emoji;
+    case MessageKind::RightToLeft: return demo_texts::rightToLeft;
+    case MessageKind::Markup: return demo_texts::markupLike;
+    case MessageKind::Long: return demo_texts::longTexts;
+    case MessageKind::JustShort: return demo_texts::justShort;
     default: return demo_texts::everyday;
   }
 }
@@ -86,13 +86,13 @@ ChatFiles storeChatFiles(BackendState& state) {
   return files;
 }
 
-Kind scheduledKind(qint64 index) {
-  using enum Kind;
-  static constexpr Kind kSchedule[] = {Plain, Plain,    Reply,  Plain,    Link,     Plain,     Plain,       Emphasis,
-                                       Plain, Picture,  Plain,  Reply,    Plain,    Plain,     RightToLeft, Plain,
-                                       Long,  Plain,    Plain,  Document, Plain,    Reply,     Plain,       Emoji,
-                                       Plain, Plain,    Markup, Plain,    FarReply, Plain,     Plain,       Picture,
-                                       Plain, Document, Plain,  Reply,    Plain,    JustShort, Plain,       Plain};
+MessageKind scheduledKind(qint64 index) {
+  using enum MessageKind;
+  static constexpr MessageKind kSchedule[] = {
+      Plain, Plain,   Reply, Plain,    Link,        Plain, Plain,  Emphasis,  Plain,    Picture,
+      Plain, Reply,   Plain, Plain,    RightToLeft, Plain, Long,   Plain,     Plain,    Document,
+      Plain, Reply,   Plain, Emoji,    Plain,       Plain, Markup, Plain,     FarReply, Plain,
+      Plain, Picture, Plain, Document, Plain,       Reply, Plain,  JustShort, Plain,    Plain};
   return kSchedule[index % std::size(kSchedule)];
 }
 
@@ -121,19 +121,19 @@ Message ConversationWriter::begin(const QString& senderId, const QString& receiv
   return message;
 }
 
-qint64 ConversationWriter::write(const QString& senderId, const QString& receiverId, qint64 sentMs, Kind kind,
+qint64 ConversationWriter::write(const QString& senderId, const QString& receiverId, qint64 sentMs, MessageKind kind,
                                  const QString& text, bool keep) {
-  if (kind == Kind::Picture && !m_files.pictures.empty())
+  if (kind == MessageKind::Picture && !m_files.pictures.empty())
     return writeFile(senderId, receiverId, sentMs, m_files.pictures[size_t(m_pictures++) % m_files.pictures.size()]);
-  if (kind == Kind::Document && !m_files.documents.empty())
+  if (kind == MessageKind::Document && !m_files.documents.empty())
     return writeFile(senderId, receiverId, sentMs, m_files.documents[size_t(m_documents++) % m_files.documents.size()]);
   Message message = begin(senderId, receiverId, sentMs);
-  const bool reply = kind == Kind::Reply || kind == Kind::FarReply;
-  if (reply) message.replyTo = replyTarget(kind == Kind::FarReply);
-  message.text = !text.isEmpty()
-                     ? text
-                     : next(poolOf(reply ? Kind::Plain : kind)(), m_cursors[size_t(reply ? Kind::Plain : kind)]);
-  return store(std::move(message), !keep && (kind == Kind::Plain || reply));
+  const bool reply = kind == MessageKind::Reply || kind == MessageKind::FarReply;
+  if (reply) message.replyTo = replyTarget(kind == MessageKind::FarReply);
+  message.text = !text.isEmpty() ? text
+                                 : next(poolOf(reply ? MessageKind::Plain : kind)(),
+                                        m_cursors[size_t(reply ? MessageKind::Plain : kind)]);
+  return store(std::move(message), !keep && (kind == MessageKind::Plain || reply));
 }
 
 qint64 ConversationWriter::writeFile(const QString& senderId, const QString& receiverId, qint64 sentMs,

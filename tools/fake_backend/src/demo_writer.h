@@ -36,7 +36,7 @@ struct ChatFiles {
 };
 ChatFiles storeChatFiles(BackendState& state);
 
-enum class Kind {
+enum class MessageKind {
   Plain,
   Reply,
   FarReply,
@@ -52,7 +52,7 @@ enum class Kind {
 };
 
 // Every kind once per forty messages, plain lines in between.
-Kind scheduledKind(qint64 index);
+MessageKind scheduledKind(qint64 index);
 
 // Writes the messages of one conversation, in order of time.
 class ConversationWriter {
@@ -62,8 +62,8 @@ class ConversationWriter {
   // A message of `kind` (its text, when given, in place of the kind's own);
   // `receiverId` is ignored in a group. Plain lines and replies are now and
   // then edited or deleted afterwards unless `keep` is set. Returns the id.
-  qint64 write(const QString& senderId, const QString& receiverId, qint64 sentMs, Kind kind, const QString& text = {},
-               bool keep = false);
+  qint64 write(const QString& senderId, const QString& receiverId, qint64 sentMs, MessageKind kind,
+               const QString& text = {}, bool keep = false);
   qint64 writeFile(const QString& senderId, const QString& receiverId, qint64 sentMs, const ChatFile& file);
   void deleteLast();
 

@@ -10,7 +10,7 @@
 #include "look/app_theme.h"
 
 namespace {
-constexpr double kAvatar = 50;
+constexpr double kChatAvatar = 50;
 constexpr double kSidePadding = 16;
 constexpr double kRowPadding = 10;
 constexpr double kCheck = 24;
@@ -25,11 +25,11 @@ QColor blend(const QColor& from, const QColor& to, double progress) {
 }  // namespace
 
 QSize ForwardChatDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-  return QSize(option.rect.width(), m_look.wi(kAvatar) + 2 * m_look.hi(kRowPadding));
+  return QSize(option.rect.width(), m_look.wi(kChatAvatar) + 2 * m_look.hi(kRowPadding));
 }
 
 QRectF ForwardChatDelegate::avatarRect(const QRect& row) const {
-  const double size = m_look.w(kAvatar);
+  const double size = m_look.w(kChatAvatar);
   return QRectF(row.left() + m_look.w(kSidePadding), row.center().y() + 0.5 - size / 2, size, size);
 }
 

@@ -11,7 +11,7 @@
 
 namespace {
 constexpr double kItemWidth = 72;
-constexpr double kAvatar = 50;
+constexpr double kChosenAvatar = 50;
 constexpr double kBadge = 20;
 constexpr double kTop = 8;
 constexpr double kNameGap = 6;
@@ -25,7 +25,7 @@ TextStyle nameStyle(const ForwardLook& look) {
 int ForwardChosenDelegate::itemHeight() const {
   const QFontMetricsF name(nameStyle(m_look).font);
   return static_cast<int>(
-      std::ceil(m_look.h(kTop) + m_look.w(kAvatar) + m_look.h(kNameGap) + name.height() + m_look.h(kTop)));
+      std::ceil(m_look.h(kTop) + m_look.w(kChosenAvatar) + m_look.h(kNameGap) + name.height() + m_look.h(kTop)));
 }
 
 QSize ForwardChosenDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
@@ -33,7 +33,7 @@ QSize ForwardChosenDelegate::sizeHint(const QStyleOptionViewItem&, const QModelI
 }
 
 QRectF ForwardChosenDelegate::avatarRect(const QRect& item) const {
-  const double size = m_look.w(kAvatar);
+  const double size = m_look.w(kChosenAvatar);
   return QRectF(item.center().x() + 0.5 - size / 2, item.top() + m_look.h(kTop), size, size);
 }
 

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int kSideMargin = 16;
+constexpr int kAccountCardSideMargin = 16;
 constexpr int kCardGap = 6;
-constexpr int kPadding = 16;
+constexpr int kAccountCardPadding = 16;
 constexpr int kLabelGap = 8;
 constexpr double kCorner = 12;
 
@@ -44,8 +44,9 @@ int SavedAccountCardDelegate::logoSide() const { return qRound(48 * m_scale); }
 
 SavedAccountCardDelegate::Geometry SavedAccountCardDelegate::geometryFor(const QRect& row, bool hasLogo) const {
   Geometry parts;
-  parts.card = row.adjusted(kSideMargin, kCardGap, -kSideMargin, -kCardGap);
-  const QRect inner = parts.card.adjusted(kPadding, kPadding, -kPadding, -kPadding);
+  parts.card = row.adjusted(kAccountCardSideMargin, kCardGap, -kAccountCardSideMargin, -kCardGap);
+  const QRect inner =
+      parts.card.adjusted(kAccountCardPadding, kAccountCardPadding, -kAccountCardPadding, -kAccountCardPadding);
   if (hasLogo) parts.logo = QRect(inner.topLeft(), QSize(logoSide(), logoSide()));
   const int button = qRound(40 * m_scale);
   parts.remove = QRect(inner.right() - button + 1, inner.bottom() - button + 1, button, button);
@@ -62,7 +63,7 @@ QSize SavedAccountCardDelegate::sizeHint(const QStyleOptionViewItem& option, con
   content += std::max(details, qRound(40 * m_scale));
   const bool logo = !index.data(SavedAccountListModel::LogoUrlRole).toString().isEmpty();
   if (logo) content = std::max(content, logoSide());
-  return {option.rect.width(), content + 2 * (kPadding + kCardGap)};
+  return {option.rect.width(), content + 2 * (kAccountCardPadding + kCardGap)};
 }
 
 void SavedAccountCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -78,7 +79,7 @@ void SavedAccountCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
   painter->fillPath(card.translated(0, 2), AppTheme::withOpacity(Qt::black, AppTheme::current().dark ? 0.3 : 0.08));
   painter->fillPath(card, AppTheme::getBackgroundColor(true));
 
-  int textLeft = parts.card.left() + kPadding;
+  int textLeft = parts.card.left() + kAccountCardPadding;
   if (!parts.logo.isEmpty()) {
     QPainterPath tile;
     tile.addRoundedRect(QRectF(parts.logo), 8, 8);
@@ -98,14 +99,14 @@ void SavedAccountCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     } else {
       painter->fillPath(tile, QColor::fromRgba(0xFFF5F5F5));
     }
-    textLeft = parts.logo.right() + 1 + kPadding;
+    textLeft = parts.logo.right() + 1 + kAccountCardPadding;
   }
 
-  const int textRight = parts.card.right() - kPadding;
+  const int textRight = parts.card.right() - kAccountCardPadding;
   const QFont bold = cardFont(16 * m_scale, QFont::Bold);
   const QFont plain = cardFont(16 * m_scale, QFont::Normal);
   const int line = textHeight();
-  int y = parts.card.top() + kPadding;
+  int y = parts.card.top() + kAccountCardPadding;
   painter->setPen(primary);
   painter->setFont(bold);
   const int nameHeight = QFontMetrics(bold).height();

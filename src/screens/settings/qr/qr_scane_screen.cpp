@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kActionIconSize = 32;
 constexpr int kZoomSteps = 1000;
-constexpr int kSideMargin = 20;
+constexpr int kScannerSideMargin = 20;
 constexpr int kZoomRowBottom = 120;
 constexpr int kHintBottom = 50;
 
@@ -127,8 +127,8 @@ void QrScaneScreen::placeOverlays() {
   const QSize area = m_body->size();
   m_view->setGeometry(QRect(QPoint(0, 0), area));
   const int rowHeight = m_zoomRow->sizeHint().height();
-  m_zoomRow->setGeometry(kSideMargin, area.height() - kZoomRowBottom - rowHeight, area.width() - 2 * kSideMargin,
-                         rowHeight);
+  m_zoomRow->setGeometry(kScannerSideMargin, area.height() - kZoomRowBottom - rowHeight,
+                         area.width() - 2 * kScannerSideMargin, rowHeight);
   const QSize hint = m_hint->sizeHint().boundedTo(area);
   m_hint->setGeometry((area.width() - hint.width()) / 2, area.height() - kHintBottom - hint.height(), hint.width(),
                       hint.height());
