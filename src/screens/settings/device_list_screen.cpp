@@ -9,15 +9,15 @@
 #include <QVBoxLayout>
 
 #include "api/auth_api.h"
+#include "lists/device_card_delegate.h"
+#include "lists/device_list_model.h"
+#include "lists/device_list_rules.h"
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
 #include "session/sign_out.h"
-#include "settings/device_card_delegate.h"
-#include "settings/device_list_model.h"
-#include "settings/device_list_rules.h"
 #include "settings/icon_row.h"
 #include "settings/profile_avatar.h"
 #include "settings/settings_look.h"
