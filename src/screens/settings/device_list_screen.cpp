@@ -221,7 +221,8 @@ QCoro::Task<> DeviceListScreen::fetchDevices() {
 
 QCoro::Task<bool> DeviceListScreen::confirm(QString title, QString text, QString answer) {
   auto* dialog = new SettingsQuestionDialog(title, text, QStringLiteral("Cancel"), answer, kRed, {});
-  const QVariant result = co_await navigator()->showDialog(dialog, {});
+  const Navigator::DialogOptions options;
+  const QVariant result = co_await navigator()->showDialog(dialog, options);
   co_return result.toBool();
 }
 
