@@ -3,7 +3,7 @@
 # baseline, under callgrind, and prints their ratio. Instruction counts hardly
 # move when the machine is busy, where times swing by a fifth and more.
 #
-#   bench/instructions.sh [-s] [-f PATTERN] PROGRAM BENCHMARK BASELINE [ITERATIONS]
+#   bench/instructions.sh [-s] [-a | -f PATTERN] PROGRAM BENCHMARK BASELINE [ITERATIONS]
 #
 # PROGRAM is a Google Benchmark program whose two benchmarks take
 # ->Apply(benchIterations) (bench/bench_iterations.h), so that they run an
@@ -14,23 +14,27 @@
 # two counts over ITERATIONS is one iteration's work: whatever a benchmark does
 # once before its loop cancels out. With -s, valgrind instruments only the
 # program's CountedScope parts (bench/bench_iterations.h), which makes a long
-# set-up far quicker; PATTERN must then lie inside those parts.
+# set-up far quicker; PATTERN must then lie inside those parts. With -a,
+# everything the process runs is counted, in all its threads (a benchmark
+# whose work runs partly on threads of the libraries, such as the network's).
 #
 # Example: bench/instructions.sh -s -f '*Measured*' build/bench/bench/conversation_bench \
 #            paintBubblesAfterJump paintPlainLinesAfterJump 20
 set -euo pipefail
 
 pattern=""
+collect_all=no
 instrument=yes
 while [ $# -gt 0 ]; do
   case "$1" in
     -s) instrument=no; shift ;;
     -f) pattern="$2"; shift 2 ;;
+    -a) collect_all=yes; shift ;;
     *) break ;;
   esac
 done
 if [ $# -lt 3 ]; then
-  sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'
+  sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'
   exit 2
 fi
 program="$1"
@@ -49,9 +53,11 @@ trap 'rm -rf "$work"' EXIT
 count() {
   local name="$1" runs="$2" collect="${pattern:-*$1*}"
   local out="$work/$name.$runs"
+  local collecting=(--collect-atstart=no "--toggle-collect=$collect")
+  [ "$collect_all" = no ] || collecting=(--collect-atstart=yes)
   TAVELO_BENCH_ITERATIONS="$runs" QT_QPA_PLATFORM=offscreen \
     valgrind --tool=callgrind --callgrind-out-file="$out.callgrind" \
-    --instr-atstart="$instrument" --collect-atstart=no --toggle-collect="$collect" \
+    --instr-atstart="$instrument" "${collecting[@]}" \
     "$program" --benchmark_filter="^$name(/.*)?\$" --benchmark_out="$out.json" --benchmark_out_format=json \
     >/dev/null 2>"$out.log" || {
     echo "instructions: $name failed, see below" >&2

@@ -18,7 +18,9 @@ say() { echo "run: $*"; }
 
 bash scripts/deps.sh
 
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVELO_BUILD_TESTS=OFF >/dev/null
+# The demo data serves the conversation wallpaper at a fixed address.
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAVELO_BUILD_TESTS=OFF \
+  -DTAVELO_WALLPAPER_URL="https://127.0.0.1:$port/files/wallpaper/wallpaper.png" >/dev/null
 cmake --build "$build_dir" -j "$(nproc)"
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then

@@ -64,6 +64,12 @@ void deliver() {
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
+// Lets the list measure, while idle, the rows it laid out from estimates.
+void measureAll(const MessageListView& view) {
+  deliver();
+  while (view.hasRowsToMeasure()) QCoreApplication::processEvents();
+}
+
 // The list as the conversation screen shows it: model, per-row state and view.
 struct BubbleList {
   explicit BubbleList(ChatStreamService& hub, const QString& me) : model(hub) {
@@ -141,6 +147,7 @@ void paintBubblesAfterJump(benchmark::State& state) {
   hub.setMessages(readPage(conversation.page), conversation.partner);
   deliver();
   if (list.model.rowCount() != kLong) state.SkipWithError("the list did not get every message");
+  measureAll(list.view);
   runJumps(state, list.view, "bubbles");
   hub.setMessages({});
   deliver();
@@ -261,7 +268,7 @@ int residentChild(int count) {
     }
     BubbleList list(hub, me);
     hub.setMessages(std::move(records), partner);
-    deliver();
+    measureAll(list.view);
     if (list.model.rowCount() != count) return 1;
     QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     Jumps jumps;

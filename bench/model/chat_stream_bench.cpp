@@ -3,13 +3,19 @@
 // twelve times as long. Two yardsticks run beside it: the same call with the
 // records evicted from the processor caches first, and a bare pass that only
 // reads every record once, which shows how much of any growth beyond ten
-// times the memory hierarchy adds by itself.
+// times the memory hierarchy adds by itself. For instruction counts, which
+// the caches do not move, the two sizes also run as benchmarks of their own
+// (setTenThousand, setHundredThousand), the call alone counted:
+//
+//   bench/instructions.sh -s -f '*Measured*' build/bench/bench/chat_stream_bench
+//     setHundredThousand setTenThousand 3
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include <QCoreApplication>
 
+#include "../bench_iterations.h"
 #include "hub/chat_stream_service.h"
 
 namespace {
@@ -63,6 +69,30 @@ void runSetMessages(benchmark::State& state, bool cold) {
 void setMessagesWithReplies(benchmark::State& state) { runSetMessages(state, false); }
 void setMessagesWithRepliesFromColdCaches(benchmark::State& state) { runSetMessages(state, true); }
 
+[[gnu::noinline]] void setMessagesMeasured(ChatStreamService& hub, MessageList messages) {
+  hub.setMessages(std::move(messages), QStringLiteral("17"));
+}
+
+void runCountedSetMessages(benchmark::State& state, qint64 count) {
+  ChatStreamService& hub = ChatStreamService::instance();
+  for (auto _ : state) {
+    state.PauseTiming();
+    MessageList messages = conversation(count);
+    state.ResumeTiming();
+    {
+      const CountedScope counted;
+      setMessagesMeasured(hub, std::move(messages));
+    }
+    state.PauseTiming();
+    hub.setMessages({});
+    QCoreApplication::sendPostedEvents(&hub);
+    state.ResumeTiming();
+  }
+}
+
+void setTenThousand(benchmark::State& state) { runCountedSetMessages(state, 10000); }
+void setHundredThousand(benchmark::State& state) { runCountedSetMessages(state, 100000); }
+
 void readEveryRecordOnce(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -83,4 +113,6 @@ void readEveryRecordOnce(benchmark::State& state) {
 BENCHMARK(setMessagesWithReplies)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 BENCHMARK(setMessagesWithRepliesFromColdCaches)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(0.2);
 BENCHMARK(readEveryRecordOnce)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->MinTime(0.05);
+BENCHMARK(setTenThousand)->Apply(benchIterations)->Unit(benchmark::kMillisecond);
+BENCHMARK(setHundredThousand)->Apply(benchIterations)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

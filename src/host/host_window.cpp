@@ -1,5 +1,6 @@
 #include "host_window.h"
 
+#include <QApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <QWindow>
@@ -24,11 +25,16 @@ QIcon HostWindow::applicationIcon() {
 
 HostWindow::HostWindow() : m_view(new AppView) {
   setWindowTitle(QStringLiteral("Tavelo Chat"));
-  setWindowIcon(applicationIcon());
   move(10, 10);
   resize(1280, 720);
   setCentralWidget(m_view);
   connect(m_view, &AppView::firstFrameReady, this, &QWidget::show);
+}
+
+void HostWindow::takeIcon() {
+  const QIcon icon = applicationIcon();
+  QApplication::setWindowIcon(icon);
+  setWindowIcon(icon);
 }
 
 bool HostWindow::createHidden() {

@@ -5,7 +5,7 @@
 
 class AppView;
 
-// The host's main window: titled "Tavelo Chat" with the logo as its icon, at (10, 10) with 1280 × 720
+// The host's main window: titled "Tavelo Chat", at (10, 10) with 1280 × 720
 // device-independent pixels, holding the application's view. It stays hidden
 // until the view's first frame is ready and then shows itself.
 class HostWindow : public QMainWindow {
@@ -18,6 +18,9 @@ class HostWindow : public QMainWindow {
   AppView* view() const { return m_view; }
   // The application's logo as a window icon, at the usual sizes.
   static QIcon applicationIcon();
+  // Gives the window, and the application, the logo as their icon. Called
+  // once the first frame is out: decoding the logo is not needed for it.
+  void takeIcon();
 
  private:
   AppView* m_view;

@@ -58,7 +58,6 @@ int main(int argc, char* argv[]) {
   QApplication::setOrganizationName(QStringLiteral("Brevantis Solutions"));
   // Ties the windows to the installed desktop entry (its name without ".desktop").
   QGuiApplication::setDesktopFileName(QStringLiteral("tavelo_chat"));
-  QApplication::setWindowIcon(HostWindow::applicationIcon());
 
   HostWindow window;
   if (!window.createHidden()) {
@@ -66,7 +65,10 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   platform::registerSystemFacilities();
-  new AfterFirstPaint(window, platform::completeSystemFacilities);
+  new AfterFirstPaint(window, [&window] {
+    window.takeIcon();
+    platform::completeSystemFacilities();
+  });
   installExtraTrustedCertificatesBeforeFirstConnection();
   startDetached(app::main(*window.view()), QStringLiteral("start-up"));
   return application.exec();

@@ -1,6 +1,7 @@
 // The host's main window and the executable's refusal to start without a display.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -18,11 +19,13 @@ TEST(HostWindow, IsCreatedHiddenWithItsTitlePlaceAndSize) {
   EXPECT_EQ(window.centralWidget(), window.view());
 }
 
-TEST(HostWindow, CarriesTheLogoAsItsIconAtTheUsualSizes) {
+TEST(HostWindow, TakesTheLogoAsItsIconAtTheUsualSizes) {
   HostWindow window;
+  window.takeIcon();
   ASSERT_FALSE(window.windowIcon().isNull());
   const QList<QSize> sizes = window.windowIcon().availableSizes();
   for (int edge : {16, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(edge, edge))) << edge;
+  EXPECT_EQ(QApplication::windowIcon().availableSizes(), sizes);  // the application's too
 }
 
 TEST(HostWindow, ShowsItselfOnlyWhenTheFirstFrameIsOutWithARoot) {

@@ -15,6 +15,7 @@
 #include "shell/session_end_route.h"
 #include "support/await.h"
 #include "support/clock.h"
+#include "support/conversation_setup.h"
 #include "support/http.h"
 #include "support/test_preferences.h"
 
@@ -63,11 +64,7 @@ QString ClientTest::storeSession(const QString& mobileNo, std::optional<QDateTim
   user.mobileNo = mobileNo;
   user.countryCode = QStringLiteral("+91");
   const QString userId = state().users.add(user).id;
-  const fake::IssuedTokens tokens = state().signIn(userId, {}, accessExpiry);
-  store->setString(QStringLiteral("accessToken"), tokens.accessToken);
-  store->setString(QStringLiteral("refreshToken"), tokens.refreshToken);
-  store->setString(QStringLiteral("userId"), userId);
-  store->setString(QStringLiteral("sessionId"), tokens.sessionId);
+  conversation_setup::storeSession(*store, userId, state().signIn(userId, {}, accessExpiry));
   return userId;
 }
 

@@ -8,7 +8,10 @@
 #include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
 #include "navigation/navigator.h"
+#include "settings/credentials/manage_credentials_screen.h"
 #include "settings/delete_account_screen.h"
+#include "settings/device/device_info.h"
+#include "settings/device/notificationscreen.h"
 #include "settings/device_list_screen.h"
 #include "settings/privacy_policy_screen.h"
 #include "settings/qr/qr_scane_screen.h"
@@ -49,12 +52,12 @@ const std::vector<RouteEntry>& routeTable() {
          return new ResponsiveChatLayout(conversationScreens(), arguments);
        }},
       {"/setting", [](const QVariantMap&) -> QWidget* { return new SettingsScreen; }},
-      {"/deviceinfo", notBuiltYet},
+      {"/deviceinfo", [](const QVariantMap&) -> QWidget* { return new DeviceInfo; }},
       {"/profile", notBuiltYet},
       {"/device_list", [](const QVariantMap&) -> QWidget* { return new DeviceListScreen; }},
-      {"/manage_credentials", notBuiltYet},
+      {"/manage_credentials", [](const QVariantMap&) -> QWidget* { return new ManageCredentialsScreen; }},
       {"/theme_settings", [](const QVariantMap&) -> QWidget* { return new ThemeSettingsScreen; }},
-      {"/notification", notBuiltYet},
+      {"/notification", [](const QVariantMap&) -> QWidget* { return new Notificationscreen; }},
       {"/qr_scan", [](const QVariantMap&) -> QWidget* { return new QrScaneScreen; }},
       {"/create_group", notBuiltYet},
       {"/privacy-policy", [](const QVariantMap&) -> QWidget* { return new PrivacyPolicyScreen; }},

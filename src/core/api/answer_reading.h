@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 // Reading the service's answers the way every caller judges them: anything
@@ -16,5 +18,9 @@ bool statusTrue(const QJsonValue& answer);
 // The text form of the answer's "message", or `fallback` when it has none
 // (absent or null).
 QString messageOr(const QJsonValue& answer, const QString& fallback);
+// The objects of the answer's "data" list, in order; none for an absent or
+// null "data". Throws JsonTypeError for a "data" that is not a list or an
+// element that is not an object.
+QList<QJsonObject> dataObjects(const QJsonValue& answer);
 
 }  // namespace answer_reading

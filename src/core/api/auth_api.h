@@ -97,8 +97,8 @@ struct UpdateProfileRequest {
 
 // A saved account of another application ("/api/account/save-account").
 struct SaveAccountRequest {
-  qint64 id = 0;  // 0 for a new one, else the saved account being edited
-  qint64 appId = 0;
+  qint64 id = 0;                  // 0 for a new one, else the saved account being edited
+  std::optional<qint64> appId{};  // null when the application has none
   QString nickname{};
   QString username{};
   QString password{};

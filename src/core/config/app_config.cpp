@@ -1,5 +1,7 @@
 #include "config/app_config.h"
 
+#include <optional>
+
 #include <QUrl>
 
 #include "build_settings.h"
@@ -8,6 +10,10 @@ namespace config {
 namespace {
 QString& baseUrlOverride() {
   static QString value;
+  return value;
+}
+std::optional<QString>& wallpaperOverride() {
+  static std::optional<QString> value;
   return value;
 }
 }  // namespace
@@ -38,7 +44,8 @@ QString backendAddress(const QString& address) {
 void overrideBackendBaseUrl(const QString& baseUrl) { baseUrlOverride() = baseUrl; }
 
 QString deviceClientId() { return QStringLiteral(TAVELO_DEVICE_CLIENT_ID); }
-QString wallpaperUrl() { return QStringLiteral(TAVELO_WALLPAPER_URL); }
+QString wallpaperUrl() { return wallpaperOverride().value_or(QStringLiteral(TAVELO_WALLPAPER_URL)); }
+void overrideWallpaperUrl(const QString& address) { wallpaperOverride() = address; }
 QString fileIconsUrl() { return QStringLiteral(TAVELO_FILE_ICONS_URL); }
 QString applicationVersion() { return QStringLiteral(TAVELO_APP_VERSION); }
 

@@ -19,6 +19,8 @@ void overrideBackendBaseUrl(const QString& baseUrl);
 
 QString deviceClientId();
 QString wallpaperUrl();
+// Another wallpaper address; only tests use this, to serve one from their fake backend.
+void overrideWallpaperUrl(const QString& address);
 QString fileIconsUrl();
 QString applicationVersion();
 

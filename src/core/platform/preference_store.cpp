@@ -1,10 +1,12 @@
 #include "platform/preference_store.h"
 
 #include <cmath>
+#include <functional>
 
 #include <qcoro/qcorosignal.h>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include "platform/preferences.h"
@@ -92,7 +94,11 @@ QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
   m_values.clear();
   m_entries = {};
   m_sealer.reset();
-  std::optional<QByteArray> key = co_await fetchProtectionKey(keyStore);
+  QPointer<PreferenceStore> self(this);
+  std::function<void(QByteArray)> keyStoredLater = [self](QByteArray late) {
+    if (self) self->takeLateKey(std::move(late));
+  };
+  std::optional<QByteArray> key = co_await fetchProtectionKey(keyStore, kProtectionKeyWait, std::move(keyStoredLater));
   if (key) m_sealer = std::make_unique<ValueSealer>(std::move(*key));
 
   const PreferenceFile::Contents contents = m_file.read();
@@ -142,6 +148,17 @@ std::optional<PreferenceValue> PreferenceStore::unseal(const QString& key, const
   const QJsonArray wrapped = QJsonDocument::fromJson(*plain).array();
   if (wrapped.size() != 1) return std::nullopt;
   return preferenceValueFromJson(wrapped.first());
+}
+
+void PreferenceStore::takeLateKey(QByteArray key) {
+  if (m_sealer || !m_ready) return;
+  m_sealer = std::make_unique<ValueSealer>(std::move(key));
+  // What this run kept in memory goes to the file now, sealed.
+  bool sealedAny = false;
+  for (const auto& [name, value] : m_values)
+    if (isProtectedPreferenceKey(name)) sealedAny = fileEntryFor(name, value) || sealedAny;
+  if (sealedAny) m_file.write(m_entries);
+  logLine(QStringLiteral("✅ The secret store answered late: protected preferences are sealed in the file again"));
 }
 
 bool PreferenceStore::fileEntryFor(const QString& key, const PreferenceValue& value) {

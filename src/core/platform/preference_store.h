@@ -66,6 +66,8 @@ class PreferenceStore : public QObject {
 
   QCoro::Task<> load(platform::ProtectedKeyStore* keyStore);
   void takeEntries(const QJsonObject& entries);
+  // A key the secret store kept only after the store had opened without one.
+  void takeLateKey(QByteArray key);
   std::optional<PreferenceValue> unseal(const QString& key, const QJsonObject& sealed) const;
   bool fileEntryFor(const QString& key, const PreferenceValue& value);
   bool put(const QString& key, PreferenceValue value);

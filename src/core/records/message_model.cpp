@@ -1,6 +1,11 @@
 #include "records/message_model.h"
 
+#include <array>
 #include <initializer_list>
+
+#include <QCborMap>
+#include <QHash>
+#include <vector>
 
 #include "config/app_config.h"
 #include "records/json_fields.h"
@@ -31,9 +36,233 @@ std::optional<qint64> idFromTextForm(const std::optional<QJsonValue>& value) {
   return json_fields::parseDecimal(json_fields::textFormOf(*value));
 }
 
+// The members read, and the service's other spellings of the reply members,
+// by key. The other spellings come in the order they are preferred.
+enum class Member {
+  MessageId,
+  SenderId,
+  ReceiverId,
+  GroupId,
+  MessageText,
+  SentTime,
+  DeliveredTime,
+  ReadTime,
+  MessageType,
+  FileName,
+  FilePath,
+  FileSize,
+  FileMimeType,
+  IsDeleted,
+  DeletedTime,
+  IsModified,
+  ModifiedTime,
+  FileUrlServer1,
+  FileUrlServer2,
+  UserFullName,
+  SenderProfileThumbnail,
+  ReplyToMessageId,
+  ReplyToSenderName,
+  ReplyToMessageText,
+  ReplyToMessageType,
+  ReplyToFilePath,
+  OtherReplyId,    // three spellings
+  OtherReplyText,  // two spellings each of the four reply texts
+};
+
+struct MemberKey {
+  Member member;
+  int spelling = 0;  // of an other spelling: its place among them
+};
+
+using TextMember = std::optional<QString> messageModel::*;
+
+const QHash<QString, MemberKey>& membersByKey() {
+  static const QHash<QString, MemberKey> members{
+      {QStringLiteral("messageId"), {Member::MessageId}},
+      {QStringLiteral("senderId"), {Member::SenderId}},
+      {QStringLiteral("receiverId"), {Member::ReceiverId}},
+      {QStringLiteral("groupId"), {Member::GroupId}},
+      {QStringLiteral("messageText"), {Member::MessageText}},
+      {QStringLiteral("sentTime"), {Member::SentTime}},
+      {QStringLiteral("deliveredTime"), {Member::DeliveredTime}},
+      {QStringLiteral("readTime"), {Member::ReadTime}},
+      {QStringLiteral("messageType"), {Member::MessageType}},
+      {QStringLiteral("fileName"), {Member::FileName}},
+      {QStringLiteral("filePath"), {Member::FilePath}},
+      {QStringLiteral("fileSize"), {Member::FileSize}},
+      {QStringLiteral("fileMimeType"), {Member::FileMimeType}},
+      {QStringLiteral("isDeleted"), {Member::IsDeleted}},
+      {QStringLiteral("deletedTime"), {Member::DeletedTime}},
+      {QStringLiteral("isModified"), {Member::IsModified}},
+      {QStringLiteral("modifiedTime"), {Member::ModifiedTime}},
+      {QStringLiteral("fileUrlServer1"), {Member::FileUrlServer1}},
+      {QStringLiteral("fileUrlServer2"), {Member::FileUrlServer2}},
+      {QStringLiteral("userFullName"), {Member::UserFullName}},
+      {QStringLiteral("senderProfileThumbnail"), {Member::SenderProfileThumbnail}},
+      {QStringLiteral("replyToMessageId"), {Member::ReplyToMessageId}},
+      {QStringLiteral("replyToSenderName"), {Member::ReplyToSenderName}},
+      {QStringLiteral("replyToMessageText"), {Member::ReplyToMessageText}},
+      {QStringLiteral("replyToMessageType"), {Member::ReplyToMessageType}},
+      {QStringLiteral("replyToFilePath"), {Member::ReplyToFilePath}},
+      {QStringLiteral("ReplyToMessageId"), {Member::OtherReplyId, 0}},
+      {QStringLiteral("reply_to_message_id"), {Member::OtherReplyId, 1}},
+      {QStringLiteral("ReplyToMessageID"), {Member::OtherReplyId, 2}},
+      {QStringLiteral("ReplyToSenderName"), {Member::OtherReplyText, 0}},
+      {QStringLiteral("reply_to_sender_name"), {Member::OtherReplyText, 1}},
+      {QStringLiteral("ReplyToMessageText"), {Member::OtherReplyText, 2}},
+      {QStringLiteral("reply_to_message_text"), {Member::OtherReplyText, 3}},
+      {QStringLiteral("ReplyToMessageType"), {Member::OtherReplyText, 4}},
+      {QStringLiteral("reply_to_message_type"), {Member::OtherReplyText, 5}},
+      {QStringLiteral("ReplyToFilePath"), {Member::OtherReplyText, 6}},
+      {QStringLiteral("reply_to_file_path"), {Member::OtherReplyText, 7}}};
+  return members;
+}
+
+// The keys of membersByKey as CBOR values: an object's key compares with one
+// of these in place, where reading it out as a text would copy it.
+struct KnownKey {
+  QCborValue key;
+  MemberKey member;
+};
+
+const std::vector<KnownKey>& knownKeys() {
+  static const std::vector<KnownKey> keys = [] {
+    std::vector<KnownKey> made;
+    const QHash<QString, MemberKey>& members = membersByKey();
+    for (auto it = members.cbegin(); it != members.cend(); ++it) made.push_back({QCborValue(it.key()), it.value()});
+    return made;
+  }();
+  return keys;
+}
+
+// The member under `key`, the key at `place` of its object. The objects of a
+// page have the same keys in the same order, so the key found at that place
+// in the object read before is tried first.
+std::optional<MemberKey> memberOf(const QCborValue& key, size_t place) {
+  static constexpr int kUnknown = -1;
+  thread_local std::vector<int> foundAt;
+  const std::vector<KnownKey>& known = knownKeys();
+  if (place < foundAt.size() && foundAt[place] != kUnknown && key == known[size_t(foundAt[place])].key)
+    return known[size_t(foundAt[place])].member;
+  if (place >= foundAt.size()) foundAt.resize(place + 1, kUnknown);
+  foundAt[place] = kUnknown;
+  for (size_t i = 0; i < known.size(); ++i) {
+    if (key == known[i].key) {
+      foundAt[place] = int(i);
+      return known[i].member;
+    }
+  }
+  return std::nullopt;
+}
+
+// The record's member for a text key; none for the keys of other kinds.
+TextMember textMemberOf(Member member) {
+  switch (member) {
+    case Member::SenderId: return &messageModel::senderId;
+    case Member::ReceiverId: return &messageModel::receiverId;
+    case Member::GroupId: return &messageModel::groupId;
+    case Member::MessageText: return &messageModel::storedMessageText;
+    case Member::SentTime: return &messageModel::sentTime;
+    case Member::DeliveredTime: return &messageModel::deliveredTime;
+    case Member::ReadTime: return &messageModel::readTime;
+    case Member::MessageType: return &messageModel::messageType;
+    case Member::FileName: return &messageModel::fileName;
+    case Member::FilePath: return &messageModel::filePath;
+    case Member::FileMimeType: return &messageModel::fileMimeType;
+    case Member::DeletedTime: return &messageModel::deletedTime;
+    case Member::ModifiedTime: return &messageModel::modifiedTime;
+    case Member::FileUrlServer1: return &messageModel::fileUrlServer1;
+    case Member::FileUrlServer2: return &messageModel::fileUrlServer2;
+    case Member::UserFullName: return &messageModel::userFullName;
+    case Member::SenderProfileThumbnail: return &messageModel::senderProfileThumbnail;
+    case Member::ReplyToSenderName: return &messageModel::replyToSenderName;
+    case Member::ReplyToMessageText: return &messageModel::replyToMessageText;
+    case Member::ReplyToMessageType: return &messageModel::replyToMessageType;
+    case Member::ReplyToFilePath: return &messageModel::replyToFilePath;
+    default: return nullptr;
+  }
+}
+
+// A text or null into `into`; false for any other kind.
+bool readText(const QJsonValueConstRef& value, std::optional<QString>& into) {
+  if (value.type() == QJsonValue::String) {
+    into = value.toString();
+    return true;
+  }
+  return value.type() == QJsonValue::Null;
+}
+
+// A page of messages holds thousands of these objects: the keys are read
+// once each, in the object's own order, and looked up in one table, rather
+// than every member looked up in the object. Keys the record does not keep
+// are passed over. Any value of a wrong kind gives nullopt, so that the
+// reading by keys reports it as it always has.
+std::optional<messageModel> readInOnePass(const QJsonObject& json) {
+  messageModel m;
+  std::optional<QJsonValue> messageId;
+  std::array<std::optional<QJsonValue>, 4> replyIds;  // camelCase, then the other spellings
+  std::array<std::optional<QString>, 8> otherReplyTexts;
+  // The same elements as `json`, whose keys compare without being copied out.
+  const QCborMap keys = QCborMap::fromJsonObject(json);
+  if (keys.size() != json.size()) return std::nullopt;
+  auto key = keys.constBegin();
+  size_t place = 0;
+  for (auto it = json.constBegin(); it != json.constEnd(); ++it, ++key, ++place) {
+    const std::optional<MemberKey> found = memberOf(key.key(), place);
+    if (!found) continue;
+    const QJsonValueConstRef value = it.value();
+    const bool null = value.type() == QJsonValue::Null;
+    switch (found->member) {
+      case Member::MessageId:
+        if (!null) messageId = QJsonValue(value);
+        break;
+      case Member::ReplyToMessageId:
+        if (!null) replyIds[0] = QJsonValue(value);
+        break;
+      case Member::OtherReplyId:
+        if (!null) replyIds[size_t(found->spelling) + 1] = QJsonValue(value);
+        break;
+      case Member::FileSize:
+        if (!null) {
+          m.fileSize = json_fields::integralValue(QJsonValue(value));
+          if (!m.fileSize) return std::nullopt;
+        }
+        break;
+      case Member::IsDeleted:
+      case Member::IsModified: {
+        if (null) break;
+        if (value.type() != QJsonValue::Bool) return std::nullopt;
+        (found->member == Member::IsDeleted ? m.isDeleted : m.isModified) = value.toBool();
+        break;
+      }
+      case Member::OtherReplyText:
+        if (!readText(value, otherReplyTexts[size_t(found->spelling)])) return std::nullopt;
+        break;
+      default:
+        if (!readText(value, m.*textMemberOf(found->member))) return std::nullopt;
+        break;
+    }
+  }
+  m.messageId = idFromTextForm(messageId);
+  // The first non-null spelling decides.
+  std::optional<QJsonValue> replyId;
+  for (const std::optional<QJsonValue>& spelling : replyIds)
+    if (!replyId) replyId = spelling;
+  m.replyToMessageId = idFromTextForm(replyId);
+  const std::array<TextMember, 4> replyTexts{&messageModel::replyToSenderName, &messageModel::replyToMessageText,
+                                             &messageModel::replyToMessageType, &messageModel::replyToFilePath};
+  for (size_t i = 0; i < replyTexts.size(); ++i) {
+    std::optional<QString>& member = m.*replyTexts[i];
+    if (!member) member = otherReplyTexts[2 * i];
+    if (!member) member = otherReplyTexts[2 * i + 1];
+  }
+  return m;
+}
+
 }  // namespace
 
 messageModel messageModel::fromJson(const QJsonObject& json) {
+  if (std::optional<messageModel> read = readInOnePass(json)) return std::move(*read);
   json_fields::ObjectReader read(json);
   messageModel m;
   m.messageId = idFromTextForm(read.present("messageId"));

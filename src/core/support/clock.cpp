@@ -60,5 +60,10 @@ Clock::TimerId SystemClock::callAfter(std::chrono::milliseconds delay, std::func
 }
 
 void SystemClock::cancel(TimerId id) {
-  if (QPointer<QTimer> timer = systemTimers().take(id)) timer->deleteLater();
+  QPointer<QTimer> timer = systemTimers().take(id);
+  if (!timer) return;
+  // Stopped at once: the deletion waits for the event loop, which a caller
+  // that only processes events (never returning to a loop) does not reach.
+  timer->stop();
+  timer->deleteLater();
 }

@@ -73,12 +73,10 @@ ChatAppBarWidget::ChatAppBarWidget(chatModel chat, ChatType chatType, QWidget* p
   block->setContentsMargins(0, 0, 0, 0);
   block->setSpacing(10);
   m_avatar = new CircleAvatar(20, AppTheme::getRandomColor(m_chat.chatId.value_or(QString())), m_titleBlock);
-  m_avatar->setText(chat_detail_rules::initialOf(m_chat.title));
-  m_avatar->setPictureUrl(chat_detail_rules::imageUrl(m_chat.image, config::backendBaseUrl()));
   m_avatar->installEventFilter(this);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
-  m_title = new QLabel(m_chat.title.value_or(QStringLiteral("Unknown")), m_titleBlock);
+  m_title = new QLabel(m_titleBlock);
   m_title->setTextFormat(Qt::PlainText);
   m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   m_subtitle = new QLabel(QStringLiteral("Tap for info"), m_titleBlock);
@@ -88,6 +86,7 @@ ChatAppBarWidget::ChatAppBarWidget(chatModel chat, ChatType chatType, QWidget* p
   block->addLayout(texts, 1);
   m_titleBlock->installEventFilter(this);
   row->addWidget(m_titleBlock, 1);
+  showChat();
 
   m_count = new QLabel(this);
   row->addWidget(m_count, 1);
@@ -211,6 +210,17 @@ bool ChatAppBarWidget::eventFilter(QObject* watched, QEvent* event) {
 
 void ChatAppBarWidget::paintEvent(QPaintEvent*) {
   QPainter(this).fillRect(rect(), AppTheme::current().dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white));
+}
+
+void ChatAppBarWidget::setChat(const chatModel& chat) {
+  m_chat = chat;
+  showChat();
+}
+
+void ChatAppBarWidget::showChat() {
+  m_avatar->setText(chat_detail_rules::initialOf(m_chat.title));
+  m_avatar->setPictureUrl(chat_detail_rules::imageUrl(m_chat.image, config::backendBaseUrl()));
+  m_title->setText(m_chat.title.value_or(QStringLiteral("Unknown")));
 }
 
 void ChatAppBarWidget::refresh() {

@@ -36,6 +36,8 @@ class ChatAppBarWidget : public QWidget {
   ChatAppBarWidget(chatModel chat, ChatType chatType, QWidget* parent = nullptr);
 
   void setValues(const Values& values);
+  // A new record of the same chat: its title and picture.
+  void setChat(const chatModel& chat);
   const Values& values() const { return m_values; }
 
   // The bar's height: 56 × the font scale, never less than 56.
@@ -79,6 +81,7 @@ class ChatAppBarWidget : public QWidget {
 
  private:
   void refresh();
+  void showChat();
   void openMenu();
   std::optional<qint64> singleSelectedId() const;
   bool singleSelectedIsMine() const;

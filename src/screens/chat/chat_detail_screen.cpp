@@ -9,7 +9,6 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -49,6 +48,7 @@
 #include "support/service_registry.h"
 #include "widgets/app_utils.h"
 #include "widgets/custom_action_dialog.h"
+#include "widgets/graphemes.h"
 #include "widgets/snack_bar.h"
 
 namespace rules = chat_detail_rules;
@@ -130,6 +130,9 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
                     QStringLiteral("open link"));
   });
 
+  connect(m_view, &ChatDetailView::refreshPulled, this,
+          [this] { startDetached(refreshFromPull(), QStringLiteral("loadMessages")); });
+
   ChatAppBarWidget* bar = m_view->appBar();
   connect(bar, &ChatAppBarWidget::back, this, [this] {
     if (m_callbacks.onBack) {
@@ -179,6 +182,7 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
 
   hub_ownership::open(this, [this] { regainHub(); });
   connect(&m_chatStreamService, &ChatStreamService::stream, this, &ChatDetailScreen::onMessageStream);
+  connect(&m_chatStreamService, &ChatStreamService::metadataStream, this, &ChatDetailScreen::onChatEvent);
   if (Navigator* shownBy = navigator())
     connect(shownBy, &Navigator::stackChanged, this, [this] {
       // Closing: off the stack, whether or not the page is destroyed yet.
@@ -212,6 +216,20 @@ void ChatDetailScreen::dispose() {
     hub.setChatId(std::nullopt);
     hub.setMessages({});
   });
+}
+
+void ChatDetailScreen::setChat(const chatModel& chat) {
+  if (chat.chatId != m_chat.chatId) return;  // another chat is another conversation
+  m_chat = chat;
+  m_view->appBar()->setChat(m_chat);
+}
+
+void ChatDetailScreen::onChatEvent(const ChatMetadataEvent& event) {
+  // A group renamed elsewhere (its information page above this one, or
+  // another window of the layout) is retitled here too.
+  if (!isStillShown() || event.event != ChatEvent::updated || !event.newName || !chatId() || *chatId() != event.chatId)
+    return;
+  setChat(m_chat.copyWith({.title = event.newName}));
 }
 
 bool ChatDetailScreen::ownsHub() const { return hub_ownership::owns(this); }
@@ -287,6 +305,15 @@ QCoro::Task<> ChatDetailScreen::loadMessages() {
     self->rebuild();
     self->showSnackbar(QStringLiteral("Error loading messages"), NoticeKind::Failure);
   }
+}
+
+QCoro::Task<> ChatDetailScreen::refreshFromPull() {
+  auto self = guarded(this);
+  ++m_pulledLoads;
+  m_view->setRefreshing(true);
+  co_await loadMessages();
+  if (!self) co_return;
+  self->m_view->setRefreshing(--self->m_pulledLoads > 0);
 }
 
 void ChatDetailScreen::putMessages(const MessageList& messages) {
@@ -985,10 +1012,7 @@ void ChatDetailScreen::removeLastCharacter() {
   QTextDocument* active = m_editingMessageId ? m_editText : m_messageText;
   const QString text = active->toPlainText();
   if (text.isEmpty()) return;
-  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
-  graphemes.toEnd();
-  const qsizetype start = graphemes.toPreviousBoundary();
-  active->setPlainText(text.left(std::max<qsizetype>(0, start)));
+  active->setPlainText(Graphemes::removeLast(text));
   m_view->input()->field()->moveCursor(QTextCursor::End);
 }
 

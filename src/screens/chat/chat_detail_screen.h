@@ -38,6 +38,9 @@ class ChatDetailScreen : public Page {
   ~ChatDetailScreen() override;
 
   const chatModel& chat() const { return m_chat; }
+  // A new record of the same chat, such as its group's new name: the bar
+  // shows it; the messages stay.
+  Q_INVOKABLE void setChat(const chatModel& chat);
   ChatType chatType() const { return m_chatType; }
   ChatDetailView* view() const { return m_view; }
   MessageListModel* listModel() const { return m_model; }
@@ -65,6 +68,8 @@ class ChatDetailScreen : public Page {
 
   // --- opening, loading, live updates
   QCoro::Task<> loadMessages();
+  // The full load of a pull on the list, with the pull's ring shown while it runs.
+  QCoro::Task<> refreshFromPull();
   QCoro::Task<> loadMoreMessages();
   void scrollToBottom();
   // Every notice of the conversation goes through here.
@@ -119,6 +124,7 @@ class ChatDetailScreen : public Page {
   void dispose();
   void onScroll();
   void onMessageStream(const MessageList& messages);
+  void onChatEvent(const ChatMetadataEvent& event);
   QCoro::Task<> syncReadStatus();
   void regainHub();
   bool ownsHub() const;
@@ -170,6 +176,7 @@ class ChatDetailScreen : public Page {
   std::optional<Clock::TimerId> m_highlightTimer;
   bool m_disposed = false;
   bool m_wasShown = false;  // closing is leaving the stack once on it
+  int m_pulledLoads = 0;    // full loads under way that a pull started
 
   MessageListModel* m_model;
   MessageRowState* m_rowState;

@@ -7,25 +7,42 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
 #include "chat/chat_app_bar_widget.h"
 #include "chat/input/chat_input_widget.h"
+#include "lists/conversation_backdrop.h"
 #include "lists/message_list_view.h"
 #include "look/app_icon.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 #include "widgets/progress_ring.h"
+#include "widgets/wheel_pull.h"
 
 namespace {
 
 const QColor kBadgeBlue = QColor::fromRgba(0xFF34B7F1);
+// The disc that carries the pull's ring, and how far below the area's top it floats.
+constexpr int kRefreshDisc = 40;
+constexpr int kRefreshTop = 16;
 
-QColor areaBackground() {
-  return AppTheme::current().dark ? QColor::fromRgba(0xFF0D0D0D) : QColor::fromRgba(0xFFECE5DD);
-}
+// The message area behind the placeholders and the empty state (the list paints its own).
+class MessageArea : public QWidget {
+ public:
+  explicit MessageArea(QWidget* parent) : QWidget(parent), m_backdrop(new ConversationBackdrop(this)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    m_backdrop->paint(painter, rect());
+  }
+
+ private:
+  ConversationBackdrop* m_backdrop;
+};
 
 // Twelve bubble shapes under a light sweep that crosses them every 2 s, in
 // place of the list while a full load runs. Every third row lies on the left
@@ -34,6 +51,7 @@ class MessagePlaceholderList : public QWidget {
  public:
   explicit MessagePlaceholderList(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The message area's backdrop shows between the shapes.
     m_sweep = new QVariantAnimation(this);
     m_sweep->setStartValue(0.0);
     m_sweep->setEndValue(1.0);
@@ -51,7 +69,6 @@ class MessagePlaceholderList : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), areaBackground());
     const bool dark = AppTheme::current().dark;
     const QColor base = dark ? QColor(0x2A, 0x2A, 0x2A) : QColor(0xDD, 0xDD, 0xDD);
     const QColor shine = dark ? QColor(0x3A, 0x3A, 0x3A) : QColor(0xF2, 0xF2, 0xF2);
@@ -101,7 +118,7 @@ ChatDetailView::ChatDetailView(const chatModel& chat, ChatType chatType, QTextDo
   m_appBar = new ChatAppBarWidget(chat, chatType, this);
   column->addWidget(m_appBar);
 
-  m_messageArea = new QWidget(this);
+  m_messageArea = new MessageArea(this);
   m_messageArea->setObjectName(QStringLiteral("messageArea"));
   auto* areaLayout = new QVBoxLayout(m_messageArea);
   areaLayout->setContentsMargins(0, 0, 0, 0);
@@ -141,6 +158,9 @@ ChatDetailView::ChatDetailView(const chatModel& chat, ChatType chatType, QTextDo
 
   m_list = new MessageListView(m_stack);
   m_stack->addWidget(m_list);
+  auto* pull = new WheelPull(m_list);
+  pull->follow(m_list->textEditor()->viewport());
+  connect(pull, &WheelPull::pulled, this, &ChatDetailView::refreshPulled);
   column->addWidget(m_messageArea, 1);
 
   m_jump = new QToolButton(m_messageArea);
@@ -153,6 +173,13 @@ ChatDetailView::ChatDetailView(const chatModel& chat, ChatType chatType, QTextDo
   m_badge->setAlignment(Qt::AlignCenter);
   m_badge->setMinimumSize(20, 20);
   m_badge->hide();
+  m_refreshing = new QWidget(m_messageArea);
+  m_refreshing->setObjectName(QStringLiteral("refreshIndicator"));
+  m_refreshing->setFixedSize(kRefreshDisc, kRefreshDisc);
+  auto* refreshRing = new ProgressRing(AppTheme::current().primary, 2.5, m_refreshing);
+  refreshRing->setFixedSize(kRefreshDisc - 16, kRefreshDisc - 16);
+  refreshRing->move(8, 8);
+  m_refreshing->hide();
   m_messageArea->installEventFilter(this);
 
   m_input = new ChatInputWidget(editText, messageText, this);
@@ -160,14 +187,16 @@ ChatDetailView::ChatDetailView(const chatModel& chat, ChatType chatType, QTextDo
 
   AppearanceWatch::attach(this, [this] {
     const ThemeData theme = AppTheme::current();
-    m_messageArea->setStyleSheet(
-        QStringLiteral("#messageArea,#emptyState{background:%1;}").arg(areaBackground().name()));
+    m_messageArea->update();
     m_emptyIcon->setPixmap(
         AppIcon::icon(QStringLiteral("chat_bubble_outline"), theme.secondaryText, 50).pixmap(50, 50));
     m_emptyText->setStyleSheet(QStringLiteral("color:%1;").arg(AppTheme::getTextColor(true).name()));
     m_emptyHint->setStyleSheet(QStringLiteral("color:%1;").arg(theme.secondaryText.name()));
     m_jump->setStyleSheet(
         QStringLiteral("QToolButton{background:%1;border-radius:22px;border:none;}").arg(theme.surface.name()));
+    m_refreshing->setStyleSheet(QStringLiteral("#refreshIndicator{background:%1;border-radius:%2px;}")
+                                    .arg(theme.surface.name())
+                                    .arg(kRefreshDisc / 2));
     m_jump->setIcon(AppIcon::icon(QStringLiteral("keyboard_arrow_down"), theme.primary, 26));
     m_badge->setStyleSheet(
         QStringLiteral("background:%1;color:white;border-radius:10px;padding:0 5px;").arg(kBadgeBlue.name()));
@@ -199,6 +228,11 @@ void ChatDetailView::setJumpButton(bool shown, int newMessageCount, bool selecti
   placeFloating();
 }
 
+void ChatDetailView::setRefreshing(bool refreshing) {
+  m_refreshing->setVisible(refreshing);
+  placeFloating();
+}
+
 void ChatDetailView::setInputShown(bool shown) { m_input->setVisible(shown); }
 
 bool ChatDetailView::eventFilter(QObject* watched, QEvent* event) {
@@ -214,6 +248,8 @@ void ChatDetailView::placeFloating() {
   m_jump->move(area.width() - 15 - m_jump->width(), area.height() - bottom - m_jump->height());
   m_badge->adjustSize();
   m_badge->move(m_jump->x() + m_jump->width() - m_badge->width() / 2 - 4, m_jump->y() - 6);
+  m_refreshing->move((area.width() - m_refreshing->width()) / 2, kRefreshTop);
   m_jump->raise();
   m_badge->raise();
+  m_refreshing->raise();
 }

@@ -34,6 +34,8 @@ class ChatDetailView : public QWidget {
   void setJumpButton(bool shown, int newMessageCount, bool selectionMode, double heightScale);
   void setInputShown(bool shown);
   void setEmptyTextSize(double pixelSize);
+  // The ring at the top of the message area while a load the user pulled for runs.
+  void setRefreshing(bool refreshing);
 
   ChatAppBarWidget* appBar() const { return m_appBar; }
   MessageListView* list() const { return m_list; }
@@ -44,8 +46,13 @@ class ChatDetailView : public QWidget {
   QWidget* loadingMoreRow() const { return m_loadingMore; }
   QToolButton* jumpButton() const { return m_jump; }
   QLabel* badge() const { return m_badge; }
+  QWidget* refreshIndicator() const { return m_refreshing; }
   // The area notices float in.
   QWidget* messageArea() const { return m_messageArea; }
+
+ signals:
+  // The list was pulled down past its oldest message.
+  void refreshPulled();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,6 +73,7 @@ class ChatDetailView : public QWidget {
   QWidget* m_loadingMore;
   QToolButton* m_jump;
   QLabel* m_badge;
+  QWidget* m_refreshing;
   ChatInputWidget* m_input;
   int m_jumpBottom = 80;
 };

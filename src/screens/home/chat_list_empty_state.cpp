@@ -3,12 +3,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "home/home_rules.h"
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/wheel_pull.h"
 
 ChatListEmptyState::ChatListEmptyState(QWidget* parent)
     : QWidget(parent),
@@ -36,6 +36,7 @@ ChatListEmptyState::ChatListEmptyState(QWidget* parent)
   outer->addWidget(m_box, 0, Qt::AlignTop);
   outer->addStretch(1);
   connect(m_start, &QPushButton::clicked, this, &ChatListEmptyState::startRequested);
+  connect(new WheelPull(static_cast<QWidget*>(this)), &WheelPull::pulled, this, &ChatListEmptyState::refreshRequested);
 }
 
 void ChatListEmptyState::setStartButtonShown(bool shown) { m_start->setVisible(shown); }
@@ -47,18 +48,4 @@ void ChatListEmptyState::applyLayout(int windowWidth, int windowHeight) {
                                                    AppTheme::getTextColor(false)));
   m_start->setFont(AppTextStyles::text(home_rules::sized(windowWidth, 16, 14), QFont::DemiBold).font);
   m_start->setIcon(AppIcon::icon(QStringLiteral("add"), Qt::white, 20));
-}
-
-void ChatListEmptyState::wheelEvent(QWheelEvent* event) {
-  constexpr int kPullDistance = 3 * 120;
-  if (event->angleDelta().y() <= 0) {
-    m_pull = 0;
-    return;
-  }
-  m_pull += event->angleDelta().y();
-  if (m_pull >= kPullDistance) {
-    m_pull = 0;
-    emit refreshRequested();
-  }
-  event->accept();
 }

@@ -25,14 +25,10 @@ class ChatListEmptyState : public QWidget {
   // Pulled down (the wheel turned upward on it), which reloads the list.
   void refreshRequested();
 
- protected:
-  void wheelEvent(QWheelEvent* event) override;
-
  private:
   AppIcon* m_icon;
   QLabel* m_heading;
   QLabel* m_hint;
   QPushButton* m_start;
   QWidget* m_box;
-  int m_pull = 0;
 };

@@ -35,6 +35,7 @@
 #include "platform/url_opener.h"
 #include "services/firebase_messaging_handler.h"
 #include "session/device_record.h"
+#include "session/saved_accounts.h"
 #include "support/async.h"
 #include "support/failure.h"
 #include "support/log.h"
@@ -282,7 +283,7 @@ QCoro::Task<> ChatListScreen::fetchSavedAccounts() {
   auto self = guarded(this);
   try {
     const QJsonValue reply = co_await AuthApi::getSavedAccounts();
-    std::optional<QList<SavedAccountModel>> accounts = home_rules::accountsFrom(reply);
+    std::optional<QList<SavedAccountModel>> accounts = saved_accounts::accountsFrom(reply);
     if (accounts && self.shown()) {
       self->m_savedAccounts = std::move(*accounts);
       self->refresh();
@@ -574,7 +575,7 @@ QCoro::Task<> ChatListScreen::switchAccount(SavedAccountModel account) {
       co_return;
     if (!address.isString()) throw JsonTypeError(QStringLiteral("\"fullLoginUrl\" must be a text"));
     // The address carries the account's password: it is never logged nor shown.
-    const std::optional<QUrl> url = home_rules::openableLoginUrl(address.toString());
+    const std::optional<QUrl> url = saved_accounts::openableLoginUrl(address.toString());
     if (!url) {
       if (self) self->notify(QStringLiteral("This account's login address cannot be opened"), NoticeKind::Warning, 3s);
       co_return;

@@ -9,23 +9,7 @@
 
 namespace home_rules {
 
-bool isWide(int windowWidth) { return windowWidth >= kWideFrom; }
-
-double widthFactor(int windowWidth) { return windowWidth / 375.0; }
-
-double sized(int windowWidth, double wide, double narrow) {
-  return isWide(windowWidth) ? wide : narrow * widthFactor(windowWidth);
-}
-
 namespace {
-
-// The elements of the answer's "data": none for an absent or null one.
-QJsonArray dataList(const QJsonValue& answer) {
-  const QJsonValue data = answer.toObject().value(QStringLiteral("data"));
-  if (data.isUndefined() || data.isNull()) return {};
-  if (!data.isArray()) throw JsonTypeError(QStringLiteral("\"data\" must be a list"));
-  return data.toArray();
-}
 
 QJsonObject element(const QJsonValue& value) {
   if (!value.isObject()) throw JsonTypeError(QStringLiteral("a list element must be an object"));
@@ -34,22 +18,19 @@ QJsonObject element(const QJsonValue& value) {
 
 }  // namespace
 
-std::optional<QList<chatModel>> chatsFrom(const QJsonValue& answer) {
-  if (!answer_reading::succeeded(answer)) return std::nullopt;
-  const QJsonArray data = dataList(answer);
-  QList<chatModel> chats;
-  chats.reserve(data.size());
-  for (const QJsonValue& value : data) chats.append(chatModel::fromJson(element(value)));
-  return chats;
+bool isWide(int windowWidth) { return windowWidth >= kWideFrom; }
+
+double widthFactor(int windowWidth) { return windowWidth / 375.0; }
+
+double sized(int windowWidth, double wide, double narrow) {
+  return isWide(windowWidth) ? wide : narrow * widthFactor(windowWidth);
 }
 
-std::optional<QList<SavedAccountModel>> accountsFrom(const QJsonValue& answer) {
+std::optional<QList<chatModel>> chatsFrom(const QJsonValue& answer) {
   if (!answer_reading::succeeded(answer)) return std::nullopt;
-  const QJsonArray data = dataList(answer);
-  QList<SavedAccountModel> accounts;
-  accounts.reserve(data.size());
-  for (const QJsonValue& value : data) accounts.append(SavedAccountModel::fromJson(element(value)));
-  return accounts;
+  QList<chatModel> chats;
+  for (const QJsonObject& chat : answer_reading::dataObjects(answer)) chats.append(chatModel::fromJson(chat));
+  return chats;
 }
 
 QList<chatModel> withActiveUnread(QList<chatModel> chats, const std::optional<QString>& activeChatId,
@@ -147,14 +128,6 @@ LookupResult lookupFrom(const QJsonObject& answer) {
       (read.text("firstName").value_or(QString()) + QLatin1Char(' ') + read.text("lastName").value_or(QString()))
           .trimmed();
   return result;
-}
-
-std::optional<QUrl> openableLoginUrl(const QString& address) {
-  const QUrl url(address, QUrl::StrictMode);
-  if (!url.isValid() || url.isRelative() || url.host().isEmpty()) return std::nullopt;
-  const QString scheme = url.scheme().toLower();
-  if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) return std::nullopt;
-  return url;
 }
 
 }  // namespace home_rules

@@ -5,13 +5,11 @@
 #include <QJsonValue>
 #include <QList>
 #include <QString>
-#include <QUrl>
 
 #include "records/advance_search_model.h"
 #include "records/chat_model.h"
 #include "records/chat_type.h"
 #include "records/message_model.h"
-#include "records/saved_account_model.h"
 
 // The home screen's rules that need no widget: reading the service's answers,
 // the sizes of the width rule, and the small decisions of the list.
@@ -30,8 +28,6 @@ double sized(int windowWidth, double wide, double narrow);
 // was). An absent or null "data" is an empty list. Throws JsonTypeError for a
 // "data" that is not a list or an element that is not an object.
 std::optional<QList<chatModel>> chatsFrom(const QJsonValue& answer);
-// The saved accounts of an answer, with the same rules.
-std::optional<QList<SavedAccountModel>> accountsFrom(const QJsonValue& answer);
 // The open conversation's chat shows the hub's unread count, not the service's.
 QList<chatModel> withActiveUnread(QList<chatModel> chats, const std::optional<QString>& activeChatId,
                                   qint64 activeUnread);
@@ -66,9 +62,5 @@ struct LookupResult {
 };
 // Throws JsonTypeError when the hit cannot be read.
 LookupResult lookupFrom(const QJsonObject& answer);
-
-// The login address of an account switch, only when it is an absolute http or
-// https address with a host; anything else is never handed to the browser.
-std::optional<QUrl> openableLoginUrl(const QString& address);
 
 }  // namespace home_rules

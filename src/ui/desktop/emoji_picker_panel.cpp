@@ -59,6 +59,7 @@ QString toneSample(int tone) {
 class EmojiCellDelegate : public QStyledItemDelegate {
  public:
   EmojiCellDelegate(int emojiSize, QObject* parent) : QStyledItemDelegate(parent), m_emojiSize(emojiSize) {}
+  void setEmojiSize(int emojiSize) { m_emojiSize = emojiSize; }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     painter->save();
@@ -214,6 +215,7 @@ EmojiPickerPanel::EmojiPickerPanel(const EmojiPanelLayout& layout, EmojiCatalog 
   column->addWidget(m_body, 1);
   column->addWidget(m_footer);
 
+  if (m_layout.height > 0) setFixedHeight(m_layout.height);
   AppearanceWatch::attach(this, [this] { refreshLook(); });
   showTab(0);
 }
@@ -326,6 +328,14 @@ void EmojiPickerPanel::refreshLook() {
 void EmojiPickerPanel::resizeEvent(QResizeEvent* event) {
   EmojiPanel::resizeEvent(event);
   layoutGrid();
+}
+
+void EmojiPickerPanel::setPanelLayout(const EmojiPanelLayout& layout) {
+  m_layout = layout;
+  if (m_layout.height > 0) setFixedHeight(m_layout.height);
+  static_cast<EmojiCellDelegate*>(m_grid->itemDelegate())->setEmojiSize(m_layout.emojiSize);
+  layoutGrid();
+  m_grid->viewport()->update();
 }
 
 void EmojiPickerPanel::layoutGrid() {

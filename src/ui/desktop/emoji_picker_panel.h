@@ -30,6 +30,9 @@ class EmojiPickerPanel : public EmojiPanel {
   EmojiPickerPanel(const EmojiPanelLayout& layout, EmojiCatalog catalog, QWidget* parent = nullptr);
   ~EmojiPickerPanel() override;
 
+  void setPanelLayout(const EmojiPanelLayout& layout) override;
+  const EmojiPanelLayout& panelLayout() const { return m_layout; }
+
   // The typeface emojis are drawn in.
   static QString emojiFamily();
 

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "lists/chat_list_model.h"
+#include "lists/row_effects.h"
 #include "lists/row_picture_cache.h"
 #include "look/app_theme.h"
 
@@ -12,20 +13,23 @@ namespace {
 constexpr int kLineGap = 4;
 const QColor kAccent = QColor::fromRgba(0xFF34B7F1);
 
-struct RowFonts {
-  QFont initials, title, titleHovered, time, timeStrong, message, messageHovered, badge, badgeHovered;
-};
+// `from` turned `amount` of the way to `to`. Colours of different opacity
+// are mixed as they would cover what lies below (premultiplied), so a plain
+// colour fading into a faint tint passes through no stronger colour.
+QColor mix(const QColor& from, const QColor& to, double amount) {
+  const double alpha = from.alphaF() + (to.alphaF() - from.alphaF()) * amount;
+  if (alpha <= 0) return QColor(Qt::transparent);
+  const auto channel = [&](double a, double b) {
+    return float((a * from.alphaF() + (b * to.alphaF() - a * from.alphaF()) * amount) / alpha);
+  };
+  return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+                          channel(from.blueF(), to.blueF()), float(alpha));
+}
 
-}  // namespace
-
-namespace {
-
-RowFonts rowFonts(const ThemeData& theme, double initials, double title, double time, double message, double badge) {
-  return {theme.font(initials, QFont::DemiBold), theme.font(title, QFont::DemiBold),
-          theme.font(title, QFont::Bold),        theme.font(time),
-          theme.font(time, QFont::DemiBold),     theme.font(message),
-          theme.font(message, QFont::Medium),    theme.font(badge, QFont::DemiBold),
-          theme.font(badge, QFont::Bold)};
+// `font` at the weight `amount` of the way from `plain` to `hovered`.
+QFont weighted(QFont font, QFont::Weight plain, QFont::Weight hovered, double amount) {
+  font.setWeight(QFont::Weight(qRound(int(plain) + (int(hovered) - int(plain)) * amount)));
+  return font;
 }
 
 }  // namespace
@@ -46,9 +50,9 @@ QSize ChatListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 
 void ChatListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const ThemeData theme = AppTheme::current();
-  const RowFonts fonts = rowFonts(theme, size(18, 13), size(18, 16), size(12, 11), size(16, 13), size(13, 11));
-  const bool hovered = option.state & QStyle::State_MouseOver;
   const QString chatId = index.data(ChatListModel::ChatIdRole).toString();
+  // How far the row shows its hovered look: every hovered colour, weight and glow is this share of the way there.
+  const double h = m_effects ? m_effects->hoverAmount(chatId) : (option.state & QStyle::State_MouseOver ? 1.0 : 0.0);
   const bool selected = !m_selectedChatId.isEmpty() && chatId == m_selectedChatId;
   const QRect row = option.rect;
   const int padding = qRound(size(16, 12));
@@ -56,25 +60,33 @@ void ChatListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
   painter->save();
   painter->setRenderHint(QPainter::Antialiasing);
-  QColor background = theme.dark ? QColor(Qt::transparent) : QColor(Qt::white);
-  if (hovered || selected)
-    background = theme.dark ? AppTheme::withOpacity(Qt::white, 0.08) : AppTheme::withOpacity(kAccent, 0.08);
-  painter->fillRect(row, background);
+  const QColor tinted = theme.dark ? AppTheme::withOpacity(Qt::white, 0.08) : AppTheme::withOpacity(kAccent, 0.08);
+  const QColor plain = theme.dark ? QColor(Qt::transparent) : QColor(Qt::white);
+  painter->fillRect(row, selected ? tinted : mix(plain, tinted, h));
+  if (m_effects) {
+    if (const std::optional<RowEffects::Ripple> ripple = m_effects->ripple(chatId)) {
+      painter->save();
+      painter->setClipRect(row);
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(AppTheme::withOpacity(theme.primary, 0.2 * ripple->opacity));
+      painter->drawEllipse(ripple->centre + QPointF(row.topLeft()), ripple->radius, ripple->radius);
+      painter->restore();
+    }
+  }
   painter->fillRect(QRect(row.left(), row.bottom(), row.width(), 1),
                     theme.dark ? QColor::fromRgba(0xFF424242) : QColor(Qt::white));
 
   // Avatar: the chat's picture when it has one that arrived, else its colour with the initials.
   const QRect avatar = avatarRect(row);
-  if (hovered) {
+  painter->setPen(Qt::NoPen);
+  if (h > 0) {
     // A soft glow of the accent around the avatar.
-    painter->setPen(Qt::NoPen);
     for (int ring = 4; ring >= 1; --ring) {
-      painter->setBrush(AppTheme::withOpacity(kAccent, 0.06 * (5 - ring)));
+      painter->setBrush(AppTheme::withOpacity(kAccent, 0.06 * (5 - ring) * h));
       painter->drawEllipse(avatar.adjusted(-ring, -ring, ring, ring));
     }
   }
-  painter->setPen(Qt::NoPen);
-  painter->setBrush(hovered ? AppTheme::withOpacity(kAccent, 0.9) : AppTheme::getRandomColor(chatId));
+  painter->setBrush(mix(AppTheme::getRandomColor(chatId), AppTheme::withOpacity(kAccent, 0.9), h));
   painter->drawEllipse(avatar);
   const QString image = index.data(ChatListModel::ImageRole).toString();
   if (!image.isEmpty()) {
@@ -83,30 +95,31 @@ void ChatListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (!picture.isNull()) painter->drawImage(avatar, picture);
   } else {
     painter->setPen(Qt::white);
-    painter->setFont(fonts.initials);
+    painter->setFont(theme.font(size(18, 13), QFont::DemiBold));
     painter->drawText(avatar, Qt::AlignCenter, index.data(ChatListModel::InitialsRole).toString());
   }
 
   const int textLeft = avatar.right() + 1 + gap;
   const int textRight = row.right() - padding;
-  const QFont& titleFont = hovered ? fonts.titleHovered : fonts.title;
-  const QFont& messageFont = hovered ? fonts.messageHovered : fonts.message;
+  const QFont titleFont = weighted(theme.font(size(18, 16)), QFont::DemiBold, QFont::Bold, h);
+  const QFont messageFont = weighted(theme.font(size(16, 13)), QFont::Normal, QFont::Medium, h);
   const int titleHeight = QFontMetrics(titleFont).height();
   const int messageHeight = QFontMetrics(messageFont).height();
   const int top = row.top() + (row.height() - (titleHeight + kLineGap + messageHeight)) / 2;
   const qint64 unread = index.data(ChatListModel::UnreadCountRole).toLongLong();
 
-  // Time at the right end of the first line.
+  // Time at the right end of the first line; an unread count keeps it strong.
   const QString time = index.data(ChatListModel::TimeTextRole).toString();
-  const QFont& timeFont = unread > 0 || hovered ? fonts.timeStrong : fonts.time;
+  const double strong = unread > 0 ? 1.0 : h;
+  const QFont timeFont = weighted(theme.font(size(12, 11)), QFont::Normal, QFont::DemiBold, strong);
   const int timeWidth = time.isEmpty() ? 0 : QFontMetrics(timeFont).horizontalAdvance(time);
   painter->setFont(timeFont);
-  painter->setPen(unread > 0 || hovered ? kAccent : AppTheme::grey());
+  painter->setPen(mix(AppTheme::grey(), kAccent, strong));
   painter->drawText(QRect(textRight - timeWidth + 1, top, timeWidth, titleHeight), Qt::AlignRight | Qt::AlignVCenter,
                     time);
 
   painter->setFont(titleFont);
-  painter->setPen(hovered || selected ? kAccent : AppTheme::getTextColor());
+  painter->setPen(selected ? kAccent : mix(AppTheme::getTextColor(), kAccent, h));
   const QRect titleRect(textLeft, top, std::max(0, textRight - textLeft - timeWidth - gap + 1), titleHeight);
   painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
                     QFontMetrics(titleFont).elidedText(index.data(ChatListModel::TitleRole).toString(), Qt::ElideRight,
@@ -117,23 +130,29 @@ void ChatListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   int badgeWidth = 0;
   if (unread > 0) {
     const QString count = QString::number(unread);
-    const QFont& badgeFont = hovered ? fonts.badgeHovered : fonts.badge;
+    const QFont badgeFont = weighted(theme.font(size(13, 11)), QFont::DemiBold, QFont::Bold, h);
     const QFontMetrics metrics(badgeFont);
     const int height = metrics.height() + 4;
     badgeWidth = std::max(height, metrics.horizontalAdvance(count) + 12);
     const QRect badge(textRight - badgeWidth + 1, secondTop + (messageHeight - height) / 2, badgeWidth, height);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(hovered ? AppTheme::withOpacity(kAccent, 0.9) : kAccent);
+    if (h > 0) {
+      for (int ring = 3; ring >= 1; --ring) {
+        painter->setBrush(AppTheme::withOpacity(kAccent, 0.06 * (4 - ring) * h));
+        painter->drawRoundedRect(badge.adjusted(-ring, -ring, ring, ring), height / 2.0 + ring, height / 2.0 + ring);
+      }
+    }
+    painter->setBrush(mix(kAccent, AppTheme::withOpacity(kAccent, 0.9), h));
     painter->drawRoundedRect(badge, height / 2.0, height / 2.0);
     painter->setPen(Qt::white);
     painter->setFont(badgeFont);
     painter->drawText(badge, Qt::AlignCenter, count);
   }
 
-  QColor messageColor = theme.dark ? QColor::fromRgba(0xFFB0B0B0) : QColor::fromRgba(0xFF757575);
-  if (hovered) messageColor = theme.dark ? QColor::fromRgba(0xFFE0E0E0) : AppTheme::withOpacity(kAccent, 0.8);
+  const QColor messagePlain = theme.dark ? QColor::fromRgba(0xFFB0B0B0) : QColor::fromRgba(0xFF757575);
+  const QColor messageHovered = theme.dark ? QColor::fromRgba(0xFFE0E0E0) : AppTheme::withOpacity(kAccent, 0.8);
   painter->setFont(messageFont);
-  painter->setPen(messageColor);
+  painter->setPen(mix(messagePlain, messageHovered, h));
   const QRect messageRect(textLeft, secondTop,
                           std::max(0, textRight - textLeft - (badgeWidth ? badgeWidth + gap : 0) + 1), messageHeight);
   painter->drawText(

@@ -2,13 +2,16 @@
 
 #include <QStyledItemDelegate>
 
+class RowEffects;
 class RowPictureCache;
 
 // Paints one row of the chat list straight from ChatListModel's roles: the
 // avatar (the chat's picture, else a coloured circle with the initials), the
 // title with the time at its right, and under it the last message with the
 // unread badge. Every row has the same height, so the view can lay out
-// thousands of rows at once.
+// thousands of rows at once. With the view's RowEffects, the hovered look
+// fades in and out and a press ripples; without them the hovered look is the
+// style's mouse-over state.
 class ChatListDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -25,6 +28,7 @@ class ChatListDelegate : public QStyledItemDelegate {
   void setLook(Look look) { m_look = look; }
   Look look() const { return m_look; }
   void setPictures(RowPictureCache* pictures) { m_pictures = pictures; }
+  void setEffects(const RowEffects* effects) { m_effects = effects; }
   // The chat drawn as selected (open beside the list); "" for none.
   void setSelectedChatId(const QString& chatId) { m_selectedChatId = chatId; }
   const QString& selectedChatId() const { return m_selectedChatId; }
@@ -40,5 +44,6 @@ class ChatListDelegate : public QStyledItemDelegate {
 
   Look m_look;
   RowPictureCache* m_pictures = nullptr;
+  const RowEffects* m_effects = nullptr;
   QString m_selectedChatId;
 };

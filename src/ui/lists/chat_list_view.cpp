@@ -1,15 +1,19 @@
 #include "lists/chat_list_view.h"
 
 #include <QMouseEvent>
-#include <QScrollBar>
-#include <QWheelEvent>
 
 #include "lists/chat_list_model.h"
+#include "lists/row_effects.h"
 #include "lists/row_picture_cache.h"
+#include "widgets/wheel_pull.h"
 
 ChatListView::ChatListView(QWidget* parent)
-    : QListView(parent), m_delegate(new ChatListDelegate(this)), m_pictures(new RowPictureCache(this)) {
+    : QListView(parent),
+      m_delegate(new ChatListDelegate(this)),
+      m_pictures(new RowPictureCache(this)),
+      m_effects(std::make_unique<RowEffects>(viewport())) {
   m_delegate->setPictures(m_pictures);
+  m_delegate->setEffects(m_effects.get());
   setItemDelegate(m_delegate);
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -20,6 +24,7 @@ ChatListView::ChatListView(QWidget* parent)
   viewport()->setCursor(Qt::PointingHandCursor);
   connect(m_pictures, &RowPictureCache::arrived, viewport(), qOverload<>(&QWidget::update));
   connect(this, &QListView::clicked, this, &ChatListView::onClicked);
+  connect(new WheelPull(this), &WheelPull::pulled, this, &ChatListView::refreshRequested);
 }
 
 void ChatListView::setChatModel(ChatListModel* model) {
@@ -45,6 +50,33 @@ void ChatListView::setLook(ChatListDelegate::Look look) {
   viewport()->update();
 }
 
+ChatListView::~ChatListView() = default;
+
+void ChatListView::hoverAt(const QPoint& position) {
+  const QModelIndex index = indexAt(position);
+  m_effects->setHovered(index.isValid() ? index.data(ChatListModel::ChatIdRole).toString() : QString());
+}
+
+void ChatListView::mousePressEvent(QMouseEvent* event) {
+  const QPoint position = event->position().toPoint();
+  hoverAt(position);  // a touch lands without moving there first
+  if (const QModelIndex index = indexAt(position); index.isValid() && event->button() == Qt::LeftButton) {
+    const QRect row = visualRect(index);
+    m_effects->press(index.data(ChatListModel::ChatIdRole).toString(), position - row.topLeft(), row.size());
+  }
+  QListView::mousePressEvent(event);
+}
+
+void ChatListView::mouseMoveEvent(QMouseEvent* event) {
+  hoverAt(event->position().toPoint());
+  QListView::mouseMoveEvent(event);
+}
+
+bool ChatListView::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::Leave) m_effects->setHovered(QString());
+  return QListView::viewportEvent(event);
+}
+
 void ChatListView::mouseReleaseEvent(QMouseEvent* event) {
   m_releasedAt = event->position().toPoint();
   QListView::mouseReleaseEvent(event);
@@ -57,21 +89,4 @@ void ChatListView::onClicked(const QModelIndex& index) {
     emit avatarActivated(chatId);
   else
     emit chatActivated(chatId);
-}
-
-void ChatListView::wheelEvent(QWheelEvent* event) {
-  // A pull is a turn upward that goes on at the top, as far as three notches.
-  constexpr int kPullDistance = 3 * 120;
-  const int upward = event->angleDelta().y();
-  if (upward > 0 && verticalScrollBar()->value() == verticalScrollBar()->minimum()) {
-    m_pull += upward;
-    if (m_pull >= kPullDistance) {
-      m_pull = 0;
-      emit refreshRequested();
-    }
-    event->accept();
-    return;
-  }
-  m_pull = 0;
-  QListView::wheelEvent(event);
 }

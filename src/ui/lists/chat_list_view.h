@@ -1,11 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include <QListView>
 #include <QString>
 
 #include "lists/chat_list_delegate.h"
 
 class ChatListModel;
+class RowEffects;
 class RowPictureCache;
 
 // The chat list: a list view over ChatListModel whose rows are painted by
@@ -16,6 +19,7 @@ class ChatListView : public QListView {
 
  public:
   explicit ChatListView(QWidget* parent = nullptr);
+  ~ChatListView() override;
 
   void setChatModel(ChatListModel* model);
   ChatListModel* chatModel() const { return m_model; }
@@ -26,6 +30,8 @@ class ChatListView : public QListView {
   void setLook(ChatListDelegate::Look look);
   ChatListDelegate* chatDelegate() const { return m_delegate; }
   RowPictureCache* pictures() const { return m_pictures; }
+  // The rows' hover fades and press ripples.
+  const RowEffects& effects() const { return *m_effects; }
 
  signals:
   void chatActivated(const QString& chatId);
@@ -34,15 +40,18 @@ class ChatListView : public QListView {
   void refreshRequested();
 
  protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   void onClicked(const QModelIndex& index);
+  void hoverAt(const QPoint& position);
 
   ChatListModel* m_model = nullptr;
   ChatListDelegate* m_delegate;
   RowPictureCache* m_pictures;
+  std::unique_ptr<RowEffects> m_effects;
   QPoint m_releasedAt;
-  int m_pull = 0;  // how far the list was pulled past its top, in wheel units
 };

@@ -1,5 +1,7 @@
 #include "lists/message_bubble_delegate.h"
 
+#include <utility>
+
 #include <QAbstractTextDocumentLayout>
 #include <QListView>
 #include <QPainter>
@@ -8,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QVariantAnimation>
 
 #include "config/app_config.h"
 #include "lists/bubble_rules.h"
@@ -19,9 +22,12 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_state.h"
+#include "look/shadow_spec.h"
+#include "services/picture_cache.h"
 #include "support/clock.h"
 #include "support/log.h"
 #include "widgets/network_picture.h"
+#include "widgets/progress_ring.h"
 
 namespace {
 
@@ -30,6 +36,7 @@ constexpr int kMenuButton = 34;
 constexpr int kQuoteBar = 4;
 constexpr int kPictureWidth = 220;
 constexpr int kPictureLoadingHeight = 150;
+constexpr int kPictureRing = 36;
 constexpr int kFileIcon = 30;
 constexpr int kDownloadMark = 30;
 
@@ -38,22 +45,59 @@ const QString kEmojiFamily = QStringLiteral("Noto Color Emoji");
 
 QColor argb(quint32 value) { return QColor::fromRgba(value); }
 
+// A font of the bubbles with the measures an estimate of a row asks of it.
+struct BubbleFont {
+  QFont font;
+  qreal lineHeight = 0;  // of one line under the bubble's line height
+  qreal averageAdvance = 0;
+};
+
+struct BubbleFontKey {
+  double size = 0;
+  int weight = 0;
+  bool italic = false;
+  double scale = 1;
+  bool dark = false;
+  bool operator==(const BubbleFontKey&) const = default;
+};
+
+size_t qHash(const BubbleFontKey& key, size_t seed = 0) {
+  return qHashMulti(seed, key.size, key.weight, key.italic, key.scale, key.dark);
+}
+
+// The height of one line of `font` laid out under the bubble's line height.
+qreal measureLineHeight(const QFont& font) {
+  QTextDocument document;
+  document.setDocumentMargin(0);
+  document.setDefaultFont(font);
+  QTextCursor cursor(&document);
+  QTextBlockFormat block;
+  block.setLineHeight(130, QTextBlockFormat::ProportionalHeight);
+  cursor.setBlockFormat(block);
+  QTextCharFormat format;
+  format.setFont(font);
+  cursor.insertText(QStringLiteral("Ag"), format);
+  return document.size().height();
+}
+
 // Fonts are asked for many times per row; making one reads the whole theme.
 // Kept per size, weight, slant and the root's scale and brightness.
-QFont fontOf(double size, int weight = QFont::Normal, bool italic = false) {
-  static QHash<QString, QFont> made;
-  const QString key = QStringLiteral("%1/%2/%3/%4/%5")
-                          .arg(size)
-                          .arg(weight)
-                          .arg(italic)
-                          .arg(AppearanceState::textScale())
-                          .arg(AppearanceState::isDark());
+BubbleFont bubbleFontOf(double size, int weight = QFont::Normal, bool italic = false) {
+  static QHash<BubbleFontKey, BubbleFont> made;
+  const BubbleFontKey key{size, weight, italic, AppearanceState::textScale(), AppearanceState::isDark()};
   if (auto kept = made.constFind(key); kept != made.cend()) return *kept;
-  QFont font = AppTextStyles::text(size, weight).font;
-  font.setItalic(italic);
+  BubbleFont made_;
+  made_.font = AppTextStyles::text(size, weight).font;
+  made_.font.setItalic(italic);
+  made_.lineHeight = measureLineHeight(made_.font);
+  made_.averageAdvance = QFontMetricsF(made_.font).averageCharWidth();
   if (made.size() > 500) made.clear();
-  made.insert(key, font);
-  return font;
+  made.insert(key, made_);
+  return made_;
+}
+
+QFont fontOf(double size, int weight = QFont::Normal, bool italic = false) {
+  return bubbleFontOf(size, weight, italic).font;
 }
 
 // A text that lays out as one line of one face, whose height is then that of
@@ -108,12 +152,32 @@ RowInputs inputsOf(const QListView* view, const MessageListView* messages, const
   return in;
 }
 
+// What a row's height and layout are kept by.
+quint64 keyOf(const RowInputs& in, int width) {
+  size_t key =
+      qHashMulti(0, width, in.windowWidth, int(in.heightScale * 1000), int(in.scale * 1000), in.mine, in.deleted,
+                 in.selected, in.highlighted, in.expanded, in.downloaded, in.group, in.dark, in.chip);
+  if (in.message) {
+    const messageModel& m = *in.message;
+    key = qHashMulti(key, quintptr(in.message.get()), m.messageId.value_or(-1), m.isModified.value_or(false),
+                     m.replyToMessageId.value_or(-1), m.replyToSenderName.value_or(QString()),
+                     m.replyToMessageText.value_or(QString()), m.replyToMessageType.value_or(QString()),
+                     m.replyToFilePath.value_or(QString()), m.storedMessageText.value_or(QString()));
+  }
+  return quint64(key);
+}
+
 QString shownTextOf(const RowInputs& in) {
   return in.message ? in.message->messageText().value_or(QString()) : QString();
 }
 
 bool isReply(const messageModel& m) {
   return m.replyToMessageId.has_value() || !m.replyToSenderName.value_or(QString()).isEmpty();
+}
+
+// The picture's box in device pixels, the size its picture is scaled to.
+QSize pictureBox(const QListView* view) {
+  return (QSizeF(kPictureWidth, kPictureLoadingHeight) * view->devicePixelRatioF()).toSize();
 }
 
 bool showsPicture(const RowInputs& in) {
@@ -144,28 +208,31 @@ QStringList twoLines(const QString& text, const QFont& font, int width) {
   return lines;
 }
 
-QFont deletedFont(int windowWidth) {
-  return fontOf(13 * bubble_rules::windowTextFactor(windowWidth), QFont::Normal, true);
+BubbleFont deletedBubbleFont(int windowWidth) {
+  return bubbleFontOf(13 * bubble_rules::windowTextFactor(windowWidth), QFont::Normal, true);
 }
 
-// The height of one line of `font` laid out under the bubble's line height.
-qreal lineHeightOf(const QFont& font) {
-  static QHash<QString, qreal> heights;
-  const QString key = font.key();
-  if (auto kept = heights.constFind(key); kept != heights.cend()) return *kept;
-  QTextDocument document;
-  document.setDocumentMargin(0);
-  document.setDefaultFont(font);
-  QTextCursor cursor(&document);
-  QTextBlockFormat block;
-  block.setLineHeight(130, QTextBlockFormat::ProportionalHeight);
-  cursor.setBlockFormat(block);
-  QTextCharFormat format;
-  format.setFont(font);
-  cursor.insertText(QStringLiteral("Ag"), format);
-  const qreal height = document.size().height();
-  heights.insert(key, height);
-  return height;
+QFont deletedFont(int windowWidth) { return deletedBubbleFont(windowWidth).font; }
+
+// A text's height in `width` guessed without shaping it: each paragraph
+// takes the lines its characters fill at the font's average advance.
+int estimatedTextHeight(const QString& text, const BubbleFont& font, int width, bool collapsed) {
+  const qreal average = font.averageAdvance;
+  int lines = 0;
+  int run = 0;
+  const auto endParagraph = [&] {
+    lines += std::max(1, int(std::ceil(run * average / std::max(1, width))));
+    run = 0;
+  };
+  for (const QChar c : text) {
+    if (c == QLatin1Char('\n'))
+      endParagraph();
+    else
+      ++run;
+  }
+  endParagraph();
+  if (collapsed) lines = std::min(lines, message_text::kCollapsedLines);
+  return int(std::ceil(lines * font.lineHeight));
 }
 
 // The text as one document of plain runs (never markup), under the bubble's base style.
@@ -296,7 +363,23 @@ QTextDocument* MessageBubbleDelegate::documentOf(const Layout& layout) const {
 }
 
 MessageBubbleDelegate::MessageBubbleDelegate(QListView* view)
-    : QStyledItemDelegate(view), m_view(view), m_messageView(qobject_cast<MessageListView*>(view)) {}
+    : QStyledItemDelegate(view),
+      m_view(view),
+      m_messageView(qobject_cast<MessageListView*>(view)),
+      m_ringTurn(new QVariantAnimation(this)) {
+  m_ringTurn->setStartValue(0.0);
+  m_ringTurn->setEndValue(1.0);
+  m_ringTurn->setDuration(ProgressRing::kCycleMs);
+  m_ringTurn->setLoopCount(-1);
+  connect(m_ringTurn, &QVariantAnimation::valueChanged, this, &MessageBubbleDelegate::turnRings);
+  const auto repaint = [this](const QString&, QSize size, PictureFit fit) {
+    if (fit == PictureFit::Cover && size == pictureBox(m_view)) m_view->viewport()->update();
+  };
+  connect(&PictureCache::instance(), &PictureCache::pictureArrived, this, repaint);
+  connect(
+      &PictureCache::instance(), &PictureCache::pictureFailed, this,
+      [repaint](const QString& address, QSize size, PictureFit fit, const QString&) { repaint(address, size, fit); });
+}
 
 MessageBubbleDelegate::~MessageBubbleDelegate() = default;
 
@@ -309,36 +392,30 @@ void MessageBubbleDelegate::forgetLayouts() {
   m_layouts.clear();
 }
 
-quint64 MessageBubbleDelegate::keyOf(const QModelIndex& index, int width) const {
-  const RowInputs in = inputsOf(m_view, m_messageView, index);
-  size_t key =
-      qHashMulti(0, width, in.windowWidth, int(in.heightScale * 1000), int(in.scale * 1000), in.mine, in.deleted,
-                 in.selected, in.highlighted, in.expanded, in.downloaded, in.group, in.dark, in.chip);
-  if (in.message) {
-    const messageModel& m = *in.message;
-    key = qHashMulti(key, quintptr(in.message.get()), m.messageId.value_or(-1), m.isModified.value_or(false),
-                     m.replyToMessageId.value_or(-1), m.replyToSenderName.value_or(QString()),
-                     m.replyToMessageText.value_or(QString()), m.replyToMessageType.value_or(QString()),
-                     m.replyToFilePath.value_or(QString()), m.storedMessageText.value_or(QString()));
-  }
-  return quint64(key);
+std::shared_ptr<MessageBubbleDelegate::Layout> MessageBubbleDelegate::startLayout(const QModelIndex& index) const {
+  auto layout = std::make_shared<Layout>();
+  layout->in = inputsOf(m_view, m_messageView, index);
+  return layout;
 }
 
 std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::layoutFor(const QModelIndex& index,
                                                                                       int width) const {
-  const quint64 key = keyOf(index, width);
+  std::shared_ptr<Layout> layout = startLayout(index);
+  const quint64 key = keyOf(layout->in, width);
   if (auto* kept = m_layouts.object(key)) return *kept;
-  std::shared_ptr<const Layout> layout = buildLayout(index, width);
+  layOut(*layout, index, width, Precision::Measured);
   m_layouts.insert(key, new std::shared_ptr<const Layout>(layout));
   m_heights.insert(key, new int(layout->height));
   return layout;
 }
 
-std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::buildLayout(const QModelIndex& index,
-                                                                                        int width) const {
-  auto layout = std::make_shared<Layout>();
-  Layout& l = *layout;
-  l.in = inputsOf(m_view, m_messageView, index);
+void MessageBubbleDelegate::layOut(Layout& l, const QModelIndex& index, int width, Precision precision) const {
+  // An estimate needs only the height, so it measures no text's width:
+  // measuring is shaping, and shaping emoji is what laying out costs most.
+  const bool estimate = precision == Precision::Estimated;
+  const auto advance = [estimate](const QFontMetrics& metrics, const QString& text) {
+    return estimate ? 0 : metrics.horizontalAdvance(text);
+  };
   const RowInputs& in = l.in;
   const double s = in.scale;
   const double wf = bubble_rules::windowTextFactor(in.windowWidth);
@@ -376,10 +453,10 @@ std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::buil
 
   if (in.group && !in.mine) {
     const QFontMetrics metrics(fontOf(13 * s, QFont::Bold));
-    place(l.sender, metrics.horizontalAdvance(bubble_rules::senderName(m)) + 1, metrics.height());
+    place(l.sender, advance(metrics, bubble_rules::senderName(m)) + 1, metrics.height());
   }
   if (!in.deleted && isReply(m)) {
-    if (in.message)
+    if (in.message && !estimate)
       logLine(QStringLiteral("🔍 DEBUG BUBBLE [") + m.messageText().value_or(QString()) + QStringLiteral("]: ID=") +
               (m.messageId ? QString::number(*m.messageId) : QStringLiteral("null")) + QStringLiteral(", replyToId=") +
               (m.replyToMessageId ? QString::number(*m.replyToMessageId) : QStringLiteral("null")) +
@@ -387,18 +464,20 @@ std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::buil
     const QFontMetrics sender(fontOf(12 * s, QFont::Bold));
     const QFontMetrics line(fontOf(12 * s));
     const int iconWidth = bubble_rules::quoteIcon(m).isEmpty() ? 0 : 14 + 4;
-    const int natural = kQuoteBar + 8 +
-                        std::max(sender.horizontalAdvance(bubble_rules::quoteSender(m)),
-                                 iconWidth + line.horizontalAdvance(bubble_rules::quoteLine(m))) +
-                        8;
+    const int natural =
+        kQuoteBar + 8 +
+        std::max(advance(sender, bubble_rules::quoteSender(m)), iconWidth + advance(line, bubble_rules::quoteLine(m))) +
+        8;
     place(l.quote, std::max(natural, int(120 * s)), sender.height() + line.height() + 12);
   }
   if (!in.deleted && m.hasFile()) {
     const QFontMetrics name(fontOf(13 * wf));
-    const int lines =
-        name.boundingRect(QRect(0, 0, int(170 * wf), 1000), Qt::TextWordWrap, fileNameOf(m)).height() > name.height()
-            ? 2
-            : 1;
+    const int nameWidth = int(170 * wf);
+    const bool twoNameLines =
+        estimate
+            ? fileNameOf(m).size() * name.averageCharWidth() > nameWidth
+            : name.boundingRect(QRect(0, 0, nameWidth, 1000), Qt::TextWordWrap, fileNameOf(m)).height() > name.height();
+    const int lines = twoNameLines ? 2 : 1;
     const int textHeight = lines * name.height() + (m.fileSize ? name.height() : 0);
     place(l.file, int(260 * wf), std::max(kFileIcon + 14, textHeight) + 16);
   }
@@ -410,11 +489,15 @@ std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::buil
     l.hasText = true;
     l.documentWidth = maxContent;
     const QString shown = in.deleted ? kDeletedText : text;
-    const QFont font = in.deleted ? deletedFont(in.windowWidth) : fontOf(15 * s);
-    const qreal advance = isPlainLine(shown) ? QFontMetricsF(font).horizontalAdvance(shown) : maxContent;
-    if (advance + 3 < maxContent) {
+    const BubbleFont textFont = in.deleted ? deletedBubbleFont(in.windowWidth) : bubbleFontOf(15 * s);
+    const QFont& font = textFont.font;
+    const qreal lineAdvance =
+        !estimate && isPlainLine(shown) ? QFontMetricsF(font).horizontalAdvance(shown) : maxContent;
+    if (estimate) {
+      place(l.text, 0, estimatedTextHeight(shown, textFont, maxContent, l.collapsible && !in.expanded));
+    } else if (lineAdvance + 3 < maxContent) {
       // Most texts are one short line: measured without laying a document out.
-      place(l.text, int(std::ceil(advance)) + 3, int(std::ceil(lineHeightOf(font))));
+      place(l.text, int(std::ceil(lineAdvance)) + 3, int(std::ceil(textFont.lineHeight)));
     } else {
       // Lines as wide as the widest one wrap the same way as lines of the full
       // width, so the text takes only what it needs.
@@ -436,15 +519,15 @@ std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::buil
     if (l.collapsible) {
       const QFontMetrics metrics(fontOf(11 * s, QFont::DemiBold));
       const QString label = in.expanded ? QStringLiteral("Show less") : QStringLiteral("Read more");
-      place(l.readMore, metrics.horizontalAdvance(label) + int(16 * s) + 18, metrics.height() + 8);
+      place(l.readMore, advance(metrics, label) + int(16 * s) + 18, metrics.height() + 8);
     }
   }
 
   {
     const QFontMetrics time(fontOf(11 * s));
-    int footerWidth = time.horizontalAdvance(index.data(MessageListModel::TimeTextRole).toString());
+    int footerWidth = estimate ? 0 : advance(time, index.data(MessageListModel::TimeTextRole).toString());
     if (m.isModified.value_or(false))
-      footerWidth += QFontMetrics(fontOf(9 * s, QFont::Normal, true)).horizontalAdvance(QStringLiteral("Edited")) + 6;
+      footerWidth += advance(QFontMetrics(fontOf(9 * s, QFont::Normal, true)), QStringLiteral("Edited")) + 6;
     if (in.mine && !in.deleted) footerWidth += 14 + 4;
     place(l.footer, footerWidth, std::max(time.height(), 14));
   }
@@ -469,15 +552,32 @@ std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::buil
     if (!part->isNull()) part->translate(inside);
   l.height = std::max(l.bubble.bottom(), l.menuButton.isNull() ? 0 : l.menuButton.bottom()) + 1 + rowGap +
              int(std::ceil(in.heightScale));  // room for the shadow
-  return layout;
 }
 
 QSize MessageBubbleDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
   const int width = m_view->viewport()->width();
-  const quint64 key = keyOf(index, width);
-  if (const int* height = m_heights.object(key)) return {width, *height};
-  return {width, layoutFor(index, width)->height};
+  const std::shared_ptr<Layout> layout = startLayout(index);
+  if (const int* height = m_heights.object(keyOf(layout->in, width))) return {width, *height};
+  m_estimateGiven = true;
+  layOut(*layout, index, width, Precision::Estimated);
+  return {width, layout->height};
 }
+
+int MessageBubbleDelegate::measuredHeight(const QModelIndex& index, int width, bool keepLayout) const {
+  if (keepLayout) return layoutFor(index, width)->height;
+  const std::shared_ptr<Layout> layout = startLayout(index);
+  const quint64 key = keyOf(layout->in, width);
+  if (const int* height = m_heights.object(key)) return *height;
+  layOut(*layout, index, width, Precision::Measured);
+  m_heights.insert(key, new int(layout->height));
+  return layout->height;
+}
+
+bool MessageBubbleDelegate::isMeasured(const QModelIndex& index, int width) const {
+  return m_heights.contains(keyOf(inputsOf(m_view, m_messageView, index), width));
+}
+
+bool MessageBubbleDelegate::takeEstimateGiven() const { return std::exchange(m_estimateGiven, false); }
 
 void MessageBubbleDelegate::paintPicture(QPainter* painter, const QRect& box, const QPixmap& picture, bool dark) {
   QPainterPath clip;
@@ -495,6 +595,59 @@ void MessageBubbleDelegate::paintPicture(QPainter* painter, const QRect& box, co
     painter->drawPixmap(target, picture);
   }
   painter->restore();
+}
+
+QPixmap MessageBubbleDelegate::messagePicture(const QString& address, PictureState* state) const {
+  PictureCache& cache = PictureCache::instance();
+  const QSize box = pictureBox(m_view);
+  const QPixmap picture = address.isEmpty() ? QPixmap() : cache.pictureFor(address, box, PictureFit::Cover);
+  if (!picture.isNull())
+    *state = PictureState::Shown;
+  else if (address.isEmpty() || cache.hasFailed(address, box, PictureFit::Cover))
+    *state = PictureState::Missing;
+  else
+    *state = PictureState::Loading;
+  return picture;
+}
+
+MessageBubbleDelegate::PictureState MessageBubbleDelegate::pictureState(const QModelIndex& index) const {
+  const RowInputs in = inputsOf(m_view, m_messageView, index);
+  if (!showsPicture(in)) return PictureState::Missing;
+  PictureState state = PictureState::Missing;
+  messagePicture(in.message->fileUrl(), &state);
+  return state;
+}
+
+bool MessageBubbleDelegate::ringsTurning() const { return m_ringTurn->state() == QAbstractAnimation::Running; }
+
+void MessageBubbleDelegate::paintMessagePicture(QPainter* painter, const QRect& box, const QPoint& rowTopLeft,
+                                                const QString& address, bool dark) const {
+  PictureState state = PictureState::Missing;
+  const QPixmap picture = messagePicture(address, &state);
+  if (state != PictureState::Loading) {
+    paintPicture(painter, box, picture, dark);
+    return;
+  }
+  QPainterPath clip;
+  clip.addRoundedRect(box, 8, 8);
+  painter->save();
+  painter->setClipPath(clip, Qt::IntersectClip);
+  painter->fillRect(box, AppTheme::withOpacity(dark ? Qt::white : Qt::black, dark ? 0.08 : 0.06));
+  painter->restore();
+  const QRectF ring(QPointF(box.center()) - QPointF(kPictureRing / 2.0, kPictureRing / 2.0),
+                    QSizeF(kPictureRing, kPictureRing));
+  ProgressRing::paintArc(*painter, ring, AppTheme::current().primary, 4, m_ringTurn->currentValue().toDouble());
+  m_rings += ring.toAlignedRect().translated(rowTopLeft).adjusted(-1, -1, 1, 1);
+  if (m_ringTurn->state() != QAbstractAnimation::Running) m_ringTurn->start();
+}
+
+void MessageBubbleDelegate::turnRings() {
+  // Rings no longer painted (their pictures came, or they left the view) stop the turning.
+  if (m_rings.isEmpty()) {
+    m_ringTurn->stop();
+    return;
+  }
+  m_view->viewport()->update(std::exchange(m_rings, QRegion()));
 }
 
 QPixmap MessageBubbleDelegate::fileIconPicture(const QString& file) const {
@@ -634,14 +787,8 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   painter->setPen(Qt::NoPen);
   // The shadow, moved down and blurred a little, only where the bubble does
   // not cover it: a see-through fill must not darken over it.
-  const QColor shadow = AppTheme::withOpacity(Qt::black, in.dark ? 0.2 : 0.08);
-  const QPainterPath below = path.translated(0, in.heightScale);
-  painter->setBrush(AppTheme::withOpacity(shadow, 0.4));
-  painter->drawPath(bubblePath(QRectF(l.bubble).adjusted(-s, -s + in.heightScale, s, s + in.heightScale), l.radius + s,
-                               l.bottomRightRadius + s, !in.mine, in.mine)
-                        .subtracted(path));
-  painter->setBrush(shadow);
-  painter->drawPath(below.subtracted(path));
+  const ShadowSpec shadow{AppTheme::withOpacity(Qt::black, in.dark ? 0.2 : 0.08), QPointF(0, in.heightScale), 2 * s};
+  shadow.paint(*painter, path, true);
   painter->setBrush(fill);
   if (in.selected) painter->setPen(QPen(AppTheme::withOpacity(AppTheme::blue(), 0.3), s));
   painter->drawPath(path);
@@ -701,7 +848,7 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   }
 
   if (!l.file.isNull()) paintFileCard(painter, l, index);
-  if (!l.picture.isNull()) paintPicture(painter, l.picture, QPixmap(), in.dark);
+  if (!l.picture.isNull()) paintMessagePicture(painter, l.picture, option.rect.topLeft(), m.fileUrl(), in.dark);
 
   if (l.hasText && !(m_messageView && m_messageView->showsTextInEditor(index))) {
     documentOf(l);

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QPixmap>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <QUrl>
@@ -13,6 +14,7 @@
 class MessageListView;
 class QListView;
 class QTextDocument;
+class QVariantAnimation;
 
 // Paints one message of the conversation straight from MessageListModel and
 // the view's MessageRowState, with no widget of its own: the date chip above
@@ -22,8 +24,11 @@ class QTextDocument;
 // footer of "Edited", the time and the delivery mark; the menu button stands
 // beside a selected bubble. The view asks it what lies under the pointer.
 //
-// Laying a row out means setting its text, so each row's height is kept by
-// what it depends on, and the full layout of the rows last painted.
+// Laying a row out means shaping its text, so each row's height is kept by
+// what it depends on, and the full layout of the rows last painted. A row not
+// measured yet gets an estimate from its parts and the length of its text,
+// with nothing shaped: MessageListView measures the rows in sight before it
+// paints them and the others while it is idle.
 class MessageBubbleDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -32,7 +37,16 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   ~MessageBubbleDelegate() override;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The measured height, else an estimate.
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+  // The row's height laid out in `width`, measuring it when it was not yet.
+  // A row about to be painted keeps its whole layout (`keepLayout`), a row
+  // measured ahead of time only its height.
+  int measuredHeight(const QModelIndex& index, int width, bool keepLayout) const;
+  bool isMeasured(const QModelIndex& index, int width) const;
+  // Whether sizeHint has given an estimate since this was last asked.
+  bool takeEstimateGiven() const;
 
   // The chip's label: "TODAY", "YESTERDAY", else like "5/Mar/2024".
   static QString formatDateForSeparator(const QDate& day, const QDate& today);
@@ -57,18 +71,35 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   // The picture of an image message in `box`; a null picture draws the stand-in.
   static void paintPicture(QPainter* painter, const QRect& box, const QPixmap& picture, bool dark);
 
+  // Where the picture of the image message at `index` stands: still coming
+  // (a turning ring in its place), shown, or missing (the stand-in).
+  enum class PictureState { Loading, Shown, Missing };
+  PictureState pictureState(const QModelIndex& index) const;
+  // Whether the rings of pictures still coming turn; only while one is in sight.
+  bool ringsTurning() const;
+
  private:
   struct Layout;
   std::shared_ptr<const Layout> layoutFor(const QModelIndex& index, int width) const;
-  std::shared_ptr<const Layout> buildLayout(const QModelIndex& index, int width) const;
+  enum class Precision { Measured, Estimated };
+  // A layout holding only the row's inputs, then laid out in `width`.
+  std::shared_ptr<Layout> startLayout(const QModelIndex& index) const;
+  void layOut(Layout& layout, const QModelIndex& index, int width, Precision precision) const;
   QTextDocument* documentOf(const Layout& layout) const;
-  quint64 keyOf(const QModelIndex& index, int width) const;
   void paintFileCard(QPainter* painter, const Layout& layout, const QModelIndex& index) const;
   QPixmap fileIconPicture(const QString& file) const;
+  QPixmap messagePicture(const QString& address, PictureState* state) const;
+  // The picture in `box` of a row drawn at `rowTopLeft` of the viewport.
+  void paintMessagePicture(QPainter* painter, const QRect& box, const QPoint& rowTopLeft, const QString& address,
+                           bool dark) const;
+  void turnRings();
 
   QListView* m_view;
   MessageListView* m_messageView;
   mutable QCache<quint64, int> m_heights{100000};
   mutable QCache<quint64, std::shared_ptr<const Layout>> m_layouts{300};
+  mutable bool m_estimateGiven = false;
+  QVariantAnimation* m_ringTurn;
+  mutable QRegion m_rings;                      // where rings were painted since the last turn, in the viewport
   mutable QHash<QString, QPixmap> m_fileIcons;  // by icon file; a null one is being fetched or failed
 };

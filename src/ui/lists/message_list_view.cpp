@@ -10,8 +10,10 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWheelEvent>
 
+#include "lists/conversation_backdrop.h"
 #include "lists/message_bubble_delegate.h"
 #include "lists/message_list_model.h"
 #include "lists/message_row_state.h"
@@ -19,6 +21,12 @@
 #include "look/appearance_watch.h"
 
 namespace {
+
+// Rows measured ahead per turn of the event loop, so that input and painting
+// are never kept waiting long.
+constexpr int kRowsMeasuredPerTurn = 40;
+// Rows measured in sight can bring others into sight; a few rounds settle it.
+constexpr int kSettleRounds = 8;
 
 // Passes the rows on unchanged but never asks the model for more.
 class WithoutFetchAtEnd : public QIdentityProxyModel {
@@ -72,8 +80,8 @@ MessageListView::MessageListView(QWidget* parent) : QListView(parent) {
   m_textEditor->hide();
 
   // The conversation's own backdrop, behind the bubbles, in either theme.
+  m_backdrop = new ConversationBackdrop(viewport());
   AppearanceWatch::attach(this, [this] {
-    m_backdrop = AppTheme::current().dark ? QColor::fromRgba(0xFF0D0D0D) : QColor::fromRgba(0xFFECE5DD);
     bubbles()->forgetLayouts();
     hideEditor();
     scheduleDelayedItemsLayout();
@@ -87,7 +95,9 @@ MessageBubbleDelegate* MessageListView::bubbles() const { return static_cast<Mes
 
 void MessageListView::paintEvent(QPaintEvent* event) {
   // Painted here rather than through the palette, which the theme's style sheet overrides.
-  QPainter(viewport()).fillRect(viewport()->rect(), m_backdrop);
+  QPainter painter(viewport());
+  m_backdrop->paint(painter, viewport()->rect());
+  painter.end();
   QListView::paintEvent(event);
 }
 
@@ -142,6 +152,7 @@ void MessageListView::rowsComing(int first) {
 }
 
 void MessageListView::updateGeometries() {
+  m_inGeometries = true;
   QListView::updateGeometries();
   if (m_anchor.isValid()) {
     const int moved = visualRect(m_anchor).top() - m_anchorTop;
@@ -151,7 +162,75 @@ void MessageListView::updateGeometries() {
     m_stickToBottom = false;
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
   }
+  m_inGeometries = false;
+  settleRowsInSight();
+  if (bubbles()->takeEstimateGiven() && !m_finishingMeasure) measureAheadLater();
   followEditor();
+}
+
+void MessageListView::settleRowsInSight() {
+  if (m_settling || !m_model) return;
+  m_settling = true;
+  for (int round = 0; round < kSettleRounds && !rowsInSightHaveMeasuredHeights(); ++round) layOutKeepingSight();
+  m_settling = false;
+}
+
+// Measures each row in sight and compares it with the room the layout gave it
+// (a row's own rectangle has the height its delegate gives now, not the one
+// it was laid out with).
+bool MessageListView::rowsInSightHaveMeasuredHeights() {
+  const QModelIndex first = indexAt(QPoint(0, 0));
+  if (!first.isValid()) return true;
+  const int rows = m_proxy->rowCount();
+  const int width = viewport()->width();
+  const int bottom = viewport()->height();
+  bool measured = true;
+  int top = visualRect(first).top();
+  for (int row = first.row(); row < rows && top < bottom; ++row) {
+    const int next =
+        row + 1 < rows ? visualRect(m_proxy->index(row + 1, 0)).top() : contentsSize().height() - verticalOffset();
+    if (bubbles()->measuredHeight(m_proxy->index(row, 0), width, true) != next - top) measured = false;
+    top = next;
+  }
+  return measured;
+}
+
+void MessageListView::layOutKeepingSight() {
+  const QScrollBar* bar = verticalScrollBar();
+  if (bar->value() == bar->maximum()) {
+    m_stickToBottom = true;
+  } else if (!m_anchor.isValid()) {
+    m_anchor = indexAt(QPoint(0, 0));
+    m_anchorTop = m_anchor.isValid() ? visualRect(m_anchor).top() : 0;
+  }
+  QListView::doItemsLayout();
+}
+
+void MessageListView::measureAheadLater() {
+  m_measureNext = m_proxy->rowCount() - 1;  // again from the newest: rows measured since are passed over
+  if (m_measureQueued) return;
+  m_measureQueued = true;
+  QTimer::singleShot(0, this, &MessageListView::measureAhead);
+}
+
+void MessageListView::measureAhead() {
+  const int width = viewport()->width();
+  for (int measured = 0; m_measureNext >= 0 && measured < kRowsMeasuredPerTurn; --m_measureNext) {
+    const QModelIndex index = m_proxy->index(m_measureNext, 0);
+    if (!index.isValid() || bubbles()->isMeasured(index, width)) continue;
+    bubbles()->measuredHeight(index, width, false);
+    ++measured;
+  }
+  if (m_measureNext >= 0) {
+    QTimer::singleShot(0, this, &MessageListView::measureAhead);
+    return;
+  }
+  m_measureQueued = false;
+  // Every row is measured now. Should the heights of a very long list not
+  // all be kept, the rows left estimated are not measured round and round.
+  m_finishingMeasure = true;
+  layOutKeepingSight();
+  m_finishingMeasure = false;
 }
 
 void MessageListView::scrollContentsBy(int dx, int dy) {
@@ -160,6 +239,10 @@ void MessageListView::scrollContentsBy(int dx, int dy) {
 }
 
 void MessageListView::scrolled(int value) {
+  // A scroll by the user, or to a quoted message, can bring rows into sight
+  // that were laid out from their estimates.
+  if (!m_inGeometries) settleRowsInSight();
+  value = verticalScrollBar()->value();
   if (!m_model || value - verticalScrollBar()->minimum() > kFetchDistance) return;
   if (m_model->canFetchMore({})) m_model->fetchMore({});
 }

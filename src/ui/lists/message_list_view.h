@@ -12,6 +12,7 @@
 #include "records/chat_type.h"
 #include "support/clock.h"
 
+class ConversationBackdrop;
 class MessageBubbleDelegate;
 class MessageListModel;
 class MessageRowState;
@@ -27,6 +28,13 @@ class QTextEdit;
 // The pointer acts on the bubble part it lands on (see the signals). Text is
 // selected and copied through one read-only editor that the view lays over
 // the text under the pointer, so no row has a widget of its own.
+//
+// Rows are laid out from estimated heights (see MessageBubbleDelegate): the
+// rows in sight are measured, and the list laid out again, before they are
+// painted, and the others are measured a few at a time while the list is
+// idle, newest first, then taken into the layout at once. Each of these
+// layouts keeps the newest message at the bottom while it is there, else the
+// top message in sight where it is.
 //
 // A list view by itself asks for more rows when its last row is in sight,
 // which for a conversation is the newest message; the view therefore shows the
@@ -56,6 +64,8 @@ class MessageListView : public QListView {
   bool showsTextInEditor(const QModelIndex& index) const;
   // The editor over the text under the pointer, hidden while there is none.
   QTextEdit* textEditor() const { return m_textEditor; }
+  // Whether some rows still wait to be measured while the list is idle.
+  bool hasRowsToMeasure() const { return m_measureQueued; }
 
   // How near the top (in pixels) a scroll asks for the older page.
   static constexpr int kFetchDistance = 100;
@@ -90,6 +100,13 @@ class MessageListView : public QListView {
   void rowsComing(int first);
   void scrolled(int value);
   MessageBubbleDelegate* bubbles() const;
+  // Measures the rows in sight and lays the list out again until each has
+  // its measured height.
+  void settleRowsInSight();
+  bool rowsInSightHaveMeasuredHeights();
+  void layOutKeepingSight();
+  void measureAheadLater();
+  void measureAhead();
   MessagePtr messageAtIndex(const QModelIndex& index) const;
   // A press, and its release where it was pressed, at a point of the viewport.
   void pressAt(const QPoint& position, const QPoint& globalPosition);
@@ -109,7 +126,12 @@ class MessageListView : public QListView {
   QPersistentModelIndex m_anchor;  // the top row in sight while an older page comes in
   int m_anchorTop = 0;
   bool m_stickToBottom = false;
-  QColor m_backdrop;
+  bool m_settling = false;
+  bool m_inGeometries = false;
+  bool m_measureQueued = false;
+  bool m_finishingMeasure = false;
+  int m_measureNext = -1;  // the next row to measure ahead, going up
+  ConversationBackdrop* m_backdrop = nullptr;
   ChatType m_chatType = ChatType::USER;
 
   QTextEdit* m_textEditor = nullptr;

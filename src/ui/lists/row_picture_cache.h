@@ -4,14 +4,12 @@
 #include <QImage>
 #include <QObject>
 #include <QPair>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 
-class NetworkPicture;
-
-// The round pictures of list rows: each address is fetched once, decoded once,
-// and scaled once per diameter, so painting a row never decodes anything.
+// The round pictures of list rows, from the shared PictureCache (fetched,
+// decoded and scaled there, once per size, off the UI thread) and cut to a
+// circle once per diameter here, so painting a row never decodes anything.
 class RowPictureCache : public QObject {
   Q_OBJECT
  public:
@@ -21,16 +19,12 @@ class RowPictureCache : public QObject {
   // image until it has arrived, and for good when it could not be loaded.
   // Asking starts the fetch.
   QImage circle(const QString& url, int diameter);
-  // How many pictures were decoded (each arrived address counts once).
-  int decodedCount() const { return int(m_originals.size()); }
 
  signals:
   // A picture arrived; rows that show it paint again.
   void arrived();
 
  private:
-  QHash<QString, QImage> m_originals;
   QHash<QPair<QString, int>, QImage> m_circles;
-  QHash<QString, QPointer<NetworkPicture>> m_loading;
-  QSet<QString> m_failed;
+  QSet<QString> m_waiting;  // addresses asked for and not in yet
 };

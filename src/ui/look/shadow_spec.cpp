@@ -1,7 +1,75 @@
 #include "look/shadow_spec.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include <QCache>
 #include <QGraphicsDropShadowEffect>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QWidget>
+
+namespace {
+
+constexpr int kKeptShadows = 512;
+constexpr int kBoxPasses = 3;  // three box blurs come close to a gaussian
+
+// One pass of a box blur of `radius` along one line of `count` values `stride` apart.
+void blurLine(uchar* first, int count, int stride, int radius, std::vector<int>& scratch) {
+  scratch.resize(size_t(count));
+  for (int i = 0; i < count; ++i) scratch[size_t(i)] = first[i * stride];
+  const int width = 2 * radius + 1;
+  int sum = 0;
+  for (int i = 0; i <= std::min(radius, count - 1); ++i) sum += scratch[size_t(i)];
+  for (int i = 0; i < count; ++i) {
+    first[i * stride] = uchar(sum / width);
+    const int entering = i + radius + 1;
+    const int leaving = i - radius;
+    if (entering < count) sum += scratch[size_t(entering)];
+    if (leaving >= 0) sum -= scratch[size_t(leaving)];
+  }
+}
+
+void blurMask(QImage& mask, qreal sigma) {
+  // The box width whose three passes spread as far as the gaussian does.
+  const int radius = std::max(1, int(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+  std::vector<int> scratch;
+  uchar* bits = mask.bits();
+  const int stride = int(mask.bytesPerLine());
+  for (int pass = 0; pass < kBoxPasses; ++pass) {
+    for (int y = 0; y < mask.height(); ++y) blurLine(bits + y * stride, mask.width(), 1, radius, scratch);
+    for (int x = 0; x < mask.width(); ++x) blurLine(bits + x, mask.height(), stride, radius, scratch);
+  }
+}
+
+QByteArray keyOf(const ShadowSpec& spec, const QPainterPath& shape, qreal ratio, bool outsideOnly) {
+  QByteArray key;
+  const auto put = [&key](qreal value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+  put(ratio);
+  put(spec.blurRadius);
+  put(spec.offset.x());
+  put(spec.offset.y());
+  put(qreal(spec.color.rgba()));
+  put(outsideOnly ? 1 : 0);
+  // Where the shape lies does not matter, only its form.
+  const QPointF origin = shape.boundingRect().topLeft();
+  for (int i = 0; i < shape.elementCount(); ++i) {
+    const QPainterPath::Element element = shape.elementAt(i);
+    put(element.x - origin.x());
+    put(element.y - origin.y());
+    put(qreal(element.type));
+  }
+  return key;
+}
+
+QCache<QByteArray, QImage>& keptShadows() {
+  static QCache<QByteArray, QImage> kept(kKeptShadows);
+  return kept;
+}
+
+}  // namespace
 
 void ShadowSpec::applyTo(QWidget* widget) const {
   auto* effect = new QGraphicsDropShadowEffect(widget);
@@ -9,4 +77,46 @@ void ShadowSpec::applyTo(QWidget* widget) const {
   effect->setOffset(offset);
   effect->setBlurRadius(blurRadius);
   widget->setGraphicsEffect(effect);
+}
+
+void ShadowSpec::paint(QPainter& painter, const QPainterPath& shape, bool outsideOnly) const {
+  if (shape.isEmpty() || color.alpha() == 0) return;
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const qreal sigma = sigmaFor(blurRadius);
+  const int margin = int(std::ceil(3 * sigma)) + 1;
+  const QRectF bounds = shape.boundingRect();
+  // The shadow's image covers the shape moved by the offset, and the blur around it.
+  const QPointF imageOrigin = bounds.topLeft() + offset - QPointF(margin, margin);
+  const QByteArray key = keyOf(*this, shape, ratio, outsideOnly);
+  QImage* kept = keptShadows().object(key);
+  if (!kept) {
+    const QSize size = (bounds.size() + QSizeF(2 * margin, 2 * margin)).toSize() * ratio + QSize(1, 1);
+    QImage mask(size, QImage::Format_Alpha8);
+    mask.fill(0);
+    {
+      QPainter draw(&mask);
+      draw.setRenderHint(QPainter::Antialiasing);
+      draw.scale(ratio, ratio);
+      draw.fillPath(shape.translated(-bounds.topLeft() + QPointF(margin, margin)), Qt::black);
+    }
+    if (sigma > 0) blurMask(mask, sigma * ratio);
+    auto* image = new QImage(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+      const uchar* alpha = mask.constScanLine(y);
+      auto* out = reinterpret_cast<QRgb*>(image->scanLine(y));
+      for (int x = 0; x < size.width(); ++x)
+        out[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), alpha[x] * color.alpha() / 255));
+    }
+    if (outsideOnly) {
+      QPainter draw(image);
+      draw.setRenderHint(QPainter::Antialiasing);
+      draw.setCompositionMode(QPainter::CompositionMode_Clear);
+      draw.scale(ratio, ratio);
+      draw.fillPath(shape.translated(-imageOrigin), Qt::black);
+    }
+    image->setDevicePixelRatio(ratio);
+    keptShadows().insert(key, image, 1);
+    kept = image;
+  }
+  painter.drawImage(imageOrigin, *kept);
 }

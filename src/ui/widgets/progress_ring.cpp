@@ -8,7 +8,6 @@
 
 namespace {
 constexpr int kEdge = 36;
-constexpr int kCycleMs = 1333 * 2;  // one grow-and-shrink of the arc
 }  // namespace
 
 ProgressRing::ProgressRing(const QColor& color, double strokeWidth, QWidget* parent)
@@ -26,17 +25,23 @@ void ProgressRing::showEvent(QShowEvent*) { m_turn->start(); }
 void ProgressRing::hideEvent(QHideEvent*) { m_turn->stop(); }
 
 void ProgressRing::paintEvent(QPaintEvent*) {
-  const double phase = m_turn->currentValue().toDouble();
+  QPainter painter(this);
+  paintArc(painter, rect(), m_color, m_strokeWidth, m_turn->currentValue().toDouble());
+}
+
+void ProgressRing::paintArc(QPainter& painter, const QRectF& box, const QColor& color, double strokeWidth,
+                            double phase) {
   // The arc's length shrinks from 270° to 10° and grows back once a cycle while
   // the whole ring turns one and a half times.
   const double sweep = 10 + 260 * (0.5 + 0.5 * std::cos(2 * std::numbers::pi * phase));
   const double start = 90 - 540 * phase - sweep / 2;
-  QPainter painter(this);
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  QPen pen(m_color, m_strokeWidth);
+  QPen pen(color, strokeWidth);
   pen.setCapStyle(Qt::FlatCap);
   painter.setPen(pen);
-  const double inset = m_strokeWidth / 2;
-  const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-  painter.drawArc(box, qRound(start * 16), qRound(sweep * 16));
+  painter.setBrush(Qt::NoBrush);
+  const double inset = strokeWidth / 2;
+  painter.drawArc(box.adjusted(inset, inset, -inset, -inset), qRound(start * 16), qRound(sweep * 16));
+  painter.restore();
 }

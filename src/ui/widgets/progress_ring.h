@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
 class QVariantAnimation;
 
 // The shared indeterminate progress indicator (splash, offline dialog, the
@@ -15,6 +16,12 @@ class ProgressRing : public QWidget {
 
   QColor color() const { return m_color; }
   double strokeWidth() const { return m_strokeWidth; }
+
+  // One turn of the arc: it grows, shrinks and turns once over this time.
+  static constexpr int kCycleMs = 1333 * 2;
+  // The ring's arc in `box` at `phase` (0 to 1) of its cycle, for painting code
+  // that has no widget of its own.
+  static void paintArc(QPainter& painter, const QRectF& box, const QColor& color, double strokeWidth, double phase);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

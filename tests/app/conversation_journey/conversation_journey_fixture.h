@@ -30,6 +30,7 @@
 #include "look/notice_kind.h"
 #include "navigation/navigator.h"
 #include "splash/splash_screen.h"
+#include "support/conversation_setup.h"
 #include "support/qt_printers.h"
 #include "support/shown_notice.h"
 #include "widgets/custom_action_dialog.h"
@@ -63,12 +64,8 @@ class ConversationJourney : public StartupTest {
     StartupTest::SetUp();
     me = backend().loadDemoData();
     priya = state().users.findByMobile(QString::fromLatin1(fake::kLongChatMobile))->id;
-    const fake::IssuedTokens tokens = state().signIn(me);
+    conversation_setup::storeSession(*store, me, state().signIn(me));
     store->setBool(QStringLiteral("isLoggedIn"), true);
-    store->setString(QStringLiteral("accessToken"), tokens.accessToken);
-    store->setString(QStringLiteral("refreshToken"), tokens.refreshToken);
-    store->setString(QStringLiteral("userId"), me);
-    store->setString(QStringLiteral("sessionId"), tokens.sessionId);
     store->setString(QStringLiteral("userFullName"), QStringLiteral("Aarav Sharma"));
     QObject::connect(&ChatStreamService::instance(), &ChatStreamService::stream, &m_hubWatch,
                      [this](const MessageList& list) { lists.append(list); });
@@ -89,8 +86,7 @@ class ConversationJourney : public StartupTest {
   ChatDetailScreen* openChat(const QString& partner, const QString& title) {
     appNavigator()->pushNamed(
         QStringLiteral("/user_chat"),
-        {{QStringLiteral("chat"),
-          QVariant::fromValue(chatModel{.chatId = partner, .title = title, .chatType = QStringLiteral("USER")})}});
+        {{QStringLiteral("chat"), QVariant::fromValue(conversation_setup::oneToOneChat(partner, title))}});
     auto* screen = qobject_cast<ChatDetailScreen*>(appNavigator()->topPage());
     if (!screen) return nullptr;
     screen->installEventFilter(&m_recorder);

@@ -13,6 +13,7 @@
 #include "lists/chat_list_model.h"
 #include "lists/chat_list_view.h"
 #include "support/async.h"
+#include "support/seeded_chat.h"
 
 using namespace std::chrono_literals;
 
@@ -22,19 +23,12 @@ class HomeJourneyTest : public SignInJourney {
  protected:
   // A user who wrote to `userId` `minutesAgo`.
   void messageFrom(const QString& firstName, const QString& userId, const QString& text, int minutesAgo) {
-    fake::User user;
-    user.firstName = firstName;
-    user.lastName = QStringLiteral("Demo");
-    user.mobileNo = QStringLiteral("91%1").arg(++m_users, 8, 10, QLatin1Char('0'));
-    user.countryCode = QStringLiteral("+91");
-    const QString id = state().users.add(user).id;
-    fake::Message message;
-    message.senderId = id;
-    message.receiverId = userId;
-    message.text = text;
-    message.sentMs = clock.now().toMSecsSinceEpoch() - qint64(minutesAgo) * 60 * 1000;
-    state().messages.direct(userId, id);
-    state().messages.append(message);
+    SeededChat{.firstName = firstName,
+               .lastName = QStringLiteral("Demo"),
+               .mobileNo = SeededChat::mobileNumber(QStringLiteral("91"), ++m_users),
+               .text = text,
+               .sentAt = clock.now().addSecs(-qint64(minutesAgo) * 60)}
+        .addTo(state(), userId);
   }
   ResponsiveChatLayout* home() const { return shown<ResponsiveChatLayout>(); }
   // Lets the chat list's load under way end (each lasts at least half a second).

@@ -84,10 +84,10 @@ TEST_F(RouteTable, TheSplashFadesInAndEveryOtherPageSlidesInFromTheRight) {
 TEST_F(RouteTable, SplashBuildsTheSplashScreenAndScreensStillToComeShowTheUnknownPage) {
   navigator.pushNamed(QStringLiteral("/splash"));
   EXPECT_NE(qobject_cast<SplashScreen*>(navigator.topPage()), nullptr);
-  navigator.replaceAll(QStringLiteral("/notification"));
+  navigator.replaceAll(QStringLiteral("/profile"));
   EXPECT_NE(qobject_cast<UnknownRoutePage*>(navigator.topPage()), nullptr);
   clock.advance(1s);  // the splash screen, gone, decides nothing
-  EXPECT_EQ(navigator.routeNames(), QStringList{QStringLiteral("/notification")});
+  EXPECT_EQ(navigator.routeNames(), QStringList{QStringLiteral("/profile")});
 }
 
 TEST_F(RouteTable, TheSettingsRoutesBuildTheirScreens) {
@@ -100,12 +100,15 @@ TEST_F(RouteTable, TheSettingsRoutesBuildTheirScreens) {
                 {"/device_list", "DeviceListScreen"},
                 {"/verification", "VerificationScreen"},
                 {"/delete_account", "DeleteAccountScreen"},
-                {"/qr_scan", "QrScaneScreen"}};
+                {"/qr_scan", "QrScaneScreen"},
+                {"/manage_credentials", "ManageCredentialsScreen"},
+                {"/deviceinfo", "DeviceInfo"},
+                {"/notification", "Notificationscreen"}};
   for (const auto& entry : routes) {
     navigator.replaceAll(QString::fromLatin1(entry.route));
     EXPECT_STREQ(navigator.topPage()->metaObject()->className(), entry.screen) << entry.route;
   }
-  navigator.replaceAll(QStringLiteral("/notification"));
+  navigator.replaceAll(QStringLiteral("/profile"));
   QCoreApplication::processEvents();
 }
 

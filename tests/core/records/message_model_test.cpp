@@ -5,9 +5,9 @@
 
 #include "config/app_config.h"
 #include "core/records/json_object.h"
-#include "support/qt_printers.h"
 #include "records/message_model.h"
 #include "support/failure.h"
+#include "support/qt_printers.h"
 
 namespace {
 
@@ -118,6 +118,11 @@ TEST(MessageModel, ReadsReplyMembersFromTheFirstNonNullSpelling) {
   EXPECT_EQ(m.replyToMessageText, "t");
   EXPECT_EQ(m.replyToMessageType, "IMAGE");
   EXPECT_EQ(m.replyToFilePath, "/p");
+
+  // Another spelling is read only while the ones before it give nothing.
+  EXPECT_EQ(readMessage(R"({"replyToSenderName": "a", "ReplyToSenderName": 5})").replyToSenderName, "a");
+  EXPECT_EQ(readMessage(R"({"replyToMessageId": 4, "ReplyToMessageId": [true]})").replyToMessageId, 4);
+  EXPECT_THROW(readMessage(R"({"replyToSenderName": null, "ReplyToSenderName": 5})"), JsonTypeError);
 }
 
 TEST(MessageModel, MessageTextTurnsEscapedLineBreaksIntoRealOnes) {
@@ -199,4 +204,19 @@ TEST(MessageModel, DerivedFileKinds) {
     EXPECT_EQ(c.message.isImage(), c.isImage) << c.name;
     EXPECT_EQ(c.message.isPDF(), c.isPDF) << c.name;
   }
+}
+
+TEST(MessageModel, ObjectsOfDifferentShapesReadOneAfterAnotherKeepTheirOwnMembers) {
+  // Each object's keys sit at other places than the one's before it.
+  const messageModel first = readMessage(R"({"aaa": 1, "senderId": "s1", "zzz": "x"})");
+  const messageModel second = readMessage(R"({"messageText": "hello", "senderId": "s2"})");
+  const messageModel third = readMessage(R"({"senderId": "s3", "émoji": true, "messageText": "bye"})");
+  const messageModel fourth = readMessage(R"({"aaa": 1, "senderId": "s1", "zzz": "x"})");
+  EXPECT_EQ(first.senderId, "s1");
+  EXPECT_EQ(first.storedMessageText, std::nullopt);
+  EXPECT_EQ(second.senderId, "s2");
+  EXPECT_EQ(second.storedMessageText, "hello");
+  EXPECT_EQ(third.senderId, "s3");
+  EXPECT_EQ(third.storedMessageText, "bye");
+  EXPECT_EQ(fourth, first);
 }

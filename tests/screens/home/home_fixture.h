@@ -31,6 +31,7 @@
 #include "support/client_test.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
+#include "support/seeded_chat.h"
 #include "widgets/snack_bar.h"
 #include "widgets/snack_bar_view.h"
 
@@ -119,20 +120,13 @@ class HomeTest : public ClientTest {
 
   // A user with a one-to-one chat with the signed-in user; `text` sent `minutesAgo` by them.
   QString chatWith(const QString& firstName, const QString& text, int minutesAgo, const QString& mobileNo = {}) {
-    fake::User user;
-    user.firstName = firstName;
-    user.lastName = QStringLiteral("Test");
-    user.mobileNo = mobileNo.isEmpty() ? QStringLiteral("90000%1").arg(++m_users, 5, 10, QLatin1Char('0')) : mobileNo;
-    user.countryCode = QStringLiteral("+91");
-    const QString id = state().users.add(user).id;
-    fake::Message message;
-    message.senderId = id;
-    message.receiverId = userId;
-    message.text = text;
-    message.sentMs = clock.now().toMSecsSinceEpoch() - qint64(minutesAgo) * 60 * 1000;
-    state().messages.direct(userId, id);
-    state().messages.append(message);
-    return id;
+    return SeededChat{
+        .firstName = firstName,
+        .lastName = QStringLiteral("Test"),
+        .mobileNo = mobileNo.isEmpty() ? SeededChat::mobileNumber(QStringLiteral("90000"), ++m_users) : mobileNo,
+        .text = text,
+        .sentAt = clock.now().addSecs(-qint64(minutesAgo) * 60)}
+        .addTo(state(), userId);
   }
 
   // The chat list answers with `chats` next time.

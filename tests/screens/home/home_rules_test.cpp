@@ -27,26 +27,6 @@ TEST(HomeRules, SizesAreFixedFrom600AndScaleWithTheWidthBelow) {
   EXPECT_TRUE(home_rules::isWide(600));
 }
 
-TEST(HomeRules, OnlyAbsoluteWebAddressesWithAHostAreOpened) {
-  const struct {
-    const char* address;
-    bool opens;
-  } cases[] = {
-      {"https://mail.example.com/login?u=a&password=x", true},
-      {"http://127.0.0.1:8080/", true},
-      {"HTTPS://Example.com", true},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"mailapp://login", false},
-      {"/relative/login", false},
-      {"example.com/login", false},
-      {"https://", false},
-      {"", false},
-  };
-  for (const auto& row : cases)
-    EXPECT_EQ(home_rules::openableLoginUrl(QString::fromLatin1(row.address)).has_value(), row.opens) << row.address;
-}
-
 TEST(HomeRules, ChatListAnswersAreReadOrRefusedAsAWhole) {
   EXPECT_FALSE(home_rules::chatsFrom(json(R"({"success":false,"data":[{"chatId":"a"}]})")));
   EXPECT_FALSE(home_rules::chatsFrom(json(R"({"success":"true","data":[]})")));
@@ -56,7 +36,6 @@ TEST(HomeRules, ChatListAnswersAreReadOrRefusedAsAWhole) {
   EXPECT_EQ(home_rules::chatsFrom(json(R"({"success":true,"data":[{"chatId":"a"},{"chatId":7}]})"))->size(), 2);
   EXPECT_THROW(home_rules::chatsFrom(json(R"({"success":true,"data":"a"})")), JsonTypeError);
   EXPECT_THROW(home_rules::chatsFrom(json(R"({"success":true,"data":[{"chatId":"a"},"b"]})")), JsonTypeError);
-  EXPECT_THROW(home_rules::accountsFrom(json(R"({"success":true,"data":[{"id":"x"}]})")), JsonTypeError);
 }
 
 TEST(HomeRules, TheNumberLookupTakesTheFirstHitsIdAndName) {

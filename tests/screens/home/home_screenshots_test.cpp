@@ -96,9 +96,11 @@ TEST_P(HomeScreenshots, EveryStateOfTheHomePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, HomeScreenshots,
-                         ::testing::Values(Look{375, false}, Look{375, true}, Look{768, false}, Look{768, true},
-                                           Look{769, false}, Look{769, true}, Look{1024, false}, Look{1024, true},
-                                           Look{1025, false}, Look{1025, true}, Look{1600, false}, Look{1600, true}),
+                         ::testing::Values(Look{349, false}, Look{349, true}, Look{375, false}, Look{375, true},
+                                           Look{599, false}, Look{599, true}, Look{600, false}, Look{600, true},
+                                           Look{768, false}, Look{768, true}, Look{769, false}, Look{769, true},
+                                           Look{1024, false}, Look{1024, true}, Look{1025, false}, Look{1025, true},
+                                           Look{1280, false}, Look{1280, true}, Look{1600, false}, Look{1600, true}),
                          [](const ::testing::TestParamInfo<Look>& info) {
                            return std::to_string(info.param.width) + (info.param.dark ? "_dark" : "_light");
                          });

@@ -2,6 +2,7 @@
 // the shapes the chat list and the conversation rely on.
 #include <set>
 
+#include <QImage>
 #include <QJsonArray>
 #include <QTimeZone>
 #include <QUrl>
@@ -236,6 +237,24 @@ TEST_F(DemoData, UsersAreFoundByNameAndByNumberAndAccountsAreSaved) {
   }
   EXPECT_EQ(deviceIds.count(QStringLiteral("pixel-8-a91f")), 2);
   EXPECT_EQ(inactive, 2);
+}
+
+TEST_F(DemoData, TheConversationWallpaperIsAPictureAtItsFixedAddress) {
+  backend().loadDemoData();
+  const WireReply wallpaper = https().get(QString::fromLatin1(fake::kWallpaperPath));
+  EXPECT_EQ(wallpaper.status, 200);
+  const QImage picture = QImage::fromData(wallpaper.body);
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_GE(picture.width(), 400);
+  bool strokes = false;
+  bool ground = false;
+  for (int y = 0; y < picture.height(); y += 2)
+    for (int x = 0; x < picture.width(); x += 2) {
+      const int grey = qGray(picture.pixel(x, y));
+      strokes = strokes || grey < 128;
+      ground = ground || grey > 200;
+    }
+  EXPECT_TRUE(strokes && ground) << "a pattern on a light ground";
 }
 
 TEST_F(DemoData, SameClockGivesTheSameData) {

@@ -11,6 +11,7 @@
 #include "lists/message_list_model.h"
 #include "lists/message_list_view.h"
 #include "look/root_appearance.h"
+#include "support/await.h"
 #include "support/manual_clock.h"
 #include "support/screenshot.h"
 
@@ -36,6 +37,22 @@ MessageList conversation(qint64 first, int count) {
   return list;
 }
 
+// Texts whose heights an estimate from their length gets wrong often: words
+// of every length, emoji, several lines, other scripts.
+MessageList mixedConversation(qint64 first, int count) {
+  static const QStringList kPieces{QStringLiteral("a"),        QStringLiteral("wonderfully"),
+                                   QStringLiteral("😀🎉"),       QStringLiteral("مرحبا"),
+                                   QStringLiteral("ok\nthen"), QStringLiteral("https://example.org/x")};
+  MessageList list;
+  for (int i = 0; i < count; ++i) {
+    QStringList words;
+    for (int w = 0; w < (i * 7) % 41 + 1; ++w) words << kPieces.at((i + w * 3) % kPieces.size());
+    list.append(message(first + i, i % 2 ? QStringLiteral("42") : QStringLiteral("17"), words.join(QLatin1Char(' ')),
+                        QStringLiteral("2024-03-13T10:00:00")));
+  }
+  return list;
+}
+
 class MessageListViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,6 +72,27 @@ class MessageListViewTest : public ::testing::Test {
   void load(const MessageList& list) {
     hub.setMessages(list, QStringLiteral("42"));
     deliver();
+  }
+
+  int measuredHeight(int row) const {
+    return static_cast<MessageBubbleDelegate*>(view.itemDelegate())
+        ->measuredHeight(view.model()->index(row, 0), view.viewport()->width(), false);
+  }
+  // The room the layout gives each row from `first` to `last` (the last but
+  // one, whose room ends where the next row starts) against its measured height.
+  void expectLaidOutAsMeasured(int first, int last) const {
+    for (int row = first; row < last; ++row) {
+      const int room =
+          view.visualRect(view.model()->index(row + 1, 0)).top() - view.visualRect(view.model()->index(row, 0)).top();
+      ASSERT_EQ(room, measuredHeight(row)) << "row " << row;
+    }
+  }
+  void expectRowsInSightLaidOutAsMeasured() const {
+    const int first = view.indexAt(QPoint(0, 0)).row();
+    int last = view.indexAt(QPoint(0, view.viewport()->height() - 1)).row();
+    if (last < 0) last = view.model()->rowCount() - 1;
+    ASSERT_GE(first, 0);
+    expectLaidOutAsMeasured(first, std::min(last + 1, view.model()->rowCount() - 1));
   }
 
   static inline ChatStreamService& hub = ChatStreamService::instance();
@@ -114,6 +152,39 @@ TEST_F(MessageListViewTest, AsksForTheOlderPageOnlyNearTheTopAndKeepsTheMessages
   EXPECT_EQ(wanted.size(), 1);
 }
 
+TEST_F(MessageListViewTest, ALongConversationOpensAtItsNewestMessageWithTheRowsInSightMeasured) {
+  load(mixedConversation(1, 2000));
+  QScrollBar* bar = view.verticalScrollBar();
+  const QModelIndex newest = view.model()->index(1999, 0);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  expectRowsInSightLaidOutAsMeasured();
+  EXPECT_EQ(view.visualRect(newest).height(), measuredHeight(1999));
+  EXPECT_EQ(view.visualRect(newest).bottom(), view.viewport()->height() - 1);
+
+  // Measured while idle, every row ends up laid out as measured, the newest
+  // message still at the bottom.
+  ASSERT_TRUE(waitUntil([&] { return !view.hasRowsToMeasure(); }));
+  deliver();
+  expectLaidOutAsMeasured(0, 1999);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(view.visualRect(newest).bottom(), view.viewport()->height() - 1);
+}
+
+TEST_F(MessageListViewTest, AJumpShowsMeasuredRowsThatStayInPlaceWhileTheOthersAreMeasured) {
+  load(mixedConversation(1, 2000));
+  QScrollBar* bar = view.verticalScrollBar();
+  bar->setValue(bar->maximum() / 3);
+  expectRowsInSightLaidOutAsMeasured();
+  const QPersistentModelIndex top = view.indexAt(QPoint(0, 0));
+  const int topY = view.visualRect(top).top();
+
+  ASSERT_TRUE(waitUntil([&] { return !view.hasRowsToMeasure(); }));
+  deliver();
+  EXPECT_EQ(view.indexAt(QPoint(0, 0)), QModelIndex(top));
+  EXPECT_EQ(view.visualRect(top).top(), topY);
+  expectRowsInSightLaidOutAsMeasured();
+}
+
 TEST_F(MessageListViewTest, ALongTextMakesATallerRowThanAShortOne) {
   load({message(1, QStringLiteral("42"), QStringLiteral("short"), QStringLiteral("2024-03-13T10:00:00")),
         message(2, QStringLiteral("42"), QStringLiteral("long ").repeated(80), QStringLiteral("2024-03-13T10:01:00")),
@@ -137,8 +208,14 @@ TEST(ChatListView, RowsShareOneHeightAndAClickReportsTheChat) {
   RootAppearance::instance().apply(false, 1.0);
   ChatListModel model;
   QList<chatModel> chats;
-  for (int i = 0; i < 50; ++i)
-    chats.append(chatModel{.chatId = QString::number(i), .title = QStringLiteral("Chat %1").arg(i), .unreadCount = i});
+  for (int i = 0; i < 50; ++i) {
+    // A named record: gcc 12 at -O3 takes the temporary's unset members for uninitialised.
+    chatModel chat;
+    chat.chatId = QString::number(i);
+    chat.title = QStringLiteral("Chat %1").arg(i);
+    chat.unreadCount = i;
+    chats.append(chat);
+  }
   model.setChats(chats);
   ChatListView view;
   view.setChatModel(&model);

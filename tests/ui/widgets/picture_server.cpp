@@ -1,7 +1,6 @@
 #include "picture_server.h"
 
-#include <QBuffer>
-#include <QImage>
+#include "demo_files.h"
 
 PictureServer::PictureServer() {
   listen(QHostAddress::LocalHost, 0);
@@ -46,15 +45,7 @@ QUrl PictureServer::url(const QString& path) const {
   return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path));
 }
 
-QByteArray PictureServer::png(QSize size, QColor colour) {
-  QImage image(size, QImage::Format_ARGB32);
-  image.fill(colour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes;
-}
+QByteArray PictureServer::png(QSize size, QColor colour) { return fake::solidPng(size.width(), size.height(), colour); }
 
 QUrl PictureServer::unreachableUrl() {
   QTcpServer probe;

@@ -88,6 +88,18 @@ static_assert(std::size(kPeople) == PeopleCount);
 
 QString initialsOf(const QString& first, const QString& last) { return (first.left(1) + last.left(1)).toUpper(); }
 
+// A drawn picture with its letters, stored in `folder` as `fileName` and as its thumbnail.
+struct StoredAvatar {
+  QString image;
+  QString thumbnail;
+};
+StoredAvatar storeAvatar(BackendState& state, const QString& folder, const QString& fileName, const QString& letters,
+                         QRgb colour) {
+  return {state.files.add(folder, fileName, QStringLiteral("image/png"), cachedAvatarPng(letters, QColor(colour), 256)),
+          state.files.add(folder, QStringLiteral("thumb-") + fileName, QStringLiteral("image/png"),
+                          cachedAvatarPng(letters, QColor(colour), 96))};
+}
+
 User& addPerson(BackendState& state, const Person& person) {
   User user;
   user.firstName = QString::fromUtf8(person.firstName);
@@ -106,11 +118,9 @@ User& addPerson(BackendState& state, const Person& person) {
   const QString initials = initialsOf(user.firstName, user.lastName);
   const QString fileName = QString::fromUtf8(person.mobile) + QStringLiteral(".png");
   if (person.picture == Picture::Drawn) {
-    user.profileImage = state.files.add(QStringLiteral("profile"), fileName, QStringLiteral("image/png"),
-                                        cachedAvatarPng(initials, QColor(person.colour), 256));
-    user.profileThumbnail =
-        state.files.add(QStringLiteral("profile"), QStringLiteral("thumb-") + fileName, QStringLiteral("image/png"),
-                        cachedAvatarPng(initials, QColor(person.colour), 96));
+    const StoredAvatar avatar = storeAvatar(state, QStringLiteral("profile"), fileName, initials, person.colour);
+    user.profileImage = avatar.image;
+    user.profileThumbnail = avatar.thumbnail;
   } else if (person.picture == Picture::Broken) {
     // A picture the service lists but no longer serves (404).
     user.profileImage = QStringLiteral("/files/profile/missing-") + fileName;
@@ -289,11 +299,10 @@ Group& addGroup(BackendState& state, const QString& name, const QString& creator
                 qint64 daysAgo, QRgb colour, bool picture) {
   Group& group = state.groups.create(name, creator, members, state.nowMs() - daysAgo * kDayMs);
   if (picture) {
-    const QString letters = name.left(2).toUpper();
-    group.image = state.files.add(QStringLiteral("group"), QStringLiteral("group-%1.png").arg(group.id),
-                                  QStringLiteral("image/png"), cachedAvatarPng(letters, QColor(colour), 256));
-    group.thumbnail = state.files.add(QStringLiteral("group"), QStringLiteral("thumb-group-%1.png").arg(group.id),
-                                      QStringLiteral("image/png"), cachedAvatarPng(letters, QColor(colour), 96));
+    const StoredAvatar avatar = storeAvatar(
+        state, QStringLiteral("group"), QStringLiteral("group-%1.png").arg(group.id), name.left(2).toUpper(), colour);
+    group.image = avatar.image;
+    group.thumbnail = avatar.thumbnail;
   }
   return group;
 }
@@ -400,6 +409,7 @@ QString loadDemoData(BackendState& state) {
 
   addApplications(state, me);
   addOtherDevices(state, me);
+  state.files.put(QString::fromLatin1(kWallpaperPath), QStringLiteral("image/png"), wallpaperPng());
   return me;
 }
 

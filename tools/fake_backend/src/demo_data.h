@@ -9,6 +9,8 @@ inline constexpr char kDemoMobile[] = "9876543210";
 inline constexpr char kDemoCountryCode[] = "+91";
 // The partner of the demo's long chat (more than a thousand messages).
 inline constexpr char kLongChatMobile[] = "9876543211";
+// Where the demo serves the conversation wallpaper; the run build points the client there.
+inline constexpr char kWallpaperPath[] = "/files/wallpaper/wallpaper.png";
 
 // About thirty chats of the demo user (see the README): a long one-to-one
 // chat, groups with several senders, every kind of message and file, chats

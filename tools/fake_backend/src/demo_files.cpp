@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QRandomGenerator>
 
 namespace fake {
 namespace {
@@ -73,6 +74,33 @@ QByteArray cachedAvatarPng(const QString& initials, const QColor& colour, int si
   auto [it, made] = drawn.try_emplace({initials, colour.rgba(), size});
   if (made) it->second = avatarPng(initials, colour, size);
   return it->second;
+}
+
+QByteArray solidPng(int width, int height, const QColor& colour) {
+  QImage image(width, height, QImage::Format_ARGB32);
+  image.fill(colour);
+  return encoded(image, "PNG");
+}
+
+QByteArray wallpaperPng(int size) {
+  QImage image(size, size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 3));
+  painter.setBrush(Qt::NoBrush);
+  QRandomGenerator random(42);
+  const int cell = size / 6;
+  for (int row = 0; row < 6; ++row)
+    for (int column = 0; column < 6; ++column) {
+      const QPointF at(column * cell + random.bounded(cell / 3), row * cell + random.bounded(cell / 3));
+      if ((row + column) % 2 == 0)
+        painter.drawRoundedRect(QRectF(at, QSizeF(cell * 0.55, cell * 0.35)), 12, 12);
+      else
+        painter.drawEllipse(at + QPointF(cell / 3.0, cell / 3.0), cell / 10.0, cell / 10.0);
+    }
+  painter.end();
+  return encoded(image, "PNG");
 }
 
 QByteArray photoPng(int width, int height) {

@@ -15,8 +15,12 @@ namespace fake {
 QByteArray avatarPng(const QString& initials, const QColor& colour, int size = 256);
 // The same, drawn once per process for each initials, colour and size.
 QByteArray cachedAvatarPng(const QString& initials, const QColor& colour, int size);
+// A picture of one colour (its alpha kept), as PNG.
+QByteArray solidPng(int width, int height, const QColor& colour);
 // A landscape-like picture (sky, hills, sun), as PNG.
 QByteArray photoPng(int width = 640, int height = 400);
+// A pattern of faint chat bubbles and dots to lie behind a conversation, as PNG.
+QByteArray wallpaperPng(int size = 600);
 // A sunset over the sea, as JPEG.
 QByteArray photoJpg(int width = 800, int height = 533);
 // A one-page PDF with a title and lines of text.

@@ -66,6 +66,13 @@ const std::vector<FileBytes>& chatFileBytes() {
 }
 
 QDateTime utcMidnight(const QDate& day) { return QDateTime(day, QTime(0, 0), Qt::UTC); }
+
+// Deleted by its sender a minute after sending, as the service keeps it.
+void markDeleted(Message& message) {
+  message.text.clear();
+  message.deleted = true;
+  message.deletedMs = message.sentMs + kMinuteMs;
+}
 }  // namespace
 
 ChatFiles storeChatFiles(BackendState& state) {
@@ -102,12 +109,7 @@ qint64 ConversationWriter::replyTarget(bool far) {
   return m_ids[size_t(count - back)];
 }
 
-qint64 ConversationWriter::write(const QString& senderId, const QString& receiverId, qint64 sentMs, Kind kind,
-                                 const QString& text, bool keep) {
-  if (kind == Kind::Picture && !m_files.pictures.empty())
-    return writeFile(senderId, receiverId, sentMs, m_files.pictures[size_t(m_pictures++) % m_files.pictures.size()]);
-  if (kind == Kind::Document && !m_files.documents.empty())
-    return writeFile(senderId, receiverId, sentMs, m_files.documents[size_t(m_documents++) % m_files.documents.size()]);
+Message ConversationWriter::begin(const QString& senderId, const QString& receiverId, qint64 sentMs) const {
   Message message;
   message.senderId = senderId;
   if (m_groupId.isEmpty())
@@ -116,6 +118,16 @@ qint64 ConversationWriter::write(const QString& senderId, const QString& receive
     message.groupId = m_groupId;
   message.sentMs = sentMs;
   message.deliveredMs = sentMs + 20 * 1000;
+  return message;
+}
+
+qint64 ConversationWriter::write(const QString& senderId, const QString& receiverId, qint64 sentMs, Kind kind,
+                                 const QString& text, bool keep) {
+  if (kind == Kind::Picture && !m_files.pictures.empty())
+    return writeFile(senderId, receiverId, sentMs, m_files.pictures[size_t(m_pictures++) % m_files.pictures.size()]);
+  if (kind == Kind::Document && !m_files.documents.empty())
+    return writeFile(senderId, receiverId, sentMs, m_files.documents[size_t(m_documents++) % m_files.documents.size()]);
+  Message message = begin(senderId, receiverId, sentMs);
   const bool reply = kind == Kind::Reply || kind == Kind::FarReply;
   if (reply) message.replyTo = replyTarget(kind == Kind::FarReply);
   message.text = !text.isEmpty()
@@ -126,14 +138,7 @@ qint64 ConversationWriter::write(const QString& senderId, const QString& receive
 
 qint64 ConversationWriter::writeFile(const QString& senderId, const QString& receiverId, qint64 sentMs,
                                      const ChatFile& file) {
-  Message message;
-  message.senderId = senderId;
-  if (m_groupId.isEmpty())
-    message.receiverId = receiverId;
-  else
-    message.groupId = m_groupId;
-  message.sentMs = sentMs;
-  message.deliveredMs = sentMs + 20 * 1000;
+  Message message = begin(senderId, receiverId, sentMs);
   message.type = file.type;
   message.text = file.caption.isEmpty() ? file.name : file.caption;
   message.fileName = file.name;
@@ -155,19 +160,14 @@ qint64 ConversationWriter::store(Message message, bool touchUp) {
     stored.modified = true;
     stored.modifiedMs = stored.sentMs + 2 * kMinuteMs;
   } else if (n % 37 == 19) {
-    stored.text.clear();
-    stored.deleted = true;
-    stored.deletedMs = stored.sentMs + kMinuteMs;
+    markDeleted(stored);
   }
   return id;
 }
 
 void ConversationWriter::deleteLast() {
   if (m_ids.empty()) return;
-  Message& last = *m_state.messages.editable(m_ids.back());
-  last.text.clear();
-  last.deleted = true;
-  last.deletedMs = last.sentMs + kMinuteMs;
+  markDeleted(*m_state.messages.editable(m_ids.back()));
 }
 
 std::vector<qint64> burstTimes(int count, const std::vector<QDate>& days, qint64 nowMs, QRandomGenerator& random) {

@@ -71,6 +71,8 @@ class ConversationWriter {
   QRandomGenerator& random() { return m_random; }
 
  private:
+  // A message of this conversation from `senderId`, delivered 20 s after `sentMs`.
+  Message begin(const QString& senderId, const QString& receiverId, qint64 sentMs) const;
   QString next(const QStringList& pool, int& cursor);
   qint64 replyTarget(bool far);
   qint64 store(Message message, bool touchUp);

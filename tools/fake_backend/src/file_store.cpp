@@ -19,6 +19,10 @@ QString FileStore::add(const QString& folder, const QString& fileName, const QSt
   return path;
 }
 
+void FileStore::put(const QString& path, const QString& mimeType, QByteArray bytes) {
+  m_files[path] = StoredFile{path.section(QLatin1Char('/'), -1), mimeType, std::move(bytes)};
+}
+
 const StoredFile* FileStore::find(const QString& path) const {
   const auto found = m_files.find(path);
   return found == m_files.end() ? nullptr : &found->second;

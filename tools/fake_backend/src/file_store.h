@@ -12,6 +12,8 @@ class FileStore {
   // Keeps the file and returns its server path, "/files/<folder>/<n>-<name>",
   // whose name part holds only letters, digits, ".", "-" and "_".
   QString add(const QString& folder, const QString& fileName, const QString& mimeType, QByteArray bytes);
+  // Keeps the file at `path` ("/files/..."), for an address fixed elsewhere.
+  void put(const QString& path, const QString& mimeType, QByteArray bytes);
   const StoredFile* find(const QString& path) const;
 
  private:

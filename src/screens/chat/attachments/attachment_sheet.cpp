@@ -2,9 +2,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 #include "look/app_icon.h"
@@ -15,13 +13,7 @@
 namespace {
 
 constexpr int kPanelHeight = 170;
-constexpr int kCornerRadius = 20;
 constexpr double kOptionRadius = 26;
-
-QColor sheetColour() {
-  const ThemeData theme = AppTheme::current();
-  return theme.dark ? QColor::fromRgba(0xFF212121) : theme.surface;
-}
 
 // A coloured circle with a white icon above a one-line label that shrinks to fit.
 class AttachmentOption : public QAbstractButton {
@@ -68,10 +60,10 @@ class AttachmentOption : public QAbstractButton {
 
 }  // namespace
 
-AttachmentSheet::AttachmentSheet(QWidget* parent) : QWidget(parent), m_panel(new QWidget(this)) {
+AttachmentSheet::AttachmentSheet(QWidget* parent)
+    : BottomSheet(kPanelHeight, AppTheme::lightTheme().surface, QColor::fromRgba(0xFF212121), parent) {
   setObjectName(QStringLiteral("attachmentSheet"));
-  setAttribute(Qt::WA_TranslucentBackground);
-  auto* row = new QHBoxLayout(m_panel);
+  auto* row = new QHBoxLayout(panel());
   row->setContentsMargins(16, 36, 16, 24);
   row->setSpacing(0);
   row->addStretch(1);
@@ -91,7 +83,7 @@ AttachmentSheet::AttachmentSheet(QWidget* parent) : QWidget(parent), m_panel(new
 
 QAbstractButton* AttachmentSheet::buildAttachmentOption(const QColor& colour, const QString& icon, const QString& label,
                                                         AttachmentSource source) {
-  auto* option = new AttachmentOption(colour, icon, label, m_panel);
+  auto* option = new AttachmentOption(colour, icon, label, panel());
   option->setObjectName(label);
   connect(option, &QAbstractButton::clicked, this, [this, source] { closeWith(source); });
   m_options.append(option);
@@ -111,37 +103,6 @@ QAbstractButton* AttachmentSheet::optionButton(AttachmentSource source) const {
   return m_options.value(static_cast<int>(source));
 }
 
-QRect AttachmentSheet::panelRect() const { return m_panel->geometry(); }
-
-// As large as the dialog layer allows: the sheet lies along its bottom edge.
-QSize AttachmentSheet::sizeHint() const { return {QWIDGETSIZE_MAX / 2, QWIDGETSIZE_MAX / 2}; }
-
-void AttachmentSheet::resizeEvent(QResizeEvent*) {
-  m_panel->setGeometry(0, height() - kPanelHeight, width(), kPanelHeight);
-}
-
-void AttachmentSheet::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF panel = m_panel->geometry();
-  QPainterPath shape;
-  shape.addRoundedRect(panel.adjusted(0, 0, 0, kCornerRadius), kCornerRadius, kCornerRadius);
-  painter.setClipRect(panel);
-  painter.fillPath(shape, sheetColour());
-  // The drag handle.
-  const QColor handle = AppTheme::current().dark ? QColor::fromRgba(0xFF616161) : QColor::fromRgba(0xFFBDBDBD);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(handle);
-  painter.drawRoundedRect(QRectF(panel.center().x() - 20, panel.top() + 12, 40, 4), 2, 2);
-}
-
-void AttachmentSheet::mousePressEvent(QMouseEvent* event) {
-  if (!m_panel->geometry().contains(event->position().toPoint())) closeWith(std::nullopt);
-  event->accept();
-}
-
 void AttachmentSheet::closeWith(std::optional<AttachmentSource> source) {
-  Navigator* navigator = Navigator::of(this);
-  if (!navigator) return;
-  navigator->remove(this, source ? QVariant(static_cast<int>(*source)) : QVariant());
+  BottomSheet::closeWith(source ? QVariant(static_cast<int>(*source)) : QVariant());
 }

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <QWidget>
 
+#include "widgets/bottom_sheet.h"
+
 class Navigator;
 class QAbstractButton;
 
@@ -16,7 +18,7 @@ enum class AttachmentSource { Document, Camera, Gallery };
 // rounded top corners and a drag handle, offering Document, Camera and
 // Gallery. It fills the navigator's dialog layer; a press beside the panel
 // (or Esc) closes it without a choice.
-class AttachmentSheet : public QWidget {
+class AttachmentSheet : public BottomSheet {
   Q_OBJECT
  public:
   explicit AttachmentSheet(QWidget* parent = nullptr);
@@ -26,14 +28,6 @@ class AttachmentSheet : public QWidget {
   static QCoro::Task<std::optional<AttachmentSource>> choose(Navigator* navigator);
 
   QAbstractButton* optionButton(AttachmentSource source) const;
-  QRect panelRect() const;
-
-  QSize sizeHint() const override;
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // One circular option: the icon in white on `colour`, the label below it.
@@ -41,6 +35,5 @@ class AttachmentSheet : public QWidget {
                                          AttachmentSource source);
   void closeWith(std::optional<AttachmentSource> source);
 
-  QWidget* m_panel;
   QList<QAbstractButton*> m_options;
 };

@@ -222,20 +222,21 @@ void ChatInputWidget::placeEmojiPanel() {
     if (m_emojiPanel) m_emojiPanel->hide();
     return;
   }
+  const int windowWidth = window() ? window()->width() : width();
+  const platform::EmojiPanelLayout layout = platform::EmojiPanelLayout::forWindowWidth(windowWidth);
   if (!m_emojiPanel) {
     auto* provider = ServiceRegistry::instance().find<platform::EmojiPanelProvider>();
     if (!provider) return;
-    platform::EmojiPanelLayout layout;
-    layout.columns = m_values.isWide ? 17 : 11;
-    layout.emojiSize = m_values.isWide ? 32 : 28;
     m_emojiPanel = provider->createPanel(layout, this);
     if (!m_emojiPanel) return;
     qobject_cast<QVBoxLayout*>(this->layout())->addWidget(m_emojiPanel);
     connect(m_emojiPanel, &platform::EmojiPanel::emojiSelected, this,
             [this](const QString& emoji) { emit emojiSelected(QString(), emoji); });
     connect(m_emojiPanel, &platform::EmojiPanel::backspacePressed, this, &ChatInputWidget::backspace);
+    m_panelWidth = windowWidth;
+  } else if (windowWidth != m_panelWidth) {
+    m_emojiPanel->setPanelLayout(layout);
+    m_panelWidth = windowWidth;
   }
-  const int windowWidth = window() ? window()->width() : width();
-  m_emojiPanel->setFixedHeight(m_values.isWide ? 320 : windowWidth * 250 / 375);
   m_emojiPanel->show();
 }

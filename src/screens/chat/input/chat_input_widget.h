@@ -91,4 +91,5 @@ class ChatInputWidget : public QWidget {
   QPlainTextEdit* m_field;
   QToolButton* m_send;
   QPointer<platform::EmojiPanel> m_emojiPanel;
+  int m_panelWidth = 0;  // the window width the panel was laid out for
 };

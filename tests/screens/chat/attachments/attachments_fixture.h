@@ -11,6 +11,7 @@
 #include "navigation/page.h"
 #include "support/await.h"
 #include "support/client_test.h"
+#include "support/conversation_setup.h"
 
 // A signed-in user in a one-to-one conversation with a second user, whose
 // screen is a plain page on the navigator; the hooks record what the flows
@@ -20,12 +21,7 @@ class AttachmentsTest : public ClientTest {
   void SetUp() override {
     ClientTest::SetUp();
     me = signIn();
-    fake::User partner;
-    partner.firstName = QStringLiteral("Meera");
-    partner.lastName = QStringLiteral("Iyer");
-    partner.mobileNo = QStringLiteral("9123456780");
-    partner.countryCode = QStringLiteral("+91");
-    other = state().users.add(partner).id;
+    other = conversation_setup::addPartner(state());
     store->setString(QStringLiteral("userFullName"), QStringLiteral("Asha Rao"));
     hub().setMessages({}, other);
     // The list the hub emits for that comes before anything a test does.
@@ -46,7 +42,7 @@ class AttachmentsTest : public ClientTest {
 
   ConversationHooks hooks() {
     ConversationHooks hooks;
-    hooks.chat = chatModel{.chatId = other, .title = QStringLiteral("Meera Iyer"), .chatType = QStringLiteral("USER")};
+    hooks.chat = conversation_setup::oneToOneChat(other);
     hooks.chatType = ChatType::USER;
     hooks.screen = screen;
     hooks.hub = &hub();

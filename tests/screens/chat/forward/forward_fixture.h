@@ -18,6 +18,7 @@
 #include "support/await.h"
 #include "support/client_test.h"
 #include "support/clock.h"
+#include "support/conversation_setup.h"
 
 class ForwardTest : public ClientTest {
  protected:
@@ -104,8 +105,7 @@ class ForwardTest : public ClientTest {
     return MessageForwarding::Context{
         .screen = conversation,
         .isShown = {},
-        .chat =
-            chatModel{.chatId = openChat, .title = QStringLiteral("Meera Iyer"), .chatType = QStringLiteral("USER")},
+        .chat = conversation_setup::oneToOneChat(openChat),
         .chatType = ChatType::USER,
         .currentUserId = me,
         .messages = [this] { return messages; },

@@ -27,9 +27,7 @@ class ForwardFromConversation : public ForwardTest {
     callbacks.onShowSnackbar = [this](const QString& text, const QColor& colour) {
       shown.append({text, colour.name(QColor::HexArgb)});
     };
-    auto* screen = new ChatDetailScreen(
-        chatModel{.chatId = openChat, .title = QStringLiteral("Meera Iyer"), .chatType = QStringLiteral("USER")},
-        ChatType::USER, callbacks);
+    auto* screen = new ChatDetailScreen(conversation_setup::oneToOneChat(openChat), ChatType::USER, callbacks);
     navigator->push(screen, QStringLiteral("/user_chat"));
     finishLoad(screen, 1);
     return screen;

@@ -4,6 +4,7 @@
 #include "chat/chat_app_bar_widget.h"
 #include "chat/edit_message_dialog.h"
 #include "desktop/emoji_panel.h"
+#include "desktop/emoji_picker_panel.h"
 #include "widgets/circle_avatar.h"
 
 namespace {
@@ -38,6 +39,19 @@ TEST_F(ChatInput, AnEmojiGoesAtTheEndWhereverTheCursorIsAndBackspaceTakesOneChar
   EXPECT_EQ(composeText(screen), QStringLiteral("hello"));
   QTest::mouseClick(input->emojiButton(), Qt::LeftButton);
   EXPECT_FALSE(screen->showEmojiPicker());
+}
+
+TEST_F(ChatInput, TheEmojiPanelTakesItsLayoutFromTheWindowWidthAsItChanges) {
+  openEmojiPanel();
+  auto* panel = qobject_cast<platform::EmojiPickerPanel*>(input->emojiPanel());
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->height(), 320);
+  EXPECT_EQ(panel->panelLayout().columns, 17);
+  navigator->resize(600, 900);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(panel->height(), 400);
+  EXPECT_EQ(panel->panelLayout().columns, 11);
+  EXPECT_EQ(panel->panelLayout().emojiSize, 28);
 }
 
 TEST_F(ChatInput, WhileEditingTheFieldHoldsTheEditTextAndEnterSavesIt) {

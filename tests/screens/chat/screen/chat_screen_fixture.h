@@ -25,6 +25,7 @@
 #include "support/async.h"
 #include "support/await.h"
 #include "support/client_test.h"
+#include "support/conversation_setup.h"
 #include "support/manual_clock.h"
 #include "support/qt_printers.h"
 #include "support/shown_notice.h"
@@ -38,12 +39,7 @@ class ChatScreenTest : public ClientTest {
     ClientTest::SetUp();
     RootAppearance::instance().apply(false, 1.0);
     me = signIn();
-    fake::User other;
-    other.firstName = QStringLiteral("Meera");
-    other.lastName = QStringLiteral("Iyer");
-    other.mobileNo = QStringLiteral("9123456780");
-    other.countryCode = QStringLiteral("+91");
-    partner = state().users.add(other).id;
+    partner = conversation_setup::addPartner(state());
     navigator->resize(800, 900);
     navigator->show();
   }
@@ -73,9 +69,7 @@ class ChatScreenTest : public ClientTest {
     return ids;
   }
 
-  chatModel partnerChat() const {
-    return chatModel{.chatId = partner, .title = QStringLiteral("Meera Iyer"), .chatType = QStringLiteral("USER")};
-  }
+  chatModel partnerChat() const { return conversation_setup::oneToOneChat(partner); }
 
   // Opens the conversation with the partner; its notices are recorded (the
   // window is wider than 768, so they go to the callback) unless `ownArea`.

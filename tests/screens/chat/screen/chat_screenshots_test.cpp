@@ -2,8 +2,14 @@
 // list, selection mode, the edit and reply bars, and the emoji panel.
 #include "chat_screen_fixture.h"
 
+#include <QNetworkReply>
+
 #include "chat/chat_app_bar_widget.h"
+#include "config/app_config.h"
+#include "demo_files.h"
+#include "lists/message_bubble_delegate.h"
 #include "look/app_theme.h"
+#include "support/http.h"
 #include "support/screenshot.h"
 
 namespace {
@@ -83,10 +89,48 @@ TEST_P(ChatScreenshots, EmojiPanel) {
   save("emoji_panel");
 }
 
+TEST_P(ChatScreenshots, PicturesOverTheWallpaper) {
+  config::overrideWallpaperUrl(config::backendAddress(state().files.add(
+      QStringLiteral("chat"), QStringLiteral("wall.png"), QStringLiteral("image/png"), fake::wallpaperPng())));
+  const auto picture = [this](const QString& path, bool mine, const QString& text) {
+    fake::Message message;
+    message.senderId = mine ? me : partner;
+    message.receiverId = mine ? partner : me;
+    message.type = QStringLiteral("IMAGE");
+    message.text = text;
+    message.fileName = QStringLiteral("hills.png");
+    message.filePath = path;
+    message.fileMimeType = QStringLiteral("image/png");
+    message.fileSize = 184'320;
+    message.sentMs = QDateTime::currentMSecsSinceEpoch() - 60'000;
+    return state().messages.append(message).id;
+  };
+  const QString held = state().files.add(QStringLiteral("chat"), QStringLiteral("held.png"),
+                                         QStringLiteral("image/png"), fake::photoPng(640, 400));
+  backend().injectFault(held, fake::Fault::delayed(std::chrono::minutes(10)));
+  const qint64 shownId = picture(state().files.add(QStringLiteral("chat"), QStringLiteral("hills.png"),
+                                                   QStringLiteral("image/png"), fake::photoPng(640, 400)),
+                                 false, QStringLiteral("The view from the top"));
+  picture(held, true, QString());
+  screen->view()->appBar()->choose(QStringLiteral("refresh"));
+  finishLoad(screen);
+  auto* bubbles = static_cast<MessageBubbleDelegate*>(screen->view()->list()->itemDelegate());
+  ASSERT_TRUE(waitUntil([&] {
+    QCoreApplication::processEvents();
+    return bubbles->pictureState(screen->listModel()->index(screen->listModel()->rowOf(shownId))) ==
+           MessageBubbleDelegate::PictureState::Shown;
+  }));
+  save("pictures");
+  for (QNetworkReply* reply : httpClient().findChildren<QNetworkReply*>())
+    if (reply->url().path() == held) reply->abort();
+  config::overrideWallpaperUrl(QString());
+}
+
 INSTANTIATE_TEST_SUITE_P(Looks, ChatScreenshots,
                          ::testing::Values(Look{375, 812, false}, Look{375, 812, true}, Look{768, 1024, false},
-                                           Look{768, 1024, true}, Look{1024, 768, false}, Look{1024, 768, true},
-                                           Look{1600, 900, false}, Look{1600, 900, true}),
+                                           Look{768, 1024, true}, Look{769, 1024, false}, Look{769, 1024, true},
+                                           Look{1024, 768, false}, Look{1024, 768, true}, Look{1025, 768, false},
+                                           Look{1025, 768, true}, Look{1600, 900, false}, Look{1600, 900, true}),
                          lookName);
 
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QVariant>
+#include <QWidget>
+
+// A panel along the bottom edge of the navigator's dialog layer, with rounded
+// top corners and a drag handle. The sheet fills the layer; a press beside
+// the panel (or Esc) closes it without a result. Subclasses put their content
+// into panel() and close with their choice.
+class BottomSheet : public QWidget {
+  Q_OBJECT
+ public:
+  QRect panelRect() const;
+  QSize sizeHint() const override;
+
+ protected:
+  BottomSheet(int panelHeight, QColor lightColour, QColor darkColour, QWidget* parent = nullptr);
+
+  QWidget* panel() const { return m_panel; }
+  // Closes the sheet; whoever awaits it receives `result`.
+  void closeWith(const QVariant& result);
+
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QWidget* m_panel;
+  int m_panelHeight;
+  QColor m_lightColour;
+  QColor m_darkColour;
+};

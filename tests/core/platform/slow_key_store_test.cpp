@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/protection_key.h"
+#include "preference_fixture.h"
+#include "support/log_capture.h"
+#include "support/manual_clock.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A secret store that answers only after a while on the clock, as a keyring
+// does that is started on demand or waits for the user to make a new one.
+class SlowKeyStore : public platform::ProtectedKeyStore {
+ public:
+  SlowKeyStore(std::chrono::milliseconds readDelay, std::chrono::milliseconds writeDelay)
+      : m_readDelay(readDelay), m_writeDelay(writeDelay) {}
+  QCoro::Task<platform::KeyStoreReply> readKey(QString account) override {
+    co_await Clock::current().sleep(m_readDelay);
+    platform::KeyStoreReply reply = co_await keys.readKey(std::move(account));
+    ++answers;
+    co_return reply;
+  }
+  QCoro::Task<platform::KeyStoreReply> writeKey(QString account, QByteArray key) override {
+    co_await Clock::current().sleep(m_writeDelay);
+    platform::KeyStoreReply reply = co_await keys.writeKey(std::move(account), std::move(key));
+    ++answers;
+    co_return reply;
+  }
+  FakeKeyStore keys;  // what the store holds
+  int answers = 0;
+
+ private:
+  std::chrono::milliseconds m_readDelay;
+  std::chrono::milliseconds m_writeDelay;
+};
+
+class SlowKeyStoreTest : public PreferenceFixture {
+ protected:
+  // Opens the store with `keys` on its own: `store` and `opened` tell when it has.
+  QCoro::Task<> open(SlowKeyStore& keys) {
+    store = co_await PreferenceStore::open(path(), &keys);
+    opened = true;
+  }
+  // Opens the store with `keys`, moving the clock on by `wait` once the store
+  // has given `answersFirst` answers.
+  void openWaitingOut(SlowKeyStore& keys, std::chrono::milliseconds wait, int answersFirst = 0) {
+    QCoro::Task<> opening = open(keys);
+    clock.advance(0ms);
+    EXPECT_TRUE(waitUntil([&] { return keys.answers == answersFirst; }));
+    clock.advance(wait - 1ms);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+    clock.advance(1ms);
+    EXPECT_TRUE(waitUntil([&] { return opened; }));
+  }
+  ManualClock clock;
+  std::unique_ptr<PreferenceStore> store;
+  bool opened = false;
+};
+
+TEST_F(SlowKeyStoreTest, ALateKeyFoundInTheStoreIsLeftAloneAndItsValuesStaySealed) {
+  SlowKeyStore slow(kProtectionKeyWait * 10, 0ms);
+  {
+    auto earlier = openStore(slow.keys);  // an earlier run, whose store answered at once
+    earlier->setString("accessToken", "sealed-earlier");
+  }
+  const QJsonValue sealedEarlier = fileObject().value("accessToken");
+  LogCapture log;
+  openWaitingOut(slow, kProtectionKeyWait);
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(log.anyContains(QStringLiteral("No secret store available (no answer within 3000 ms)")));
+  EXPECT_FALSE(store->containsKey("accessToken"));
+  EXPECT_TRUE(store->setString("refreshToken", "memory-only-refresh"));
+
+  clock.advance(kProtectionKeyWait * 10);
+  ASSERT_TRUE(waitUntil([&] { return slow.answers == 1; }));
+  EXPECT_FALSE(store->containsKey("accessToken"));
+  EXPECT_TRUE(store->setString("fcm_token", "memory-only-push"));
+  EXPECT_FALSE(fileBytes().contains("memory-only"));
+  EXPECT_FALSE(fileObject().contains("fcm_token"));
+  EXPECT_EQ(fileObject().value("accessToken"), sealedEarlier);
+
+  auto later = openStore(slow.keys);  // the next run, with the store answering
+  EXPECT_EQ(later->getString("accessToken"), "sealed-earlier");
+}
+
+TEST_F(SlowKeyStoreTest, AKeyStoredOnlyAfterTheWaitSealsWhatTheRunKeptInMemory) {
+  SlowKeyStore slow(0ms, kProtectionKeyWait * 10);  // no key yet; storing the new one waits
+  writeFile(QJsonObject{{"userId", "7"}});
+  LogCapture waited;
+  openWaitingOut(slow, kNewProtectionKeyWait, 1);
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(waited.anyContains(
+      QStringLiteral("(the new key was not stored within %1 ms)").arg(kNewProtectionKeyWait.count())));
+  EXPECT_TRUE(store->setString("accessToken", "kept-token"));
+  EXPECT_FALSE(fileObject().contains("accessToken"));
+
+  LogCapture log;
+  clock.advance(kProtectionKeyWait * 10);
+  ASSERT_TRUE(waitUntil([&] { return slow.answers == 2; }));
+  EXPECT_TRUE(log.anyContains(QStringLiteral("answered late")));
+  EXPECT_TRUE(fileObject().contains("accessToken"));
+  EXPECT_FALSE(fileBytes().contains("kept-token"));
+  EXPECT_TRUE(store->setString("refreshToken", "kept-refresh"));
+  EXPECT_TRUE(fileObject().contains("refreshToken"));
+
+  auto later = openStore(slow.keys);
+  EXPECT_EQ(later->getString("accessToken"), "kept-token");
+  EXPECT_EQ(later->getString("refreshToken"), "kept-refresh");
+  EXPECT_EQ(later->getString("userId"), "7");
+}
+
+TEST_F(SlowKeyStoreTest, AStoreThatAnswersWithinTheWaitSealsAsUsual) {
+  SlowKeyStore slow(kProtectionKeyWait / 2, kNewProtectionKeyWait / 2);
+  QCoro::Task<> opening = open(slow);
+  clock.advance(kProtectionKeyWait / 2);  // the read: no key yet
+  QCoreApplication::processEvents();
+  clock.advance(kNewProtectionKeyWait / 2);  // the new key stored
+  ASSERT_TRUE(waitUntil([&] { return opened; }));
+  EXPECT_TRUE(store->setString("accessToken", "sealed-token"));
+  EXPECT_TRUE(fileObject().contains("accessToken"));
+  EXPECT_FALSE(fileBytes().contains("sealed-token"));
+}
+
+}  // namespace

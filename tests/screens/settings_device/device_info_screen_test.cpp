@@ -1,0 +1,139 @@
+// The device-information screen: its states, copying and sharing.
+#include "device_fixture.h"
+
+#include <QFileInfo>
+#include <QImage>
+
+#include "desktop/clipboard.h"
+#include "files/private_temp_folder.h"
+#include "look/notice_kind.h"
+
+TEST_F(DeviceScreensTest, TheFactsAreShownByCategoryWithTheActionsOnceGathered) {
+  openDeviceInfo();
+  EXPECT_EQ(deviceInfo->state(), DeviceInfo::State::Ready);
+  EXPECT_EQ(deviceInfo->bar()->titleLabel()->text(), QStringLiteral("Device Information"));
+  EXPECT_TRUE(deviceInfo->copyAllButton()->isVisible());
+  EXPECT_TRUE(deviceInfo->shareButton()->isVisible());
+  QStringList titles;
+  for (auto* title : deviceInfo->sheet()->findChildren<ElidedLabel*>(QStringLiteral("deviceInfoCategoryTitle")))
+    titles.append(title->text());
+  EXPECT_EQ(titles, (QStringList{"Device Identity", "System & OS", "Display", "Memory & Storage", "Network", "App Info",
+                                 "Other"}));
+  EXPECT_EQ(deviceInfo->sheet()->rows().size(), 23);
+  EXPECT_EQ(deviceInfo->deviceInfo()->value(QStringLiteral("Resolution (dp)")), QStringLiteral("420 \u00D7 800"));
+}
+
+TEST_F(DeviceScreensTest, AFailedGatheringSaysSoWithoutActions) {
+  fakes.deviceInformation->detailsFail = true;
+  openDeviceInfo();
+  EXPECT_EQ(deviceInfo->state(), DeviceInfo::State::Failed);
+  EXPECT_TRUE(deviceInfo->failureText()->isVisible());
+  EXPECT_EQ(deviceInfo->failureText()->text(), QStringLiteral("Unable to fetch device info"));
+  EXPECT_FALSE(deviceInfo->copyAllButton()->isVisible());
+  EXPECT_FALSE(deviceInfo->shareButton()->isVisible());
+}
+
+TEST_F(DeviceScreensTest, ARowOrTheWholeReportIsCopiedWithAGreenNotice) {
+  ManualClock clock;
+  openDeviceInfo();
+  tap(deviceInfo->copyAllButton());
+  const QString report = fakes.clipboard->text();
+  EXPECT_TRUE(report.startsWith(QStringLiteral("\U0001F4F1 Device Information\n")));
+  EXPECT_TRUE(report.contains(QStringLiteral("\n[Other]\nUser Name: tester\n")));
+  EXPECT_TRUE(
+      report.endsWith(QStringLiteral("[App Info]\nApp Name: Tavelo Chat\nApp Version: 1.0.0\n"
+                                     "App Build Number: 1\nPackage Name: tavelo_chat\n\n[Other]\n"
+                                     "User Name: tester\n")));
+  EXPECT_EQ(noticeOn(deviceInfo), QStringLiteral("All device info copied to clipboard"));
+  EXPECT_EQ(noticeColourOn(deviceInfo), noticeColour(NoticeKind::Confirmation));
+  SnackBarMessenger::of(deviceInfo)->clear();
+
+  // The second row is "Computer Name"; a held press copies it.
+  QWidget* row = deviceInfo->sheet()->rows().at(1);
+  QTest::mousePress(row, Qt::LeftButton, {}, QPoint(5, 5));
+  clock.advance(LongPressWatch::kHold);
+  QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(fakes.clipboard->text(), QStringLiteral("Computer Name: test-computer"));
+  EXPECT_EQ(noticeOn(deviceInfo), QStringLiteral("Copied Computer Name to clipboard"));
+  // A short click copies nothing; a right click does.
+  fakes.clipboard->setText({});
+  QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(fakes.clipboard->text(), QString());
+  QTest::mouseClick(deviceInfo->sheet()->rows().at(0), Qt::RightButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(fakes.clipboard->text().startsWith(QStringLiteral("Universal Device ID: ")));
+}
+
+TEST_F(DeviceScreensTest, SharingAsTextHandsTheReportOn) {
+  openDeviceInfo();
+  tap(deviceInfo->shareButton());
+  ShareOptionsSheet* options = shownDialog<ShareOptionsSheet>();
+  ASSERT_NE(options, nullptr);
+  tap(options->textButton());
+  ASSERT_TRUE(waitUntil([&] { return shares->count() == 1; }));
+  ASSERT_EQ(fakes.shareSheet->shared.size(), 1);
+  EXPECT_EQ(fakes.shareSheet->shared.front().subject, QStringLiteral("Device Information"));
+  tap(deviceInfo->copyAllButton());
+  EXPECT_EQ(fakes.shareSheet->shared.front().text, fakes.clipboard->text());
+  EXPECT_TRUE(fakes.shareSheet->shared.front().text.contains(QStringLiteral("[Network]\nConnection Type: WiFi\n")));
+  EXPECT_TRUE(fakes.shareSheet->shared.front().files.isEmpty());
+}
+
+TEST_F(DeviceScreensTest, ThePictureIsSharedFromAPrivateFolderAndRemovedAfterwards) {
+  ManualClock clock;
+  openDeviceInfo({400, 800});
+  bool existedWhileShared = false;
+  fakes.shareSheet->whileSharing = [&existedWhileShared](const platform::ShareRequest& request) {
+    existedWhileShared = QFileInfo::exists(request.files.value(0));
+  };
+  startDetached(deviceInfo->shareAsScreenshot(), QStringLiteral("screenshot"));
+  QCoreApplication::processEvents();
+  clock.advance(300ms);
+  ASSERT_TRUE(waitUntil([&] { return shares->count() == 1; }));
+  ASSERT_EQ(fakes.shareSheet->shared.size(), 1);
+  const platform::ShareRequest request = fakes.shareSheet->shared.front();
+  EXPECT_EQ(request.subject, QStringLiteral("Device Information"));
+  EXPECT_TRUE(request.text.isEmpty());
+  ASSERT_EQ(request.files.size(), 1);
+  const QString path = request.files.front();
+  EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("device_info.png"));
+  EXPECT_TRUE(path.startsWith(PrivateTempFolder::instance().path().value()));
+  EXPECT_NE(QFileInfo(path).absolutePath(), QDir::tempPath());
+  EXPECT_TRUE(existedWhileShared);
+  EXPECT_FALSE(QFileInfo::exists(path));
+  EXPECT_EQ(noticeOn(deviceInfo), QString());
+}
+
+TEST_F(DeviceScreensTest, ThePictureIsThreePixelsPerPointOfTheWindowWidth) {
+  ManualClock clock;
+  openDeviceInfo({400, 800});
+  QImage picture;
+  fakes.shareSheet->whileSharing = [&picture](const platform::ShareRequest& request) {
+    picture = QImage(request.files.value(0));
+  };
+  startDetached(deviceInfo->shareAsScreenshot(), QStringLiteral("screenshot"));
+  QCoreApplication::processEvents();
+  clock.advance(300ms);
+  ASSERT_TRUE(waitUntil([&] { return shares->count() == 1; }));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.width(), 1200);
+  EXPECT_GT(picture.height(), 600);
+}
+
+TEST_F(DeviceScreensTest, AFailedScreenshotSaysSoOnlyWhileTheScreenIsShown) {
+  ManualClock clock;
+  openDeviceInfo();
+  fakes.shareSheet->fails = true;
+  startDetached(deviceInfo->shareAsScreenshot(), QStringLiteral("screenshot"));
+  QCoreApplication::processEvents();
+  clock.advance(300ms);
+  ASSERT_TRUE(waitUntil([&] { return shares->count() == 1; }));
+  EXPECT_EQ(noticeOn(deviceInfo), QStringLiteral("Screenshot failed: PlatformException(fake, no share sheet)"));
+  SnackBarMessenger::of(deviceInfo)->clear();
+
+  startDetached(deviceInfo->shareAsScreenshot(), QStringLiteral("screenshot"));
+  QCoreApplication::processEvents();
+  navigator->remove(deviceInfo);
+  clock.advance(300ms);
+  QTest::qWait(20);
+  EXPECT_EQ(SnackBarMessenger::of(navigator)->current(), nullptr);
+}

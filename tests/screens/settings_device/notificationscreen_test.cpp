@@ -1,0 +1,77 @@
+// The push-token screen: where its token comes from, and copying it.
+#include "device_fixture.h"
+
+#include "platform/preference_keys.h"
+#include "platform/preferences.h"
+
+TEST_F(DeviceScreensTest, TheTokenComesFromThePlatformOrTheStoreWithItsLabel) {
+  const struct {
+    const char* name;
+    bool appInitialised;
+    std::optional<QString> platformToken;
+    std::optional<QString> stored;
+    std::optional<QString> storedCopy;
+    std::optional<QString> shown;
+    QString label;
+  } cases[] = {
+      {"no push app", false, std::nullopt, QStringLiteral("fcm-3"), std::nullopt, QStringLiteral("fcm-3"),
+       Notificationscreen::kDesktopLabel},
+      {"an empty stored token counts", false, std::nullopt, QString(), QStringLiteral("copy-4"), QString(),
+       Notificationscreen::kDesktopLabel},
+      // The usual desktop start: the core is initialised and the token request fails.
+      {"stored, request failing", true, std::nullopt, QStringLiteral("fcm-1"), QStringLiteral("copy-1"),
+       QStringLiteral("fcm-1"), Notificationscreen::kMobileLabel},
+      {"copy only, request failing", true, std::nullopt, std::nullopt, QStringLiteral("copy-2"),
+       QStringLiteral("copy-2"), Notificationscreen::kMobileLabel},
+      {"nothing, request failing", true, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+       Notificationscreen::kMobileLabel},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    for (const QString& key : {preference_keys::fcmToken, preference_keys::myFcmToken}) store->remove(key);
+    if (row.stored) store->setString(preference_keys::fcmToken, *row.stored);
+    if (row.storedCopy) store->setString(preference_keys::myFcmToken, *row.storedCopy);
+    if (row.appInitialised && !fakes.pushMessaging->defaultAppOptions())
+      awaitTask(fakes.pushMessaging->initializeApp(config::pushOptions()));
+    ASSERT_EQ(fakes.pushMessaging->defaultAppOptions().has_value(), row.appInitialised);
+    openNotification();
+    EXPECT_EQ(pushToken->fcmToken(), row.shown);
+    EXPECT_EQ(pushToken->platformLabel(), row.label);
+    EXPECT_EQ(pushToken->platformText()->text(), QStringLiteral("Platform: ") + row.label);
+    EXPECT_EQ(pushToken->tokenTitle()->text(),
+              row.shown ? QStringLiteral("Your FCM Token") : QStringLiteral("FCM Token Not Available"));
+    EXPECT_EQ(pushToken->copyButton()->isVisible(), row.shown.has_value());
+    EXPECT_EQ(pushToken->floatingCopyButton()->isVisible(), row.shown.has_value());
+    EXPECT_TRUE(pushToken->refreshButton()->isVisible());
+    navigator->remove(pushToken);
+    QCoreApplication::processEvents();
+  }
+}
+
+TEST_F(DeviceScreensTest, TheTokenIsCopiedFromAnyOfItsThreeControlsOnlyWhenThere) {
+  ManualClock clock;
+  openNotification();
+  ASSERT_FALSE(pushToken->fcmToken());
+  QTest::mousePress(pushToken->tokenCard(), Qt::LeftButton, {}, QPoint(10, 10));
+  clock.advance(LongPressWatch::kHold);
+  QTest::mouseRelease(pushToken->tokenCard(), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(fakes.clipboard->text(), QString());
+  EXPECT_EQ(noticeOn(pushToken), QString());
+
+  store->setString(preference_keys::fcmToken, QStringLiteral("token-xyz"));
+  tap(pushToken->refreshButton());
+  ASSERT_TRUE(waitUntil([&] { return tokenLoads->count() == 2; }));
+  EXPECT_EQ(pushToken->tokenText()->text(), QStringLiteral("token-xyz"));  // short: shown as it is
+  for (QWidget* control :
+       {static_cast<QWidget*>(pushToken->copyButton()), static_cast<QWidget*>(pushToken->floatingCopyButton())}) {
+    fakes.clipboard->setText({});
+    tap(control);
+    EXPECT_EQ(fakes.clipboard->text(), QStringLiteral("token-xyz"));
+  }
+  fakes.clipboard->setText({});
+  QTest::mouseClick(pushToken->tokenCard(), Qt::RightButton, {}, QPoint(10, 10));
+  EXPECT_EQ(fakes.clipboard->text(), QStringLiteral("token-xyz"));
+  EXPECT_EQ(noticeOn(pushToken), QStringLiteral("FCM Token copied to clipboard"));
+  EXPECT_EQ(noticeColourOn(pushToken), noticeColour(NoticeKind::Information));
+  EXPECT_FALSE(log.anyContains(QStringLiteral("token-xyz")));
+}

@@ -1,0 +1,28 @@
+#include "support/conversation_setup.h"
+
+#include "backend_state.h"
+#include "platform/preference_store.h"
+
+namespace conversation_setup {
+
+void storeSession(PreferenceStore& store, const QString& userId, const fake::IssuedTokens& tokens) {
+  store.setString(QStringLiteral("accessToken"), tokens.accessToken);
+  store.setString(QStringLiteral("refreshToken"), tokens.refreshToken);
+  store.setString(QStringLiteral("userId"), userId);
+  store.setString(QStringLiteral("sessionId"), tokens.sessionId);
+}
+
+QString addPartner(fake::BackendState& state) {
+  fake::User partner;
+  partner.firstName = QStringLiteral("Meera");
+  partner.lastName = QStringLiteral("Iyer");
+  partner.mobileNo = QStringLiteral("9123456780");
+  partner.countryCode = QStringLiteral("+91");
+  return state.users.add(partner).id;
+}
+
+chatModel oneToOneChat(const QString& partnerId, const QString& title) {
+  return chatModel{.chatId = partnerId, .title = title, .chatType = QStringLiteral("USER")};
+}
+
+}  // namespace conversation_setup

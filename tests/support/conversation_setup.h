@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include "records/chat_model.h"
+
+class PreferenceStore;
+namespace fake {
+class BackendState;
+struct IssuedTokens;
+}  // namespace fake
+
+// What the conversation tests stand on, whatever harness runs them: the
+// signed-in user's session as the code login stores it, the person on the
+// other side of a one-to-one chat, and the chat record the list opens it with.
+namespace conversation_setup {
+
+// Stores the session of `userId` in `store`: its tokens, the user and the session id.
+void storeSession(PreferenceStore& store, const QString& userId, const fake::IssuedTokens& tokens);
+
+// Adds Meera Iyer (+91 9123456780) to the backend; her id.
+QString addPartner(fake::BackendState& state);
+inline const QString kPartnerName = QStringLiteral("Meera Iyer");
+
+// The one-to-one chat with `partnerId` as the chat list hands it to the conversation.
+chatModel oneToOneChat(const QString& partnerId, const QString& title = kPartnerName);
+
+}  // namespace conversation_setup

@@ -1,0 +1,52 @@
+// The round pictures of the chat list's rows, through the shared picture cache.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+
+#include "config/app_config.h"
+#include "demo_files.h"
+#include "lists/chat_list_delegate.h"
+#include "lists/chat_list_model.h"
+#include "lists/chat_list_view.h"
+#include "lists/row_picture_cache.h"
+#include "look/app_theme.h"
+#include "look/root_appearance.h"
+#include "support/await.h"
+#include "support/fake_backend_fixture.h"
+
+namespace {
+
+class RowPictures : public FakeBackendTest {};
+
+}  // namespace
+
+TEST_F(RowPictures, AnAvatarShowsItsPictureOnceItArrivesAndOneThatFailsKeepsItsColour) {
+  RootAppearance::instance().apply(false, 1.0);
+  const QString red =
+      config::backendAddress(state().files.add(QStringLiteral("avatars"), QStringLiteral("red.png"),
+                                               QStringLiteral("image/png"), fake::solidPng(80, 60, Qt::red)));
+  const QString missing = config::backendAddress(QStringLiteral("/files/avatars/none.png"));
+  ChatListModel model;
+  model.setChats({chatModel{.chatId = QStringLiteral("a"), .title = QStringLiteral("Ann"), .image = red},
+                  chatModel{.chatId = QStringLiteral("b"), .title = QStringLiteral("Bob"), .image = missing}});
+  ChatListView view;
+  view.setChatModel(&model);
+  view.resize(400, 300);
+  view.show();
+  const auto avatarCentre = [&](int row) {
+    return view.chatDelegate()->avatarRect(view.visualRect(model.index(row))).center();
+  };
+  const auto colourAt = [&](QPoint point) { return view.viewport()->grab().toImage().pixelColor(point); };
+
+  ASSERT_TRUE(waitUntil([&] { return colourAt(avatarCentre(0)) == QColor(Qt::red); }));
+  // The failed one: its circle keeps the chat's colour and shows no initials.
+  ASSERT_TRUE(waitUntil([&] {
+    QCoreApplication::processEvents();
+    return backend().requestsTo(QStringLiteral("/files/avatars/none.png")).size() == 1u;
+  }));
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(colourAt(avatarCentre(1) + QPoint(0, 12)), AppTheme::getRandomColor(QStringLiteral("b")));
+  EXPECT_EQ(view.pictures()->circle(missing, view.chatDelegate()->avatarRect(view.visualRect(model.index(1))).width()),
+            QImage());
+}
