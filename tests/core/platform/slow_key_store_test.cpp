@@ -125,4 +125,16 @@ TEST_F(SlowKeyStoreTest, AStoreThatAnswersWithinTheWaitSealsAsUsual) {
   EXPECT_FALSE(fileBytes().contains("sealed-token"));
 }
 
+TEST_F(SlowKeyStoreTest, AStoreGoneBeforeItAnswersIsNotAskedAgain) {
+  auto keys = std::make_unique<FakeKeyStore>();  // no key yet: one would be made and written
+  LogCapture log;
+  QCoro::Task<std::optional<QByteArray>> fetching = fetchProtectionKey(keys.get(), 0ms);
+  clock.advance(0ms);  // the wait ends before the store's first answer
+  EXPECT_EQ(awaitTask(std::move(fetching)), std::nullopt);
+  keys.reset();
+  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();  // the first answer arrives
+  EXPECT_TRUE(log.anyContains(QStringLiteral("No secret store available (no answer within 0 ms)")));
+  EXPECT_FALSE(log.anyContains(QStringLiteral("answered late")));
+}
+
 }  // namespace
