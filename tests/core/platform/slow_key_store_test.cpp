@@ -37,6 +37,22 @@ class SlowKeyStore : public platform::ProtectedKeyStore {
   std::chrono::milliseconds m_writeDelay;
 };
 
+// Answers that it holds no key after a while on the clock, and is not touched
+// again once asked.
+class LateEmptyKeyStore : public platform::ProtectedKeyStore {
+ public:
+  QCoro::Task<platform::KeyStoreReply> readKey(QString) override { return noKeyAfter(kProtectionKeyWait); }
+  QCoro::Task<platform::KeyStoreReply> writeKey(QString, QByteArray) override {
+    return noKeyAfter(std::chrono::milliseconds(0));
+  }
+
+ private:
+  static QCoro::Task<platform::KeyStoreReply> noKeyAfter(std::chrono::milliseconds delay) {
+    co_await Clock::current().sleep(delay);
+    co_return platform::KeyStoreReply{platform::KeyStoreReply::Status::NotFound, {}, {}};
+  }
+};
+
 class SlowKeyStoreTest : public PreferenceFixture {
  protected:
   // Opens the store with `keys` on its own: `store` and `opened` tell when it has.
@@ -126,14 +142,14 @@ TEST_F(SlowKeyStoreTest, AStoreThatAnswersWithinTheWaitSealsAsUsual) {
 }
 
 TEST_F(SlowKeyStoreTest, AStoreGoneBeforeItAnswersIsNotAskedAgain) {
-  auto keys = std::make_unique<FakeKeyStore>();  // no key yet: one would be made and written
+  auto keys = std::make_unique<LateEmptyKeyStore>();
   LogCapture log;
-  QCoro::Task<std::optional<QByteArray>> fetching = fetchProtectionKey(keys.get(), 0ms);
-  clock.advance(0ms);  // the wait ends before the store's first answer
+  QCoro::Task<std::optional<QByteArray>> fetching = fetchProtectionKey(keys.get(), kProtectionKeyWait / 2);
+  clock.advance(kProtectionKeyWait / 2);  // the caller stops waiting
   EXPECT_EQ(awaitTask(std::move(fetching)), std::nullopt);
-  keys.reset();
-  for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();  // the first answer arrives
-  EXPECT_TRUE(log.anyContains(QStringLiteral("No secret store available (no answer within 0 ms)")));
+  keys.reset();  // and drops the store before its answer comes
+  clock.advance(kProtectionKeyWait);
+  EXPECT_TRUE(log.anyContains(QStringLiteral("No secret store available (no answer within 1500 ms)")));
   EXPECT_FALSE(log.anyContains(QStringLiteral("answered late")));
 }
 
