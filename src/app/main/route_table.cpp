@@ -4,10 +4,13 @@
 #include "auth/otp_screen.h"
 #include "auth/signup_screen.h"
 #include "chat/chat_detail_screen.h"
+#include "chat/conversation_links.h"
 #include "home/conversation_factory.h"
 #include "home/responsive_chat_layout.h"
 #include "main/route_arguments.h"
 #include "navigation/navigator.h"
+#include "profile/other_userdetail_screen.h"
+#include "profile/profile_screen.h"
 #include "settings/credentials/manage_credentials_screen.h"
 #include "settings/delete_account_screen.h"
 #include "settings/device/device_info.h"
@@ -53,7 +56,7 @@ const std::vector<RouteEntry>& routeTable() {
        }},
       {"/setting", [](const QVariantMap&) -> QWidget* { return new SettingsScreen; }},
       {"/deviceinfo", [](const QVariantMap&) -> QWidget* { return new DeviceInfo; }},
-      {"/profile", notBuiltYet},
+      {"/profile", [](const QVariantMap&) -> QWidget* { return new ProfileScreen; }},
       {"/device_list", [](const QVariantMap&) -> QWidget* { return new DeviceListScreen; }},
       {"/manage_credentials", [](const QVariantMap&) -> QWidget* { return new ManageCredentialsScreen; }},
       {"/theme_settings", [](const QVariantMap&) -> QWidget* { return new ThemeSettingsScreen; }},
@@ -75,6 +78,8 @@ const std::vector<RouteEntry>& routeTable() {
 }  // namespace
 
 void addRoutes(Navigator& navigator) {
+  // The conversation opens these pages by constructor; they live in the areas above it.
+  conversationLinks().userProfile = [](const QString& userId) -> QWidget* { return new OtherUserdetailScreen(userId); };
   for (const RouteEntry& entry : routeTable())
     navigator.addRoute(QString::fromLatin1(entry.name), entry.build, entry.transition);
   navigator.setUnknownRoute([](const QVariantMap&) -> QWidget* { return new UnknownRoutePage; });

@@ -41,6 +41,16 @@ QString backendAddress(const QString& address) {
   return url.toString(QUrl::FullyEncoded);
 }
 
+QString pictureAddress(const QString& value) {
+  const QString trimmed = value.trimmed();
+  if (trimmed.isEmpty() || trimmed == QLatin1String("null")) return {};
+  const bool absolute = trimmed.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+                        trimmed.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+  return absolute ? trimmed : backendAddress(trimmed);
+}
+
+QString pictureAddress(const std::optional<QString>& value) { return value ? pictureAddress(*value) : QString(); }
+
 void overrideBackendBaseUrl(const QString& baseUrl) { baseUrlOverride() = baseUrl; }
 
 QString deviceClientId() { return QStringLiteral(TAVELO_DEVICE_CLIENT_ID); }

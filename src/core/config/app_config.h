@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QString>
 
 // The deployment settings fixed at build time (see cmake/BuildSettings.cmake).
@@ -13,6 +15,13 @@ QString backendBaseUrl();
 // never fetched in the clear from the host that holds the session); an
 // address of any other host stays as given.
 QString backendAddress(const QString& address);
+// The address of a picture the service names (a profile, group or chat
+// picture), or "" when there is none: an empty value, the text "null" (which
+// the service sends for a missing picture) and blanks alone name no picture;
+// an absolute http(s) address is used as given; anything else is a path on
+// the backend's own host, joined so that the host can never change.
+QString pictureAddress(const QString& value);
+QString pictureAddress(const std::optional<QString>& value);
 // Points the client at another backend; only tests and benchmarks use this,
 // since their fake backend listens on a port chosen at run time.
 void overrideBackendBaseUrl(const QString& baseUrl);

@@ -35,6 +35,14 @@ QString lastComponent(const QString& name) {
   return component;
 }
 
+QString pictureFileName(const QString& title) {
+  static const QString replaced = QStringLiteral("/\\:*?\"<>|");
+  QString name = title;
+  for (QChar& character : name)
+    if (replaced.contains(character) || character.category() == QChar::Other_Control) character = u'_';
+  return lastComponent(name + QStringLiteral(".jpg"));
+}
+
 QString shareFileName(const std::optional<QString>& fileName, qint64 nowMs) {
   const QString name = fileName ? lastComponent(*fileName) : QString();
   return name.isEmpty() ? fallbackName(nowMs) : name;

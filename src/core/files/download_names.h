@@ -31,6 +31,10 @@ QString downloadFileName(const std::optional<QString>& fileName, qint64 nowMs, c
 // "IMAGE", the message type, or "FILE".
 QString fileCardExtension(const messageModel& message);
 
+// The name a saved picture is given from its title: each of / \ : * ? " < > |
+// and every control character becomes "_", then ".jpg" is appended whatever
+// the picture's format; only the last component of that is used.
+QString pictureFileName(const QString& title);
 // "name (n).ext" for n > 0 ("archive.tar (2).gz", "README (1)", ".bashrc (1)").
 QString numberedName(const QString& name, int n);
 

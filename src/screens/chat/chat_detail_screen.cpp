@@ -25,11 +25,13 @@
 #include "chat/chat_app_bar_widget.h"
 #include "chat/chat_detail_rules.h"
 #include "chat/chat_detail_view.h"
+#include "chat/conversation_links.h"
 #include "chat/edit_message_dialog.h"
 #include "chat/forward/message_forwarding.h"
 #include "chat/hub_ownership.h"
 #include "chat/info/message_info_screen.h"
 #include "chat/input/chat_input_widget.h"
+#include "config/app_config.h"
 #include "desktop/clipboard.h"
 #include "lists/message_list_model.h"
 #include "lists/message_list_view.h"
@@ -49,6 +51,7 @@
 #include "widgets/app_utils.h"
 #include "widgets/custom_action_dialog.h"
 #include "widgets/graphemes.h"
+#include "widgets/profile_viewer.h"
 #include "widgets/snack_bar.h"
 
 namespace rules = chat_detail_rules;
@@ -119,6 +122,7 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
   connect(m_model, &MessageListModel::olderPageWanted, this,
           [this] { startDetached(loadMoreMessages(), QStringLiteral("loadMoreMessages")); });
   connect(list, &MessageListView::messageClicked, this, &ChatDetailScreen::onMessageTapped);
+  connect(list, &MessageListView::senderClicked, this, &ChatDetailScreen::openUserProfile);
   connect(list, &MessageListView::messageMenuRequested, this, &ChatDetailScreen::onMessageLongPressed);
   connect(list, &MessageListView::quoteClicked, this, &ChatDetailScreen::scrollToMessage);
   connect(list, &MessageListView::fileClicked, this, &ChatDetailScreen::downloadFile);
@@ -1100,10 +1104,29 @@ ConversationHooks ChatDetailScreen::fileHooks() {
 }
 
 void ChatDetailScreen::openProfileViewer() {
-  logLine(QStringLiteral("The picture viewer is not available for ") +
-          m_chat.title.value_or(QStringLiteral("Profile")));
+  // A chat without a picture opens the viewer with "null", which closes it with its notice.
+  const QString address = config::pictureAddress(m_chat.mainImage);
+  navigator()->push(new ProfileViewer(address.isEmpty() ? QStringLiteral("null") : address,
+                                      m_chat.title.value_or(QStringLiteral("Profile"))));
 }
 
 void ChatDetailScreen::openChatInfo() {
-  logLine(QStringLiteral("Chat information is not available for ") + m_chat.chatId.value_or(QString()));
+  if (m_chatType == ChatType::USER) return openUserProfile(m_chat.chatId.value_or(QString()));
+  const ConversationLinks& links = conversationLinks();
+  QWidget* page = links.groupInfo ? links.groupInfo(m_chat) : nullptr;
+  if (!page) {
+    logLine(QStringLiteral("Chat information is not available for ") + m_chat.chatId.value_or(QString()));
+    return;
+  }
+  navigator()->push(page);
+}
+
+void ChatDetailScreen::openUserProfile(const QString& userId) {
+  const ConversationLinks& links = conversationLinks();
+  QWidget* page = links.userProfile ? links.userProfile(userId) : nullptr;
+  if (!page) {
+    logLine(QStringLiteral("The profile is not available for ") + userId);
+    return;
+  }
+  navigator()->push(page);
 }

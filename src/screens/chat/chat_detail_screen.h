@@ -113,6 +113,8 @@ class ChatDetailScreen : public Page {
   // block (the other user's or the group's information).
   void openProfileViewer();
   void openChatInfo();
+  // Another user's profile: a one-to-one chat's, or a group sender's.
+  void openUserProfile(const QString& userId);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -8,6 +8,8 @@ list(APPEND chat_sources
   chat/chat_detail_screen.h
   chat/chat_detail_view.cpp
   chat/chat_detail_view.h
+  chat/conversation_links.cpp
+  chat/conversation_links.h
   chat/edit_message_dialog.cpp
   chat/edit_message_dialog.h
   chat/hub_ownership.cpp

@@ -12,6 +12,7 @@
 
 #include "api/auth_api.h"
 #include "api/token_manager.h"
+#include "config/app_config.h"
 #include "home/chat_list_app_bar.h"
 #include "home/chat_list_empty_state.h"
 #include "home/chat_list_menu.h"
@@ -40,6 +41,7 @@
 #include "support/failure.h"
 #include "support/log.h"
 #include "support/service_registry.h"
+#include "widgets/profile_viewer.h"
 #include "widgets/snack_bar.h"
 
 namespace {
@@ -107,9 +109,7 @@ ChatListScreen::ChatListScreen(ConversationFactory conversations, QWidget* paren
   });
   connect(m_appBar->searchField(), &QLineEdit::textChanged, this, &ChatListScreen::onSearchTextChanged);
   connect(m_list, &ChatListView::chatActivated, this, &ChatListScreen::onChatTap);
-  // The picture viewer of a chat's full-size picture belongs to the profile screens; until they
-  // come, a tap on such an avatar opens the chat like a tap on the row.
-  connect(m_list, &ChatListView::avatarActivated, this, &ChatListScreen::onChatTap);
+  connect(m_list, &ChatListView::avatarActivated, this, &ChatListScreen::openPictureOf);
   connect(m_results, &SearchResultsView::hitActivated, this, &ChatListScreen::startChatWithSearchResult);
   connect(m_empty, &ChatListEmptyState::startRequested, this, &ChatListScreen::showAddChatDialog);
   // A pull on the list or on the empty state is a full load, like "Refresh".
@@ -299,6 +299,14 @@ void ChatListScreen::handleBackgroundMessage(const messageModel& message) {
 }
 
 // --- opening chats
+
+void ChatListScreen::openPictureOf(const QString& chatId) {
+  const int row = m_model->rowOf(chatId);
+  if (row < 0) return;
+  const chatModel chat = m_model->chatAt(row);
+  navigator()->push(
+      new ProfileViewer(config::pictureAddress(chat.mainImage), chat.title.value_or(QStringLiteral("Profile"))));
+}
 
 void ChatListScreen::onChatTap(const QString& chatId) {
   const int row = m_model->rowOf(chatId);

@@ -92,6 +92,8 @@ class ChatListScreen : public Page {
   QCoro::Task<> fetchSavedAccounts();
   void handleBackgroundMessage(const messageModel& message);
   void onChatTap(const QString& chatId);
+  // The viewer of the chat's full-size picture.
+  void openPictureOf(const QString& chatId);
   QCoro::Task<> startNewChat(QString userId, QString name);
   QCoro::Task<> openChat(chatModel chat, ChatType chatType, bool followSends);
 

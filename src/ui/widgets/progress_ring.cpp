@@ -24,6 +24,11 @@ ProgressRing::ProgressRing(const QColor& color, double strokeWidth, QWidget* par
 void ProgressRing::showEvent(QShowEvent*) { m_turn->start(); }
 void ProgressRing::hideEvent(QHideEvent*) { m_turn->stop(); }
 
+void ProgressRing::setColor(const QColor& color) {
+  m_color = color;
+  update();
+}
+
 void ProgressRing::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   paintArc(painter, rect(), m_color, m_strokeWidth, m_turn->currentValue().toDouble());

@@ -15,6 +15,7 @@ class ProgressRing : public QWidget {
   ProgressRing(const QColor& color, double strokeWidth, QWidget* parent = nullptr);
 
   QColor color() const { return m_color; }
+  void setColor(const QColor& color);
   double strokeWidth() const { return m_strokeWidth; }
 
   // One turn of the arc: it grows, shrinks and turns once over this time.

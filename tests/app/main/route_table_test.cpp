@@ -13,6 +13,7 @@
 #include "main/route_arguments.h"
 #include "main/route_table.h"
 #include "navigation/navigator.h"
+#include "profile/profile_screen.h"
 #include "shell/unknown_route_page.h"
 #include "splash/splash_screen.h"
 #include "support/manual_clock.h"
@@ -84,9 +85,15 @@ TEST_F(RouteTable, TheSplashFadesInAndEveryOtherPageSlidesInFromTheRight) {
 TEST_F(RouteTable, SplashBuildsTheSplashScreenAndScreensStillToComeShowTheUnknownPage) {
   navigator.pushNamed(QStringLiteral("/splash"));
   EXPECT_NE(qobject_cast<SplashScreen*>(navigator.topPage()), nullptr);
-  navigator.replaceAll(QStringLiteral("/profile"));
+  navigator.replaceAll(QStringLiteral("/create_group"));
   EXPECT_NE(qobject_cast<UnknownRoutePage*>(navigator.topPage()), nullptr);
   clock.advance(1s);  // the splash screen, gone, decides nothing
+  EXPECT_EQ(navigator.routeNames(), QStringList{QStringLiteral("/create_group")});
+}
+
+TEST_F(RouteTable, TheProfileRouteBuildsTheOwnProfile) {
+  navigator.pushNamed(QStringLiteral("/profile"));
+  EXPECT_NE(qobject_cast<ProfileScreen*>(navigator.topPage()), nullptr);
   EXPECT_EQ(navigator.routeNames(), QStringList{QStringLiteral("/profile")});
 }
 

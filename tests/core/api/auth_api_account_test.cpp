@@ -8,6 +8,7 @@
 
 #include "api/auth_api.h"
 #include "auth_api_account_fixture.h"
+#include "demo_files.h"
 #include "multipart_form.h"
 #include "records/saved_account_model.h"
 #include "support/log_capture.h"
@@ -398,7 +399,7 @@ class ProfilePictureTest : public AuthApiAccountTest {
     AuthApiAccountTest::SetUp();
     QFile file(picture);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\x89PNG picture bytes");
+    file.write(fake::solidPng(4, 4, Qt::red));
   }
   // A folder of each test's own: the programs of a test run share the system's temporary folder.
   QTemporaryDir folder;
@@ -413,7 +414,7 @@ TEST_F(ProfilePictureTest, UploadSendsThePartFileWithTheTokenAndReadsTheWholeAns
   ASSERT_EQ(form.files.size(), 1u);
   EXPECT_EQ(form.files[0].name, QStringLiteral("file"));
   EXPECT_EQ(form.files[0].fileName, QStringLiteral("tavelo_authacc_face.png"));
-  EXPECT_EQ(form.files[0].data, QByteArray("\x89PNG picture bytes"));
+  EXPECT_EQ(form.files[0].data, fake::solidPng(4, 4, Qt::red));
 
   EXPECT_TRUE(result.status);
   EXPECT_EQ(result.message, QStringLiteral("Profile image uploaded successfully"));

@@ -4,6 +4,7 @@
 #include <QUrlQuery>
 
 #include "answer_shapes.h"
+#include "demo_files.h"
 #include "wire_test.h"
 
 namespace {
@@ -69,13 +70,14 @@ TEST_F(Accounts, SearchFindsByNameOrNumberWithoutTheSearcher) {
 }
 
 TEST_F(Accounts, ProfilePictureUploadAnswersFullAddressesAndUpdatesTheProfile) {
+  const QByteArray bytes = fake::solidPng(4, 4, Qt::green);
   const WireReply upload = https().postForm(QStringLiteral("/api/user/upload-profile-image"), {},
-                                            {{QStringLiteral("file"), QStringLiteral("me.png"), "\x89PNG-bytes"}});
+                                            {{QStringLiteral("file"), QStringLiteral("me.png"), bytes}});
   ASSERT_TRUE(hasShape(upload.json(), kPictureShape));
   const QString url = upload.json().value("mainImageUrl").toString();
   EXPECT_TRUE(url.startsWith(backend().httpBaseUrl() + QStringLiteral("/files/profile/")));
   const WireReply picture = WireClient(QString()).get(url);
-  EXPECT_EQ(picture.body, QByteArrayLiteral("\x89PNG-bytes"));
+  EXPECT_EQ(picture.body, bytes);
   EXPECT_EQ(picture.contentType, QByteArrayLiteral("image/png"));
   const QJsonObject profile = https().get(QStringLiteral("/api/user/getprofile")).data().toObject();
   EXPECT_EQ(backend().httpBaseUrl() + profile.value("profileThumbnail").toString(), url);

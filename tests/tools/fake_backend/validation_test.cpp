@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "demo_files.h"
 #include "wire_test.h"
 
 namespace {
@@ -192,8 +193,10 @@ TEST_F(Validation, FileMessagesNeedEveryFieldAndOnePartFile) {
 
 TEST_F(Validation, PictureUploadsTakeOnlyThePartFile) {
   const QString path = QStringLiteral("/api/user/upload-profile-image");
-  const FormFile picture{QStringLiteral("file"), QStringLiteral("me.png"), QByteArrayLiteral("png")};
+  const FormFile picture{QStringLiteral("file"), QStringLiteral("me.png"), fake::solidPng(4, 4, Qt::blue)};
   EXPECT_EQ(https().postForm(path, {{"name", "x"}}, {picture}).status, 400);
+  // A profile picture must decode as one.
+  EXPECT_EQ(https().postForm(path, {}, {{QStringLiteral("file"), QStringLiteral("me.png"), "png"}}).status, 400);
   EXPECT_EQ(https().postForm(path, {}, {{QStringLiteral("File"), QStringLiteral("me.png"), "png"}}).status, 400);
   EXPECT_EQ(https().post(path, QByteArrayLiteral("--x--"), "multipart/form-data").status, 400);
   EXPECT_EQ(https().postForm(path, {}, {picture}).status, 200);

@@ -2,33 +2,20 @@
 
 #include "chat/attachments/download_complete_dialog.h"
 #include "config/app_config.h"
+#include "files/download_folder.h"
 #include "files/download_names.h"
 #include "files/downloaded_ids.h"
 #include "files/file_download.h"
 #include "navigation/navigator.h"
 #include "platform/preferences.h"
-#include "platform/standard_folders.h"
 #include "support/async.h"
 #include "support/clock.h"
 #include "support/failure.h"
 #include "support/log.h"
-#include "support/service_registry.h"
 
 namespace {
 
 constexpr int kAddressAttempts = 3;
-
-// Paths promised to downloads under way in this process, so that two running
-// at once never pick the same free name.
-QSet<QString>& pathsInUse() {
-  static QSet<QString> paths;
-  return paths;
-}
-
-std::optional<QString> downloadsFolder() {
-  if (auto* folders = ServiceRegistry::instance().find<platform::StandardFolders>()) return folders->downloadsFolder();
-  return platform::SystemStandardFolders().downloadsFolder();
-}
 
 }  // namespace
 
@@ -85,19 +72,17 @@ QCoro::Task<> MessageDownloads::downloadFileDesktop(messageModel message, QStrin
     notify(QStringLiteral("Downloading..."), NoticeKind::Success);
     // The folder is known before anything is fetched, since the file is
     // written there as it arrives.
-    const std::optional<QString> folder = downloadsFolder();
+    const std::optional<QString> folder = download_folder::downloadsFolder();
     if (!folder) {
       notify(QStringLiteral("Cannot access downloads folder"), NoticeKind::Failure);
       co_return;
     }
     const QString name = download_names::downloadFileName(message.fileName, Clock::current().now().toMSecsSinceEpoch(),
                                                           download_names::fileCardExtension(message));
-    reserved =
-        download_names::freePathIn(*folder, name, [](const QString& path) { return pathsInUse().contains(path); });
-    pathsInUse().insert(reserved);
+    reserved = download_folder::reserve(*folder, name);
     const QUrl url(config::backendAddress(address));
     const file_download::Outcome outcome = co_await file_download::fetchToFile(url, reserved, kQuietLimit);
-    pathsInUse().remove(reserved);
+    download_folder::release(reserved);
     if (!self) co_return;
     if (outcome.kind == file_download::Outcome::Kind::Refused) {
       self->notify(QStringLiteral("Download failed: ") + QString::number(outcome.status), NoticeKind::Failure);
@@ -115,7 +100,7 @@ QCoro::Task<> MessageDownloads::downloadFileDesktop(messageModel message, QStrin
     if (!self->m_hooks.screen) co_return;
     co_await self->showDownloadCompleteDialog(reserved);
   } catch (const std::exception& error) {
-    if (!reserved.isEmpty()) pathsInUse().remove(reserved);
+    if (!reserved.isEmpty()) download_folder::release(reserved);
     if (self) self->notify(QStringLiteral("Download error: ") + failureText(error), NoticeKind::Failure);
   }
 }

@@ -146,3 +146,16 @@ TEST(DownloadNames, AFreeNameNeverReplacesAFileOrOneInUse) {
   ASSERT_TRUE(QFile::link(dir.filePath("nowhere"), dir.filePath("b.pdf")));
   EXPECT_EQ(download_names::freePathIn(folder.path(), "b.pdf"), dir.filePath("b (1).pdf"));
 }
+
+TEST(DownloadNames, SavedPicturesAreNamedAfterTheirTitleInOneComponent) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Priya Nair", "Priya Nair.jpg"},
+      {"AC/DC fans", "AC_DC fans.jpg"},
+      {R"(a\b:c*d?e"f<g>h|i)", "a_b_c_d_e_f_g_h_i.jpg"},
+      {"../../etc/passwd", ".._.._etc_passwd.jpg"},
+      {"line\nbreak\ttab", "line_break_tab.jpg"},
+      {"", ".jpg"},
+  };
+  for (const auto& [title, name] : cases)
+    EXPECT_EQ(download_names::pictureFileName(QString::fromUtf8(title)), QString::fromUtf8(name)) << title;
+}

@@ -1,0 +1,6 @@
+#include "chat/conversation_links.h"
+
+ConversationLinks& conversationLinks() {
+  static ConversationLinks links;
+  return links;
+}

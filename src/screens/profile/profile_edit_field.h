@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QPlainTextEdit;
+
+// One labelled field of the profile editor: an outlined box with its label in
+// the border, grey while idle and blue while focused, and an optional icon at
+// its end. One line, or a text of several lines; a read-only field reports taps.
+class ProfileEditField : public QWidget {
+  Q_OBJECT
+ public:
+  ProfileEditField(const QString& label, double widthFactor, int maxLines = 1, QWidget* parent = nullptr);
+
+  QString label() const { return m_label; }
+  QString text() const;
+  void setText(const QString& text);
+  void setReadOnly(bool readOnly);
+  void setSuffixIcon(const QString& symbol, const QColor& colour);
+  // The edit inside: a QLineEdit for one line, else a QPlainTextEdit.
+  QWidget* edit() const;
+  QLineEdit* lineEdit() const { return m_line; }
+
+ signals:
+  void tapped();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QString m_label;
+  double m_widthFactor;
+  QLineEdit* m_line = nullptr;
+  QPlainTextEdit* m_lines = nullptr;
+  QWidget* m_suffix = nullptr;
+  bool m_readOnly = false;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class RowPictureCache;
+
+// Paints one shared group of CommonGroupsListModel: a round avatar (the
+// group's picture, else its colour with the initial), the name above the
+// last message, and a chevron at the right end.
+class CommonGroupDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  struct Look {
+    double sizeFactor = 1;       // the texts' and the initial's factor
+    double avatarDiameter = 45;  // in device-independent pixels
+  };
+
+  CommonGroupDelegate(RowPictureCache* pictures, QObject* parent = nullptr);
+
+  void setLook(Look look) { m_look = look; }
+  Look look() const { return m_look; }
+  QRect avatarRect(const QRect& row) const;
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+ private:
+  RowPictureCache* m_pictures;
+  Look m_look;
+};

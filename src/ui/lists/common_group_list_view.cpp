@@ -1,0 +1,63 @@
+#include "lists/common_group_list_view.h"
+
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+#include "lists/common_groups_list_model.h"
+#include "lists/row_picture_cache.h"
+
+CommonGroupListView::CommonGroupListView(QWidget* parent)
+    : QListView(parent), m_pictures(new RowPictureCache(this)), m_delegate(new CommonGroupDelegate(m_pictures, this)) {
+  setItemDelegate(m_delegate);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setSelectionMode(QAbstractItemView::NoSelection);
+  setMouseTracking(true);
+  setUniformItemSizes(true);
+  viewport()->setAutoFillBackground(false);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  connect(m_pictures, &RowPictureCache::arrived, viewport(), qOverload<>(&QWidget::update));
+}
+
+void CommonGroupListView::setGroupsModel(CommonGroupsListModel* model) {
+  m_model = model;
+  setModel(model);
+  connect(model, &QAbstractItemModel::modelReset, this, &CommonGroupListView::fitRows);
+  fitRows();
+}
+
+void CommonGroupListView::setLook(CommonGroupDelegate::Look look) {
+  m_delegate->setLook(look);
+  // The rows' height changed with the look.
+  scheduleDelayedItemsLayout();
+  fitRows();
+}
+
+QSize CommonGroupListView::sizeHint() const {
+  const int rows = m_model ? m_model->rowCount() : 0;
+  if (rows == 0) return {0, 0};
+  const int rowHeight = m_delegate->sizeHint(QStyleOptionViewItem(), m_model->index(0)).height();
+  return {0, rows * rowHeight};
+}
+
+void CommonGroupListView::fitRows() {
+  setFixedHeight(sizeHint().height());
+  updateGeometry();
+}
+
+void CommonGroupListView::mouseReleaseEvent(QMouseEvent* event) {
+  QListView::mouseReleaseEvent(event);
+  if (event->button() != Qt::LeftButton) return;
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (!index.isValid()) return;
+  if (m_delegate->avatarRect(visualRect(index)).contains(event->position().toPoint()))
+    emit avatarActivated(index.row());
+  else
+    emit groupActivated(index.row());
+}
+
+void CommonGroupListView::wheelEvent(QWheelEvent* event) {
+  // The page around the list scrolls.
+  event->ignore();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QListView>
+
+#include "lists/common_group_delegate.h"
+
+class CommonGroupsListModel;
+class RowPictureCache;
+
+// The shared groups inside a page that scrolls as a whole: the list has no
+// scrolling of its own and is exactly as tall as its rows. A click on a row
+// reports it; a click on its avatar reports that instead.
+class CommonGroupListView : public QListView {
+  Q_OBJECT
+ public:
+  explicit CommonGroupListView(QWidget* parent = nullptr);
+
+  void setGroupsModel(CommonGroupsListModel* model);
+  CommonGroupsListModel* groupsModel() const { return m_model; }
+  void setLook(CommonGroupDelegate::Look look);
+  CommonGroupDelegate* groupDelegate() const { return m_delegate; }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ signals:
+  void groupActivated(int row);
+  void avatarActivated(int row);
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  void fitRows();
+
+  CommonGroupsListModel* m_model = nullptr;
+  RowPictureCache* m_pictures;
+  CommonGroupDelegate* m_delegate;
+};

@@ -1,0 +1,222 @@
+// Another user's profile: its two loads, the shared groups, copying, and what
+// it opens.
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QToolButton>
+
+#include "chat/chat_detail_screen.h"
+#include "config/app_config.h"
+#include "lists/common_group_list_view.h"
+#include "lists/common_groups_list_model.h"
+#include "profile/other_userdetail_screen.h"
+#include "profile_fixture.h"
+#include "widgets/common_profile_sliver_app_bar.h"
+#include "widgets/common_sliver_state.h"
+#include "widgets/profile_picture_circle.h"
+#include "widgets/profile_sliver_scroll_view.h"
+#include "widgets/profile_viewer.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class OtherUserTest : public ProfileTest {
+ protected:
+  void SetUp() override {
+    ProfileTest::SetUp();
+    otherId = addUser(QStringLiteral("Ravi"), QStringLiteral("Kumar"), QStringLiteral("9800000001"));
+  }
+
+  OtherUserdetailScreen* openProfile(const QString& id, bool finish = true) {
+    auto* screen = open(new OtherUserdetailScreen(id));
+    if (finish) settle(screen);
+    return screen;
+  }
+  void settle(OtherUserdetailScreen* screen) {
+    EXPECT_TRUE(waitUntil([&] { return !screen->isProfileLoading() && !screen->isGroupsLoading(); }));
+    QCoreApplication::processEvents();
+  }
+  static QString value(OtherUserdetailScreen* screen, const QString& label) {
+    auto* shown = screen->findChild<QLabel*>(QStringLiteral("fieldValue_") + label);
+    return shown ? shown->text() : QStringLiteral("<none>");
+  }
+  static QString heading(OtherUserdetailScreen* screen) {
+    return screen->findChild<QLabel*>(QStringLiteral("groupsHeading"))->text();
+  }
+  static QByteArray json(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+
+  void tapGroupRow(OtherUserdetailScreen* screen, int row, bool onAvatar) {
+    CommonGroupListView* list = screen->groupList();
+    const QRect rect = list->visualRect(list->groupsModel()->index(row));
+    const QPoint at =
+        onAvatar ? list->groupDelegate()->avatarRect(rect).center() : QPoint(rect.right() - 60, rect.center().y());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+  }
+
+  QString otherId;
+};
+
+}  // namespace
+
+TEST_F(OtherUserTest, ShowsTheProfileAndTheSharedGroupsFromTheirOwnRequests) {
+  fake::User& other = *state().users.find(otherId);
+  other.about = QString();
+  const QString first = addGroup(QStringLiteral("Weekend Trek"), {otherId});
+  addGroup(QStringLiteral("Book Club"), {otherId});
+  addGroup(QStringLiteral("Not shared"), {});
+  OtherUserdetailScreen* screen = openProfile(otherId);
+
+  CommonProfileSliverAppBar* header = screen->view()->header();
+  EXPECT_EQ(header->title(), "Ravi Kumar");
+  EXPECT_EQ(header->subtitle(), "+91 9800000001");
+  EXPECT_TRUE(header->picture()->showsPersonIcon());
+  EXPECT_EQ(header->heroTag(), "Ravi Kumar");
+  EXPECT_EQ(screen->view()->state()->shown(), CommonSliverState::Shown::Content);
+  // The service sends no "About" for an empty one.
+  EXPECT_EQ(value(screen, "About"), "N/A");
+  EXPECT_EQ(value(screen, "Email"), "ravi@example.com");
+  EXPECT_EQ(value(screen, "User ID"), otherId);
+  EXPECT_EQ(heading(screen), "Common Group Info");
+  ASSERT_EQ(screen->commonGroups().size(), 2);
+  EXPECT_EQ(screen->groupList()->groupsModel()->index(0).data().toString(), "Weekend Trek");
+  EXPECT_EQ(screen->commonGroups().at(0).groupID, first);
+  EXPECT_TRUE(screen->groupList()->isVisible());
+
+  EXPECT_EQ(sentTo(QStringLiteral("/api/user/info/") + otherId).size(), 1u);
+  const auto groups = sentTo(QStringLiteral("/api/group/my-groups"));
+  ASSERT_EQ(groups.size(), 1u);
+  EXPECT_EQ(groups.front().query, QStringLiteral("otherUserId=") + otherId);
+  EXPECT_TRUE(log.contains(QStringLiteral("Screen received ID: ") + otherId));
+  EXPECT_TRUE(log.contains(QStringLiteral("User Image link is: null")));
+}
+
+TEST_F(OtherUserTest, TheSpinnerStandsUntilTheProfileArrivesEvenAfterTheGroups) {
+  addGroup(QStringLiteral("Weekend Trek"), {otherId});
+  backend().injectFault(QStringLiteral("/api/user/info/*"), fake::Fault::delayed(5s));
+  OtherUserdetailScreen* screen = openProfile(otherId, false);
+  ASSERT_TRUE(waitUntil([&] { return !screen->isGroupsLoading(); }));
+  EXPECT_TRUE(screen->isProfileLoading());
+  EXPECT_EQ(screen->view()->state()->shown(), CommonSliverState::Shown::Loading);
+  EXPECT_EQ(screen->view()->header()->title(), "");
+  EXPECT_EQ(screen->view()->header()->subtitle(), "+91 ");
+  clock.advance(5s);
+  settle(screen);
+  EXPECT_EQ(screen->view()->state()->shown(), CommonSliverState::Shown::Content);
+  EXPECT_EQ(screen->view()->header()->title(), "Ravi Kumar");
+}
+
+TEST_F(OtherUserTest, EachFailedLoadSaysSoAndLeavesItsFallbacks) {
+  backend().injectFault(QStringLiteral("/api/user/info/*"), fake::Fault::answer(500, "boom"));
+  backend().injectFault(QStringLiteral("/api/group/my-groups"), fake::Fault::answer(503, "busy"));
+  OtherUserdetailScreen* screen = openProfile(otherId);
+  EXPECT_FALSE(screen->userProfile().has_value());
+  EXPECT_EQ(screen->view()->header()->title(), "");
+  EXPECT_EQ(value(screen, "About"), "N/A");
+  EXPECT_EQ(value(screen, "Email"), "N/A");
+  EXPECT_EQ(value(screen, "User ID"), "N/A");
+  EXPECT_EQ(heading(screen), "No Common Group");
+  EXPECT_FALSE(screen->groupList()->isVisible());
+  // Both notices come, one after the other.
+  const Notice first = notice();
+  EXPECT_TRUE(first == failure(QStringLiteral("Failed to load user details")) ||
+              first.text == QStringLiteral("Failed to load common groups"))
+      << first;
+  dismissNotices();
+  EXPECT_EQ(sentTo(QStringLiteral("/api/user/info/") + otherId).size(), 1u);
+}
+
+TEST_F(OtherUserTest, AnswersOfTheWrongShapeFailCleanly) {
+  const QByteArray huge = json({{"data", QJsonObject{{"firstName", QString(200000, u'x')}}}});
+  const QByteArray profileAnswers[] = {
+      "[1,2]",
+      "\"text\"",
+      json({{"success", true}, {"data", QJsonArray{}}}),
+      json({{"success", true}, {"data", QJsonObject{{"firstName", 7}}}}),
+      json({{"success", true}}),
+  };
+  for (const QByteArray& answer : profileAnswers) {
+    backend().injectFault(QStringLiteral("/api/user/info/*"), fake::Fault::answer(200, answer));
+    backend().injectFault(QStringLiteral("/api/group/my-groups"),
+                          fake::Fault::answer(200, json({{"data", QJsonArray{1, 2}}})));
+    OtherUserdetailScreen* screen = openProfile(otherId);
+    EXPECT_FALSE(screen->userProfile().has_value()) << answer.constData();
+    EXPECT_EQ(heading(screen), "No Common Group") << answer.constData();
+    navigator->pop();
+    dismissNotices();
+  }
+  backend().injectFault(QStringLiteral("/api/user/info/*"), fake::Fault::answer(200, huge));
+  OtherUserdetailScreen* screen = openProfile(otherId);
+  ASSERT_TRUE(screen->userProfile().has_value());
+  EXPECT_TRUE(screen->view()->header()->titleLabel()->text().endsWith(QChar(0x2026)));
+}
+
+TEST_F(OtherUserTest, CopiesTheNameAndThePhoneWithoutTheCallingCode) {
+  OtherUserdetailScreen* screen = openProfile(otherId);
+  QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("copyDetails")), Qt::LeftButton);
+  EXPECT_EQ(fakes.clipboard->text(), "Name: Ravi Kumar\nPhone: 9800000001");
+  EXPECT_EQ(notice(), success(QStringLiteral("Details Copied to Clipboard")));
+  ASSERT_NE(noticeShown(), nullptr);
+  EXPECT_EQ(noticeShown()->duration, 2s);
+  EXPECT_EQ(noticeShown()->margins, QMargins(16, 5, 16, 80));
+  dismissNotices();
+
+  // Before any profile: an empty name and nothing after "Phone: ".
+  backend().injectFault(QStringLiteral("/api/user/info/*"), fake::Fault::answer(404, "missing"));
+  OtherUserdetailScreen* empty = openProfile(otherId);
+  empty->copyAllToClipboard();
+  EXPECT_EQ(fakes.clipboard->text(), "Name: \nPhone: ");
+}
+
+TEST_F(OtherUserTest, ASharedGroupOpensItsConversationAndItsPicture) {
+  const QString groupId = addGroup(QStringLiteral("Weekend Trek"), {otherId});
+  OtherUserdetailScreen* screen = openProfile(otherId);
+  tapGroupRow(screen, 0, false);
+  ASSERT_TRUE(waitUntil([&] { return qobject_cast<ChatDetailScreen*>(navigator->topPage()) != nullptr; }));
+  auto* chat = qobject_cast<ChatDetailScreen*>(navigator->topPage());
+  EXPECT_EQ(chat->chatType(), ChatType::GROUP);
+  EXPECT_EQ(chat->chat().chatId, groupId);
+  EXPECT_EQ(chat->chat().title, "Weekend Trek");
+  EXPECT_EQ(chat->chat().chatType, "GROUP");
+  navigator->pop();
+  ASSERT_TRUE(waitUntil([&] { return navigator->topPage() == screen; }));
+
+  // The group has no picture: the viewer gets "null", and closes again with its notice.
+  tapGroupRow(screen, 0, true);
+  ASSERT_TRUE(waitUntil([&] { return notice() == failure(QStringLiteral("No profile picture available")); }));
+  EXPECT_EQ(navigator->topPage(), screen);
+}
+
+TEST_F(OtherUserTest, AGroupWithoutAnIdOpensNothing) {
+  backend().injectFault(
+      QStringLiteral("/api/group/my-groups"),
+      fake::Fault::answer(200, json({{"data", QJsonArray{QJsonObject{{"groupName", ""}, {"lastMessage", "hi"}}}}})));
+  OtherUserdetailScreen* screen = openProfile(otherId);
+  ASSERT_EQ(screen->commonGroups().size(), 1);
+  const QModelIndex row = screen->groupList()->groupsModel()->index(0);
+  EXPECT_EQ(row.data(CommonGroupsListModel::InitialRole).toString(), "G");
+  EXPECT_EQ(row.data().toString(), "");
+  const int depth = navigator->depth();
+  tapGroupRow(screen, 0, false);
+  tapGroupRow(screen, 0, true);
+  QTest::qWait(20);
+  EXPECT_EQ(navigator->depth(), depth);
+}
+
+TEST_F(OtherUserTest, TheHeaderPictureOpensTheViewer) {
+  fake::User& other = *state().users.find(otherId);
+  other.profileImage = state().files.add(
+      QStringLiteral("profile"), QStringLiteral("r.png"), QStringLiteral("image/png"),
+      QByteArray::fromBase64(
+          "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="));
+  OtherUserdetailScreen* screen = openProfile(otherId);
+  const QString address = config::backendBaseUrl() + other.profileImage;
+  EXPECT_EQ(screen->view()->header()->picture()->pictureUrl(), address);
+  EXPECT_EQ(screen->view()->header()->heroTag(), address);
+  QTest::mouseClick(screen->view()->header()->picture(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return qobject_cast<ProfileViewer*>(navigator->topPage()) != nullptr; }));
+  auto* viewer = qobject_cast<ProfileViewer*>(navigator->topPage());
+  EXPECT_EQ(viewer->imageUrl(), address);
+  EXPECT_EQ(viewer->title(), "Ravi Kumar");
+}

@@ -1,0 +1,115 @@
+// Pictures of the profile pages at the widths they change at, light and dark,
+// for a person to look at.
+#include <QBuffer>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "config/app_config.h"
+#include "demo_files.h"
+#include "profile/other_userdetail_screen.h"
+#include "profile/profile_screen.h"
+#include "profile/update_profile.h"
+#include "profile_fixture.h"
+#include "support/screenshot.h"
+#include "widgets/common_profile_sliver_app_bar.h"
+#include "widgets/profile_picture_circle.h"
+#include "widgets/profile_sliver_scroll_view.h"
+#include "widgets/profile_viewer.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class ProfileScreenshots : public ProfileTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {
+ protected:
+  void SetUp() override {
+    ProfileTest::SetUp();
+    dark = std::get<0>(GetParam());
+    width = std::get<1>(GetParam());
+    useTheme(dark);
+    navigator->resize(width, width >= 1024 ? 900 : 800);
+    otherId = addUser(QStringLiteral("Priya"), QStringLiteral("Nair"), QStringLiteral("9800000002"));
+    fake::User& other = *state().users.find(otherId);
+    other.profileImage = state().files.add(QStringLiteral("profile"), QStringLiteral("p.png"),
+                                           QStringLiteral("image/png"), fake::solidPng(240, 240, QColor(0x8e24aa)));
+    for (const char* name : {"Weekend Trek", "Book Club", "Design Reviews", "Family"})
+      addGroup(QString::fromUtf8(name), {otherId});
+  }
+  QString name(const QString& what) const {
+    return QStringLiteral("profile_%1_%2_%3").arg(what).arg(width).arg(dark ? "dark" : "light");
+  }
+  void shoot(const QString& what) {
+    QCoreApplication::processEvents();
+    QTest::qWait(30);
+    EXPECT_TRUE(isAPicture(saveScreenshot(navigator, name(what))));
+  }
+  void back() {
+    QWidget* top = navigator->topPage();
+    navigator->pop();
+    EXPECT_TRUE(waitUntil([&] { return navigator->topPage() != top; }));
+  }
+
+  bool dark = false;
+  int width = 375;
+  QString otherId;
+};
+
+}  // namespace
+
+TEST_P(ProfileScreenshots, AnotherUsersProfile) {
+  auto* screen = open(new OtherUserdetailScreen(otherId));
+  ASSERT_TRUE(waitUntil([&] { return !screen->isProfileLoading() && !screen->isGroupsLoading(); }));
+  ASSERT_TRUE(waitUntil([&] { return screen->view()->header()->picture()->hasPicture(); }));
+  shoot(QStringLiteral("other_expanded"));
+  screen->view()->scrollTo(10000);
+  shoot(QStringLiteral("other_collapsed"));
+  back();
+
+  backend().injectFault(QStringLiteral("/api/user/info/*"), fake::Fault::delayed(10s));
+  auto* loading = open(new OtherUserdetailScreen(otherId));
+  ASSERT_TRUE(waitUntil([&] { return !loading->isGroupsLoading(); }));
+  shoot(QStringLiteral("other_loading"));
+  clock.advance(10s);
+  ASSERT_TRUE(waitUntil([&] { return !loading->isProfileLoading(); }));
+  back();
+
+  backend().injectFault(QStringLiteral("/api/user/info/*"), fake::Fault::answer(500, "down"));
+  backend().injectFault(QStringLiteral("/api/group/my-groups"), fake::Fault::answer(500, "down"));
+  auto* failed = open(new OtherUserdetailScreen(otherId));
+  ASSERT_TRUE(waitUntil([&] { return !failed->isProfileLoading() && !failed->isGroupsLoading(); }));
+  shoot(QStringLiteral("other_error"));
+}
+
+TEST_P(ProfileScreenshots, TheOwnProfileAndItsEditor) {
+  store->setBool(QStringLiteral("isPhoneVerified"), true);
+  backend().injectFault(QStringLiteral("/api/user/getprofile"), fake::Fault::delayed(10s));
+  auto* screen = open(new ProfileScreen);
+  shoot(QStringLiteral("own_loading"));
+  clock.advance(10s);
+  ASSERT_TRUE(waitUntil([&] { return !screen->isLoading(); }));
+  shoot(QStringLiteral("own"));
+
+  open(new UpdateProfile(*screen->profile()));
+  shoot(QStringLiteral("editor"));
+  back();
+}
+
+TEST_P(ProfileScreenshots, ThePictureViewer) {
+  const QString address = config::backendBaseUrl() + state().users.find(otherId)->profileImage;
+  auto* viewer = open(new ProfileViewer(address, QStringLiteral("Priya Nair")));
+  ASSERT_TRUE(waitUntil([&] { return viewer->shown() == ProfileViewer::Shown::Picture; }));
+  shoot(QStringLiteral("viewer"));
+  back();
+  auto* broken =
+      open(new ProfileViewer(config::backendBaseUrl() + QStringLiteral("/files/none.png"), QStringLiteral("Nobody")));
+  ASSERT_TRUE(waitUntil([&] { return broken->shown() == ProfileViewer::Shown::Placeholder; }));
+  shoot(QStringLiteral("viewer_placeholder"));
+}
+
+INSTANTIATE_TEST_SUITE_P(ThemesAndWidths, ProfileScreenshots,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(375, 600, 1024, 1600)),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, int>>& info) {
+                           return std::string(std::get<0>(info.param) ? "Dark" : "Light") +
+                                  std::to_string(std::get<1>(info.param));
+                         });
