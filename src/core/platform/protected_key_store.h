@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <qcoro/qcorotask.h>
 #include <QByteArray>
 #include <QString>
@@ -21,6 +23,13 @@ class ProtectedKeyStore {
   virtual ~ProtectedKeyStore() = default;
   virtual QCoro::Task<KeyStoreReply> readKey(QString account) = 0;
   virtual QCoro::Task<KeyStoreReply> writeKey(QString account, QByteArray key) = 0;
+
+  // Expires when this store is destroyed, so that a request still under way
+  // after its caller stopped waiting can tell before it asks the store again.
+  std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+
+ private:
+  std::shared_ptr<const int> m_lifetime = std::make_shared<const int>(0);
 };
 
 }  // namespace platform

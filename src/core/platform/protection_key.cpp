@@ -66,8 +66,12 @@ struct KeyRace {
   }
 };
 
-QCoro::Task<StoreAnswer> readOrCreateKey(platform::ProtectedKeyStore& keyStore, std::shared_ptr<KeyRace> race) {
-  const platform::KeyStoreReply stored = co_await keyStore.readKey(kAccount);
+// The store is asked a second time only while it lives: the caller may have
+// stopped waiting, and the store gone with it, before the first answer came.
+QCoro::Task<StoreAnswer> readOrCreateKey(platform::ProtectedKeyStore* keyStore, std::shared_ptr<KeyRace> race) {
+  const std::weak_ptr<const void> storeLives = keyStore->lifetime();
+  const platform::KeyStoreReply stored = co_await keyStore->readKey(kAccount);
+  if (storeLives.expired()) co_return StoreAnswer{std::nullopt, false, QStringLiteral("the secret store went away")};
   if (stored.status == Status::Unavailable) co_return StoreAnswer{std::nullopt, false, stored.detail};
   if (stored.status == Status::Ok) {
     // A key of another size is not ours to overwrite; the values it sealed stay as they are.
@@ -79,7 +83,7 @@ QCoro::Task<StoreAnswer> readOrCreateKey(platform::ProtectedKeyStore& keyStore, 
   if (created.isEmpty()) co_return StoreAnswer{std::nullopt, false, QStringLiteral("no randomness for a key")};
   race->waitAtMost(kNewProtectionKeyWait,
                    QStringLiteral("the new key was not stored within %1 ms").arg(kNewProtectionKeyWait.count()), race);
-  const platform::KeyStoreReply written = co_await keyStore.writeKey(kAccount, created);
+  const platform::KeyStoreReply written = co_await keyStore->writeKey(kAccount, created);
   if (written.status != Status::Ok) co_return StoreAnswer{std::nullopt, false, written.detail};
   co_return StoreAnswer{created, true, {}};
 }
@@ -93,7 +97,7 @@ struct KeyRaceSettled {
 
 // Asks the store on its own, so that the wait can end without it. A key
 // store that throws counts as none, so the preference store still opens.
-QCoro::Task<> askStore(platform::ProtectedKeyStore& keyStore, std::shared_ptr<KeyRace> race) {
+QCoro::Task<> askStore(platform::ProtectedKeyStore* keyStore, std::shared_ptr<KeyRace> race) {
   try {
     StoreAnswer answer = co_await readOrCreateKey(keyStore, race);
     race->settle(std::move(answer));
@@ -112,7 +116,7 @@ QCoro::Task<std::optional<QByteArray>> fetchProtectionKey(platform::ProtectedKey
   race->keyStoredLater = std::move(keyStoredLater);
   race->deadline = Clock::current().now().addMSecs(limit.count());
   race->waitAtMost(limit, QStringLiteral("no answer within %1 ms").arg(limit.count()), race);
-  startDetached(askStore(*keyStore, race), QStringLiteral("the secret store"));
+  startDetached(askStore(keyStore, race), QStringLiteral("the secret store"));
   KeyRaceSettled settled{race.get()};
   co_await settled;
   const StoreAnswer answer = *race->answer;

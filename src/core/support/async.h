@@ -16,8 +16,11 @@
 // - An awaiter is a named local (`Awaiter wait{...}; co_await wait;`), or keeps
 //   only plain pointers: the members of a temporary awaiter may be destroyed
 //   twice.
-// - A braced list (of QStringLiteral in particular) is built into a named
-//   local before the co_await that uses it, never among its arguments.
+// - A braced temporary (a braced list, of QStringLiteral in particular; an
+//   aggregate such as `{}` for an options struct; a lambda with captures) is
+//   built into a named local before the co_await that uses it, never among
+//   its arguments: gcc destroys such a temporary a second time, at a wrong
+//   address, once the co_await resumes.
 // - A coroutine lambda's captures die with the lambda object, which usually
 //   goes before the coroutine ends: pass values as parameters instead.
 // - Never exec() a dialog or an event loop inside a coroutine: await the

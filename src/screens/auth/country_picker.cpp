@@ -45,7 +45,8 @@ CountryPicker::CountryPicker(const QString& currentCode, int maximumWidth, QWidg
 }
 
 QCoro::Task<std::optional<QString>> CountryPicker::choose(Navigator* navigator, QString currentCode, int maximumWidth) {
-  const QVariant result = co_await navigator->showDialog(new CountryPicker(currentCode, maximumWidth), {});
+  const Navigator::DialogOptions options;
+  const QVariant result = co_await navigator->showDialog(new CountryPicker(currentCode, maximumWidth), options);
   if (result.typeId() != QMetaType::QString) co_return std::nullopt;
   co_return result.toString();
 }

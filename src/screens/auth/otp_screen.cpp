@@ -325,7 +325,8 @@ QCoro::Task<bool> OtpScreen::showExitConfirmation() {
   if (!shownBy) co_return false;
   auto* dialog = new OtpExitDialog;
   connect(dialog, &OtpExitDialog::answered, shownBy, [shownBy, dialog](bool leave) { shownBy->remove(dialog, leave); });
-  const QVariant answer = co_await shownBy->showDialog(dialog, {});
+  const Navigator::DialogOptions options;
+  const QVariant answer = co_await shownBy->showDialog(dialog, options);
   co_return answer.toBool();
 }
 

@@ -668,7 +668,7 @@ void ChatDetailScreen::restoreScroll(int offset) {
   });
 }
 
-QCoro::Task<bool> ChatDetailScreen::confirm(const QString& title, const QString& message, const QString& confirmText) {
+QCoro::Task<bool> ChatDetailScreen::confirm(QString title, QString message, QString confirmText) {
   auto self = guarded(this);
   auto confirmed = std::make_shared<bool>(false);
   auto* dialog = new CustomActionDialog(title, message, confirmText, [confirmed](CustomActionDialog* shown) {

@@ -137,7 +137,7 @@ class ChatDetailScreen : public Page {
   QCoro::Task<> editInDialog(qint64 messageId);
   QCoro::Task<> confirmDeleteOne(qint64 messageId);
   QCoro::Task<> deleteSelected(QList<qint64> candidates);
-  QCoro::Task<bool> confirm(const QString& title, const QString& message, const QString& confirmText);
+  QCoro::Task<bool> confirm(QString title, QString message, QString confirmText);
   void restoreScroll(int offset);
   int scrollOffset() const;
   void redirectToLogin();

@@ -510,7 +510,8 @@ QCoro::Task<bool> ChatListScreen::showExitConfirmationDialog() {
   auto* dialog =
       new HomeQuestionDialog(QStringLiteral("Exit App...?"), QStringLiteral("Are you sure you want to exit the app?"),
                              QStringLiteral("Exit"), AppTheme::blue());
-  const QVariant answer = co_await navigator()->showDialog(dialog, {});
+  const Navigator::DialogOptions options;
+  const QVariant answer = co_await navigator()->showDialog(dialog, options);
   co_return answer.toBool();
 }
 

@@ -167,6 +167,10 @@ void DeleteAccountScreen::buildConfirmationStep() {
 
 QLabel* DeleteAccountScreen::errorLabel() const { return m_currentStep == Code ? m_code.error : m_identity.error; }
 
+AppIcon* DeleteAccountScreen::stepIcon() const {
+  return m_currentStep == Code ? m_code.icon : m_currentStep == Confirmation ? m_confirmation.icon : m_identity.icon;
+}
+
 void DeleteAccountScreen::goBack() {
   if (m_currentStep == Code) {
     m_currentStep = Identity;
@@ -349,6 +353,7 @@ void DeleteAccountScreen::refresh() {
   m_code.text->setText(QStringLiteral("We have sent a verification code to ") + number +
                        QStringLiteral(". Please enter it below to verify."));
   for (StepView* step : {&m_identity, &m_code, &m_confirmation}) {
+    step->icon->setIconSize(sizes.stepIcon);
     AppTextStyles::apply(step->heading, AppTextStyles::text(sizes.heading, QFont::Bold, primary));
     AppTextStyles::apply(step->text, AppTextStyles::text(sizes.body, QFont::Normal, secondary));
     AppTextStyles::apply(step->error, AppTextStyles::text(sizes.body, QFont::Medium, kDeleteRed));

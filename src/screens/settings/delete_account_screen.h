@@ -49,6 +49,7 @@ class DeleteAccountScreen : public Page {
   QLabel* errorLabel() const;
   QLabel* phoneLabel() const { return m_phoneValue; }
   QLabel* statusLabel() const { return m_status; }
+  AppIcon* stepIcon() const;
 
  private:
   struct StepView {

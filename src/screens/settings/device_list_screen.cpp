@@ -9,15 +9,15 @@
 #include <QVBoxLayout>
 
 #include "api/auth_api.h"
+#include "lists/device_card_delegate.h"
+#include "lists/device_list_model.h"
+#include "lists/device_list_rules.h"
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
 #include "session/sign_out.h"
-#include "settings/device_card_delegate.h"
-#include "settings/device_list_model.h"
-#include "settings/device_list_rules.h"
 #include "settings/icon_row.h"
 #include "settings/profile_avatar.h"
 #include "settings/settings_look.h"
@@ -221,7 +221,8 @@ QCoro::Task<> DeviceListScreen::fetchDevices() {
 
 QCoro::Task<bool> DeviceListScreen::confirm(QString title, QString text, QString answer) {
   auto* dialog = new SettingsQuestionDialog(title, text, QStringLiteral("Cancel"), answer, kDeviceListRed, {});
-  const QVariant result = co_await navigator()->showDialog(dialog, {});
+  const Navigator::DialogOptions options;
+  const QVariant result = co_await navigator()->showDialog(dialog, options);
   co_return result.toBool();
 }
 

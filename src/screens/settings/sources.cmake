@@ -7,12 +7,6 @@ list(APPEND settings_sources
   settings/delete_account_rules.h
   settings/delete_account_screen.cpp
   settings/delete_account_screen.h
-  settings/device_card_delegate.cpp
-  settings/device_card_delegate.h
-  settings/device_list_model.cpp
-  settings/device_list_model.h
-  settings/device_list_rules.cpp
-  settings/device_list_rules.h
   settings/device_list_screen.cpp
   settings/device_list_screen.h
   settings/icon_row.cpp

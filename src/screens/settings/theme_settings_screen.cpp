@@ -175,7 +175,8 @@ QCoro::Task<> ThemeSettingsScreen::confirmReset() {
       QStringLiteral("Reset Settings"),
       QStringLiteral("Are you sure you want to reset all theme and font size settings to defaults?"),
       QStringLiteral("Cancel"), QStringLiteral("Reset"), kThemeRed, {18 * f, 13 * f, 15 * f});
-  const QVariant answer = co_await navigator()->showDialog(dialog, {});
+  const Navigator::DialogOptions options;
+  const QVariant answer = co_await navigator()->showDialog(dialog, options);
   if (!self.shown() || !answer.toBool()) co_return;
   start(self->m_themeManager.resetToDefaults(), "resetToDefaults");
   self->showNotice(QStringLiteral("Settings reset to defaults"), NoticeKind::Information);

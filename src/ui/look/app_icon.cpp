@@ -55,6 +55,11 @@ void AppIcon::setColor(const QColor& color) {
   update();
 }
 
+void AppIcon::setIconSize(double size) {
+  m_size = size;
+  refreshSize();
+}
+
 void AppIcon::refreshSize() {
   m_drawnSize = AppTextStyles::scale(this, m_size) * AppearanceState::textScale();
   const int edge = wholePixelSize(m_drawnSize);

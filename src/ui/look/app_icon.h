@@ -21,6 +21,8 @@ class AppIcon : public QWidget {
   double iconSize() const { return m_size; }
   void setSymbol(const QString& symbol);
   void setColor(const QColor& color);
+  // A new size, drawn at the scale and font scale as the first one was.
+  void setIconSize(double size);
   // The edge of the square it is drawn in, in device-independent pixels.
   double drawnSize() const { return m_drawnSize; }
 

@@ -51,7 +51,8 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget* parent)
 }
 
 QCoro::Task<std::optional<QDate>> DatePicker::choose(Navigator* navigator, QDate initial, QDate first, QDate last) {
-  const QVariant result = co_await navigator->showDialog(new DatePicker(initial, first, last), {});
+  const Navigator::DialogOptions options;
+  const QVariant result = co_await navigator->showDialog(new DatePicker(initial, first, last), options);
   if (result.typeId() != QMetaType::QDate) co_return std::nullopt;
   co_return result.toDate();
 }

@@ -37,6 +37,22 @@ class SlowKeyStore : public platform::ProtectedKeyStore {
   std::chrono::milliseconds m_writeDelay;
 };
 
+// Answers that it holds no key after a while on the clock, and is not touched
+// again once asked.
+class LateEmptyKeyStore : public platform::ProtectedKeyStore {
+ public:
+  QCoro::Task<platform::KeyStoreReply> readKey(QString) override { return noKeyAfter(kProtectionKeyWait); }
+  QCoro::Task<platform::KeyStoreReply> writeKey(QString, QByteArray) override {
+    return noKeyAfter(std::chrono::milliseconds(0));
+  }
+
+ private:
+  static QCoro::Task<platform::KeyStoreReply> noKeyAfter(std::chrono::milliseconds delay) {
+    co_await Clock::current().sleep(delay);
+    co_return platform::KeyStoreReply{platform::KeyStoreReply::Status::NotFound, {}, {}};
+  }
+};
+
 class SlowKeyStoreTest : public PreferenceFixture {
  protected:
   // Opens the store with `keys` on its own: `store` and `opened` tell when it has.
@@ -123,6 +139,18 @@ TEST_F(SlowKeyStoreTest, AStoreThatAnswersWithinTheWaitSealsAsUsual) {
   EXPECT_TRUE(store->setString("accessToken", "sealed-token"));
   EXPECT_TRUE(fileObject().contains("accessToken"));
   EXPECT_FALSE(fileBytes().contains("sealed-token"));
+}
+
+TEST_F(SlowKeyStoreTest, AStoreGoneBeforeItAnswersIsNotAskedAgain) {
+  auto keys = std::make_unique<LateEmptyKeyStore>();
+  LogCapture log;
+  QCoro::Task<std::optional<QByteArray>> fetching = fetchProtectionKey(keys.get(), kProtectionKeyWait / 2);
+  clock.advance(kProtectionKeyWait / 2);  // the caller stops waiting
+  EXPECT_EQ(awaitTask(std::move(fetching)), std::nullopt);
+  keys.reset();  // and drops the store before its answer comes
+  clock.advance(kProtectionKeyWait);
+  EXPECT_TRUE(log.anyContains(QStringLiteral("No secret store available (no answer within 1500 ms)")));
+  EXPECT_FALSE(log.anyContains(QStringLiteral("answered late")));
 }
 
 }  // namespace

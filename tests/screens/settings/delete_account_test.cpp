@@ -1,5 +1,6 @@
 // The account-deletion request: its three steps, the code check that leaves
 // no session behind, and a request reported as submitted only when taken.
+#include "look/app_icon.h"
 #include "settings/code_entry_field.h"
 #include "settings/delete_account_screen.h"
 #include "settings_fixture.h"
@@ -159,4 +160,19 @@ TEST_F(DeleteAccountTest, AProfileNumberReplacesTheStoredOne) {
   DeleteAccountScreen* screen = openRequest();
   ASSERT_TRUE(waitUntil([screen] { return screen->phoneNumber() == QLatin1String("9123456789"); }));
   EXPECT_EQ(store->getString(QStringLiteral("phoneNumber")), "9123456789");
+}
+
+TEST_F(DeleteAccountTest, TheStepIconGrowsInTheLargeClassOnly) {
+  auto* screen = open(new DeleteAccountScreen, QStringLiteral("/delete_account"), QSize(1700, 900));
+  struct Row {
+    int width;
+    double size;
+  };
+  for (const Row& row : {Row{1700, 64}, Row{1599, 48}, Row{420, 48}, Row{1600, 64}}) {
+    navigator->resize(row.width, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->stepIcon()->iconSize(), row.size) << row.width;
+  }
+  reachConfirmation(screen);
+  EXPECT_EQ(screen->stepIcon()->iconSize(), 64);
 }

@@ -5,9 +5,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "lists/device_list_rules.h"
 #include "records/profile_model.h"
 #include "settings/delete_account_rules.h"
-#include "settings/device_list_rules.h"
 #include "settings/privacy_policy_rules.h"
 #include "settings/settings_rules.h"
 #include "support/failure.h"

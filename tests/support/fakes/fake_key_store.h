@@ -13,22 +13,26 @@ class FakeKeyStore : public platform::ProtectedKeyStore {
   bool available = true;
   QMap<QString, QByteArray> keys;
 
+  // The answer is settled on the call and handed over on a later turn, so a
+  // store dropped meanwhile is never touched again.
   QCoro::Task<platform::KeyStoreReply> readKey(QString account) override {
     using Status = platform::KeyStoreReply::Status;
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!available) co_return unavailable();
-    if (!keys.contains(account)) co_return platform::KeyStoreReply{Status::NotFound, {}, {}};
-    co_return platform::KeyStoreReply{Status::Ok, keys.value(account), {}};
+    if (!available) return later(unavailable());
+    if (!keys.contains(account)) return later(platform::KeyStoreReply{Status::NotFound, {}, {}});
+    return later(platform::KeyStoreReply{Status::Ok, keys.value(account), {}});
   }
 
   QCoro::Task<platform::KeyStoreReply> writeKey(QString account, QByteArray key) override {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
-    if (!available) co_return unavailable();
+    if (!available) return later(unavailable());
     keys.insert(account, key);
-    co_return platform::KeyStoreReply{platform::KeyStoreReply::Status::Ok, {}, {}};
+    return later(platform::KeyStoreReply{platform::KeyStoreReply::Status::Ok, {}, {}});
   }
 
  private:
+  static QCoro::Task<platform::KeyStoreReply> later(platform::KeyStoreReply reply) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_return reply;
+  }
   static platform::KeyStoreReply unavailable() {
     return {platform::KeyStoreReply::Status::Unavailable, {}, QStringLiteral("fake: no secret store")};
   }

@@ -123,6 +123,7 @@ QCoro::Task<> AttachmentFlow::openFilePreview(QString path) {
   auto self = guarded(this);
   if (!m_hooks.screen) co_return;
   Navigator* navigator = Navigator::of(m_hooks.screen);
+  if (!navigator) co_return;
   const QString fileName = attachment_rules::uploadFileName(path);
   const QString caption = m_hooks.composeText ? m_hooks.composeText().trimmed() : QString();
   // The send outlives neither the flow nor the picked file's name; it is a

@@ -34,6 +34,12 @@ QCoro::Task<> MessageSharing::shareMessage(messageModel message) {
         self->notify(QStringLiteral("Could not prepare file for sharing"), NoticeKind::Failure);
         co_return;
       }
+      // The facility found before the download may have been replaced while it ran.
+      sheet = ServiceRegistry::instance().find<platform::ShareSheet>();
+      if (!sheet) {
+        PrivateTempFolder::instance().release(*file);
+        throw MessageException(QStringLiteral("no share sheet on this computer"));
+      }
       platform::ShareRequest request;
       request.text = text;
       request.subject = name;

@@ -54,9 +54,9 @@ class AttachmentsTest : public ClientTest {
     };
     hooks.composeText = [this] { return compose; };
     hooks.setComposeText = [this](const QString& text) { compose = text; };
-    hooks.loadMessages = [this]() -> QCoro::Task<> {
+    hooks.loadMessages = [this] {
       ++loads;
-      co_return;
+      return []() -> QCoro::Task<> { co_return; }();
     };
     hooks.findMessage = [this](qint64 id) { return finder ? finder(id) : std::nullopt; };
     hooks.onMessageSent = [this] { ++messagesSent; };

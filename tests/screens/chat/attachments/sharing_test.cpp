@@ -122,3 +122,28 @@ TEST_F(Sharing, WithoutAShareSheetTheFailureIsShown) {
   EXPECT_EQ(notices[0].second, NoticeKind::Failure);
   fakes = registerFakeFacilities();
 }
+
+TEST_F(Sharing, TheShareSheetIsFoundAgainAfterTheFileArrives) {
+  const QString path = serveFile("plan.pdf", "%PDF plan");
+  QCoro::Task<> sharingFile =
+      sharing->shareMessage(messageModel{.messageId = 5, .fileName = "plan.pdf", .filePath = path});
+  // The facilities are replaced while the file is on its way: the sheet that
+  // was registered when the share began is gone.
+  ServiceRegistry::instance().clear();
+  fakes = registerFakeFacilities();
+  awaitTask(std::move(sharingFile));
+  ASSERT_EQ(shared().size(), 1);
+  EXPECT_EQ(QFileInfo(shared().first().files.first()).fileName(), "plan.pdf");
+  PrivateTempFolder::instance().clear();
+}
+
+TEST_F(Sharing, AShareSheetGoneWhileTheFileArrivesIsAFailure) {
+  const QString path = serveFile("plan.pdf", "%PDF plan");
+  QCoro::Task<> sharingFile =
+      sharing->shareMessage(messageModel{.messageId = 5, .fileName = "plan.pdf", .filePath = path});
+  ServiceRegistry::instance().clear();
+  awaitTask(std::move(sharingFile));
+  EXPECT_EQ(noticeTexts(),
+            (QStringList{"Preparing file...", "Error sharing: Exception: no share sheet on this computer"}));
+  fakes = registerFakeFacilities();
+}

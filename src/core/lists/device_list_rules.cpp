@@ -1,4 +1,4 @@
-#include "settings/device_list_rules.h"
+#include "lists/device_list_rules.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-#include "settings/device_card_delegate.h"
+#include "lists/device_card_delegate.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "lists/device_list_model.h"
+#include "lists/device_list_rules.h"
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
-#include "settings/device_list_model.h"
-#include "settings/device_list_rules.h"
 
 namespace {
 const QColor kCardRed = QColor::fromRgba(0xFFE16B6B);

@@ -1,4 +1,4 @@
-#include "settings/device_list_model.h"
+#include "lists/device_list_model.h"
 
 int DeviceListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(m_devices.size());
