@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QLabel>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -14,11 +14,11 @@
 #include "home/chat_list_screen.h"
 #include "home/responsive_chat_layout.h"
 #include "home/switch_account_dialog.h"
+#include "lists/saved_account_card_delegate.h"
 #include "session/saved_accounts.h"
 #include "settings/credentials/account_form_dialog.h"
 #include "settings/credentials/credential_field.h"
 #include "settings/credentials/manage_credentials_screen.h"
-#include "settings/credentials/saved_account_card_delegate.h"
 #include "settings/device/device_info.h"
 #include "settings/device/notificationscreen.h"
 #include "settings/device/share_options_sheet.h"

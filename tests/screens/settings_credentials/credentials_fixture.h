@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "hub/chat_stream_service.h"
+#include "lists/saved_account_card_delegate.h"
 #include "look/root_appearance.h"
 #include "look/theme_manager.h"
 #include "screens/auth/sign_in_steps.h"
@@ -24,7 +25,6 @@
 #include "settings/credentials/account_form_dialog.h"
 #include "settings/credentials/credential_field.h"
 #include "settings/credentials/manage_credentials_screen.h"
-#include "settings/credentials/saved_account_card_delegate.h"
 #include "support/async.h"
 #include "support/await.h"
 #include "support/client_test.h"

@@ -11,6 +11,8 @@
 
 #include "api/answer_reading.h"
 #include "hub/chat_stream_service.h"
+#include "lists/saved_account_card_delegate.h"
+#include "lists/saved_account_list_model.h"
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
@@ -20,8 +22,6 @@
 #include "session/saved_accounts.h"
 #include "settings/credentials/account_form_dialog.h"
 #include "settings/credentials/credential_rules.h"
-#include "settings/credentials/saved_account_card_delegate.h"
-#include "settings/credentials/saved_account_list_model.h"
 #include "settings/page_parts.h"
 #include "support/async.h"
 #include "support/failure.h"

@@ -7,9 +7,5 @@ list(APPEND settings_sources
   settings/credentials/credential_rules.h
   settings/credentials/manage_credentials_screen.cpp
   settings/credentials/manage_credentials_screen.h
-  settings/credentials/saved_account_card_delegate.cpp
-  settings/credentials/saved_account_card_delegate.h
-  settings/credentials/saved_account_list_model.cpp
-  settings/credentials/saved_account_list_model.h
   settings/page_parts.cpp
   settings/page_parts.h)

@@ -1,4 +1,4 @@
-#include "settings/credentials/saved_account_list_model.h"
+#include "lists/saved_account_list_model.h"
 
 void SavedAccountListModel::setAccounts(QList<SavedAccountModel> accounts) {
   beginResetModel();

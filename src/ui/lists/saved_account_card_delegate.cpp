@@ -1,28 +1,28 @@
-#include "settings/credentials/saved_account_card_delegate.h"
+#include "lists/saved_account_card_delegate.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
+#include "lists/saved_account_list_model.h"
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/notice_kind.h"
 #include "services/picture_cache.h"
-#include "settings/credentials/saved_account_list_model.h"
 
 namespace {
 
 constexpr int kAccountCardSideMargin = 16;
-constexpr int kCardGap = 6;
+constexpr int kAccountCardGap = 6;
 constexpr int kAccountCardPadding = 16;
-constexpr int kLabelGap = 8;
-constexpr double kCorner = 12;
+constexpr int kAccountLabelGap = 8;
+constexpr double kAccountCardCorner = 12;
 
-QFont cardFont(double size, int weight) { return AppTextStyles::text(size, weight).font; }
+QFont accountCardFont(double size, int weight) { return AppTextStyles::text(size, weight).font; }
 
-QString elided(const QFont& font, const QString& text, int width) {
+QString elidedAccountText(const QFont& font, const QString& text, int width) {
   return QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(width, 0));
 }
 
@@ -37,14 +37,14 @@ void SavedAccountCardDelegate::setScale(double scale) { m_scale = scale; }
 
 int SavedAccountCardDelegate::textHeight() const {
   // A little air between a label and its value, which the typefaces' own line height lacks.
-  return QFontMetrics(cardFont(16 * m_scale, QFont::Normal)).height() + qRound(3 * m_scale);
+  return QFontMetrics(accountCardFont(16 * m_scale, QFont::Normal)).height() + qRound(3 * m_scale);
 }
 
 int SavedAccountCardDelegate::logoSide() const { return qRound(48 * m_scale); }
 
 SavedAccountCardDelegate::Geometry SavedAccountCardDelegate::geometryFor(const QRect& row, bool hasLogo) const {
   Geometry parts;
-  parts.card = row.adjusted(kAccountCardSideMargin, kCardGap, -kAccountCardSideMargin, -kCardGap);
+  parts.card = row.adjusted(kAccountCardSideMargin, kAccountCardGap, -kAccountCardSideMargin, -kAccountCardGap);
   const QRect inner =
       parts.card.adjusted(kAccountCardPadding, kAccountCardPadding, -kAccountCardPadding, -kAccountCardPadding);
   if (hasLogo) parts.logo = QRect(inner.topLeft(), QSize(logoSide(), logoSide()));
@@ -58,12 +58,12 @@ QSize SavedAccountCardDelegate::sizeHint(const QStyleOptionViewItem& option, con
   const int line = textHeight();
   const bool nickname = !index.data(SavedAccountListModel::NicknameRole).toString().isEmpty();
   const bool username = !index.data(SavedAccountListModel::UsernameRole).toString().isEmpty();
-  int content = QFontMetrics(cardFont(16 * m_scale, QFont::Bold)).height() + kLabelGap;
-  int details = (nickname ? 2 * line : 0) + (username ? 2 * line : 0) + (nickname && username ? kLabelGap : 0);
+  int content = QFontMetrics(accountCardFont(16 * m_scale, QFont::Bold)).height() + kAccountLabelGap;
+  int details = (nickname ? 2 * line : 0) + (username ? 2 * line : 0) + (nickname && username ? kAccountLabelGap : 0);
   content += std::max(details, qRound(40 * m_scale));
   const bool logo = !index.data(SavedAccountListModel::LogoUrlRole).toString().isEmpty();
   if (logo) content = std::max(content, logoSide());
-  return {option.rect.width(), content + 2 * (kAccountCardPadding + kCardGap)};
+  return {option.rect.width(), content + 2 * (kAccountCardPadding + kAccountCardGap)};
 }
 
 void SavedAccountCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -75,7 +75,7 @@ void SavedAccountCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
   painter->setRenderHint(QPainter::Antialiasing);
 
   QPainterPath card;
-  card.addRoundedRect(QRectF(parts.card), kCorner, kCorner);
+  card.addRoundedRect(QRectF(parts.card), kAccountCardCorner, kAccountCardCorner);
   painter->fillPath(card.translated(0, 2), AppTheme::withOpacity(Qt::black, AppTheme::current().dark ? 0.3 : 0.08));
   painter->fillPath(card, AppTheme::getBackgroundColor(true));
 
@@ -103,16 +103,17 @@ void SavedAccountCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
   }
 
   const int textRight = parts.card.right() - kAccountCardPadding;
-  const QFont bold = cardFont(16 * m_scale, QFont::Bold);
-  const QFont plain = cardFont(16 * m_scale, QFont::Normal);
+  const QFont bold = accountCardFont(16 * m_scale, QFont::Bold);
+  const QFont plain = accountCardFont(16 * m_scale, QFont::Normal);
   const int line = textHeight();
   int y = parts.card.top() + kAccountCardPadding;
   painter->setPen(primary);
   painter->setFont(bold);
   const int nameHeight = QFontMetrics(bold).height();
-  painter->drawText(QRect(textLeft, y, textRight - textLeft, nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                    elided(bold, index.data(SavedAccountListModel::AppNameRole).toString(), textRight - textLeft));
-  y += nameHeight + kLabelGap;
+  painter->drawText(
+      QRect(textLeft, y, textRight - textLeft, nameHeight), Qt::AlignLeft | Qt::AlignVCenter,
+      elidedAccountText(bold, index.data(SavedAccountListModel::AppNameRole).toString(), textRight - textLeft));
+  y += nameHeight + kAccountLabelGap;
 
   const int detailsWidth = parts.edit.left() - 8 - textLeft;
   painter->setFont(plain);
@@ -121,11 +122,11 @@ void SavedAccountCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
                                     std::pair{QStringLiteral("Username"), int(SavedAccountListModel::UsernameRole)}}) {
     const QString value = index.data(role).toString();
     if (value.isEmpty()) continue;
-    if (!first) y += kLabelGap;
+    if (!first) y += kAccountLabelGap;
     first = false;
     for (const QString& text : {label, value}) {
       painter->drawText(QRect(textLeft, y, detailsWidth, line), Qt::AlignLeft | Qt::AlignVCenter,
-                        elided(plain, text, detailsWidth));
+                        elidedAccountText(plain, text, detailsWidth));
       y += line;
     }
   }
