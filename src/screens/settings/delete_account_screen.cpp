@@ -294,7 +294,7 @@ QCoro::Task<> DeleteAccountScreen::showDeleteWarningDialog() {
       QStringLiteral("It might take up to 60 days to permanently delete your account and all associated data. Do you "
                      "still want to proceed?"),
       QStringLiteral("No, Cancel"), QStringLiteral("Yes, Proceed"), kDeleteRed,
-      large ? SettingsQuestionDialog::Sizes{24, 18, 18} : SettingsQuestionDialog::Sizes{18, 14, 14});
+      large ? SettingsQuestionDialog::Sizes{24, 18, 18, 18} : SettingsQuestionDialog::Sizes{18, 14, 14, 14});
   dialog->showWarningIcon();
   Navigator::DialogOptions options;
   options.barrierDismissible = false;

@@ -80,4 +80,15 @@ SnackBarNotice titledNotice(NoticeKind kind, const QString& title, const QString
   return notice;
 }
 
+SnackBarNotice sizedNotice(NoticeKind kind, const QString& text, double textSize) {
+  SnackBarNotice notice = SnackBarNotice::of(kind, text);
+  notice.content = [text, textSize]() -> QWidget* {
+    auto* message = new QLabel(text);
+    message->setWordWrap(true);
+    AppTextStyles::apply(message, AppTextStyles::text(textSize, QFont::Normal, Qt::white));
+    return message;
+  };
+  return notice;
+}
+
 }  // namespace settings_look

@@ -29,5 +29,7 @@ QString answerText(const QJsonValue& answer);
 // A notice of `kind` with a bold title over its text (the notice's message is the text).
 SnackBarNotice titledNotice(NoticeKind kind, const QString& title, const QString& text,
                             std::chrono::milliseconds duration);
+// A notice of `kind` whose text is `textSize` in place of the snack bar's usual size.
+SnackBarNotice sizedNotice(NoticeKind kind, const QString& text, double textSize);
 
 }  // namespace settings_look

@@ -36,8 +36,8 @@ SettingsQuestionDialog::SettingsQuestionDialog(const QString& title, const QStri
   m_icon->hide();
   AppTextStyles::apply(m_title, AppTextStyles::text(sizes.title, QFont::DemiBold, AppTheme::getTextColor()));
   AppTextStyles::apply(m_text, AppTextStyles::text(sizes.text, QFont::Normal, AppTheme::getTextColor(false)));
-  styleTextButton(m_refusal, kRefusalGrey, sizes.buttons);
-  styleTextButton(m_answer, answerColour, sizes.buttons);
+  styleTextButton(m_refusal, kRefusalGrey, sizes.refusal);
+  styleTextButton(m_answer, answerColour, sizes.answer);
 
   auto* heading = new QHBoxLayout;
   heading->setSpacing(10);

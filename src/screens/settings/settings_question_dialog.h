@@ -15,10 +15,13 @@ class QPushButton;
 class SettingsQuestionDialog : public RoundedDialog {
   Q_OBJECT
  public:
+  // Text sizes; each button has its own, since some questions set the
+  // refusal larger than the answer.
   struct Sizes {
     double title = 18;
     double text = 14;
-    double buttons = 14;
+    double refusal = 14;
+    double answer = 14;
   };
 
   SettingsQuestionDialog(const QString& title, const QString& text, const QString& refusal, const QString& answer,

@@ -26,6 +26,7 @@
 #include "settings/toggle_switch.h"
 #include "support/async.h"
 #include "widgets/page_bar.h"
+#include "widgets/snack_bar.h"
 
 namespace {
 
@@ -174,12 +175,14 @@ QCoro::Task<> ThemeSettingsScreen::confirmReset() {
   auto* dialog = new SettingsQuestionDialog(
       QStringLiteral("Reset Settings"),
       QStringLiteral("Are you sure you want to reset all theme and font size settings to defaults?"),
-      QStringLiteral("Cancel"), QStringLiteral("Reset"), kThemeRed, {18 * f, 13 * f, 15 * f});
+      QStringLiteral("Cancel"), QStringLiteral("Reset"), kThemeRed,
+      {.title = 18 * f, .text = 13 * f, .refusal = 15 * f, .answer = 13 * f});
   const Navigator::DialogOptions options;
   const QVariant answer = co_await navigator()->showDialog(dialog, options);
   if (!self.shown() || !answer.toBool()) co_return;
   start(self->m_themeManager.resetToDefaults(), "resetToDefaults");
-  self->showNotice(QStringLiteral("Settings reset to defaults"), NoticeKind::Information);
+  showSnackBar(self.get(), settings_look::sizedNotice(NoticeKind::Information,
+                                                      QStringLiteral("Settings reset to defaults"), 13 * f));
 }
 
 bool ThemeSettingsScreen::eventFilter(QObject* watched, QEvent* event) {

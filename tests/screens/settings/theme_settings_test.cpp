@@ -2,10 +2,13 @@
 // theme manager at once.
 #include <QSlider>
 
+#include "look/app_text_styles.h"
+
 #include "settings/icon_row.h"
 #include "settings/theme_settings_screen.h"
 #include "settings/toggle_switch.h"
 #include "settings_fixture.h"
+#include "widgets/snack_bar.h"
 
 namespace {
 
@@ -88,10 +91,25 @@ TEST_F(ThemeSettingsTest, ResetAsksFirstThenRestoresBothAndRemovesTheStoredValue
   EXPECT_TRUE(themes().isDark());
   EXPECT_DOUBLE_EQ(themes().fontScale(), 1.4);
 
+  // The question's sizes follow the scale the screen opened with: the title
+  // 18, the text 13, "Cancel" 15 and "Reset" 13, each times 1.4.
   tap(screen->resetRow());
+  ASSERT_TRUE(waitUntil([this] { return question() != nullptr; }));
+  const auto pixels = [](double size) { return AppTextStyles::text(size).font.pixelSize(); };
+  EXPECT_EQ(question()->title()->font().pixelSize(), pixels(18 * 1.4));
+  EXPECT_EQ(question()->text()->font().pixelSize(), pixels(13 * 1.4));
+  EXPECT_EQ(question()->refusalButton()->font().pixelSize(), pixels(15 * 1.4));
+  EXPECT_EQ(question()->answerButton()->font().pixelSize(), pixels(13 * 1.4));
   answer(true);
   ASSERT_TRUE(waitUntil([this] { return notice() == "Settings reset to defaults"; }));
   EXPECT_EQ(shownNotice()->colour, QColor::fromRgba(0xFF2196F3));
+  // The notice's text is 13 times the scale the screen opened with, on top of the scale now in force.
+  const QWidget* shownBar = SnackBarMessenger::of(navigator)->current();
+  ASSERT_NE(shownBar, nullptr);
+  const QLabel* noticeText = shownBar->findChild<QLabel*>();
+  ASSERT_NE(noticeText, nullptr);
+  EXPECT_EQ(noticeText->text(), "Settings reset to defaults");
+  EXPECT_EQ(noticeText->font().pixelSize(), pixels(13 * 1.4));
   EXPECT_FALSE(themes().isDark());
   EXPECT_DOUBLE_EQ(themes().fontScale(), 1.0);
   EXPECT_FALSE(storedTheme().has_value());
