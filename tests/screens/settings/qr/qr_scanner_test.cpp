@@ -8,13 +8,14 @@
 
 #include "look/root_appearance.h"
 #include "navigation/navigator.h"
-#include "qr_frames.h"
 #include "settings/qr/camera_view.h"
 #include "settings/qr/qr_code_reader.h"
 #include "settings/qr/qr_scane_screen.h"
 #include "settings/qr/scanner_controller.h"
 #include "support/await.h"
 #include "support/log_capture.h"
+#include "support/qr/qr_frames.h"
+#include "support/screen_looks.h"
 #include "support/screenshot.h"
 #include "widgets/message_dialog.h"
 #include "widgets/page_bar.h"
@@ -185,12 +186,7 @@ TEST_F(QrScanner, ClosingItStopsTheScannerForGood) {
   EXPECT_FALSE(awaitTask(std::move(result)).isValid());
 }
 
-struct Look {
-  int width;
-  bool dark;
-};
-
-class QrScannerLooks : public QrScanner, public ::testing::WithParamInterface<Look> {};
+class QrScannerLooks : public QrScanner, public ::testing::WithParamInterface<ScreenLook> {};
 
 TEST_P(QrScannerLooks, TheFrameTheZoomRowAndTheHintSitWhereTheyBelong) {
   RootAppearance::instance().apply(GetParam().dark, 1.0);
@@ -226,10 +222,8 @@ TEST_P(QrScannerLooks, TheFrameTheZoomRowAndTheHintSitWhereTheyBelong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, QrScannerLooks,
-                         ::testing::Values(Look{359, false}, Look{375, true}, Look{600, false}, Look{1024, true},
-                                           Look{1600, false}, Look{1600, true}),
-                         [](const ::testing::TestParamInfo<Look>& info) {
-                           return std::to_string(info.param.width) + (info.param.dark ? "_dark" : "_light");
-                         });
+                         ::testing::Values(ScreenLook{359, false}, ScreenLook{375, true}, ScreenLook{600, false},
+                                           ScreenLook{1024, true}, ScreenLook{1600, false}, ScreenLook{1600, true}),
+                         screenLookName);
 
 }  // namespace

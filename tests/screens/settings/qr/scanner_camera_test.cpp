@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "desktop/module_scanner_cameras.h"
-#include "fake_scanner_camera.h"
 #include "settings/qr/scanner_controller.h"
 #include "support/log_capture.h"
+#include "support/qr/fake_scanner_camera.h"
 #include "support/service_registry.h"
 
 namespace {

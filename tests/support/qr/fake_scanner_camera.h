@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 
 #include "desktop/scanner_camera.h"
 
@@ -43,7 +44,8 @@ class FakeScannerCameras : public platform::ScannerCameras {
     opened->m_status = m_status;
     return opened;
   }
-  FakeScannerCamera* opened = nullptr;
+  // The camera last opened, until its owner lets it go.
+  QPointer<FakeScannerCamera> opened;
 
  private:
   platform::ScannerCamera::Status m_status;

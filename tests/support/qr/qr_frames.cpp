@@ -1,4 +1,4 @@
-#include "qr_frames.h"
+#include "support/qr/qr_frames.h"
 
 #include <QPainter>
 #include <QRandomGenerator>
