@@ -12,26 +12,19 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "look/root_appearance.h"
 #include "look/theme_manager.h"
-#include "navigation/navigator.h"
 #include "screens/auth/sign_in_steps.h"
 #include "settings/settings_question_dialog.h"
-#include "support/await.h"
-#include "support/client_test.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
-#include "support/shown_notice.h"
-#include "widgets/snack_bar.h"
-#include "widgets/snack_bar_view.h"
+#include "support/settings_screen_test.h"
 
 using namespace std::chrono_literals;
 
-class SettingsTest : public ClientTest {
+class SettingsTest : public SettingsScreenTest {
  protected:
   void SetUp() override {
-    ClientTest::SetUp();
-    useTheme(false);
+    SettingsScreenTest::SetUp();
     userId = signIn();
     fake::User* user = state().users.find(userId);
     user->email = QStringLiteral("asha@example.com");
@@ -42,14 +35,8 @@ class SettingsTest : public ClientTest {
   void TearDown() override {
     QCoreApplication::processEvents();
     finishRequestsUnderWay();
-    useTheme(false);
     if (ThemeManager::instance().fontScale() != 1.0) awaitTask(ThemeManager::instance().setFontScale(1.0));
-    ClientTest::TearDown();
-  }
-
-  static void useTheme(bool dark) {
-    if (ThemeManager::instance().isDark() != dark) awaitTask(ThemeManager::instance().toggleTheme());
-    RootAppearance::instance().apply(dark, ThemeManager::instance().fontScale());
+    SettingsScreenTest::TearDown();
   }
 
   // Shows `screen` as the page of `route` above a first page, in a window of `size`.
@@ -68,16 +55,7 @@ class SettingsTest : public ClientTest {
     backend().injectFault(path, fake::Fault::answer(status, QJsonDocument(answer).toJson(QJsonDocument::Compact)));
   }
 
-  QString notice() { return sign_in_steps::notice(navigator); }
-  std::optional<Notice> shownNotice() {
-    const SnackBarNotice* shown = sign_in_steps::shownNotice(navigator);
-    if (!shown) return std::nullopt;
-    return Notice{shown->message, shown->background};
-  }
-  // Lets the notice on screen go, so the next one shows.
-  void dismissNotice() { SnackBarMessenger::of(navigator)->removeCurrent(); }
-
-  SettingsQuestionDialog* question() { return sign_in_steps::shownDialog<SettingsQuestionDialog>(navigator); }
+  SettingsQuestionDialog* question() { return shownDialog<SettingsQuestionDialog>(); }
   // Answers the question on screen: yes with the coloured answer, no with the refusal.
   void answer(bool yes) {
     ASSERT_TRUE(waitUntil([this] { return question() != nullptr; }));
@@ -85,7 +63,6 @@ class SettingsTest : public ClientTest {
     tap(yes ? shown->answerButton() : shown->refusalButton());
   }
 
-  static void tap(QWidget* widget) { sign_in_steps::tap(widget); }
   bool signedOut() { return !store->getString(QStringLiteral("accessToken")).has_value(); }
 
   ManualClock clock;

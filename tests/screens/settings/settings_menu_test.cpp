@@ -7,6 +7,7 @@
 #include "settings/settings_screen.h"
 #include "settings_fixture.h"
 #include "widgets/page_bar.h"
+#include "widgets/snack_bar.h"
 
 namespace {
 

@@ -10,27 +10,15 @@
 #include "settings/verification_channel_card.h"
 #include "settings/verification_screen.h"
 #include "settings_fixture.h"
-#include "support/screenshot.h"
+#include "support/screen_looks.h"
 #include "widgets/busy_button.h"
+#include "widgets/snack_bar.h"
 
 namespace {
 
-struct SettingsLook {
-  int width;
-  bool dark;
-};
-
-class SettingsScreenshots : public SettingsTest, public ::testing::WithParamInterface<SettingsLook> {
+class SettingsScreenshots : public SettingsTest, public ::testing::WithParamInterface<ScreenLook> {
  protected:
-  void shoot(const char* what) {
-    QTest::qWait(20);
-    sign_in_steps::restPointer(navigator);
-    const QString name = QStringLiteral("settings_%1_%2_%3")
-                             .arg(QString::fromLatin1(what))
-                             .arg(GetParam().width)
-                             .arg(GetParam().dark ? QStringLiteral("dark") : QStringLiteral("light"));
-    EXPECT_TRUE(isAPicture(saveScreenshot(navigator, name))) << what;
-  }
+  void shoot(const char* what) { shootScreenLook(navigator, screenLookShotName("settings", what, GetParam())); }
   QSize size() const { return {GetParam().width, 800}; }
   void close(QWidget* screen) {
     navigator->remove(screen);
@@ -57,8 +45,12 @@ TEST_P(SettingsScreenshots, EverySettingsScreen) {
   appearance->showResetConfirmationDialog();
   ASSERT_TRUE(waitUntil([this] { return question() != nullptr; }));
   shoot("appearance_reset");
-  answer(false);
+  answer(true);
+  ASSERT_TRUE(waitUntil([this] { return notice() == "Settings reset to defaults"; }));
+  shoot("appearance_reset_notice");
   close(appearance);
+  // The reset returned to the light theme.
+  useTheme(GetParam().dark);
 
   auto* privacy = open(new PrivacyPolicyScreen, QStringLiteral("/privacy-policy"), size());
   shoot("privacy");
@@ -86,11 +78,4 @@ TEST_P(SettingsScreenshots, EverySettingsScreen) {
   close(deletion);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, SettingsScreenshots,
-                         ::testing::Values(SettingsLook{359, false}, SettingsLook{375, false}, SettingsLook{600, false},
-                                           SettingsLook{1024, false}, SettingsLook{1600, false},
-                                           SettingsLook{359, true}, SettingsLook{375, true}, SettingsLook{600, true},
-                                           SettingsLook{1024, true}, SettingsLook{1600, true}),
-                         [](const ::testing::TestParamInfo<SettingsLook>& info) {
-                           return std::to_string(info.param.width) + (info.param.dark ? "_dark" : "_light");
-                         });
+INSTANTIATE_TEST_SUITE_P(Widths, SettingsScreenshots, everyScreenLook(), screenLookName);

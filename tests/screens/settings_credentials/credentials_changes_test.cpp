@@ -1,5 +1,6 @@
 // Adding, editing and removing saved accounts, and the notice each success sends.
 #include "credentials_fixture.h"
+#include "widgets/snack_bar.h"
 
 #include <QJsonArray>
 

@@ -18,40 +18,24 @@
 
 #include "hub/chat_stream_service.h"
 #include "lists/saved_account_card_delegate.h"
-#include "look/root_appearance.h"
-#include "look/theme_manager.h"
-#include "screens/auth/sign_in_steps.h"
 #include "session/saved_accounts.h"
 #include "settings/credentials/account_form_dialog.h"
 #include "settings/credentials/credential_field.h"
 #include "settings/credentials/manage_credentials_screen.h"
 #include "support/async.h"
 #include "support/await.h"
-#include "support/client_test.h"
 #include "support/log_capture.h"
+#include "support/settings_screen_test.h"
 #include "widgets/custom_action_dialog.h"
 #include "widgets/page_bar.h"
-#include "widgets/snack_bar.h"
-#include "widgets/snack_bar_view.h"
 
 using namespace std::chrono_literals;
 
-class CredentialsTest : public ClientTest {
+class CredentialsTest : public SettingsScreenTest {
  protected:
   void SetUp() override {
-    ClientTest::SetUp();
-    useTheme(false);
+    SettingsScreenTest::SetUp();
     userId = signIn();
-  }
-  void TearDown() override {
-    finishRequestsUnderWay();
-    useTheme(false);
-    ClientTest::TearDown();
-  }
-
-  static void useTheme(bool dark) {
-    if (ThemeManager::instance().isDark() != dark) awaitTask(ThemeManager::instance().toggleTheme());
-    RootAppearance::instance().apply(dark, ThemeManager::instance().fontScale());
   }
 
   qint64 addApplication(const QString& name, const QString& loginUrl = QStringLiteral("https://mail.example/login"),
@@ -78,15 +62,6 @@ class CredentialsTest : public ClientTest {
     backend().injectFault(path, fake::Fault::answer(status, body));
   }
 
-  QString notice() const {
-    auto* shown = qobject_cast<SnackBarView*>(SnackBarMessenger::of(screen)->current());
-    return shown ? shown->notice().message : QString();
-  }
-  QColor noticeColourShown() const {
-    auto* shown = qobject_cast<SnackBarView*>(SnackBarMessenger::of(screen)->current());
-    return shown ? shown->notice().background : QColor();
-  }
-
   // Clicks the card of `row`: on its edit or remove button, or elsewhere.
   enum class Part { Card, Edit, Remove };
   void click(int row, Part part) {
@@ -98,12 +73,6 @@ class CredentialsTest : public ClientTest {
                                              : QPoint(parts.card.center().x(), parts.card.top() + 20);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   }
-
-  template <typename Dialog>
-  Dialog* shownDialog() const {
-    return sign_in_steps::shownDialog<Dialog>(navigator);
-  }
-  static void tap(QWidget* widget) { sign_in_steps::tap(widget); }
 
   QString userId;
   LogCapture log;

@@ -1,5 +1,6 @@
 // The saved-credentials list: loading, its states, and opening an account.
 #include "credentials_fixture.h"
+#include "widgets/snack_bar.h"
 
 TEST_F(CredentialsTest, TheListShowsTheSavedAccountsInTheServicesOrder) {
   const qint64 mail = addApplication(QStringLiteral("Tavelo Mail"));

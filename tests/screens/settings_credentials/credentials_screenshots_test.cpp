@@ -2,29 +2,13 @@
 // change, light and dark: the list, the empty and error views, and the dialogs.
 #include "credentials_fixture.h"
 #include "demo_files.h"
-#include "support/screenshot.h"
+#include "support/screen_looks.h"
 
 namespace {
 
-struct CredentialsLook {
-  int width;
-  bool dark;
-};
-
-class CredentialsScreenshots : public CredentialsTest, public ::testing::WithParamInterface<CredentialsLook> {
+class CredentialsScreenshots : public CredentialsTest, public ::testing::WithParamInterface<ScreenLook> {
  protected:
-  QString name(const char* what) const {
-    return QStringLiteral("credentials_%1_%2_%3")
-        .arg(QString::fromLatin1(what))
-        .arg(GetParam().width)
-        .arg(GetParam().dark ? QStringLiteral("dark") : QStringLiteral("light"));
-  }
-  void shoot(const char* what) {
-    QTest::qWait(30);
-    QCoreApplication::processEvents();
-    sign_in_steps::restPointer(navigator);
-    EXPECT_TRUE(isAPicture(saveScreenshot(navigator, name(what)))) << what;
-  }
+  void shoot(const char* what) { shootScreenLook(navigator, screenLookShotName("credentials", what, GetParam())); }
   QString logo(const QString& letters, QColor colour) {
     return state().files.add(QStringLiteral("logo"), letters + QStringLiteral(".png"), QStringLiteral("image/png"),
                              fake::cachedAvatarPng(letters, colour, 128));
@@ -83,9 +67,4 @@ TEST_P(CredentialsScreenshots, EveryStateOfTheScreen) {
   shoot("empty");
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, CredentialsScreenshots,
-                         ::testing::Values(CredentialsLook{359, false}, CredentialsLook{375, true},
-                                           CredentialsLook{600, false}, CredentialsLook{1024, true},
-                                           CredentialsLook{1600, false}, CredentialsLook{359, true},
-                                           CredentialsLook{375, false}, CredentialsLook{600, true},
-                                           CredentialsLook{1024, false}, CredentialsLook{1600, true}));
+INSTANTIATE_TEST_SUITE_P(Widths, CredentialsScreenshots, everyScreenLook(), screenLookName);

@@ -11,10 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "look/root_appearance.h"
-#include "look/theme_manager.h"
 #include "platform/preference_keys.h"
-#include "screens/auth/sign_in_steps.h"
 #include "settings/device/device_info.h"
 #include "settings/device/device_info_gathering.h"
 #include "settings/device/device_info_sheet.h"
@@ -23,33 +20,16 @@
 #include "settings/device/share_options_sheet.h"
 #include "support/async.h"
 #include "support/await.h"
-#include "support/client_test.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
+#include "support/settings_screen_test.h"
 #include "widgets/elided_label.h"
 #include "widgets/page_bar.h"
-#include "widgets/snack_bar.h"
-#include "widgets/snack_bar_view.h"
 
 using namespace std::chrono_literals;
 
-class DeviceScreensTest : public ClientTest {
+class DeviceScreensTest : public SettingsScreenTest {
  protected:
-  void SetUp() override {
-    ClientTest::SetUp();
-    useTheme(false);
-  }
-  void TearDown() override {
-    finishRequestsUnderWay();
-    useTheme(false);
-    ClientTest::TearDown();
-  }
-
-  static void useTheme(bool dark) {
-    if (ThemeManager::instance().isDark() != dark) awaitTask(ThemeManager::instance().toggleTheme());
-    RootAppearance::instance().apply(dark, ThemeManager::instance().fontScale());
-  }
-
   void openDeviceInfo(QSize size = {420, 800}) {
     navigator->resize(size);
     navigator->show();
@@ -68,21 +48,6 @@ class DeviceScreensTest : public ClientTest {
     navigator->push(pushToken, QStringLiteral("/notification"));
     ASSERT_TRUE(waitUntil([this] { return tokenLoads->count() >= 1; }));
   }
-
-  QString noticeOn(QWidget* screen) const {
-    auto* shown = qobject_cast<SnackBarView*>(SnackBarMessenger::of(screen)->current());
-    return shown ? shown->notice().message : QString();
-  }
-  QColor noticeColourOn(QWidget* screen) const {
-    auto* shown = qobject_cast<SnackBarView*>(SnackBarMessenger::of(screen)->current());
-    return shown ? shown->notice().background : QColor();
-  }
-
-  template <typename Dialog>
-  Dialog* shownDialog() const {
-    return sign_in_steps::shownDialog<Dialog>(navigator);
-  }
-  static void tap(QWidget* widget) { sign_in_steps::tap(widget); }
 
   LogCapture log;
   QPointer<DeviceInfo> deviceInfo;

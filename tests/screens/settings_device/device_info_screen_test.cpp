@@ -7,6 +7,7 @@
 #include "desktop/clipboard.h"
 #include "files/private_temp_folder.h"
 #include "look/notice_kind.h"
+#include "widgets/snack_bar.h"
 
 TEST_F(DeviceScreensTest, TheFactsAreShownByCategoryWithTheActionsOnceGathered) {
   openDeviceInfo();
@@ -44,8 +45,8 @@ TEST_F(DeviceScreensTest, ARowOrTheWholeReportIsCopiedWithAGreenNotice) {
       report.endsWith(QStringLiteral("[App Info]\nApp Name: Tavelo Chat\nApp Version: 1.0.0\n"
                                      "App Build Number: 1\nPackage Name: tavelo_chat\n\n[Other]\n"
                                      "User Name: tester\n")));
-  EXPECT_EQ(noticeOn(deviceInfo), QStringLiteral("All device info copied to clipboard"));
-  EXPECT_EQ(noticeColourOn(deviceInfo), noticeColour(NoticeKind::Confirmation));
+  EXPECT_EQ(notice(), QStringLiteral("All device info copied to clipboard"));
+  EXPECT_EQ(noticeColourShown(), noticeColour(NoticeKind::Confirmation));
   SnackBarMessenger::of(deviceInfo)->clear();
 
   // The second row is "Computer Name"; a held press copies it.
@@ -54,7 +55,7 @@ TEST_F(DeviceScreensTest, ARowOrTheWholeReportIsCopiedWithAGreenNotice) {
   clock.advance(LongPressWatch::kHold);
   QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(fakes.clipboard->text(), QStringLiteral("Computer Name: test-computer"));
-  EXPECT_EQ(noticeOn(deviceInfo), QStringLiteral("Copied Computer Name to clipboard"));
+  EXPECT_EQ(notice(), QStringLiteral("Copied Computer Name to clipboard"));
   // A short click copies nothing; a right click does.
   fakes.clipboard->setText({});
   QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(5, 5));
@@ -100,7 +101,7 @@ TEST_F(DeviceScreensTest, ThePictureIsSharedFromAPrivateFolderAndRemovedAfterwar
   EXPECT_NE(QFileInfo(path).absolutePath(), QDir::tempPath());
   EXPECT_TRUE(existedWhileShared);
   EXPECT_FALSE(QFileInfo::exists(path));
-  EXPECT_EQ(noticeOn(deviceInfo), QString());
+  EXPECT_EQ(notice(), QString());
 }
 
 TEST_F(DeviceScreensTest, ThePictureIsThreePixelsPerPointOfTheWindowWidth) {
@@ -127,7 +128,7 @@ TEST_F(DeviceScreensTest, AFailedScreenshotSaysSoOnlyWhileTheScreenIsShown) {
   QCoreApplication::processEvents();
   clock.advance(300ms);
   ASSERT_TRUE(waitUntil([&] { return shares->count() == 1; }));
-  EXPECT_EQ(noticeOn(deviceInfo), QStringLiteral("Screenshot failed: PlatformException(fake, no share sheet)"));
+  EXPECT_EQ(notice(), QStringLiteral("Screenshot failed: PlatformException(fake, no share sheet)"));
   SnackBarMessenger::of(deviceInfo)->clear();
 
   startDetached(deviceInfo->shareAsScreenshot(), QStringLiteral("screenshot"));

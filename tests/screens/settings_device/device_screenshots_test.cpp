@@ -1,29 +1,14 @@
 // Pictures of the device-information and push-token screens, light and dark,
 // at the widths where their looks change, and the shared picture itself.
 #include "device_fixture.h"
-#include "support/screenshot.h"
+#include "support/screen_looks.h"
 
 namespace {
 
-struct DeviceLook {
-  int width;
-  bool dark;
-};
-
-class DeviceScreenshots : public DeviceScreensTest, public ::testing::WithParamInterface<DeviceLook> {
+class DeviceScreenshots : public DeviceScreensTest, public ::testing::WithParamInterface<ScreenLook> {
  protected:
-  QString name(const char* what) const {
-    return QStringLiteral("device_%1_%2_%3")
-        .arg(QString::fromLatin1(what))
-        .arg(GetParam().width)
-        .arg(GetParam().dark ? QStringLiteral("dark") : QStringLiteral("light"));
-  }
-  void shoot(const char* what) {
-    QTest::qWait(30);
-    QCoreApplication::processEvents();
-    sign_in_steps::restPointer(navigator);
-    EXPECT_TRUE(isAPicture(saveScreenshot(navigator, name(what)))) << what;
-  }
+  QString name(const char* what) const { return screenLookShotName("device", what, GetParam()); }
+  void shoot(const char* what) { shootScreenLook(navigator, name(what)); }
 };
 
 }  // namespace
@@ -62,8 +47,4 @@ TEST_P(DeviceScreenshots, ThePushTokenScreen) {
   shoot("push_token");
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, DeviceScreenshots,
-                         ::testing::Values(DeviceLook{359, false}, DeviceLook{375, true}, DeviceLook{600, false},
-                                           DeviceLook{1024, true}, DeviceLook{1600, false}, DeviceLook{359, true},
-                                           DeviceLook{375, false}, DeviceLook{600, true}, DeviceLook{1024, false},
-                                           DeviceLook{1600, true}));
+INSTANTIATE_TEST_SUITE_P(Widths, DeviceScreenshots, everyScreenLook(), screenLookName);

@@ -56,7 +56,7 @@ TEST_F(DeviceScreensTest, TheTokenIsCopiedFromAnyOfItsThreeControlsOnlyWhenThere
   clock.advance(LongPressWatch::kHold);
   QTest::mouseRelease(pushToken->tokenCard(), Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_EQ(fakes.clipboard->text(), QString());
-  EXPECT_EQ(noticeOn(pushToken), QString());
+  EXPECT_EQ(notice(), QString());
 
   store->setString(preference_keys::fcmToken, QStringLiteral("token-xyz"));
   tap(pushToken->refreshButton());
@@ -71,7 +71,7 @@ TEST_F(DeviceScreensTest, TheTokenIsCopiedFromAnyOfItsThreeControlsOnlyWhenThere
   fakes.clipboard->setText({});
   QTest::mouseClick(pushToken->tokenCard(), Qt::RightButton, {}, QPoint(10, 10));
   EXPECT_EQ(fakes.clipboard->text(), QStringLiteral("token-xyz"));
-  EXPECT_EQ(noticeOn(pushToken), QStringLiteral("FCM Token copied to clipboard"));
-  EXPECT_EQ(noticeColourOn(pushToken), noticeColour(NoticeKind::Information));
+  EXPECT_EQ(notice(), QStringLiteral("FCM Token copied to clipboard"));
+  EXPECT_EQ(noticeColourShown(), noticeColour(NoticeKind::Information));
   EXPECT_FALSE(log.anyContains(QStringLiteral("token-xyz")));
 }
