@@ -243,7 +243,8 @@ QCoro::Task<> GroupCreationScreen::loadContacts() {
     self->refresh();
   } catch (const std::exception& error) {
     logLine(QStringLiteral("Error loading contacts: ") + failureText(error));
-    logLine(QStringLiteral("Stack trace: ") + QStringLiteral("(not available)"));
+    // A C++ exception carries no trace of where it was raised; the line says so, as the other error logs do.
+    logLine(QStringLiteral("Stack trace: not available"));
     if (!self.shown()) co_return;
     self->m_isLoading = false;
     self->m_errorMessage = QStringLiteral("Error loading users");

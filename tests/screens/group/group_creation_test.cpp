@@ -1,5 +1,7 @@
 // Group creation: the users offered, search, choosing, the name, the
 // request the service gets and the way the screen ends.
+#include <QRegularExpression>
+
 #include "group/chip_flow.h"
 #include "group/group_created_dialog.h"
 #include "group/group_creation_screen.h"
@@ -150,6 +152,10 @@ TEST_F(GroupCreationTest, EmptyAndFailedLoadsShowTheErrorViewAndAReloadKeepsTheS
   EXPECT_EQ(screen->errorMessage(), QStringLiteral("Error loading users"));
   EXPECT_TRUE(noticeOn(screen).startsWith(QStringLiteral("Error loading users: ")));
   clearNotices(screen);
+  // The error's line is followed by the trace's, which says plainly that there is none.
+  const qsizetype error = log.lines().indexOf(QRegularExpression(QStringLiteral("Error loading contacts: .*busy.*")));
+  ASSERT_GE(error, 0) << log.lines().join(u'\n').toStdString();
+  EXPECT_EQ(log.lines().value(error + 1), QStringLiteral("Stack trace: not available"));
 
   // An item of the wrong kind fails the whole load, cleanly.
   const QString meera = addUser(QStringLiteral("Meera"), QStringLiteral("9000000001"), true);
