@@ -1,5 +1,7 @@
 #include "group/group_creation_screen.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,9 +67,6 @@ QWidget* selectionChip(const Contact& contact, bool dark, double scale, const st
   auto* chip = new QWidget;
   chip->setObjectName(QStringLiteral("selectionChip"));
   chip->setAttribute(Qt::WA_StyledBackground);
-  chip->setStyleSheet(QStringLiteral("#selectionChip { background: %1; border-radius: %2px; }")
-                          .arg(AppTheme::chipBgColor(dark).name(QColor::HexArgb))
-                          .arg(scaled(16, scale)));
   auto* row = new QHBoxLayout(chip);
   row->setContentsMargins(scaled(12, scale), scaled(4, scale), scaled(6, scale), scaled(4, scale));
   row->setSpacing(scaled(4, scale));
@@ -83,6 +82,10 @@ QWidget* selectionChip(const Contact& contact, bool dark, double scale, const st
   close->setCursor(Qt::PointingHandCursor);
   QObject::connect(close, &QToolButton::clicked, chip, onClose);
   row->addWidget(close);
+  // Round ends at any size: a radius past half the height would leave square corners.
+  chip->setStyleSheet(QStringLiteral("#selectionChip { background: %1; border-radius: %2px; }")
+                          .arg(AppTheme::chipBgColor(dark).name(QColor::HexArgb))
+                          .arg(std::min(scaled(16, scale), chip->sizeHint().height() / 2)));
   return chip;
 }
 

@@ -371,6 +371,7 @@ QCoro::Task<> GroupinfoScreen::showDeleteGroupDialog() {
                                         });
   dialog->setObjectName(QStringLiteral("deleteGroupDialog"));
   dialog->setTitleIcon(QStringLiteral("delete_forever"), kDeleteRed);
+  dialog->cancelButton()->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::grey().name()));
   dialog->confirmButton()->setStyleSheet(
       QStringLiteral(
           "QPushButton { color: white; background: %1; border: none; border-radius: 8px; padding: 8px 16px; }")

@@ -32,6 +32,9 @@ HeroFlight::HeroFlight(Navigator* navigator, const QPixmap& picture, const QRect
   m_animation->setEndValue(to);
   m_animation->setEasingCurve(QEasingCurve::OutCubic);
   connect(m_animation, &QAbstractAnimation::finished, this, &HeroFlight::land);
+  // The navigator raises the pages it shows after a flight has taken off: the
+  // picture keeps above them on every step.
+  connect(m_animation, &QVariantAnimation::valueChanged, this, &QWidget::raise);
   show();
   raise();
 }

@@ -3,11 +3,13 @@
 #include <QBuffer>
 #include <QImage>
 #include <QNetworkReply>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "config/app_config.h"
 #include "demo_files.h"
+#include "navigation/hero_flight.h"
 #include "profile/other_userdetail_screen.h"
 #include "profile/profile_screen.h"
 #include "profile/update_profile.h"
@@ -103,6 +105,27 @@ TEST_P(ProfileScreenshots, TheOwnProfileAndItsEditor) {
   open(new UpdateProfile(*screen->profile()));
   shoot(QStringLiteral("editor"));
   back();
+}
+
+TEST_P(ProfileScreenshots, ThePictureFlyingIntoTheViewer) {
+  auto* screen = open(new OtherUserdetailScreen(otherId));
+  ASSERT_TRUE(waitUntil([&] { return !screen->isProfileLoading() && !screen->isGroupsLoading(); }));
+  ProfilePictureCircle* circle = screen->view()->header()->picture();
+  ASSERT_TRUE(waitUntil([&] { return circle->hasPicture(); }));
+  navigator->setTransitionDuration(300ms);
+  QTest::mouseClick(circle, Qt::LeftButton);
+  auto* viewer = qobject_cast<ProfileViewer*>(navigator->topPage());
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_NE(viewer->flight(), nullptr);
+  // Held a third of the way in, page and picture alike.
+  for (QAbstractAnimation* moving : {static_cast<QAbstractAnimation*>(navigator->transition()->animation()),
+                                     static_cast<QAbstractAnimation*>(viewer->flight()->animation())}) {
+    moving->pause();
+    moving->setCurrentTime(100);
+  }
+  shoot(QStringLiteral("flight"));
+  navigator->transition()->finish();
+  navigator->setTransitionDuration(0ms);
 }
 
 TEST_P(ProfileScreenshots, ThePictureViewer) {
