@@ -8,6 +8,13 @@ ChipFlow::ChipFlow(int spacing, QWidget* parent) : QWidget(parent), m_spacing(sp
   setSizePolicy(policy);
 }
 
+void ChipFlow::setSpacing(int spacing) {
+  if (spacing == m_spacing) return;
+  m_spacing = spacing;
+  arrange(width(), true);
+  updateGeometry();
+}
+
 int ChipFlow::heightForWidth(int width) const { return arrange(width, false); }
 
 QSize ChipFlow::sizeHint() const { return {width(), heightForWidth(width())}; }

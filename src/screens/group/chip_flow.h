@@ -8,6 +8,7 @@ class ChipFlow : public QWidget {
   Q_OBJECT
  public:
   explicit ChipFlow(int spacing, QWidget* parent = nullptr);
+  void setSpacing(int spacing);
 
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;

@@ -1,10 +1,14 @@
 #include "group/group_creation_screen.h"
 
+#include <algorithm>
+
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,11 +41,20 @@ double fontScale() { return ThemeManager::instance().fontScale(); }
 QPushButton* blueButton(const QString& text) {
   auto* button = new QPushButton(text);
   button->setCursor(Qt::PointingHandCursor);
-  button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: 8px; "
-                                       "padding: 8px 20px; }")
-                            .arg(AppTheme::blue().name()));
   return button;
 }
+
+// The blue button's look, its corners and padding grown with the font scale.
+void styleBlueButton(QPushButton* button, double scale) {
+  button->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; border-radius: %2px; "
+                                       "padding: %3px %4px; }")
+                            .arg(AppTheme::blue().name())
+                            .arg(qRound(8 * scale))
+                            .arg(qRound(8 * scale))
+                            .arg(qRound(20 * scale)));
+}
+
+int scaled(double size, double scale) { return qRound(size * scale); }
 
 QLabel* centredLabel(const QString& text = {}) {
   auto* label = new QLabel(text);
@@ -51,26 +64,29 @@ QLabel* centredLabel(const QString& text = {}) {
 }
 
 // A chip of a chosen user: the title in blue and a close icon that lets the user go.
-QWidget* selectionChip(const Contact& contact, bool dark, const std::function<void()>& onClose) {
+QWidget* selectionChip(const Contact& contact, bool dark, double scale, const std::function<void()>& onClose) {
   auto* chip = new QWidget;
   chip->setObjectName(QStringLiteral("selectionChip"));
   chip->setAttribute(Qt::WA_StyledBackground);
-  chip->setStyleSheet(QStringLiteral("#selectionChip { background: %1; border-radius: 16px; }")
-                          .arg(AppTheme::chipBgColor(dark).name(QColor::HexArgb)));
   auto* row = new QHBoxLayout(chip);
-  row->setContentsMargins(12, 4, 6, 4);
-  row->setSpacing(4);
+  row->setContentsMargins(scaled(12, scale), scaled(4, scale), scaled(6, scale), scaled(4, scale));
+  row->setSpacing(scaled(4, scale));
   auto* title = new QLabel(contact.title);
   AppTextStyles::apply(title, AppTextStyles::text(14, QFont::Medium, AppTheme::blue()));
   row->addWidget(title);
   auto* close = new QToolButton;
   close->setObjectName(QStringLiteral("chipClose"));
   close->setAccessibleName(QStringLiteral("Remove ") + contact.title);
-  close->setIcon(AppIcon::icon(QStringLiteral("close"), AppTheme::blue(), 16));
+  close->setIcon(AppIcon::icon(QStringLiteral("close"), AppTheme::blue(), scaled(16, scale)));
+  close->setIconSize(QSize(scaled(16, scale), scaled(16, scale)));
   close->setAutoRaise(true);
   close->setCursor(Qt::PointingHandCursor);
   QObject::connect(close, &QToolButton::clicked, chip, onClose);
   row->addWidget(close);
+  // Round ends at any size: a radius past half the height would leave square corners.
+  chip->setStyleSheet(QStringLiteral("#selectionChip { background: %1; border-radius: %2px; }")
+                          .arg(AppTheme::chipBgColor(dark).name(QColor::HexArgb))
+                          .arg(std::min(scaled(16, scale), chip->sizeHint().height() / 2)));
   return chip;
 }
 
@@ -85,8 +101,10 @@ GroupCreationScreen::GroupCreationScreen(QWidget* parent)
       m_loadingText(centredLabel(QStringLiteral("Loading contacts..."))),
       m_errorPage(new QWidget),
       m_errorText(centredLabel()),
+      m_errorIcon(new AppIcon(QStringLiteral("error_outline"), QColor::fromRgba(0xFFE16B6B), 48)),
       m_retry(blueButton(QStringLiteral("Retry"))),
       m_form(new QScrollArea),
+      m_camera(new QToolButton),
       m_nameSection(new QWidget),
       m_groupNameController(new QLineEdit),
       m_counter(new QLabel),
@@ -95,6 +113,7 @@ GroupCreationScreen::GroupCreationScreen(QWidget* parent)
       m_selectedHeading(new QLabel(QStringLiteral("Selected Members"))),
       m_chips(new ChipFlow(8)),
       m_emptyList(new QWidget),
+      m_emptyIcon(new AppIcon(QStringLiteral("people_outline"), AppTheme::grey(), 48)),
       m_emptyText(centredLabel(QStringLiteral("No contacts found"))),
       m_refresh(blueButton(QStringLiteral("Refresh"))),
       m_available(new QLabel),
@@ -117,16 +136,19 @@ GroupCreationScreen::GroupCreationScreen(QWidget* parent)
   loading->addStretch(1);
   auto* ring = new ProgressRing(AppTheme::blue(), 3);
   loading->addWidget(ring, 0, Qt::AlignHCenter);
-  loading->addSpacing(16);
+  m_loadingGap = new QSpacerItem(0, 16, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  loading->addSpacerItem(m_loadingGap);
   loading->addWidget(m_loadingText);
   loading->addStretch(1);
 
   auto* error = new QVBoxLayout(m_errorPage);
   error->addStretch(1);
-  error->addWidget(new AppIcon(QStringLiteral("error_outline"), QColor::fromRgba(0xFFE16B6B), 48), 0, Qt::AlignHCenter);
-  error->addSpacing(12);
+  error->addWidget(m_errorIcon, 0, Qt::AlignHCenter);
+  m_errorGaps[0] = new QSpacerItem(0, 12, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  m_errorGaps[1] = new QSpacerItem(0, 16, QSizePolicy::Minimum, QSizePolicy::Fixed);
+  error->addSpacerItem(m_errorGaps[0]);
   error->addWidget(m_errorText);
-  error->addSpacing(16);
+  error->addSpacerItem(m_errorGaps[1]);
   error->addWidget(m_retry, 0, Qt::AlignHCenter);
   error->addStretch(1);
 
@@ -137,13 +159,6 @@ GroupCreationScreen::GroupCreationScreen(QWidget* parent)
   m_fab->setObjectName(QStringLiteral("createGroupButton"));
   m_fab->setAccessibleName(QStringLiteral("Create group"));
   m_fab->setCursor(Qt::PointingHandCursor);
-  m_fab->setIcon(AppIcon::icon(QStringLiteral("check"), Qt::white, 24));
-  m_fab->setIconSize(QSize(24, 24));
-  m_fab->setFixedSize(56, 56);
-  m_fab->setStyleSheet(
-      QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }").arg(kCreateBlue.name()));
-  m_fabRing->setFixedSize(24, 24);
-  m_fabRing->move(16, 16);
 
   connect(m_bar, &PageBar::backClicked, this, [this] {
     if (Navigator* shownBy = navigator()) shownBy->remove(this);
@@ -171,19 +186,13 @@ GroupCreationScreen::GroupCreationScreen(QWidget* parent)
 QWidget* GroupCreationScreen::buildForm() {
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
-  column->setContentsMargins(16, 16, 16, 96);
-  column->setSpacing(12);
+  m_formColumn = column;
 
   auto* name = new QHBoxLayout(m_nameSection);
   name->setContentsMargins(0, 0, 0, 0);
-  auto* camera = new QToolButton;
-  camera->setObjectName(QStringLiteral("groupPictureButton"));
-  camera->setIcon(AppIcon::icon(QStringLiteral("camera_alt"), Qt::white, 24));
-  camera->setIconSize(QSize(24, 24));
-  camera->setFixedSize(56, 56);
-  camera->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 28px; }")
-                            .arg(AppTheme::grey().name()));
-  name->addWidget(camera);
+  m_nameRow = name;
+  m_camera->setObjectName(QStringLiteral("groupPictureButton"));
+  name->addWidget(m_camera);
   auto* field = new QVBoxLayout;
   m_groupNameController->setPlaceholderText(QStringLiteral("Enter group name"));
   m_groupNameController->setMaxLength(group_rules::kNameLength);
@@ -195,8 +204,7 @@ QWidget* GroupCreationScreen::buildForm() {
   column->addWidget(m_nameSection);
 
   m_searchController->setPlaceholderText(QStringLiteral("Search members"));
-  m_searchController->addAction(AppIcon::icon(QStringLiteral("search"), AppTheme::grey(), 20),
-                                QLineEdit::LeadingPosition);
+  m_searchIcon = m_searchController->addAction(QIcon(), QLineEdit::LeadingPosition);
   column->addWidget(m_searchController);
 
   column->addWidget(m_membersCount);
@@ -204,7 +212,8 @@ QWidget* GroupCreationScreen::buildForm() {
   column->addWidget(m_chips);
 
   auto* empty = new QVBoxLayout(m_emptyList);
-  empty->addWidget(new AppIcon(QStringLiteral("people_outline"), AppTheme::grey(), 48), 0, Qt::AlignHCenter);
+  m_emptyColumn = empty;
+  empty->addWidget(m_emptyIcon, 0, Qt::AlignHCenter);
   empty->addWidget(m_emptyText);
   empty->addWidget(m_refresh, 0, Qt::AlignHCenter);
   column->addWidget(m_emptyList);
@@ -243,7 +252,8 @@ QCoro::Task<> GroupCreationScreen::loadContacts() {
     self->refresh();
   } catch (const std::exception& error) {
     logLine(QStringLiteral("Error loading contacts: ") + failureText(error));
-    logLine(QStringLiteral("Stack trace: ") + QStringLiteral("(not available)"));
+    // A C++ exception carries no trace of where it was raised; the line says so, as the other error logs do.
+    logLine(QStringLiteral("Stack trace: not available"));
     if (!self.shown()) co_return;
     self->m_isLoading = false;
     self->m_errorMessage = QStringLiteral("Error loading users");
@@ -326,7 +336,7 @@ void GroupCreationScreen::rebuildChips() {
     delete chip;
   const bool dark = ThemeManager::instance().isDark();
   for (const Contact& contact : m_selectedContacts) {
-    QWidget* chip = selectionChip(contact, dark, [this, contact] { toggleContactSelection(contact); });
+    QWidget* chip = selectionChip(contact, dark, fontScale(), [this, contact] { toggleContactSelection(contact); });
     chip->setParent(m_chips);
     chip->show();
   }
@@ -356,7 +366,7 @@ void GroupCreationScreen::refresh() {
   m_model->setSelection(m_selectedContacts);
   m_list->setFixedHeight(m_list->contentHeight());
   m_fab->setVisible(!m_selectedContacts.isEmpty() && !m_isLoading);
-  m_fab->setIcon(m_isCreating ? QIcon() : AppIcon::icon(QStringLiteral("check"), Qt::white, 24));
+  m_fab->setIcon(m_isCreating ? QIcon() : AppIcon::icon(QStringLiteral("check"), Qt::white, scaled(24, fontScale())));
   m_fabRing->setVisible(m_isCreating);
   m_fab->raise();
   placeActionButton();
@@ -387,8 +397,44 @@ void GroupCreationScreen::applyLook() {
   m_listBox->setStyleSheet(QStringLiteral("#contactBox { border: 1px solid %1; border-radius: 12px; background: %2; }")
                                .arg(theme.divider.name(QColor::HexArgb), AppTheme::getBackgroundColor(true).name()));
   m_list->setFontScale(scale);
+  applySpacing(scale);
   rebuildChips();
   refresh();
+}
+
+void GroupCreationScreen::applySpacing(double scale) {
+  // Spaces, icons and buttons grow with the user's font scale, as the texts do.
+  const auto edge = [scale](double size) { return QSize(scaled(size, scale), scaled(size, scale)); };
+  m_formColumn->setContentsMargins(scaled(16, scale), scaled(16, scale), scaled(16, scale), scaled(96, scale));
+  m_formColumn->setSpacing(scaled(12, scale));
+  m_nameRow->setSpacing(scaled(12, scale));
+  m_emptyColumn->setSpacing(scaled(8, scale));
+  m_loadingGap->changeSize(0, scaled(16, scale), QSizePolicy::Minimum, QSizePolicy::Fixed);
+  m_errorGaps[0]->changeSize(0, scaled(12, scale), QSizePolicy::Minimum, QSizePolicy::Fixed);
+  m_errorGaps[1]->changeSize(0, scaled(16, scale), QSizePolicy::Minimum, QSizePolicy::Fixed);
+  m_loadingPage->layout()->invalidate();
+  m_errorPage->layout()->invalidate();
+  m_chips->setSpacing(scaled(8, scale));
+  m_errorIcon->setIconSize(48 * scale);
+  m_emptyIcon->setIconSize(48 * scale);
+  m_searchIcon->setIcon(AppIcon::icon(QStringLiteral("search"), AppTheme::grey(), scaled(20, scale)));
+  styleBlueButton(m_retry, scale);
+  styleBlueButton(m_refresh, scale);
+
+  m_camera->setIcon(AppIcon::icon(QStringLiteral("camera_alt"), Qt::white, scaled(24, scale)));
+  m_camera->setIconSize(edge(24));
+  m_camera->setFixedSize(edge(56));
+  m_camera->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
+                              .arg(AppTheme::grey().name())
+                              .arg(scaled(28, scale)));
+
+  m_fab->setIconSize(edge(24));
+  m_fab->setFixedSize(edge(56));
+  m_fab->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: %2px; }")
+                           .arg(kCreateBlue.name())
+                           .arg(scaled(16, scale)));
+  m_fabRing->setFixedSize(edge(24));
+  m_fabRing->move(scaled(16, scale), scaled(16, scale));
 }
 
 void GroupCreationScreen::resizeEvent(QResizeEvent* event) {
@@ -397,5 +443,6 @@ void GroupCreationScreen::resizeEvent(QResizeEvent* event) {
 }
 
 void GroupCreationScreen::placeActionButton() {
-  m_fab->move(width() - m_fab->width() - 16, height() - m_fab->height() - 16);
+  const int margin = scaled(16, fontScale());
+  m_fab->move(width() - m_fab->width() - margin, height() - m_fab->height() - margin);
 }

@@ -15,12 +15,16 @@ class ContactListModel;
 class ContactListView;
 class PageBar;
 class ProgressRing;
+class QAction;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QSpacerItem;
 class QStackedWidget;
 class QToolButton;
+class QVBoxLayout;
 
 // "New group": the users the signed-in user has one-to-one chats with, a
 // search over them, the chosen ones as ticks and chips, a name, and the
@@ -57,6 +61,7 @@ class GroupCreationScreen : public Page {
   QLabel* membersHeading() const { return m_membersCount; }
   QLabel* availableHeading() const { return m_available; }
   QLabel* errorText() const { return m_errorText; }
+  QToolButton* pictureButton() const { return m_camera; }
 
  signals:
   // A load ended, whichever way.
@@ -71,6 +76,7 @@ class GroupCreationScreen : public Page {
   void refresh();
   void rebuildChips();
   void applyLook();
+  void applySpacing(double scale);
   void placeActionButton();
   void replaceAllWithHome();
   QWidget* buildForm();
@@ -90,8 +96,15 @@ class GroupCreationScreen : public Page {
   QLabel* m_loadingText;
   QWidget* m_errorPage;
   QLabel* m_errorText;
+  AppIcon* m_errorIcon;
+  QSpacerItem* m_loadingGap = nullptr;
+  QSpacerItem* m_errorGaps[2] = {};
   QPushButton* m_retry;
   QScrollArea* m_form;
+  QToolButton* m_camera;
+  QVBoxLayout* m_formColumn = nullptr;
+  QHBoxLayout* m_nameRow = nullptr;
+  QAction* m_searchIcon = nullptr;
   QWidget* m_nameSection;
   QLineEdit* m_groupNameController;
   QLabel* m_counter;
@@ -100,6 +113,8 @@ class GroupCreationScreen : public Page {
   QLabel* m_selectedHeading;
   ChipFlow* m_chips;
   QWidget* m_emptyList;
+  QVBoxLayout* m_emptyColumn = nullptr;
+  AppIcon* m_emptyIcon;
   QLabel* m_emptyText;
   QPushButton* m_refresh;
   QLabel* m_available;

@@ -52,6 +52,7 @@ namespace {
 // Most outcomes of the page float above its lower edge.
 const QMargins kOutcomeMargins{16, 0, 16, 80};
 constexpr auto kCopyNoticeDuration = std::chrono::seconds(2);
+const QColor kDeleteRed = QColor::fromRgba(0xFFE16B6B);
 
 std::optional<QString> storedText(const QString& key) {
   if (!preferences) return std::nullopt;
@@ -125,7 +126,7 @@ GroupinfoScreen::GroupinfoScreen(QString groupId, bool, QString groupName, std::
   page->setContentsMargins(0, 0, 0, 0);
   page->addWidget(m_view);
 
-  m_header->setOnImageTap([this] { openPicture(m_header->picture()->pictureUrl(), m_currentGroupTitle); });
+  m_header->setOnImageTap([this] { openPicture(m_header->picture()->pictureUrl(), m_currentGroupTitle, true); });
   connect(m_edit, &QToolButton::clicked, this,
           [this] { startDetached(showEditGroupNameDialog(), QStringLiteral("rename dialog")); });
   connect(m_delete, &QToolButton::clicked, this,
@@ -369,8 +370,12 @@ QCoro::Task<> GroupinfoScreen::showDeleteGroupDialog() {
                                           startDetached(deleteGroup(), QStringLiteral("deleteGroup"));
                                         });
   dialog->setObjectName(QStringLiteral("deleteGroupDialog"));
-  dialog->confirmButton()->setStyleSheet(QStringLiteral(
-      "QPushButton { color: white; background: #E16B6B; border: none; border-radius: 8px; padding: 8px 16px; }"));
+  dialog->setTitleIcon(QStringLiteral("delete_forever"), kDeleteRed);
+  dialog->cancelButton()->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::grey().name()));
+  dialog->confirmButton()->setStyleSheet(
+      QStringLiteral(
+          "QPushButton { color: white; background: %1; border: none; border-radius: 8px; padding: 8px 16px; }")
+          .arg(kDeleteRed.name()));
   QCoro::Task<QVariant> shown = navigator()->showDialog(dialog, {});
   co_await std::move(shown);
 }
@@ -511,9 +516,11 @@ void GroupinfoScreen::openMember(int row) {
   navigator()->push(new OtherUserdetailScreen(m_model->memberAt(row).userId.value_or(QString())));
 }
 
-void GroupinfoScreen::openPicture(const QString& address, const QString& title) {
+void GroupinfoScreen::openPicture(const QString& address, const QString& title, bool fromHeader) {
   // Without a picture the viewer closes at once with its own notice.
-  navigator()->push(new ProfileViewer(address, title));
+  auto* viewer = new ProfileViewer(address, title);
+  if (fromHeader) viewer->setHeroSource(m_header->heroTag(), m_header->picture());
+  navigator()->push(viewer);
 }
 
 bool GroupinfoScreen::eventFilter(QObject* watched, QEvent* event) {

@@ -90,7 +90,8 @@ class GroupinfoScreen : public Page {
   QCoro::Task<> changeAdmin(QString userId, bool makeAdmin, std::optional<QString> senderId);
   void showOutcome(const QString& text, bool succeeded);
   void openMember(int row);
-  void openPicture(const QString& address, const QString& title);
+  // The header's picture flies into the viewer (`fromHeader`); a member's does not.
+  void openPicture(const QString& address, const QString& title, bool fromHeader = false);
   void refresh();
   void applyLook();
   double scaleFactor() const;

@@ -212,8 +212,11 @@ void OtherUserdetailScreen::copyAllToClipboard() {
 }
 
 void OtherUserdetailScreen::openPicture() {
-  navigator()->push(
-      new ProfileViewer(other_user_rules::pictureAddress(m_userProfile), other_user_rules::displayName(m_userProfile)));
+  auto* viewer =
+      new ProfileViewer(other_user_rules::pictureAddress(m_userProfile), other_user_rules::displayName(m_userProfile));
+  CommonProfileSliverAppBar* header = m_view->header();
+  viewer->setHeroSource(header->heroTag(), header->picture());
+  navigator()->push(viewer);
 }
 
 void OtherUserdetailScreen::openGroup(int row) {

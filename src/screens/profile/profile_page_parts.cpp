@@ -1,11 +1,11 @@
 #include "profile/profile_page_parts.h"
 
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "look/app_theme.h"
+#include "widgets/centred_column.h"
 
 QFrame* profileDivider(QWidget* parent, const QColor& colour) {
   auto* line = new QFrame(parent);
@@ -18,21 +18,18 @@ QFrame* profileDivider(QWidget* parent, const QColor& colour) {
   return line;
 }
 
-CentredColumn centredColumn(QWidget* parent, int maxWidth) {
+ScrollingColumn scrollingColumn(QWidget* parent, int maxWidth) {
   auto* scroll = new QScrollArea(parent);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->viewport()->setAutoFillBackground(false);
-  auto* content = new QWidget;
-  content->setAutoFillBackground(false);
-  auto* centring = new QHBoxLayout(content);
-  centring->setContentsMargins(16, 16, 16, 16);
-  auto* column = new QWidget(content);
-  column->setMaximumWidth(maxWidth);
-  centring->addWidget(column);
+  auto* column = new QWidget;
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  scroll->setWidget(content);
+  auto* holder = new CentredColumn(column);
+  holder->setAutoFillBackground(false);
+  holder->setMaximumContentWidth(maxWidth);
+  scroll->setWidget(holder);
   return {scroll, column, layout};
 }

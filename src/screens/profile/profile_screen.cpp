@@ -97,7 +97,7 @@ ProfileScreen::ProfileScreen(QWidget* parent)
   auto* spinnerColumn = new QVBoxLayout(spinnerBox);
   spinnerColumn->addWidget(new ProgressRing(AppTheme::blue(), 4, spinnerBox), 0, Qt::AlignCenter);
 
-  const CentredColumn body = centredColumn(this, kColumnWidth);
+  const ScrollingColumn body = scrollingColumn(this, kColumnWidth);
   m_scroll = body.scroll;
   QWidget* column = body.column;
   QVBoxLayout* columnLayout = body.layout;

@@ -73,7 +73,7 @@ UpdateProfile::UpdateProfile(profileModel profile, QWidget* parent)
   });
   connect(m_check, &QToolButton::clicked, this, [this] { startDetached(updateData(), QStringLiteral("_updateData")); });
 
-  const CentredColumn body = centredColumn(m_body, kBodyWidth);
+  const ScrollingColumn body = scrollingColumn(m_body, kBodyWidth);
   QScrollArea* scroll = body.scroll;
   QWidget* column = body.column;
   QVBoxLayout* form = body.layout;

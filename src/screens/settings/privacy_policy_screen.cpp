@@ -11,10 +11,10 @@
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
-#include "settings/centred_column.h"
 #include "settings/privacy_policy_text.h"
 #include "settings/settings_card.h"
 #include "settings/settings_look.h"
+#include "widgets/centred_column.h"
 #include "widgets/page_bar.h"
 
 namespace {

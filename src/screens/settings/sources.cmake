@@ -1,6 +1,4 @@
 list(APPEND settings_sources
-  settings/centred_column.cpp
-  settings/centred_column.h
   settings/code_entry_field.cpp
   settings/code_entry_field.h
   settings/delete_account_rules.cpp

@@ -3,7 +3,7 @@
 #include <QPainter>
 
 #include "lists/common_groups_list_model.h"
-#include "lists/row_picture_cache.h"
+#include "lists/round_avatar.h"
 #include "look/app_icon.h"
 #include "look/app_theme.h"
 #include "look/appearance_state.h"
@@ -41,19 +41,12 @@ void CommonGroupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   if (option.state & QStyle::State_MouseOver) painter->fillRect(row, theme.hover);
 
   const QRect avatar = avatarRect(row);
-  painter->setPen(Qt::NoPen);
-  painter->setBrush(AppTheme::getRandomColor(index.data(CommonGroupsListModel::ColourKeyRole).toString()));
-  painter->drawEllipse(avatar);
-  const QString picture = index.data(CommonGroupsListModel::PictureRole).toString();
-  const qreal ratio = painter->device()->devicePixelRatioF();
-  const QImage circle = picture.isEmpty() ? QImage() : m_pictures->circle(picture, qRound(avatar.width() * ratio));
-  if (!circle.isNull()) {
-    painter->drawImage(avatar, circle);
-  } else {
-    painter->setPen(Qt::white);
-    painter->setFont(theme.font(22 * m_look.sizeFactor * scale));
-    painter->drawText(avatar, Qt::AlignCenter, index.data(CommonGroupsListModel::InitialRole).toString());
-  }
+  paintRoundAvatar(
+      *painter, avatar,
+      {AppTheme::getRandomColor(index.data(CommonGroupsListModel::ColourKeyRole).toString()),
+       index.data(CommonGroupsListModel::PictureRole).toString(),
+       index.data(CommonGroupsListModel::InitialRole).toString(), theme.font(22 * m_look.sizeFactor * scale), true},
+      m_pictures, m_look.pictureDiameter);
 
   const int textLeft = avatar.right() + 1 + kGap;
   const int textRight = row.right() - kPaddingX - kChevron - 8;

@@ -13,6 +13,9 @@ class CommonGroupDelegate : public QStyledItemDelegate {
   struct Look {
     double sizeFactor = 1;       // the texts' and the initial's factor
     double avatarDiameter = 45;  // in device-independent pixels
+    // The diameter the picture is cut at (the size an avatar is growing or
+    // shrinking to); 0: the avatar's own.
+    double pictureDiameter = 0;
   };
 
   CommonGroupDelegate(RowPictureCache* pictures, QObject* parent = nullptr);

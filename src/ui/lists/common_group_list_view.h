@@ -5,11 +5,13 @@
 #include "lists/common_group_delegate.h"
 
 class CommonGroupsListModel;
+class QVariantAnimation;
 class RowPictureCache;
 
 // The shared groups inside a page that scrolls as a whole: the list has no
 // scrolling of its own and is exactly as tall as its rows. A click on a row
-// reports it; a click on its avatar reports that instead.
+// reports it; a click on its avatar reports that instead. Once the list is
+// shown, a new avatar size is reached in a 200 ms animation.
 class CommonGroupListView : public QListView {
   Q_OBJECT
  public:
@@ -19,6 +21,9 @@ class CommonGroupListView : public QListView {
   CommonGroupsListModel* groupsModel() const { return m_model; }
   void setLook(CommonGroupDelegate::Look look);
   CommonGroupDelegate* groupDelegate() const { return m_delegate; }
+  // The avatar size on its way to a new one (stopped when none is under way).
+  QVariantAnimation* avatarAnimation() const { return m_avatarAnimation; }
+  static constexpr int kAvatarAnimationMs = 200;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -33,8 +38,11 @@ class CommonGroupListView : public QListView {
 
  private:
   void fitRows();
+  void showLook(const CommonGroupDelegate::Look& look);
 
   CommonGroupsListModel* m_model = nullptr;
   RowPictureCache* m_pictures;
   CommonGroupDelegate* m_delegate;
+  QVariantAnimation* m_avatarAnimation;
+  bool m_hasLook = false;
 };

@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 
 #include "lists/contact_list_model.h"
+#include "lists/round_avatar.h"
 #include "lists/row_picture_cache.h"
 #include "look/app_icon.h"
 #include "look/app_theme.h"
@@ -34,20 +35,11 @@ class ContactListDelegate : public QStyledItemDelegate {
     const int padding = qRound(16 * m_scale);
     const int diameter = qRound(40 * m_scale);
     const QRect avatar(row.left() + padding, row.top() + (row.height() - diameter) / 2, diameter, diameter);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(kContactBlue);
-    painter->drawEllipse(avatar);
-    const QString picture = index.data(ContactListModel::PictureRole).toString();
-    if (!picture.isEmpty()) {
-      // A picture that does not arrive leaves the circle blue and empty.
-      const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-      const QImage image = m_pictures ? m_pictures->circle(picture, qRound(diameter * ratio)) : QImage();
-      if (!image.isNull()) painter->drawImage(avatar, image);
-    } else {
-      painter->setPen(Qt::white);
-      painter->setFont(font(16, QFont::DemiBold));
-      painter->drawText(avatar, Qt::AlignCenter, index.data(ContactListModel::InitialRole).toString());
-    }
+    // A picture that does not arrive leaves the circle blue and empty.
+    paintRoundAvatar(*painter, avatar,
+                     {kContactBlue, index.data(ContactListModel::PictureRole).toString(),
+                      index.data(ContactListModel::InitialRole).toString(), font(16, QFont::DemiBold)},
+                     m_pictures);
 
     const int mark = qRound(22 * m_scale);
     const QRect markRect(row.right() - padding - mark + 1, row.top() + (row.height() - mark) / 2, mark, mark);

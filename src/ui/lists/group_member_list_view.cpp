@@ -5,6 +5,7 @@
 #include <QStyledItemDelegate>
 
 #include "lists/group_member_list_model.h"
+#include "lists/round_avatar.h"
 #include "lists/row_picture_cache.h"
 #include "look/app_icon.h"
 #include "look/app_theme.h"
@@ -62,20 +63,12 @@ class GroupMemberDelegate : public QStyledItemDelegate {
     if (option.state & QStyle::State_MouseOver) painter->fillRect(row, theme.hover);
 
     const QRect avatar = avatarRect(row);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(AppTheme::getRandomColor(index.data(GroupMemberListModel::AvatarKeyRole).toString()));
-    painter->drawEllipse(avatar);
-    const QString picture = index.data(GroupMemberListModel::PictureRole).toString();
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QImage image =
-        picture.isEmpty() || !m_pictures ? QImage() : m_pictures->circle(picture, qRound(avatar.width() * ratio));
-    if (!image.isNull()) {
-      painter->drawImage(avatar, image);
-    } else if (picture.isEmpty()) {
-      painter->setPen(Qt::white);
-      painter->setFont(font(avatar.height() * 0.4, QFont::DemiBold));
-      painter->drawText(avatar, Qt::AlignCenter, index.data(GroupMemberListModel::InitialRole).toString());
-    }
+    paintRoundAvatar(
+        *painter, avatar,
+        {AppTheme::getRandomColor(index.data(GroupMemberListModel::AvatarKeyRole).toString()),
+         index.data(GroupMemberListModel::PictureRole).toString(),
+         index.data(GroupMemberListModel::InitialRole).toString(), font(avatar.height() * 0.4, QFont::DemiBold)},
+        m_pictures);
     const bool admin = index.data(GroupMemberListModel::IsAdminRole).toBool();
     if (admin && m_kind == GroupMemberListView::Kind::GroupPage) {
       const int mark = qRound(avatar.width() * 0.36);

@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+#include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
@@ -31,6 +32,7 @@ void colourText(QPushButton* button, const QColor& colour) {
 CustomActionDialog::CustomActionDialog(const QString& title, const QString& message, const QString& confirmText,
                                        ConfirmAction onConfirm, QWidget* parent)
     : QWidget(parent),
+      m_titleIcon(new AppIcon(QString())),
       m_title(new ElidedLabel(title)),
       m_message(new QLabel(message)),
       m_cancel(new TextButton(QStringLiteral("Cancel"))),
@@ -47,7 +49,12 @@ CustomActionDialog::CustomActionDialog(const QString& title, const QString& mess
   auto* texts = new QVBoxLayout;
   texts->setContentsMargins(24, 24, 24, 24);
   texts->setSpacing(20);
-  texts->addWidget(m_title);
+  auto* titleRow = new QHBoxLayout;
+  titleRow->setSpacing(8);
+  m_titleIcon->hide();
+  titleRow->addWidget(m_titleIcon);
+  titleRow->addWidget(m_title, 1);
+  texts->addLayout(titleRow);
   texts->addWidget(m_message);
   column->addLayout(texts);
   auto* actions = new QHBoxLayout;
@@ -71,9 +78,21 @@ void CustomActionDialog::dismiss() {
   if (Navigator* navigator = Navigator::of(this)) navigator->remove(this);
 }
 
+void CustomActionDialog::setTitleIcon(const QString& symbol, const QColor& colour) {
+  m_titleIcon->setSymbol(symbol);
+  m_titleIcon->setColor(colour);
+  m_titleIcon->show();
+  m_titleColour = colour;
+  refresh();
+}
+
 void CustomActionDialog::refresh() {
   m_scale = sizeScale(window()->width());
-  AppTextStyles::apply(m_title, AppTextStyles::text(18 * m_scale, QFont::DemiBold, AppTheme::getTextColor(true)));
+  if (m_titleColour.isValid())
+    AppTextStyles::apply(m_title, AppTextStyles::text(18 * m_scale, QFont::Bold, m_titleColour));
+  else
+    AppTextStyles::apply(m_title, AppTextStyles::text(18 * m_scale, QFont::DemiBold, AppTheme::getTextColor(true)));
+  m_titleIcon->setIconSize(24 * m_scale);
   AppTextStyles::apply(m_message, AppTextStyles::text(13 * m_scale, QFont::Normal, AppTheme::getTextColor(false)));
   m_cancel->setFont(AppTextStyles::text(13 * m_scale, QFont::Medium).font);
   m_confirm->setFont(AppTextStyles::text(13 * m_scale, QFont::DemiBold).font);
@@ -88,10 +107,12 @@ void CustomActionDialog::refresh() {
 }
 
 QSize CustomActionDialog::sizeHint() const {
-  const int natural = std::max({m_title->sizeHint().width(),
-                                m_message->fontMetrics().boundingRect(QRect(), 0, m_message->text()).width(),
-                                m_cancel->sizeHint().width() + m_confirm->sizeHint().width() + 8}) +
-                      48;
+  const int titleWidth =
+      m_title->sizeHint().width() + (!m_titleIcon->isHidden() ? m_titleIcon->sizeHint().width() + 8 : 0);
+  const int natural =
+      std::max({titleWidth, m_message->fontMetrics().boundingRect(QRect(), 0, m_message->text()).width(),
+                m_cancel->sizeHint().width() + m_confirm->sizeHint().width() + 8}) +
+      48;
   const int widest = std::max(kMinimumWidth, std::min(kMaximumWidth, window()->width() - 2 * kActionWindowInset));
   const int width = std::clamp(natural, kMinimumWidth, widest);
   return {width, layout()->heightForWidth(width)};

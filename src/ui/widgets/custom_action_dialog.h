@@ -2,8 +2,10 @@
 
 #include <functional>
 
+#include <QColor>
 #include <QWidget>
 
+class AppIcon;
 class ElidedLabel;
 class QLabel;
 class QPushButton;
@@ -25,7 +27,12 @@ class CustomActionDialog : public QWidget {
   static double sizeScale(int windowWidth);
   // Closes the dialog through the navigator that shows it.
   void dismiss();
+  // An icon before the title, with the title in bold in the icon's colour
+  // (without it the title is in the text colour).
+  void setTitleIcon(const QString& symbol, const QColor& colour);
 
+  AppIcon* titleIcon() const { return m_titleIcon; }
+  ElidedLabel* titleLabel() const { return m_title; }
   QPushButton* cancelButton() const { return m_cancel; }
   QPushButton* confirmButton() const { return m_confirm; }
   QSize sizeHint() const override;
@@ -36,10 +43,12 @@ class CustomActionDialog : public QWidget {
  private:
   void refresh();
 
+  AppIcon* m_titleIcon;
   ElidedLabel* m_title;
   QLabel* m_message;
   QPushButton* m_cancel;
   QPushButton* m_confirm;
   ConfirmAction m_onConfirm;
+  QColor m_titleColour;
   double m_scale = 1;
 };

@@ -80,7 +80,7 @@ void ProfilePictureCircle::paintEvent(QPaintEvent*) {
   QPainterPath disc;
   disc.addEllipse(discBox);
   painter.fillPath(disc, m_background);
-  const QPixmap& shown = m_local.isNull() ? m_picture : m_local;
+  const QPixmap& shown = shownPicture();
   if (!shown.isNull()) {
     painter.setClipPath(disc);
     // A local picture may have any shape: it covers the disc, cut evenly.

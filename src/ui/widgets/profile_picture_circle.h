@@ -31,6 +31,8 @@ class ProfilePictureCircle : public QWidget {
 
   QString pictureUrl() const { return m_url; }
   bool hasPicture() const { return !m_picture.isNull() || !m_local.isNull(); }
+  // The picture drawn in the disc now (the local one first), or a null pixmap.
+  const QPixmap& shownPicture() const { return m_local.isNull() ? m_picture : m_local; }
   bool showsPersonIcon() const { return m_url.isEmpty() && m_local.isNull(); }
   QSize fullSize() const;
 

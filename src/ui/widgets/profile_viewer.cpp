@@ -11,12 +11,15 @@
 #include "files/file_download.h"
 #include "look/app_icon.h"
 #include "look/app_theme.h"
+#include "navigation/hero_flight.h"
 #include "navigation/navigator.h"
+#include "navigation/page_transition.h"
 #include "services/picture_cache.h"
 #include "support/async.h"
 #include "support/failure.h"
 #include "widgets/page_bar.h"
 #include "widgets/picture_zoom_area.h"
+#include "widgets/profile_picture_circle.h"
 #include "widgets/progress_ring.h"
 #include "widgets/snack_bar.h"
 
@@ -43,7 +46,8 @@ ProfileViewer::ProfileViewer(QString imageUrl, QString title, QWidget* parent)
       m_title(std::move(title)),
       m_bar(new PageBar(m_title, this)),
       m_download(new QToolButton(this)),
-      m_stack(new QStackedLayout),
+      m_pictureArea(new QWidget(this)),
+      m_stack(new QStackedLayout(m_pictureArea)),
       m_spinner(new ProgressRing(AppTheme::current().primary, 4)),
       m_zoom(new PictureZoomArea),
       m_placeholder(new PicturePlaceholder(nullptr)) {
@@ -73,11 +77,15 @@ ProfileViewer::ProfileViewer(QString imageUrl, QString title, QWidget* parent)
   m_stack->addWidget(spinnerBox);
   m_stack->addWidget(m_zoom);
   m_stack->addWidget(m_placeholder);
+  // While the picture flies in or out its place stays, empty.
+  QSizePolicy keepsItsPlace = m_pictureArea->sizePolicy();
+  keepsItsPlace.setRetainSizeWhenHidden(true);
+  m_pictureArea->setSizePolicy(keepsItsPlace);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
   column->addWidget(m_bar);
-  column->addLayout(m_stack, 1);
+  column->addWidget(m_pictureArea, 1);
 
   if (!hasPicture()) {
     show(Shown::Placeholder);
@@ -90,7 +98,15 @@ ProfileViewer::ProfileViewer(QString imageUrl, QString title, QWidget* parent)
     if (picture.isNull()) return show(Shown::Placeholder);
     m_zoom->setPicture(picture);
     show(Shown::Picture);
+    if (m_flight) m_flight->setPicture(picture);
   });
+}
+
+HeroFlight* ProfileViewer::flight() const { return m_flight; }
+
+void ProfileViewer::setHeroSource(const QString& heroTag, ProfilePictureCircle* source) {
+  if (!source || heroTag != m_imageUrl || !hasPicture()) return;
+  m_heroSource = source;
 }
 
 bool ProfileViewer::hasPicture() const { return !m_imageUrl.isEmpty() && m_imageUrl != QLatin1String("null"); }
@@ -105,8 +121,45 @@ void ProfileViewer::showEvent(QShowEvent* event) {
   Page::showEvent(event);
   if (m_checkedAfterFirstFrame) return;
   m_checkedAfterFirstFrame = true;
+  flyIn();
   // The placeholder stands for one frame before the page goes.
   if (!hasPicture()) QTimer::singleShot(0, this, &ProfileViewer::closeWithoutPicture);
+}
+
+QPixmap ProfileViewer::flightPicture() const {
+  // The whole picture when it is at hand; until then the opener's cut-out of it.
+  if (!m_zoom->picture().isNull()) return m_zoom->picture();
+  const QPixmap whole = PictureCache::instance().cached(m_imageUrl, QSize(), PictureFit::Inside);
+  if (!whole.isNull()) return whole;
+  return m_heroSource ? m_heroSource->shownPicture() : QPixmap();
+}
+
+void ProfileViewer::flyIn() {
+  Navigator* shownBy = navigator();
+  PageTransition* movement = shownBy ? shownBy->transition() : nullptr;
+  if (!m_heroSource || !m_heroSource->isVisible() || !movement || movement->page() != this ||
+      movement->direction() != PageTransition::Direction::In)
+    return;
+  layout()->activate();
+  // The page comes in to the navigator's origin: that is where the picture lands.
+  const QRect from(m_heroSource->mapTo(shownBy, QPoint(0, 0)), m_heroSource->size());
+  m_flight = HeroFlight::launch(shownBy, movement, flightPicture(), from, m_pictureArea->geometry(),
+                                {m_heroSource, m_pictureArea});
+  // Going back, the picture flies home again while the page goes out.
+  connect(shownBy, &Navigator::stackChanged, this, [this] {
+    if (!isStillShown()) flyBack();
+  });
+}
+
+void ProfileViewer::flyBack() {
+  Navigator* shownBy = navigator();
+  PageTransition* movement = shownBy ? shownBy->transition() : nullptr;
+  disconnect(shownBy, &Navigator::stackChanged, this, nullptr);
+  if (!m_heroSource || !movement || movement->page() != this || movement->direction() != PageTransition::Direction::Out)
+    return;
+  const QRect from(m_pictureArea->mapTo(shownBy, QPoint(0, 0)), m_pictureArea->size());
+  const QRect to(m_heroSource->mapTo(shownBy, QPoint(0, 0)), m_heroSource->size());
+  m_flight = HeroFlight::launch(shownBy, movement, flightPicture(), from, to, {m_heroSource, m_pictureArea});
 }
 
 void ProfileViewer::closeWithoutPicture() {

@@ -6,9 +6,11 @@
 
 #include "navigation/page.h"
 
+class HeroFlight;
 class PageBar;
 class PictureRequest;
 class PictureZoomArea;
+class ProfilePictureCircle;
 class ProgressRing;
 class QStackedLayout;
 class QToolButton;
@@ -32,6 +34,16 @@ class ProfileViewer : public Page {
   PictureZoomArea* zoomArea() const { return m_zoom; }
   QToolButton* downloadButton() const { return m_download; }
 
+  // The picture on the opener's page that flies into the viewer as it comes
+  // in and back as it goes, when the opener's tag is the viewer's address
+  // (the key both sides share) and there is a picture; it flies only while
+  // pages move (the navigator's transition duration).
+  void setHeroSource(const QString& heroTag, ProfilePictureCircle* source);
+  // The flight under way, or none.
+  HeroFlight* flight() const;
+  // Where the picture (or what stands in for it) is shown, below the bar.
+  QWidget* pictureArea() const { return m_pictureArea; }
+
   // Saves the picture under the title in the Downloads folder, next to any
   // file already there ("title (1).jpg"); each call is a save of its own.
   QCoro::Task<> saveImage();
@@ -48,6 +60,9 @@ class ProfileViewer : public Page {
   void showSnackbar(const QString& text);
   void show(Shown shown);
   void closeWithoutPicture();
+  void flyIn();
+  void flyBack();
+  QPixmap flightPicture() const;
 
   QString m_imageUrl;
   QString m_title;
@@ -55,9 +70,12 @@ class ProfileViewer : public Page {
   bool m_checkedAfterFirstFrame = false;
   PageBar* m_bar;
   QToolButton* m_download;
+  QWidget* m_pictureArea;
   QStackedLayout* m_stack;
   ProgressRing* m_spinner;
   PictureZoomArea* m_zoom;
   QWidget* m_placeholder;
   QPointer<PictureRequest> m_request;
+  QPointer<ProfilePictureCircle> m_heroSource;
+  QPointer<HeroFlight> m_flight;
 };

@@ -12,6 +12,7 @@
 #include "api/auth_api.h"
 #include "config/app_config.h"
 #include "core/api/api_paths.h"
+#include "demo_files.h"
 #include "network/network_service.h"
 #include "platform/preference_store.h"
 #include "support/await.h"
@@ -117,7 +118,8 @@ class ChatApiTest : public ClientTest {
   QString pictureFile() {
     const QString path = m_pictures.filePath(QStringLiteral("team photo.png"));
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("\x89PNG picture bytes") < 0) ADD_FAILURE() << "no picture";
+    if (!file.open(QIODevice::WriteOnly) || file.write(fake::solidPng(4, 4, Qt::darkCyan)) < 0)
+      ADD_FAILURE() << "no picture";
     return path;
   }
 

@@ -8,6 +8,7 @@
 #include "group/group_name_dialog.h"
 #include "groupinfo_fixture.h"
 #include "hub/chat_metadata_event.h"
+#include "look/app_icon.h"
 #include "profile/picture_source_sheet.h"
 
 namespace {
@@ -160,6 +161,13 @@ TEST_F(ChangesTest, ADeletionAsksFirstTellsTheChatListAndReturnsToTheFirstPage) 
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->findChild<QLabel*>()->text(),
             QStringLiteral("Are you sure you want to delete the group \"Trek\"? This action cannot be undone."));
+  // The title reads as a warning: a red delete-forever icon before "Delete Group" in bold red.
+  const QColor red = QColor::fromRgba(0xFFE16B6B);
+  EXPECT_TRUE(dialog->titleIcon()->isVisible());
+  EXPECT_EQ(dialog->titleIcon()->symbol(), QStringLiteral("delete_forever"));
+  EXPECT_EQ(dialog->titleIcon()->color(), red);
+  EXPECT_EQ(dialog->titleLabel()->palette().color(QPalette::WindowText), red);
+  EXPECT_EQ(dialog->titleLabel()->font().weight(), QFont::Bold);
   tap(dialog->cancelButton());
   ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
   EXPECT_TRUE(sentTo(QStringLiteral("/api/group/DeleteChatGroup")).empty());

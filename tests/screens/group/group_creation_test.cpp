@@ -1,5 +1,9 @@
 // Group creation: the users offered, search, choosing, the name, the
 // request the service gets and the way the screen ends.
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QToolButton>
+
 #include "group/chip_flow.h"
 #include "group/group_created_dialog.h"
 #include "group/group_creation_screen.h"
@@ -150,6 +154,10 @@ TEST_F(GroupCreationTest, EmptyAndFailedLoadsShowTheErrorViewAndAReloadKeepsTheS
   EXPECT_EQ(screen->errorMessage(), QStringLiteral("Error loading users"));
   EXPECT_TRUE(noticeOn(screen).startsWith(QStringLiteral("Error loading users: ")));
   clearNotices(screen);
+  // The error's line is followed by the trace's, which says plainly that there is none.
+  const qsizetype error = log.lines().indexOf(QRegularExpression(QStringLiteral("Error loading contacts: .*busy.*")));
+  ASSERT_GE(error, 0) << log.lines().join(u'\n').toStdString();
+  EXPECT_EQ(log.lines().value(error + 1), QStringLiteral("Stack trace: not available"));
 
   // An item of the wrong kind fails the whole load, cleanly.
   const QString meera = addUser(QStringLiteral("Meera"), QStringLiteral("9000000001"), true);
@@ -173,4 +181,31 @@ TEST_F(GroupCreationTest, EmptyAndFailedLoadsShowTheErrorViewAndAReloadKeepsTheS
   EXPECT_EQ(screen->selectedContacts().size(), 1);
   EXPECT_TRUE(screen->contactList()->model()->index(0, 0).data(ContactListModel::SelectedRole).toBool());
   EXPECT_EQ(screen->selectedContacts().first().chatId, meera);
+}
+
+TEST_F(GroupCreationTest, SpacesIconsAndButtonsGrowWithTheFontScale) {
+  addUser(QStringLiteral("Meera"), QStringLiteral("9000000001"), true);
+  GroupCreationScreen* screen = openCreation();
+  tapRow(screen, QStringLiteral("Meera Test"));
+  const auto closeIcon = [&] {
+    return screen->chips()->findChild<QToolButton*>(QStringLiteral("chipClose"))->iconSize();
+  };
+  const auto formMargins = [&] { return screen->findChild<QScrollArea*>()->widget()->layout()->contentsMargins(); };
+  const struct {
+    double fontScale;
+    int button, icon, margin, bottom, closeIcon;
+  } cases[] = {{1.0, 56, 24, 16, 96, 16}, {1.5, 84, 36, 24, 144, 24}, {0.8, 45, 19, 13, 77, 13}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.fontScale);
+    awaitTask(ThemeManager::instance().setFontScale(row.fontScale));
+    useTheme(false);  // the root takes the new scale over, as the application's does
+    QCoreApplication::processEvents();
+    EXPECT_EQ(screen->pictureButton()->size(), QSize(row.button, row.button));
+    EXPECT_EQ(screen->pictureButton()->iconSize(), QSize(row.icon, row.icon));
+    EXPECT_EQ(screen->createButton()->size(), QSize(row.button, row.button));
+    EXPECT_EQ(formMargins(), QMargins(row.margin, row.margin, row.margin, row.bottom));
+    EXPECT_EQ(closeIcon(), QSize(row.closeIcon, row.closeIcon));
+    // The action button keeps its distance from the corner, grown alike.
+    EXPECT_EQ(screen->width() - screen->createButton()->geometry().right() - 1, row.margin);
+  }
 }

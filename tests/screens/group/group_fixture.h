@@ -39,6 +39,8 @@ class GroupTest : public ClientTest {
   void TearDown() override {
     QCoreApplication::processEvents();
     useTheme(false);
+    if (ThemeManager::instance().fontScale() != 1.0) awaitTask(ThemeManager::instance().setFontScale(1.0));
+    RootAppearance::instance().apply(false, 1.0);
     ClientTest::TearDown();
   }
 

@@ -22,6 +22,18 @@ class GroupScreenshotsTest : public GroupInfoTest {
     groupId = addGroup(QStringLiteral("Weekend Trek"), members);
     group(groupId)->member(priya)->admin = true;
   }
+  // The creation page with its users loaded, one of them chosen and a name typed.
+  void showCreationWithAChoice() {
+    auto* creation = new GroupCreationScreen;
+    QSignalSpy loaded(creation, &GroupCreationScreen::loadFinished);
+    navigator->push(creation);
+    ASSERT_TRUE(waitUntil([&] { return loaded.count() > 0; }));
+    ContactListView* view = creation->contactList();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
+    QTest::keyClicks(creation->groupNameField(), QStringLiteral("Trek crew"));
+    QCoreApplication::processEvents();
+  }
+
   QStringList members;
   QString groupId;
 };
@@ -35,14 +47,7 @@ TEST_F(GroupScreenshotsTest, TheCreationAndInformationPagesAtEveryWidthLightAndD
     for (const int width : widths) {
       SCOPED_TRACE(width);
       navigator->resize(width, width < 600 ? 812 : 900);
-      auto* creation = new GroupCreationScreen;
-      QSignalSpy loaded(creation, &GroupCreationScreen::loadFinished);
-      navigator->push(creation);
-      ASSERT_TRUE(waitUntil([&] { return loaded.count() > 0; }));
-      ContactListView* view = creation->contactList();
-      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
-      QTest::keyClicks(creation->groupNameField(), QStringLiteral("Trek crew"));
-      QCoreApplication::processEvents();
+      showCreationWithAChoice();
       const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
       EXPECT_TRUE(isAPicture(saveScreenshot(navigator, QStringLiteral("group_creation_%1_%2").arg(width).arg(look))));
       navigator->pop();
@@ -90,5 +95,32 @@ TEST_F(GroupScreenshotsTest, TheAddAndRenameDialogs) {
     tap(naming->cancelButton());
     ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
     navigator->pop();
+  }
+}
+
+TEST_F(GroupScreenshotsTest, TheDeleteDialogAndTheCreationPageAtALargeFontScale) {
+  for (const bool dark : {false, true}) {
+    useTheme(dark);
+    const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    for (const int width : {375, 1024}) {
+      SCOPED_TRACE(width);
+      navigator->resize(width, width < 600 ? 812 : 900);
+      GroupinfoScreen* info = openInfo(groupId, QStringLiteral("Weekend Trek"));
+      tap(info->deleteButton());
+      ASSERT_NE(awaitDialog<CustomActionDialog>(), nullptr);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(isAPicture(saveScreenshot(navigator, QStringLiteral("group_delete_%1_%2").arg(width).arg(look))));
+      navigator->pop();
+      navigator->pop();
+
+      awaitTask(ThemeManager::instance().setFontScale(1.5));
+      useTheme(dark);
+      showCreationWithAChoice();
+      EXPECT_TRUE(
+          isAPicture(saveScreenshot(navigator, QStringLiteral("group_creation_large_%1_%2").arg(width).arg(look))));
+      navigator->pop();
+      awaitTask(ThemeManager::instance().setFontScale(1.0));
+      useTheme(dark);
+    }
   }
 }

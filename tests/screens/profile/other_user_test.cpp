@@ -4,12 +4,16 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include "chat/chat_detail_screen.h"
 #include "config/app_config.h"
+#include "demo_files.h"
 #include "lists/common_group_list_view.h"
 #include "lists/common_groups_list_model.h"
+#include "navigation/hero_flight.h"
 #include "profile/other_userdetail_screen.h"
 #include "profile_fixture.h"
 #include "widgets/common_profile_sliver_app_bar.h"
@@ -219,4 +223,105 @@ TEST_F(OtherUserTest, TheHeaderPictureOpensTheViewer) {
   auto* viewer = qobject_cast<ProfileViewer*>(navigator->topPage());
   EXPECT_EQ(viewer->imageUrl(), address);
   EXPECT_EQ(viewer->title(), "Ravi Kumar");
+}
+
+TEST_F(OtherUserTest, TheHeaderPictureFliesIntoTheViewerAndBackWhilePagesMove) {
+  fake::User& other = *state().users.find(otherId);
+  other.profileImage = state().files.add(QStringLiteral("profile"), QStringLiteral("wide.png"),
+                                         QStringLiteral("image/png"), fake::solidPng(80, 40, QColor(0x1e88e5)));
+  OtherUserdetailScreen* screen = openProfile(otherId);
+  ProfilePictureCircle* circle = screen->view()->header()->picture();
+  ASSERT_TRUE(waitUntil([&] { return circle->hasPicture(); }));
+  const auto circleRect = [&] { return QRect(circle->mapTo(navigator, QPoint(0, 0)), circle->size()); };
+  const QRect home = circleRect();
+
+  // Pages that change at once leave nothing to fly.
+  QTest::mouseClick(circle, Qt::LeftButton);
+  auto* still = qobject_cast<ProfileViewer*>(navigator->topPage());
+  ASSERT_NE(still, nullptr);
+  EXPECT_EQ(still->flight(), nullptr);
+  navigator->pop();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(circle->isHidden());
+
+  navigator->setTransitionDuration(300ms);
+  QTest::mouseClick(circle, Qt::LeftButton);
+  auto* viewer = qobject_cast<ProfileViewer*>(navigator->topPage());
+  ASSERT_NE(viewer, nullptr);
+  QPointer<HeroFlight> in = viewer->flight();
+  ASSERT_NE(in, nullptr);
+  // From the circle to the whole picture area, where the viewer stands once it is in.
+  EXPECT_EQ(in->from(), home);
+  EXPECT_EQ(in->to(), viewer->pictureArea()->geometry());
+  EXPECT_FALSE(in->picture().isNull());
+  // Seen once: both ends are hidden while it flies.
+  EXPECT_TRUE(circle->isHidden());
+  EXPECT_TRUE(viewer->pictureArea()->isHidden());
+  in->animation()->pause();
+  in->animation()->setCurrentTime(150);
+  EXPECT_GT(in->width(), home.width());
+  EXPECT_LT(in->width(), in->to().width());
+  // It lands with the page.
+  navigator->transition()->finish();
+  EXPECT_TRUE(in->hasLanded());
+  EXPECT_FALSE(circle->isHidden());
+  EXPECT_FALSE(viewer->pictureArea()->isHidden());
+  ASSERT_TRUE(waitUntil([&] { return in.isNull(); }));
+
+  // Going back it flies home again.
+  navigator->pop();
+  QPointer<HeroFlight> back = viewer->flight();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->from(), viewer->pictureArea()->geometry());
+  EXPECT_EQ(back->to(), home);
+  EXPECT_TRUE(circle->isHidden());
+  navigator->transition()->finish();
+  EXPECT_TRUE(back->hasLanded());
+  EXPECT_FALSE(circle->isHidden());
+  EXPECT_EQ(navigator->topPage(), screen);
+  ASSERT_TRUE(waitUntil([&] { return back.isNull(); }));
+  EXPECT_EQ(circleRect(), home);
+}
+
+TEST_F(OtherUserTest, APictureWithAnotherKeyDoesNotFly) {
+  navigator->setTransitionDuration(300ms);
+  OtherUserdetailScreen* screen = openProfile(otherId);
+  if (navigator->transition()) navigator->transition()->finish();
+  ProfilePictureCircle* circle = screen->view()->header()->picture();
+  // The tag is the name, not an address: the viewer's picture is keyed otherwise.
+  auto* viewer = new ProfileViewer(config::backendBaseUrl() + QStringLiteral("/files/x.png"), QStringLiteral("X"));
+  viewer->setHeroSource(screen->view()->header()->heroTag(), circle);
+  navigator->push(viewer);
+  EXPECT_EQ(viewer->flight(), nullptr);
+  EXPECT_FALSE(circle->isHidden());
+  if (navigator->transition()) navigator->transition()->finish();
+}
+
+TEST_F(OtherUserTest, TheGroupAvatarsGrowToANewSizeIn200Milliseconds) {
+  addGroup(QStringLiteral("Weekend Trek"), {otherId});
+  OtherUserdetailScreen* screen = openProfile(otherId);
+  CommonGroupListView* list = screen->groupList();
+  ASSERT_TRUE(list->isVisible());
+  EXPECT_DOUBLE_EQ(list->groupDelegate()->look().avatarDiameter, 45);
+  EXPECT_EQ(list->avatarAnimation()->state(), QAbstractAnimation::Stopped);
+
+  // Crossing 600 the avatar's diameter goes from 2 × 22.5 to 2 × 28, seen growing.
+  navigator->resize(700, 800);
+  QCoreApplication::processEvents();
+  QVariantAnimation* growth = list->avatarAnimation();
+  ASSERT_EQ(growth->state(), QAbstractAnimation::Running);
+  EXPECT_EQ(growth->duration(), 200);
+  EXPECT_DOUBLE_EQ(growth->endValue().toDouble(), 56);
+  growth->pause();
+  growth->setCurrentTime(100);
+  const double halfway = list->groupDelegate()->look().avatarDiameter;
+  EXPECT_GT(halfway, 45);
+  EXPECT_LT(halfway, 56);
+  // The picture is cut at the final size all the way.
+  EXPECT_DOUBLE_EQ(list->groupDelegate()->look().pictureDiameter, 56);
+  const int rowHeight = list->height();
+  growth->setCurrentTime(200);
+  EXPECT_DOUBLE_EQ(list->groupDelegate()->look().avatarDiameter, 56);
+  EXPECT_GE(list->height(), rowHeight);
+  EXPECT_EQ(list->groupDelegate()->avatarRect(list->visualRect(list->groupsModel()->index(0))).width(), 56);
 }

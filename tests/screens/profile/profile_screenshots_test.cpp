@@ -2,15 +2,19 @@
 // for a person to look at.
 #include <QBuffer>
 #include <QImage>
+#include <QNetworkReply>
+#include <QPropertyAnimation>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "config/app_config.h"
 #include "demo_files.h"
+#include "navigation/hero_flight.h"
 #include "profile/other_userdetail_screen.h"
 #include "profile/profile_screen.h"
 #include "profile/update_profile.h"
 #include "profile_fixture.h"
+#include "support/http.h"
 #include "support/screenshot.h"
 #include "widgets/common_profile_sliver_app_bar.h"
 #include "widgets/profile_picture_circle.h"
@@ -44,6 +48,12 @@ class ProfileScreenshots : public ProfileTest, public ::testing::WithParamInterf
     QTest::qWait(30);
     EXPECT_TRUE(isAPicture(saveScreenshot(navigator, name(what))));
   }
+  // The page that waited for these answers is closed: its requests end here
+  // instead of waiting for the backend's delay.
+  static void giveUpRequestsTo(const QString& pathStart) {
+    for (QNetworkReply* reply : httpClient().findChildren<QNetworkReply*>())
+      if (reply->url().path().startsWith(pathStart)) reply->abort();
+  }
   void back() {
     QWidget* top = navigator->topPage();
     navigator->pop();
@@ -66,13 +76,12 @@ TEST_P(ProfileScreenshots, AnotherUsersProfile) {
   shoot(QStringLiteral("other_collapsed"));
   back();
 
-  backend().injectFault(QStringLiteral("/api/user/info/*"), fake::Fault::delayed(10s));
+  backend().injectFault(QStringLiteral("/api/user/info/*"), fake::Fault::delayed(10min));
   auto* loading = open(new OtherUserdetailScreen(otherId));
   ASSERT_TRUE(waitUntil([&] { return !loading->isGroupsLoading(); }));
   shoot(QStringLiteral("other_loading"));
-  clock.advance(10s);
-  ASSERT_TRUE(waitUntil([&] { return !loading->isProfileLoading(); }));
   back();
+  giveUpRequestsTo(QStringLiteral("/api/user/info/"));
 
   backend().injectFault(QStringLiteral("/api/user/info/*"), fake::Fault::answer(500, "down"));
   backend().injectFault(QStringLiteral("/api/group/my-groups"), fake::Fault::answer(500, "down"));
@@ -83,16 +92,40 @@ TEST_P(ProfileScreenshots, AnotherUsersProfile) {
 
 TEST_P(ProfileScreenshots, TheOwnProfileAndItsEditor) {
   store->setBool(QStringLiteral("isPhoneVerified"), true);
-  backend().injectFault(QStringLiteral("/api/user/getprofile"), fake::Fault::delayed(10s));
-  auto* screen = open(new ProfileScreen);
+  backend().injectFault(QStringLiteral("/api/user/getprofile"), fake::Fault::delayed(10min));
+  open(new ProfileScreen);
   shoot(QStringLiteral("own_loading"));
-  clock.advance(10s);
+  back();
+  giveUpRequestsTo(QStringLiteral("/api/user/getprofile"));
+
+  auto* screen = open(new ProfileScreen);
   ASSERT_TRUE(waitUntil([&] { return !screen->isLoading(); }));
   shoot(QStringLiteral("own"));
 
   open(new UpdateProfile(*screen->profile()));
   shoot(QStringLiteral("editor"));
   back();
+}
+
+TEST_P(ProfileScreenshots, ThePictureFlyingIntoTheViewer) {
+  auto* screen = open(new OtherUserdetailScreen(otherId));
+  ASSERT_TRUE(waitUntil([&] { return !screen->isProfileLoading() && !screen->isGroupsLoading(); }));
+  ProfilePictureCircle* circle = screen->view()->header()->picture();
+  ASSERT_TRUE(waitUntil([&] { return circle->hasPicture(); }));
+  navigator->setTransitionDuration(300ms);
+  QTest::mouseClick(circle, Qt::LeftButton);
+  auto* viewer = qobject_cast<ProfileViewer*>(navigator->topPage());
+  ASSERT_NE(viewer, nullptr);
+  ASSERT_NE(viewer->flight(), nullptr);
+  // Held a third of the way in, page and picture alike.
+  for (QAbstractAnimation* moving : {static_cast<QAbstractAnimation*>(navigator->transition()->animation()),
+                                     static_cast<QAbstractAnimation*>(viewer->flight()->animation())}) {
+    moving->pause();
+    moving->setCurrentTime(100);
+  }
+  shoot(QStringLiteral("flight"));
+  navigator->transition()->finish();
+  navigator->setTransitionDuration(0ms);
 }
 
 TEST_P(ProfileScreenshots, ThePictureViewer) {

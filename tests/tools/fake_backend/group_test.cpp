@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "answer_shapes.h"
+#include "demo_files.h"
 #include "wire_test.h"
 
 namespace {
@@ -85,14 +86,41 @@ TEST_F(Groups, RenameKeepsAnEncodedNameWhole) {
 }
 
 TEST_F(Groups, PictureUploadAnswersTheAddressTheChatListShows) {
-  const WireReply upload = https().postForm(QStringLiteral("/api/group/upload-group-image?groupid=") + groupId, {},
-                                            {{QStringLiteral("file"), QStringLiteral("team.jpg"), "jpeg-bytes"}});
+  const WireReply upload =
+      https().postForm(QStringLiteral("/api/group/upload-group-image?groupid=") + groupId, {},
+                       {{QStringLiteral("file"), QStringLiteral("team.jpg"), fake::solidPng(4, 4, Qt::red)}});
   ASSERT_TRUE(hasShape(upload.json(), kPictureShape));
   const QString url = upload.json().value("mainImageUrl").toString();
   EXPECT_EQ(WireClient(QString()).get(url).contentType, QByteArrayLiteral("image/jpeg"));
   const QJsonObject chat = https().get(QStringLiteral("/api/home/chats")).data().toArray()[0].toObject();
   EXPECT_EQ(chat.value("mainImage").toString(), url);
   EXPECT_EQ(backend().httpBaseUrl() + group().value("groupImage").toString(), url);
+}
+
+TEST_F(Groups, PictureUploadRefusesWhatIsNoPictureAndKeepsTheOldOne) {
+  const QString path = QStringLiteral("/api/group/upload-group-image?groupid=") + groupId;
+  ASSERT_EQ(
+      https()
+          .postForm(path, {}, {{QStringLiteral("file"), QStringLiteral("old.png"), fake::solidPng(4, 4, Qt::red)}})
+          .status,
+      200);
+  const QString before = stored().image;
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"words named like a picture", "just some words"},
+      {"the first bytes of a PNG and no more", fake::solidPng(4, 4, Qt::blue).left(12)},
+      {"a PDF", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    const WireReply refused =
+        https().postForm(path, {}, {{QStringLiteral("file"), QStringLiteral("team.png"), row.bytes}});
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(refused.json().value("message").toString(), QStringLiteral("The file is not a picture"));
+    EXPECT_EQ(stored().image, before);
+  }
 }
 
 TEST_F(Groups, DeletingAGroupRemovesItAndItsMessages) {

@@ -1,5 +1,6 @@
 #include "uploads.h"
 
+#include <QImage>
 #include <QMimeDatabase>
 
 namespace fake {
@@ -25,6 +26,8 @@ QString storePicture(Call& call, const QString& folder) {
   const MultipartForm form = MultipartForm::read(call.request);
   const FilePart& part = requiredFilePart(form, QStringLiteral("file"));
   if (form.files.size() != 1 || !form.fields.empty()) badRequest(QStringLiteral("Only the part \"file\" is expected"));
+  // A picture must be one: other files are refused before anything is stored.
+  if (QImage::fromData(part.data).isNull()) badRequest(QStringLiteral("The file is not a picture"));
   return call.state.files.add(folder, part.fileName, mimeTypeOf(part), part.data);
 }
 

@@ -13,8 +13,9 @@ const FilePart& requiredFilePart(const MultipartForm& form, const QString& name)
 // or only "application/octet-stream".
 QString mimeTypeOf(const FilePart& part);
 
-// Stores the request's only part "file" (a form with anything else is refused)
-// under `folder` and returns its server path.
+// Stores the request's only part "file" (a form with anything else, or a file
+// that does not decode as a picture, is refused) under `folder` and returns its
+// server path.
 QString storePicture(Call& call, const QString& folder);
 // The answer to a picture upload: "message", "mainImageUrl" and "thumbnailUrl"
 // (full addresses) at the top level.

@@ -1,5 +1,4 @@
 // The own profile and other users' profiles, the user search, the profile picture.
-#include <QImage>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -62,10 +61,6 @@ Reply searchUsers(Call& call) {
 }
 
 Reply uploadProfilePicture(Call& call) {
-  // A profile picture must be one: other files are refused before anything is stored.
-  const MultipartForm form = MultipartForm::read(call.request);
-  if (QImage::fromData(requiredFilePart(form, QStringLiteral("file")).data).isNull())
-    badRequest(QStringLiteral("The file is not a picture"));
   const QString path = storePicture(call, QStringLiteral("profile"));
   call.caller->profileImage = path;
   call.caller->profileThumbnail = path;

@@ -1,4 +1,4 @@
-#include "settings/centred_column.h"
+#include "widgets/centred_column.h"
 
 #include <algorithm>
 
