@@ -1,10 +1,13 @@
 // The input bar's edit mode, emoji and backspace, and the app bar's looks.
 #include "chat_screen_fixture.h"
 
+#include <QScrollBar>
+
 #include "chat/chat_app_bar_widget.h"
 #include "chat/edit_message_dialog.h"
 #include "desktop/emoji_panel.h"
 #include "desktop/emoji_picker_panel.h"
+#include "lists/message_list_view.h"
 #include "widgets/circle_avatar.h"
 
 namespace {
@@ -52,6 +55,33 @@ TEST_F(ChatInput, TheEmojiPanelTakesItsLayoutFromTheWindowWidthAsItChanges) {
   EXPECT_EQ(panel->height(), 400);
   EXPECT_EQ(panel->panelLayout().columns, 11);
   EXPECT_EQ(panel->panelLayout().emojiSize, 28);
+}
+
+// A conversation long enough to scroll.
+using ChatEmojiPanel = ChatScreenTest;
+
+TEST_F(ChatEmojiPanel, TheNewestMessageStaysInSightAsThePanelOpensAndCloses) {
+  seed(60);
+  ChatDetailScreen* screen = openLoaded();
+  ChatInputWidget* input = screen->findChild<ChatInputWidget*>();
+  MessageListView* list = screen->view()->list();
+  QScrollBar* bar = list->verticalScrollBar();
+  const auto newestInSight = [&] {
+    const QModelIndex newest = list->model()->index(list->model()->rowCount() - 1, 0);
+    const QRect rect = list->visualRect(newest);
+    return bar->value() == bar->maximum() && rect.isValid() && rect.bottom() < list->viewport()->height();
+  };
+  ASSERT_TRUE(waitUntil(newestInSight));
+  ASSERT_GT(bar->maximum(), 0);
+  for (const bool open : {true, false}) {
+    const int heightBefore = list->viewport()->height();
+    QTest::mouseClick(input->emojiButton(), Qt::LeftButton);
+    ASSERT_EQ(screen->showEmojiPicker(), open);
+    ASSERT_TRUE(waitUntil([&] { return list->viewport()->height() != heightBefore; }));
+    // The list lays itself out again a moment after a resize; let that pass too.
+    QTest::qWait(250);
+    EXPECT_TRUE(newestInSight()) << "panel open: " << open << ", at " << bar->value() << " of " << bar->maximum();
+  }
 }
 
 TEST_F(ChatInput, WhileEditingTheFieldHoldsTheEditTextAndEnterSavesIt) {
