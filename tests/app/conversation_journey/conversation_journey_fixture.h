@@ -84,13 +84,19 @@ class ConversationJourney : public StartupTest {
   // Opens the chat with `partner` as the chat list does and lets its first
   // full load end.
   ChatDetailScreen* openChat(const QString& partner, const QString& title) {
-    appNavigator()->pushNamed(
-        QStringLiteral("/user_chat"),
-        {{QStringLiteral("chat"), QVariant::fromValue(conversation_setup::oneToOneChat(partner, title))}});
+    return openChat(conversation_setup::oneToOneChat(partner, title), QStringLiteral("/api/chat/messages/") + partner);
+  }
+  // The same for the group `groupId`, as its entry in the chat list opens it.
+  ChatDetailScreen* openGroupChat(const QString& groupId, const QString& title) {
+    const chatModel group{.chatId = groupId, .title = title, .chatType = QStringLiteral("GROUP")};
+    return openChat(group, QStringLiteral("/api/group/messages/") + groupId);
+  }
+  ChatDetailScreen* openChat(const chatModel& chat, const QString& messagesPath) {
+    appNavigator()->pushNamed(QStringLiteral("/user_chat"), {{QStringLiteral("chat"), QVariant::fromValue(chat)}});
     auto* screen = qobject_cast<ChatDetailScreen*>(appNavigator()->topPage());
     if (!screen) return nullptr;
     screen->installEventFilter(&m_recorder);
-    m_chatPath = QStringLiteral("/api/chat/messages/") + partner;
+    m_chatPath = messagesPath;
     finishLoad(screen);
     return screen;
   }
