@@ -5,6 +5,7 @@
 
 #include "chat/chat_app_bar_widget.h"
 #include "chat/edit_message_dialog.h"
+#include "config/app_config.h"
 #include "desktop/emoji_panel.h"
 #include "desktop/emoji_picker_panel.h"
 #include "lists/message_list_view.h"
@@ -136,6 +137,30 @@ TEST(ChatAppBarWidgetLooks, AChatWithoutTitleShowsUnknownAndTheInitialU) {
   EXPECT_EQ(bar.subtitle()->text(), QStringLiteral("Tap for info"));
   ChatAppBarWidget group(chatModel{.chatId = QStringLiteral("g"), .title = QStringLiteral("trip")}, ChatType::GROUP);
   EXPECT_EQ(group.avatar()->text(), QStringLiteral("T"));
+}
+
+// Against the fake backend, so that the pictures asked for go to its host.
+using ChatAppBarPicture = ChatScreenTest;
+
+TEST_F(ChatAppBarPicture, TheAvatarTakesTheSharedPictureAddressRule) {
+  const QString base = config::backendBaseUrl();
+  const struct {
+    std::optional<QString> image;
+    QString address;
+  } cases[] = {
+      {std::nullopt, QString()},
+      {QStringLiteral(""), QString()},
+      {QStringLiteral("null"), QString()},
+      {QStringLiteral("x.png"), base + QStringLiteral("/x.png")},
+      {QStringLiteral("/files/p.png"), base + QStringLiteral("/files/p.png")},
+      {QStringLiteral("http://127.0.0.1:9/p.png"), QStringLiteral("http://127.0.0.1:9/p.png")},
+  };
+  ChatAppBarWidget bar(chatModel{.chatId = QStringLiteral("7"), .title = QStringLiteral("Ravi")}, ChatType::USER);
+  for (const auto& each : cases) {
+    bar.setChat(chatModel{.chatId = QStringLiteral("7"), .title = QStringLiteral("Ravi"), .image = each.image});
+    EXPECT_EQ(bar.avatar()->pictureUrl(), each.address) << each.image.value_or(QStringLiteral("(none)")).toStdString();
+    EXPECT_EQ(bar.avatar()->text(), QStringLiteral("R"));
+  }
 }
 
 }  // namespace
