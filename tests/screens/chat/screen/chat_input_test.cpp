@@ -74,6 +74,11 @@ TEST_F(ChatEmojiPanel, TheNewestMessageStaysInSightAsThePanelOpensAndCloses) {
   };
   ASSERT_TRUE(waitUntil(newestInSight));
   ASSERT_GT(bar->maximum(), 0);
+  deliver();
+  // Never away from the newest message, so the hub is never told of a return to it.
+  int hubLists = 0;
+  QObject watch;
+  QObject::connect(&ChatStreamService::instance(), &ChatStreamService::stream, &watch, [&] { ++hubLists; });
   for (const bool open : {true, false}) {
     const int heightBefore = list->viewport()->height();
     QTest::mouseClick(input->emojiButton(), Qt::LeftButton);
@@ -83,6 +88,9 @@ TEST_F(ChatEmojiPanel, TheNewestMessageStaysInSightAsThePanelOpensAndCloses) {
     QTest::qWait(250);
     EXPECT_TRUE(newestInSight()) << "panel open: " << open << ", at " << bar->value() << " of " << bar->maximum();
   }
+  deliver();
+  EXPECT_FALSE(screen->showScrollToBottom());
+  EXPECT_EQ(hubLists, 0);
 }
 
 TEST_F(ChatInput, WhileEditingTheFieldHoldsTheEditTextAndEnterSavesIt) {
