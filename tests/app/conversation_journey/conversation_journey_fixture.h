@@ -31,6 +31,7 @@
 #include "navigation/navigator.h"
 #include "splash/splash_screen.h"
 #include "support/conversation_setup.h"
+#include "support/dialogs.h"
 #include "support/qt_printers.h"
 #include "support/shown_notice.h"
 #include "widgets/custom_action_dialog.h"
@@ -193,19 +194,9 @@ class ConversationJourney : public StartupTest {
   }
   static QString composeText(ChatDetailScreen* screen) { return screen->messageText()->toPlainText(); }
 
-  template <typename Dialog>
-  Dialog* awaitDialog() {
-    Dialog* found = nullptr;
-    waitUntil([&] {
-      for (Dialog* dialog : appNavigator()->findChildren<Dialog*>())
-        if (dialog->isVisible()) found = dialog;
-      return found != nullptr;
-    });
-    return found;
-  }
   // Confirms the question the conversation asked, after checking its words.
   void confirm(const QString& confirmText) {
-    CustomActionDialog* dialog = awaitDialog<CustomActionDialog>();
+    CustomActionDialog* dialog = awaitDialog<CustomActionDialog>(appNavigator());
     ASSERT_NE(dialog, nullptr) << "no question was asked";
     EXPECT_EQ(dialog->confirmButton()->text(), confirmText);
     click(dialog->confirmButton());
