@@ -47,6 +47,10 @@ class MessageListView : public QListView {
   explicit MessageListView(QWidget* parent = nullptr);
   ~MessageListView() override;
 
+  // Every layout, Qt's own too, keeps the newest message at the bottom while
+  // it is there, else the top message in sight where it is.
+  void doItemsLayout() override;
+
   void setMessageModel(MessageListModel* model);
   // The view's own indexes belong to its proxy; their rows are the model's rows.
   MessageListModel* messageModel() const { return m_model; }
@@ -87,8 +91,6 @@ class MessageListView : public QListView {
   void floatingMenuRequested(const MessagePtr& message, const QPoint& globalPosition);
 
  protected:
-  // Every layout, Qt's own too, goes through layOutKeepingSight().
-  void doItemsLayout() override;
   void updateGeometries() override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
