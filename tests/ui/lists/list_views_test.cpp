@@ -197,6 +197,19 @@ TEST_F(MessageListViewTest, ALongTextMakesATallerRowThanAShortOne) {
     EXPECT_EQ(view.visualRect(view.model()->index(row, 0)).width(), view.viewport()->width());
 }
 
+TEST_F(MessageListViewTest, AnotherChatsListOpensAtItsNewestMessageWhereverTheLastOneWasRead) {
+  load(mixedConversation(1, 300));
+  QScrollBar* bar = view.verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return !view.hasRowsToMeasure(); }));
+  bar->setValue(bar->maximum() / 2);
+  deliver();
+  load(mixedConversation(5000, 300));
+  ASSERT_TRUE(waitUntil([&] { return !view.hasRowsToMeasure(); }));
+  deliver();
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(view.visualRect(view.model()->index(299, 0)).bottom(), view.viewport()->height() - 1);
+}
+
 TEST_F(MessageListViewTest, TheReplyLineIsLoggedForBubblesShownNotForRowsMeasuredAhead) {
   MessageList replies = conversation(1, 300);
   for (const MessagePtr& reply : replies) {
