@@ -219,7 +219,7 @@ void ChatAppBarWidget::setChat(const chatModel& chat) {
 
 void ChatAppBarWidget::showChat() {
   m_avatar->setText(chat_detail_rules::initialOf(m_chat.title));
-  m_avatar->setPictureUrl(chat_detail_rules::imageUrl(m_chat.image, config::backendBaseUrl()));
+  m_avatar->setPictureUrl(config::pictureAddress(m_chat.image));
   m_title->setText(m_chat.title.value_or(QStringLiteral("Unknown")));
 }
 

@@ -131,12 +131,6 @@ std::optional<qint64> oldestId(const MessageList& messages) {
   return std::nullopt;
 }
 
-QString imageUrl(const std::optional<QString>& image, const QString& baseUrl) {
-  if (!image || image->isEmpty() || *image == QLatin1String("null")) return {};
-  if (image->startsWith(QLatin1String("http"))) return *image;
-  return baseUrl + *image;
-}
-
 QString initialOf(const std::optional<QString>& title) {
   if (!title || title->isEmpty()) return QStringLiteral("U");
   return title->left(1).toUpper();

@@ -78,10 +78,6 @@ MessagePtr findMessage(const MessageList& messages, qint64 messageId);
 // The id of the first message that has one (the anchor of the older page).
 std::optional<qint64> oldestId(const MessageList& messages);
 
-// The app bar's picture address of a chat image: none for an absent, empty or
-// "null" image, an "http" address as it is, anything else after the backend
-// base URL.
-QString imageUrl(const std::optional<QString>& image, const QString& baseUrl);
 // The avatar's initial: the title's first character upper-cased, "U" for none.
 QString initialOf(const std::optional<QString>& title);
 

@@ -118,7 +118,11 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
   list->setRowState(m_rowState);
   list->setChatType(m_chatType);
   connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, &ChatDetailScreen::onScroll);
-  connect(list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ChatDetailScreen::onScroll);
+  // The list sets its range before it moves to the newest message again: the
+  // distance to it is judged once both are done, so that the jump button does
+  // not flicker and the hub is not told of a return it never saw.
+  connect(list->verticalScrollBar(), &QScrollBar::rangeChanged, this, &ChatDetailScreen::onScroll,
+          Qt::QueuedConnection);
   connect(m_model, &MessageListModel::olderPageWanted, this,
           [this] { startDetached(loadMoreMessages(), QStringLiteral("loadMoreMessages")); });
   connect(list, &MessageListView::messageClicked, this, &ChatDetailScreen::onMessageTapped);

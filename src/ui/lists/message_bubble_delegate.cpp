@@ -175,6 +175,13 @@ bool isReply(const messageModel& m) {
   return m.replyToMessageId.has_value() || !m.replyToSenderName.value_or(QString()).isEmpty();
 }
 
+void logReplyBubble(const messageModel& m) {
+  logLine(QStringLiteral("🔍 DEBUG BUBBLE [") + m.messageText().value_or(QString()) + QStringLiteral("]: ID=") +
+          (m.messageId ? QString::number(*m.messageId) : QStringLiteral("null")) + QStringLiteral(", replyToId=") +
+          (m.replyToMessageId ? QString::number(*m.replyToMessageId) : QStringLiteral("null")) +
+          QStringLiteral(", replySender=") + m.replyToSenderName.value_or(QStringLiteral("null")));
+}
+
 // The picture's box in device pixels, the size its picture is scaled to.
 QSize pictureBox(const QListView* view) {
   return (QSizeF(kPictureWidth, kPictureLoadingHeight) * view->devicePixelRatioF()).toSize();
@@ -404,6 +411,9 @@ std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::layo
   const quint64 key = keyOf(layout->in, width);
   if (auto* kept = m_layouts.object(key)) return *kept;
   layOut(*layout, index, width, Precision::Measured);
+  // A bubble laid out whole is one about to be shown; rows measured ahead
+  // only for their heights are not.
+  if (layout->in.message && isReply(*layout->in.message)) logReplyBubble(*layout->in.message);
   m_layouts.insert(key, new std::shared_ptr<const Layout>(layout));
   m_heights.insert(key, new int(layout->height));
   return layout;
@@ -456,11 +466,6 @@ void MessageBubbleDelegate::layOut(Layout& l, const QModelIndex& index, int widt
     place(l.sender, advance(metrics, bubble_rules::senderName(m)) + 1, metrics.height());
   }
   if (!in.deleted && isReply(m)) {
-    if (in.message && !estimate)
-      logLine(QStringLiteral("🔍 DEBUG BUBBLE [") + m.messageText().value_or(QString()) + QStringLiteral("]: ID=") +
-              (m.messageId ? QString::number(*m.messageId) : QStringLiteral("null")) + QStringLiteral(", replyToId=") +
-              (m.replyToMessageId ? QString::number(*m.replyToMessageId) : QStringLiteral("null")) +
-              QStringLiteral(", replySender=") + m.replyToSenderName.value_or(QStringLiteral("null")));
     const QFontMetrics sender(fontOf(12 * s, QFont::Bold));
     const QFontMetrics line(fontOf(12 * s));
     const int iconWidth = bubble_rules::quoteIcon(m).isEmpty() ? 0 : 14 + 4;

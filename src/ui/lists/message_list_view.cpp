@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -148,6 +149,21 @@ void MessageListView::rowsComing(int first) {
   } else if (first == 0) {
     m_anchor = indexAt(QPoint(0, 0));
     m_anchorTop = m_anchor.isValid() ? visualRect(m_anchor).top() : 0;
+  }
+}
+
+void MessageListView::doItemsLayout() { layOutKeepingSight(); }
+
+void MessageListView::resizeEvent(QResizeEvent* event) {
+  const QScrollBar* bar = verticalScrollBar();
+  const bool atNewest = bar->value() == bar->maximum();
+  QListView::resizeEvent(event);
+  // A taller or shorter view lays its rows out again only a moment later; the
+  // range follows the new height at once, so the newest message is not hidden
+  // below the view meanwhile.
+  if (atNewest && m_proxy->rowCount() > 0) {
+    m_stickToBottom = true;
+    updateGeometries();
   }
 }
 

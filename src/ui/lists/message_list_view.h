@@ -33,8 +33,9 @@ class QTextEdit;
 // rows in sight are measured, and the list laid out again, before they are
 // painted, and the others are measured a few at a time while the list is
 // idle, newest first, then taken into the layout at once. Each of these
-// layouts keeps the newest message at the bottom while it is there, else the
-// top message in sight where it is.
+// layouts, and each change of the view's size (the emoji panel opening under
+// the list, a wider window), keeps the newest message at the bottom while it
+// is there, else the top message in sight where it is.
 //
 // A list view by itself asks for more rows when its last row is in sight,
 // which for a conversation is the newest message; the view therefore shows the
@@ -45,6 +46,10 @@ class MessageListView : public QListView {
  public:
   explicit MessageListView(QWidget* parent = nullptr);
   ~MessageListView() override;
+
+  // Every layout, Qt's own too, keeps the newest message at the bottom while
+  // it is there, else the top message in sight where it is.
+  void doItemsLayout() override;
 
   void setMessageModel(MessageListModel* model);
   // The view's own indexes belong to its proxy; their rows are the model's rows.
@@ -87,6 +92,7 @@ class MessageListView : public QListView {
 
  protected:
   void updateGeometries() override;
+  void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void mousePressEvent(QMouseEvent* event) override;

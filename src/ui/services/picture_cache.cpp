@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "config/app_config.h"
+#include "support/clock.h"
 #include "support/http.h"
 #include "support/log.h"
 
@@ -82,12 +83,7 @@ PictureCache::PictureCache(QString folder, QObject* parent) : QObject(parent), m
 PictureCache::~PictureCache() {
   // Workers still decoding report to this object; let them end first.
   m_decoders.waitForDone();
-  for (const QPointer<QNetworkReply>& reply : std::as_const(m_fetches)) {
-    if (!reply) continue;
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
-  }
+  for (Fetch& fetch : m_fetches) endFetch(fetch, this);
 }
 
 PictureCache& PictureCache::instance() {
@@ -205,7 +201,7 @@ void PictureCache::start(const QString& key, const QString& address, QSize size,
     decode(key, stored->readAll());
     return;
   }
-  if (!m_fetches.value(pending.url)) fetch(pending.url);
+  if (!m_fetches.value(pending.url).reply) fetch(pending.url);
 }
 
 void PictureCache::fetch(const QUrl& url) {
@@ -214,21 +210,55 @@ void PictureCache::fetch(const QUrl& url) {
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   QNetworkReply* reply = httpClient().get(request);
-  m_fetches.insert(url, reply);
-  connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
-    if (received > kLargestDownload || total > kLargestDownload) reply->abort();
+  const quint64 serial = ++m_fetchSerial;
+  m_fetches.insert(url, Fetch{.reply = reply, .serial = serial});
+  watchForQuiet(url, serial);
+  connect(reply, &QNetworkReply::downloadProgress, this, [this, url, reply](qint64 received, qint64 total) {
+    if (received > kLargestDownload || total > kLargestDownload) {
+      reply->abort();
+      return;
+    }
+    if (const auto found = m_fetches.find(url); found != m_fetches.end()) found->received = received;
   });
   connect(reply, &QNetworkReply::finished, this, [this, url] { onFetched(url); });
 }
 
+void PictureCache::watchForQuiet(const QUrl& url, quint64 serial) {
+  // Nothing cancels this call: it finds the cache gone, or the download ended
+  // (or another one of the address under way), and does nothing then.
+  Clock::current().callAfter(m_quietLimit, [cache = QPointer<PictureCache>(this), url, serial] {
+    if (!cache) return;
+    const auto found = cache->m_fetches.find(url);
+    if (found == cache->m_fetches.end() || found->serial != serial || !found->reply) return;
+    if (found->received != found->receivedAtLook) {
+      found->receivedAtLook = found->received;
+      cache->watchForQuiet(url, serial);
+      return;
+    }
+    found->wentQuiet = true;
+    found->reply->abort();  // reports "finished" at once
+  });
+}
+
+void PictureCache::endFetch(Fetch& fetch, QObject* listener) {
+  if (!fetch.reply) return;
+  // Aborting reports "finished" at once; nobody is left to hear it.
+  fetch.reply->disconnect(listener);
+  fetch.reply->abort();
+  fetch.reply->deleteLater();
+}
+
 void PictureCache::onFetched(const QUrl& url) {
-  QPointer<QNetworkReply> reply = m_fetches.take(url);
+  const Fetch fetch = m_fetches.take(url);
+  QPointer<QNetworkReply> reply = fetch.reply;
   if (!reply) return;
   reply->deleteLater();
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   QString failure;
   QByteArray bytes;
-  if (reply->error() == QNetworkReply::OperationCanceledError)
+  if (fetch.wentQuiet)
+    failure = QStringLiteral("no answer for %1 s").arg(m_quietLimit.count() / 1000.0);
+  else if (reply->error() == QNetworkReply::OperationCanceledError)
     failure = QStringLiteral("the download was stopped");
   else if (reply->error() != QNetworkReply::NoError && status == 0)
     failure = reply->errorString();
@@ -314,11 +344,9 @@ void PictureCache::withdraw(const QString& key, PictureRequest* request) {
   const QUrl url = found->url;
   m_pending.erase(found);
   if (url.isEmpty() || anyoneWaitsFor(url)) return;
-  if (QPointer<QNetworkReply> reply = m_fetches.take(url)) {
-    // Aborting reports "finished" at once; nobody is left to hear it.
-    reply->disconnect(this);
-    reply->abort();
-    reply->deleteLater();
+  if (m_fetches.contains(url)) {
+    Fetch fetch = m_fetches.take(url);
+    endFetch(fetch, this);
   }
 }
 

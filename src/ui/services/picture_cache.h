@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -27,8 +28,8 @@ enum class PictureFit {
   Cover,   // fills the size exactly, its aspect kept, the overflow cut off evenly
 };
 
-// Why a picture could not be had: not a web address, no answer, an error
-// status, or bytes that are not a picture.
+// Why a picture could not be had: not a web address, no answer, an answer
+// that went quiet, an error status, or bytes that are not a picture.
 class PictureError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -66,6 +67,10 @@ class PictureRequest : public QObject {
 //
 // The disk copy is trusted once made: a picture address of the service names
 // one upload and does not change behind it.
+//
+// A download that goes quiet (nothing arrives during a whole quiet limit, on
+// the current Clock) is given up and fails, so that whoever waits shows the
+// picture as missing instead of waiting for ever.
 class PictureCache : public QObject {
   Q_OBJECT
  public:
@@ -95,6 +100,10 @@ class PictureCache : public QObject {
   QPixmap pictureFor(const QString& address, QSize size, PictureFit fit = PictureFit::Inside);
   bool hasFailed(const QString& address, QSize size, PictureFit fit = PictureFit::Inside) const;
   void retry(const QString& address, QSize size, PictureFit fit = PictureFit::Inside);
+
+  // How long a download may go without a byte arriving.
+  static constexpr std::chrono::milliseconds kDefaultQuietLimit{20'000};
+  void setQuietLimit(std::chrono::milliseconds limit) { m_quietLimit = limit; }
 
   // The memory bound, in bytes of decoded pixels (64 MiB unless set).
   void setMemoryLimit(qint64 bytes);
@@ -138,8 +147,21 @@ class PictureCache : public QObject {
   std::unique_ptr<QNetworkDiskCache> m_disk;
   QCache<QString, QPixmap> m_memory;
   QHash<QString, Pending> m_pending;
-  QHash<QString, QString> m_failed;                // key -> why, for pictureFor()
-  QHash<QUrl, QPointer<QNetworkReply>> m_fetches;  // one download per address
+  QHash<QString, QString> m_failed;  // key -> why, for pictureFor()
+  // One download per address, and how much of it had arrived when the quiet
+  // watch last looked.
+  struct Fetch {
+    QPointer<QNetworkReply> reply;
+    quint64 serial = 0;
+    qint64 received = 0;
+    qint64 receivedAtLook = 0;
+    bool wentQuiet = false;
+  };
+  void watchForQuiet(const QUrl& url, quint64 serial);
+  static void endFetch(Fetch& fetch, QObject* listener);
+  QHash<QUrl, Fetch> m_fetches;
+  std::chrono::milliseconds m_quietLimit = kDefaultQuietLimit;
+  quint64 m_fetchSerial = 0;
   QThreadPool m_decoders;
   std::atomic<int> m_decodes{0};
   std::shared_ptr<std::function<void(QThread*)>> m_observer;

@@ -17,6 +17,7 @@ void CircleAvatar::setText(const QString& text) {
 
 void CircleAvatar::setPictureUrl(const QString& url) {
   delete m_request;
+  m_pictureUrl = url;
   m_picture = QPixmap();
   update();
   if (url.isEmpty()) return;

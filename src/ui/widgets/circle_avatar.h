@@ -18,6 +18,7 @@ class CircleAvatar : public QWidget {
   void setText(const QString& text);
   // Starts loading the picture; an empty address means none.
   void setPictureUrl(const QString& url);
+  const QString& pictureUrl() const { return m_pictureUrl; }
   bool hasPicture() const { return !m_picture.isNull(); }
   const QPixmap& picture() const { return m_picture; }
 
@@ -27,6 +28,7 @@ class CircleAvatar : public QWidget {
  private:
   QColor m_background;
   QString m_text;
+  QString m_pictureUrl;
   QPixmap m_picture;
   QPointer<PictureRequest> m_request;
 };

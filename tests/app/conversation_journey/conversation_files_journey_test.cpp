@@ -41,16 +41,10 @@ class FilesJourney : public ConversationJourney {
     const std::optional<QPoint> card = fileCardOf(screen, messageId);
     ASSERT_TRUE(card) << "no file card on " << messageId;
     QTest::mouseClick(list(screen)->viewport(), Qt::LeftButton, {}, *card);
-    DownloadCompleteDialog* dialog = awaitDialog<DownloadCompleteDialog>();
+    DownloadCompleteDialog* dialog = awaitDialog<DownloadCompleteDialog>(appNavigator());
     ASSERT_NE(dialog, nullptr);
     click(dialog->okButton());
-    ASSERT_TRUE(waitUntil([&] { return awaitNoDialog<DownloadCompleteDialog>(); }));
-  }
-  template <typename Dialog>
-  bool awaitNoDialog() {
-    for (Dialog* dialog : appNavigator()->findChildren<Dialog*>())
-      if (dialog->isVisible()) return false;
-    return true;
+    ASSERT_TRUE(waitUntil([&] { return !shownDialog<DownloadCompleteDialog>(appNavigator()); }));
   }
   QStringList downloaded() const {
     return QDir(*fakes.standardFolders->downloadsFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);

@@ -31,6 +31,7 @@
 #include "navigation/navigator.h"
 #include "splash/splash_screen.h"
 #include "support/conversation_setup.h"
+#include "support/dialogs.h"
 #include "support/qt_printers.h"
 #include "support/shown_notice.h"
 #include "widgets/custom_action_dialog.h"
@@ -84,13 +85,19 @@ class ConversationJourney : public StartupTest {
   // Opens the chat with `partner` as the chat list does and lets its first
   // full load end.
   ChatDetailScreen* openChat(const QString& partner, const QString& title) {
-    appNavigator()->pushNamed(
-        QStringLiteral("/user_chat"),
-        {{QStringLiteral("chat"), QVariant::fromValue(conversation_setup::oneToOneChat(partner, title))}});
+    return openChat(conversation_setup::oneToOneChat(partner, title), QStringLiteral("/api/chat/messages/") + partner);
+  }
+  // The same for the group `groupId`, as its entry in the chat list opens it.
+  ChatDetailScreen* openGroupChat(const QString& groupId, const QString& title) {
+    const chatModel group{.chatId = groupId, .title = title, .chatType = QStringLiteral("GROUP")};
+    return openChat(group, QStringLiteral("/api/group/messages/") + groupId);
+  }
+  ChatDetailScreen* openChat(const chatModel& chat, const QString& messagesPath) {
+    appNavigator()->pushNamed(QStringLiteral("/user_chat"), {{QStringLiteral("chat"), QVariant::fromValue(chat)}});
     auto* screen = qobject_cast<ChatDetailScreen*>(appNavigator()->topPage());
     if (!screen) return nullptr;
     screen->installEventFilter(&m_recorder);
-    m_chatPath = QStringLiteral("/api/chat/messages/") + partner;
+    m_chatPath = messagesPath;
     finishLoad(screen);
     return screen;
   }
@@ -187,19 +194,9 @@ class ConversationJourney : public StartupTest {
   }
   static QString composeText(ChatDetailScreen* screen) { return screen->messageText()->toPlainText(); }
 
-  template <typename Dialog>
-  Dialog* awaitDialog() {
-    Dialog* found = nullptr;
-    waitUntil([&] {
-      for (Dialog* dialog : appNavigator()->findChildren<Dialog*>())
-        if (dialog->isVisible()) found = dialog;
-      return found != nullptr;
-    });
-    return found;
-  }
   // Confirms the question the conversation asked, after checking its words.
   void confirm(const QString& confirmText) {
-    CustomActionDialog* dialog = awaitDialog<CustomActionDialog>();
+    CustomActionDialog* dialog = awaitDialog<CustomActionDialog>(appNavigator());
     ASSERT_NE(dialog, nullptr) << "no question was asked";
     EXPECT_EQ(dialog->confirmButton()->text(), confirmText);
     click(dialog->confirmButton());

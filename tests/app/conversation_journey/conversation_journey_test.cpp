@@ -122,7 +122,7 @@ TEST_F(ConversationJourney, AMessageIsSentRepliedToEditedAndDeleted) {
   longPress(screen, sent);
   notices.clear();
   screen->view()->appBar()->choose(QStringLiteral("edit"));
-  EditMessageDialog* dialog = awaitDialog<EditMessageDialog>();
+  EditMessageDialog* dialog = awaitDialog<EditMessageDialog>(appNavigator());
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->field()->text(), QStringLiteral("On my way"));
   dialog->field()->setFocus();
@@ -223,7 +223,7 @@ TEST_F(ConversationJourney, AFailedSendARefusedEditAndAFailedDeleteLeaveWhatWasT
   notices.clear();
   lists.clear();
   screen->view()->appBar()->choose(QStringLiteral("edit"));
-  EditMessageDialog* dialog = awaitDialog<EditMessageDialog>();
+  EditMessageDialog* dialog = awaitDialog<EditMessageDialog>(appNavigator());
   ASSERT_NE(dialog, nullptr);
   dialog->field()->setFocus();
   QTest::keyClicks(dialog->field(), QStringLiteral(" (changed)"));

@@ -62,7 +62,7 @@ TEST_F(ConversationJourney, TheRoundMenuButtonOfASelectedMessageDeletesItAfterAs
   settle();
 
   notices.clear();
-  CustomActionDialog* question = awaitDialog<CustomActionDialog>();
+  CustomActionDialog* question = awaitDialog<CustomActionDialog>(appNavigator());
   ASSERT_NE(question, nullptr) << "no question was asked";
   const QStringList words = wordsOf(question);
   EXPECT_TRUE(words.contains(QStringLiteral("Delete Message"))) << words.join(u'|').toStdString();

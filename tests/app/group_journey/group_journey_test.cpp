@@ -34,6 +34,7 @@
 #include "navigation/navigator.h"
 #include "profile/picture_source_sheet.h"
 #include "splash/splash_screen.h"
+#include "support/dialogs.h"
 #include "widgets/common_profile_sliver_app_bar.h"
 #include "widgets/custom_action_dialog.h"
 #include "widgets/profile_picture_circle.h"
@@ -90,16 +91,6 @@ class GroupJourney : public StartupTest {
     return chatList() && holds();
   }
 
-  template <typename Dialog>
-  Dialog* awaitDialog() {
-    Dialog* found = nullptr;
-    waitUntil([&] {
-      for (Dialog* dialog : appNavigator()->findChildren<Dialog*>())
-        if (dialog->isVisible()) found = dialog;
-      return found != nullptr;
-    });
-    return found;
-  }
   static void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
   static QString notice(QWidget* page) {
     auto* shown = qobject_cast<SnackBarView*>(SnackBarMessenger::of(page)->current());
@@ -135,7 +126,7 @@ class GroupJourney : public StartupTest {
     QSignalSpy loaded(info, &GroupinfoScreen::membersLoaded);
     chosen->trigger();
     menu->close();
-    auto* question = awaitDialog<CustomActionDialog>();
+    auto* question = awaitDialog<CustomActionDialog>(appNavigator());
     ASSERT_NE(question, nullptr);
     tap(question->confirmButton());
     ASSERT_TRUE(waitUntil([&] { return loaded.count() > 0; }));
@@ -169,7 +160,7 @@ TEST_F(GroupJourney, ACreatedGroupIsAdministeredRenamedGivenAPictureAndDeleted) 
   ASSERT_EQ(creation->selectedContacts().size(), 3);
   QTest::keyClicks(creation->groupNameField(), QStringLiteral("Journey Crew"));
   tap(creation->createButton());
-  auto* created = awaitDialog<GroupCreatedDialog>();
+  auto* created = awaitDialog<GroupCreatedDialog>(appNavigator());
   ASSERT_NE(created, nullptr);
   tap(created->okButton());
   ASSERT_TRUE(waitUntil([&] { return appRoutes() == QStringList{QStringLiteral("/home")}; }));
@@ -223,7 +214,7 @@ TEST_F(GroupJourney, ACreatedGroupIsAdministeredRenamedGivenAPictureAndDeleted) 
 
   // --- adding by number: a wrong length, an unknown number, then Karan Mehta
   tap(info->addButton());
-  auto* adding = awaitDialog<AddMemberDialog>();
+  auto* adding = awaitDialog<AddMemberDialog>(appNavigator());
   ASSERT_NE(adding, nullptr);
   QTest::keyClicks(adding->numberField(), QStringLiteral("981234560"));
   EXPECT_FALSE(adding->addButton()->isEnabled());
@@ -244,7 +235,7 @@ TEST_F(GroupJourney, ACreatedGroupIsAdministeredRenamedGivenAPictureAndDeleted) 
 
   // --- renaming: a blank name is refused, then the new name reaches the chat list
   tap(info->editButton());
-  auto* naming = awaitDialog<GroupNameDialog>();
+  auto* naming = awaitDialog<GroupNameDialog>(appNavigator());
   ASSERT_NE(naming, nullptr);
   naming->nameField()->setText(QStringLiteral("   "));
   tap(naming->saveButton());
@@ -265,7 +256,7 @@ TEST_F(GroupJourney, ACreatedGroupIsAdministeredRenamedGivenAPictureAndDeleted) 
   ProfilePictureCircle* circle = info->header()->picture();
   QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(5, 5), circle->mapToGlobal(QPoint(5, 5)));
   QCoreApplication::sendEvent(circle, &press);
-  auto* sheet = awaitDialog<PictureSourceSheet>();
+  auto* sheet = awaitDialog<PictureSourceSheet>(appNavigator());
   ASSERT_NE(sheet, nullptr);
   tap(sheet->option(PictureSource::Gallery));
   EXPECT_TRUE(noticed(info, QStringLiteral("Group image updated")));
@@ -274,7 +265,7 @@ TEST_F(GroupJourney, ACreatedGroupIsAdministeredRenamedGivenAPictureAndDeleted) 
 
   // --- deletion: back on the chat list, which follows
   tap(info->deleteButton());
-  auto* question = awaitDialog<CustomActionDialog>();
+  auto* question = awaitDialog<CustomActionDialog>(appNavigator());
   ASSERT_NE(question, nullptr);
   tap(question->confirmButton());
   ASSERT_TRUE(waitUntil([&] { return appNavigator()->depth() == 1; }));

@@ -12,6 +12,7 @@
 #include "lists/message_list_view.h"
 #include "look/root_appearance.h"
 #include "support/await.h"
+#include "support/log_capture.h"
 #include "support/manual_clock.h"
 #include "support/screenshot.h"
 
@@ -194,6 +195,42 @@ TEST_F(MessageListViewTest, ALongTextMakesATallerRowThanAShortOne) {
   EXPECT_GT(longRow, 3 * shortRow);
   for (int row = 0; row < 3; ++row)
     EXPECT_EQ(view.visualRect(view.model()->index(row, 0)).width(), view.viewport()->width());
+}
+
+TEST_F(MessageListViewTest, AnotherChatsListOpensAtItsNewestMessageWhereverTheLastOneWasRead) {
+  load(mixedConversation(1, 300));
+  QScrollBar* bar = view.verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return !view.hasRowsToMeasure(); }));
+  bar->setValue(bar->maximum() / 2);
+  deliver();
+  load(mixedConversation(5000, 300));
+  ASSERT_TRUE(waitUntil([&] { return !view.hasRowsToMeasure(); }));
+  deliver();
+  EXPECT_EQ(bar->value(), bar->maximum());
+  EXPECT_EQ(view.visualRect(view.model()->index(299, 0)).bottom(), view.viewport()->height() - 1);
+}
+
+TEST_F(MessageListViewTest, TheReplyLineIsLoggedForBubblesShownNotForRowsMeasuredAhead) {
+  MessageList replies = conversation(1, 300);
+  for (const MessagePtr& reply : replies) {
+    if (*reply->messageId > 1) reply->replyToMessageId = *reply->messageId - 1;
+    reply->replyToSenderName = QStringLiteral("Asha");
+  }
+  LogCapture log;
+  load(replies);
+  ASSERT_TRUE(waitUntil([&] { return !view.hasRowsToMeasure(); }));
+  deliver();
+  const auto lineOf = [](qint64 id) {
+    return QStringLiteral("🔍 DEBUG BUBBLE [Message number %1]: ID=%1, replyToId=%2, replySender=Asha")
+        .arg(id)
+        .arg(id > 1 ? QString::number(id - 1) : QStringLiteral("null"));
+  };
+  EXPECT_TRUE(log.contains(lineOf(300)));
+  // Every row has been measured by now; only those in sight were shown.
+  for (qint64 id = 1; id <= 250; ++id) ASSERT_FALSE(log.contains(lineOf(id))) << "logged before shown: " << id;
+  view.scrollToTop();
+  deliver();
+  EXPECT_TRUE(log.contains(lineOf(1)));
 }
 
 TEST(MessageBubbleDelegate, LabelsTheDateChip) {

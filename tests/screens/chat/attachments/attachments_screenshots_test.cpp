@@ -125,5 +125,6 @@ TEST_P(AttachmentScreenshots, Previews) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, AttachmentScreenshots,
                          ::testing::Values(Look{375, false}, Look{375, true}, Look{768, false}, Look{768, true},
-                                           Look{1024, false}, Look{1024, true}, Look{1600, false}, Look{1600, true}),
+                                           Look{769, false}, Look{769, true}, Look{1024, false}, Look{1024, true},
+                                           Look{1025, false}, Look{1025, true}, Look{1600, false}, Look{1600, true}),
                          lookName);

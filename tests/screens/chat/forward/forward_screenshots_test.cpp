@@ -99,8 +99,9 @@ TEST_P(ForwardScreenshots, Loading) {
 
 INSTANTIATE_TEST_SUITE_P(Widths, ForwardScreenshots,
                          ::testing::Values(Look{375, 812, false}, Look{375, 812, true}, Look{768, 900, false},
-                                           Look{768, 900, true}, Look{1024, 768, false}, Look{1024, 768, true},
-                                           Look{1600, 900, false}, Look{1600, 900, true}),
+                                           Look{768, 900, true}, Look{769, 900, false}, Look{769, 900, true},
+                                           Look{1024, 768, false}, Look{1024, 768, true}, Look{1025, 768, false},
+                                           Look{1025, 768, true}, Look{1600, 900, false}, Look{1600, 900, true}),
                          lookName);
 
 }  // namespace

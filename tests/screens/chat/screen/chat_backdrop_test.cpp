@@ -1,7 +1,6 @@
 // The conversation's message area: the pull that reloads it, the wallpaper
 // behind the messages and the pictures of image messages as they come in.
 #include <QImage>
-#include <QNetworkReply>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -11,7 +10,8 @@
 #include "lists/conversation_backdrop.h"
 #include "lists/message_bubble_delegate.h"
 #include "look/app_theme.h"
-#include "support/http.h"
+#include "services/picture_cache.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -162,11 +162,16 @@ TEST_F(ChatBackdropTest, APictureShowsARingWhileItComesThenItselfOrTheStandIn) {
       << "the held picture's row has its ring";
   EXPECT_TRUE(delegate->ringsTurning());
 
-  // The held answer would never come: stop it, and the ring gives way to the stand-in.
-  for (QNetworkReply* reply : httpClient().findChildren<QNetworkReply*>())
-    if (reply->url().path() == held) reply->abort();
+  // The held answer would never come: once nothing has arrived for the quiet
+  // limit, the ring gives way to the stand-in.
+  LogCapture log;
+  clock.advance(PictureCache::kDefaultQuietLimit - std::chrono::milliseconds(1));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(delegate->pictureState(indexOf(screen, heldId)), MessageBubbleDelegate::PictureState::Loading);
+  clock.advance(std::chrono::milliseconds(1));
   ASSERT_TRUE(waitUntil(
       [&] { return delegate->pictureState(indexOf(screen, heldId)) == MessageBubbleDelegate::PictureState::Missing; }));
+  EXPECT_TRUE(log.anyContains(held + QStringLiteral(": no answer for 20 s"))) << log.lines().join('\n').toStdString();
   list->viewport()->grab();
   ASSERT_TRUE(waitUntil([&] { return !delegate->ringsTurning(); }));
 }

@@ -28,15 +28,6 @@ TEST(ChatDetailRules, TextSizesGrowOnDesktopAndLargeScreens) {
   EXPECT_DOUBLE_EQ(rules::responsiveTextSize(10, 1025), 12);
 }
 
-TEST(ChatDetailRules, ThePictureAddressOfTheAppBar) {
-  const QString base = QStringLiteral("https://api.example");
-  EXPECT_EQ(rules::imageUrl(std::nullopt, base), QString());
-  EXPECT_EQ(rules::imageUrl(QStringLiteral(""), base), QString());
-  EXPECT_EQ(rules::imageUrl(QStringLiteral("null"), base), QString());
-  EXPECT_EQ(rules::imageUrl(QStringLiteral("http://x/p.png"), base), QStringLiteral("http://x/p.png"));
-  EXPECT_EQ(rules::imageUrl(QStringLiteral("/files/p.png"), base), QStringLiteral("https://api.example/files/p.png"));
-}
-
 TEST(ChatDetailRules, CopyTakesSelectedTextsInListOrderLeavingOutEmptyAndDeletedOnes) {
   const MessageList list = {message(1, QStringLiteral("first")), message(2, QStringLiteral("a\\nb")),
                             message(3, QString()), message(4, QStringLiteral("gone"), true), message(5, std::nullopt)};

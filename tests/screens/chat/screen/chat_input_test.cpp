@@ -1,10 +1,14 @@
 // The input bar's edit mode, emoji and backspace, and the app bar's looks.
 #include "chat_screen_fixture.h"
 
+#include <QScrollBar>
+
 #include "chat/chat_app_bar_widget.h"
 #include "chat/edit_message_dialog.h"
+#include "config/app_config.h"
 #include "desktop/emoji_panel.h"
 #include "desktop/emoji_picker_panel.h"
+#include "lists/message_list_view.h"
 #include "widgets/circle_avatar.h"
 
 namespace {
@@ -52,6 +56,41 @@ TEST_F(ChatInput, TheEmojiPanelTakesItsLayoutFromTheWindowWidthAsItChanges) {
   EXPECT_EQ(panel->height(), 400);
   EXPECT_EQ(panel->panelLayout().columns, 11);
   EXPECT_EQ(panel->panelLayout().emojiSize, 28);
+}
+
+// A conversation long enough to scroll.
+using ChatEmojiPanel = ChatScreenTest;
+
+TEST_F(ChatEmojiPanel, TheNewestMessageStaysInSightAsThePanelOpensAndCloses) {
+  seed(60);
+  ChatDetailScreen* screen = openLoaded();
+  ChatInputWidget* input = screen->findChild<ChatInputWidget*>();
+  MessageListView* list = screen->view()->list();
+  QScrollBar* bar = list->verticalScrollBar();
+  const auto newestInSight = [&] {
+    const QModelIndex newest = list->model()->index(list->model()->rowCount() - 1, 0);
+    const QRect rect = list->visualRect(newest);
+    return bar->value() == bar->maximum() && rect.isValid() && rect.bottom() < list->viewport()->height();
+  };
+  ASSERT_TRUE(waitUntil(newestInSight));
+  ASSERT_GT(bar->maximum(), 0);
+  deliver();
+  // Never away from the newest message, so the hub is never told of a return to it.
+  int hubLists = 0;
+  QObject watch;
+  QObject::connect(&ChatStreamService::instance(), &ChatStreamService::stream, &watch, [&] { ++hubLists; });
+  for (const bool open : {true, false}) {
+    const int heightBefore = list->viewport()->height();
+    QTest::mouseClick(input->emojiButton(), Qt::LeftButton);
+    ASSERT_EQ(screen->showEmojiPicker(), open);
+    ASSERT_TRUE(waitUntil([&] { return list->viewport()->height() != heightBefore; }));
+    // The list lays itself out again a moment after a resize; let that pass too.
+    QTest::qWait(250);
+    EXPECT_TRUE(newestInSight()) << "panel open: " << open << ", at " << bar->value() << " of " << bar->maximum();
+  }
+  deliver();
+  EXPECT_FALSE(screen->showScrollToBottom());
+  EXPECT_EQ(hubLists, 0);
 }
 
 TEST_F(ChatInput, WhileEditingTheFieldHoldsTheEditTextAndEnterSavesIt) {
@@ -106,6 +145,30 @@ TEST(ChatAppBarWidgetLooks, AChatWithoutTitleShowsUnknownAndTheInitialU) {
   EXPECT_EQ(bar.subtitle()->text(), QStringLiteral("Tap for info"));
   ChatAppBarWidget group(chatModel{.chatId = QStringLiteral("g"), .title = QStringLiteral("trip")}, ChatType::GROUP);
   EXPECT_EQ(group.avatar()->text(), QStringLiteral("T"));
+}
+
+// Against the fake backend, so that the pictures asked for go to its host.
+using ChatAppBarPicture = ChatScreenTest;
+
+TEST_F(ChatAppBarPicture, TheAvatarTakesTheSharedPictureAddressRule) {
+  const QString base = config::backendBaseUrl();
+  const struct {
+    std::optional<QString> image;
+    QString address;
+  } cases[] = {
+      {std::nullopt, QString()},
+      {QStringLiteral(""), QString()},
+      {QStringLiteral("null"), QString()},
+      {QStringLiteral("x.png"), base + QStringLiteral("/x.png")},
+      {QStringLiteral("/files/p.png"), base + QStringLiteral("/files/p.png")},
+      {QStringLiteral("http://127.0.0.1:9/p.png"), QStringLiteral("http://127.0.0.1:9/p.png")},
+  };
+  ChatAppBarWidget bar(chatModel{.chatId = QStringLiteral("7"), .title = QStringLiteral("Ravi")}, ChatType::USER);
+  for (const auto& each : cases) {
+    bar.setChat(chatModel{.chatId = QStringLiteral("7"), .title = QStringLiteral("Ravi"), .image = each.image});
+    EXPECT_EQ(bar.avatar()->pictureUrl(), each.address) << each.image.value_or(QStringLiteral("(none)")).toStdString();
+    EXPECT_EQ(bar.avatar()->text(), QStringLiteral("R"));
+  }
 }
 
 }  // namespace
