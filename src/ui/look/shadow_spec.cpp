@@ -13,7 +13,10 @@
 
 namespace {
 
-constexpr int kKeptShadows = 512;
+// The shadows kept, in KiB of pixels: a screen's bubbles several times over,
+// also on a large display. Kept by count, a long conversation's many bubble
+// sizes had filled tens of megabytes.
+constexpr int kKeptShadowKib = int(ShadowSpec::kKeptLimit / 1024);
 constexpr int kBoxPasses = 3;  // three box blurs come close to a gaussian
 
 // One pass of a box blur of `radius` along one line of `count` values `stride` apart.
@@ -65,8 +68,31 @@ QByteArray keyOf(const ShadowSpec& spec, const QPainterPath& shape, qreal ratio,
 }
 
 QCache<QByteArray, QImage>& keptShadows() {
-  static QCache<QByteArray, QImage> kept(kKeptShadows);
+  static QCache<QByteArray, QImage> kept(kKeptShadowKib);
   return kept;
+}
+
+int kibOf(const QImage& image) { return std::max(1, int(image.sizeInBytes() / 1024)); }
+
+// The shadow's pixels from its blurred `mask`. A black shadow, the usual
+// kind, is kept as its alpha alone, which paints the same as black at that
+// alpha in a quarter of the memory; another colour takes full pixels.
+QImage colouredShadow(const QImage& mask, const QColor& color) {
+  const QSize size = mask.size();
+  const bool black = color.red() == 0 && color.green() == 0 && color.blue() == 0;
+  QImage image(size, black ? QImage::Format_Alpha8 : QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < size.height(); ++y) {
+    const uchar* alpha = mask.constScanLine(y);
+    if (black) {
+      uchar* out = image.scanLine(y);
+      for (int x = 0; x < size.width(); ++x) out[x] = uchar(alpha[x] * color.alpha() / 255);
+      continue;
+    }
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < size.width(); ++x)
+      out[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), alpha[x] * color.alpha() / 255));
+  }
+  return image;
 }
 
 }  // namespace
@@ -100,13 +126,7 @@ void ShadowSpec::paint(QPainter& painter, const QPainterPath& shape, bool outsid
       draw.fillPath(shape.translated(-bounds.topLeft() + QPointF(margin, margin)), Qt::black);
     }
     if (sigma > 0) blurMask(mask, sigma * ratio);
-    auto* image = new QImage(size, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < size.height(); ++y) {
-      const uchar* alpha = mask.constScanLine(y);
-      auto* out = reinterpret_cast<QRgb*>(image->scanLine(y));
-      for (int x = 0; x < size.width(); ++x)
-        out[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), alpha[x] * color.alpha() / 255));
-    }
+    auto* image = new QImage(colouredShadow(mask, color));
     if (outsideOnly) {
       QPainter draw(image);
       draw.setRenderHint(QPainter::Antialiasing);
@@ -115,8 +135,15 @@ void ShadowSpec::paint(QPainter& painter, const QPainterPath& shape, bool outsid
       draw.fillPath(shape.translated(-imageOrigin), Qt::black);
     }
     image->setDevicePixelRatio(ratio);
-    keptShadows().insert(key, image, 1);
+    keptShadows().insert(key, image, kibOf(*image));
     kept = image;
   }
   painter.drawImage(imageOrigin, *kept);
+}
+
+qint64 ShadowSpec::keptBytes() {
+  const QCache<QByteArray, QImage>& kept = keptShadows();
+  qint64 bytes = 0;
+  for (const QByteArray& key : kept.keys()) bytes += kept.object(key)->sizeInBytes();
+  return bytes;
 }
