@@ -114,31 +114,32 @@ void ShadowSpec::paint(QPainter& painter, const QPainterPath& shape, bool outsid
   // The shadow's image covers the shape moved by the offset, and the blur around it.
   const QPointF imageOrigin = bounds.topLeft() + offset - QPointF(margin, margin);
   const QByteArray key = keyOf(*this, shape, ratio, outsideOnly);
-  QImage* kept = keptShadows().object(key);
-  if (!kept) {
-    const QSize size = (bounds.size() + QSizeF(2 * margin, 2 * margin)).toSize() * ratio + QSize(1, 1);
-    QImage mask(size, QImage::Format_Alpha8);
-    mask.fill(0);
-    {
-      QPainter draw(&mask);
-      draw.setRenderHint(QPainter::Antialiasing);
-      draw.scale(ratio, ratio);
-      draw.fillPath(shape.translated(-bounds.topLeft() + QPointF(margin, margin)), Qt::black);
-    }
-    if (sigma > 0) blurMask(mask, sigma * ratio);
-    auto* image = new QImage(colouredShadow(mask, color));
-    if (outsideOnly) {
-      QPainter draw(image);
-      draw.setRenderHint(QPainter::Antialiasing);
-      draw.setCompositionMode(QPainter::CompositionMode_Clear);
-      draw.scale(ratio, ratio);
-      draw.fillPath(shape.translated(-imageOrigin), Qt::black);
-    }
-    image->setDevicePixelRatio(ratio);
-    keptShadows().insert(key, image, kibOf(*image));
-    kept = image;
+  if (const QImage* kept = keptShadows().object(key)) {
+    painter.drawImage(imageOrigin, *kept);
+    return;
   }
-  painter.drawImage(imageOrigin, *kept);
+  const QSize size = (bounds.size() + QSizeF(2 * margin, 2 * margin)).toSize() * ratio + QSize(1, 1);
+  QImage mask(size, QImage::Format_Alpha8);
+  mask.fill(0);
+  {
+    QPainter draw(&mask);
+    draw.setRenderHint(QPainter::Antialiasing);
+    draw.scale(ratio, ratio);
+    draw.fillPath(shape.translated(-bounds.topLeft() + QPointF(margin, margin)), Qt::black);
+  }
+  if (sigma > 0) blurMask(mask, sigma * ratio);
+  QImage image = colouredShadow(mask, color);
+  if (outsideOnly) {
+    QPainter draw(&image);
+    draw.setRenderHint(QPainter::Antialiasing);
+    draw.setCompositionMode(QPainter::CompositionMode_Clear);
+    draw.scale(ratio, ratio);
+    draw.fillPath(shape.translated(-imageOrigin), Qt::black);
+  }
+  image.setDevicePixelRatio(ratio);
+  painter.drawImage(imageOrigin, image);
+  // One shadow larger than the whole bound is painted but not kept (the cache refuses it).
+  keptShadows().insert(key, new QImage(image), kibOf(image));
 }
 
 qint64 ShadowSpec::keptBytes() {

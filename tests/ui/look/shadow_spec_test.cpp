@@ -76,4 +76,11 @@ TEST(ShadowSpecPaint, TheShadowsKeptStayWithinTheirMemoryBound) {
   }
   EXPECT_GT(ShadowSpec::keptBytes(), 0);
   EXPECT_LE(ShadowSpec::keptBytes(), ShadowSpec::kKeptLimit);
+
+  // One shadow larger than the whole bound is painted all the same.
+  QPainterPath huge;
+  huge.addRect(0, 0, 2100, 2100);
+  const QImage covered = shadowOf(huge, spec, false);
+  EXPECT_EQ(qAlpha(covered.pixel(50, 50)), 120);
+  EXPECT_LE(ShadowSpec::keptBytes(), ShadowSpec::kKeptLimit);
 }
