@@ -26,11 +26,11 @@
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <random>
 
 #include <malloc.h>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -44,6 +44,7 @@
 #include <QTemporaryDir>
 
 #include "../bench_iterations.h"
+#include "../list_jumps.h"
 #include "api/http_exchange.h"
 #include "api/json_answer.h"
 #include "backend_state.h"
@@ -75,13 +76,10 @@ constexpr int kWindowHeight = 1000;
 constexpr unsigned kSeed = 20241217;
 constexpr const char* kWindowTitle = "Chat list memory";
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-void deliver() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-}
+using list_jumps::Clock;
+using list_jumps::deliver;
+using list_jumps::jumpAndPaintMeasured;
+using list_jumps::secondsSince;
 
 // The chat-list answer exactly as the backend's endpoint makes it for the set's owner.
 QByteArray chatListAnswer(fake::BackendState& state, const QString& ownerId) {
@@ -168,8 +166,7 @@ struct TitleList {
 // With CHAT_LIST_BENCH_PICTURES set to a folder, the last painted list of
 // each arm is saved there, to see that the arms paint what they should.
 void keepPicture(const QImage& picture, const char* name) {
-  const QByteArray folder = qgetenv("CHAT_LIST_BENCH_PICTURES");
-  if (!folder.isEmpty()) picture.save(QString::fromLocal8Bit(folder + '/' + name + ".png"));
+  list_jumps::keepPicture(picture, "CHAT_LIST_BENCH_PICTURES", name);
 }
 
 QImage listTarget() { return {kListWidth, kListHeight, QImage::Format_ARGB32_Premultiplied}; }
@@ -274,34 +271,8 @@ void parseAndPlainList(benchmark::State& state) {
 
 // --- painting the viewport after a jump
 
-// Places in the list as fractions of its scroll range, the same for every arm.
-class Jumps {
- public:
-  double next() { return m_spread(m_random); }
-
- private:
-  std::mt19937 m_random{kSeed};
-  std::uniform_real_distribution<double> m_spread{0.0, 1.0};
-};
-
-[[gnu::noinline]] void jumpAndPaintMeasured(QAbstractItemView& view, double where, QImage& target) {
-  QScrollBar* bar = view.verticalScrollBar();
-  bar->setValue(int(where * bar->maximum()));
-  view.render(&target);
-}
-
 void runJumps(benchmark::State& state, QAbstractItemView& view, const char* name) {
-  QImage target = listTarget();
-  view.render(&target);  // whatever layout is still pending is not a jump's work
-  Jumps jumps;
-  for (auto _ : state) {
-    const double where = jumps.next();
-    const CountedScope counted;
-    const Clock::time_point start = Clock::now();
-    jumpAndPaintMeasured(view, where, target);
-    state.SetIterationTime(secondsSince(start));
-  }
-  keepPicture(target, name);
+  keepPicture(list_jumps::runJumps(state, view, QSize(kListWidth, kListHeight), kSeed), name);
 }
 
 void paintRowsAfterJump(benchmark::State& state) {
@@ -325,14 +296,6 @@ void paintTitlesAfterJump(benchmark::State& state) {
 }
 
 // --- the window whose resident memory bench/startup/measure.sh reads
-
-qint64 residentKib() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-  return -1;
-}
 
 // The child that makes the window's data: the chat-list answer and the long
 // conversation's page, written to two files in `folder`, so that neither the
@@ -415,7 +378,7 @@ int residentWindow() {
     std::cerr << "the lists did not get the whole set\n";
     return 1;
   }
-  Jumps jumps;
+  list_jumps::Jumps jumps(kSeed);
   for (int i = 0; i < 40; ++i) {
     QImage chatTarget(chatList->size(), QImage::Format_ARGB32_Premultiplied);
     QImage messageTarget(messageList->size(), QImage::Format_ARGB32_Premultiplied);
@@ -427,7 +390,7 @@ int residentWindow() {
   deliver();
   malloc_trim(0);
   window.setWindowTitle(QString::fromLatin1(kWindowTitle));
-  std::cerr << "resident KiB once prepared: " << residentKib() << '\n';
+  std::cerr << "resident KiB once prepared: " << list_jumps::residentKib() << '\n';
   return QApplication::exec();
 }
 
