@@ -22,18 +22,16 @@
 
 #include <malloc.h>
 #include <memory>
-#include <random>
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QJsonDocument>
 #include <QListView>
 #include <QProcess>
-#include <QScrollBar>
 #include <QStringListModel>
 
 #include "../bench_iterations.h"
+#include "../list_jumps.h"
 #include "chat/chat_detail_rules.h"
 #include "conversation_data.h"
 #include "hub/chat_stream_service.h"
@@ -51,17 +49,14 @@ constexpr int kOpened = 2000;
 constexpr unsigned kSeed = 20240501;
 constexpr const char* kResidentMark = "resident KiB: ";
 
-using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+using list_jumps::Clock;
+using list_jumps::deliver;
+using list_jumps::jumpAndPaintMeasured;
+using list_jumps::residentKib;
+using list_jumps::secondsSince;
 
 MessageList readPage(const QByteArray& bytes) {
   return chat_detail_rules::readPage(QJsonDocument::fromJson(bytes).object());
-}
-
-// Lets the hub hand over what it emitted and the views lay out what came.
-void deliver() {
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
 // Lets the list measure, while idle, the rows it laid out from estimates.
@@ -93,22 +88,6 @@ QStringList plainLines(const MessageList& messages) {
   return lines;
 }
 
-// Places in the list as fractions of its scroll range, the same for every arm.
-class Jumps {
- public:
-  double next() { return m_spread(m_random); }
-
- private:
-  std::mt19937 m_random{kSeed};
-  std::uniform_real_distribution<double> m_spread{0.0, 1.0};
-};
-
-[[gnu::noinline]] void jumpAndPaintMeasured(QAbstractItemView& view, double where, QImage& target) {
-  QScrollBar* bar = view.verticalScrollBar();
-  bar->setValue(int(where * bar->maximum()));
-  view.render(&target);
-}
-
 const conversation_data::Conversation& longConversation() {
   static const conversation_data::Conversation made = conversation_data::make(kLong);
   return made;
@@ -121,23 +100,9 @@ const conversation_data::Conversation& openedConversation() {
 
 // With CONVERSATION_BENCH_PICTURES set to a folder, the last painted list of
 // each arm is saved there, to see that the arms paint what they should.
-void keepPicture(const QImage& picture, const char* name) {
-  const QByteArray folder = qgetenv("CONVERSATION_BENCH_PICTURES");
-  if (!folder.isEmpty()) picture.save(QString::fromLocal8Bit(folder + '/' + name + ".png"));
-}
-
 void runJumps(benchmark::State& state, QAbstractItemView& view, const char* name) {
-  QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-  view.render(&target);  // whatever layout is still pending is not a jump's work
-  Jumps jumps;
-  for (auto _ : state) {
-    const double where = jumps.next();
-    const CountedScope counted;
-    const Clock::time_point start = Clock::now();
-    jumpAndPaintMeasured(view, where, target);
-    state.SetIterationTime(secondsSince(start));
-  }
-  keepPicture(target, name);
+  list_jumps::keepPicture(list_jumps::runJumps(state, view, QSize(kWidth, kHeight), kSeed),
+                          "CONVERSATION_BENCH_PICTURES", name);
 }
 
 void paintBubblesAfterJump(benchmark::State& state) {
@@ -240,14 +205,6 @@ void residentMemory(benchmark::State& state) {
   state.counters["difference_mib"] = (large - small) / n;
 }
 
-qint64 residentKib() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-  return -1;
-}
-
 // The child: the conversation open with `count` messages, as after paging them
 // all in, then forty jumps through the list, each painted. The service's
 // answer and the fake backend that made it are let go first, and the heap is
@@ -271,7 +228,7 @@ int residentChild(int count) {
     measureAll(list.view);
     if (list.model.rowCount() != count) return 1;
     QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
-    Jumps jumps;
+    list_jumps::Jumps jumps(kSeed);
     for (int i = 0; i < 40; ++i) jumpAndPaintMeasured(list.view, jumps.next(), target);
     deliver();
     malloc_trim(0);

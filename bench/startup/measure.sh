@@ -13,6 +13,13 @@
 # session has (without it neither has one). STARTUP_EXTRA_CA_FILE names a PEM
 # authority the client is told to trust through TAVELO_EXTRA_CA_FILE, as
 # scripts/run.sh does.
+#
+# STARTUP_PROGRAM (a path below BUILD_DIR), STARTUP_ARGUMENTS (split at blanks)
+# and STARTUP_TITLE (the window's title once it counts as shown) measure
+# another program against the same bare window instead of the client, such as
+# a benchmark's window with its data open:
+#   STARTUP_PROGRAM=bench/chat_list_bench STARTUP_ARGUMENTS=--resident-window \
+#     STARTUP_TITLE="Chat list memory" bench/startup/measure.sh build/bench 10
 set -euo pipefail
 export LC_ALL=C  # a dot in $EPOCHREALTIME
 cd "$(dirname "$0")/../.."
@@ -28,7 +35,10 @@ poll_pause=0.005
 
 fail() { echo "startup: $*" >&2; exit 1; }
 
-programs_in() { [ -x "$1/src/host/tavelo_chat" ] && [ -x "$1/bench/baseline_window" ]; }
+program=${STARTUP_PROGRAM:-src/host/tavelo_chat}
+title=${STARTUP_TITLE:-Tavelo Chat}
+read -ra arguments <<<"${STARTUP_ARGUMENTS:-}"
+programs_in() { [ -x "$1/$program" ] && [ -x "$1/bench/baseline_window" ]; }
 if [ $# -ge 1 ]; then
   build_dir=$1
 elif programs_in build/run; then
@@ -36,7 +46,7 @@ elif programs_in build/run; then
 else
   build_dir=build/test
 fi
-programs_in "$build_dir" || fail "no tavelo_chat and baseline_window in $build_dir; build it first"
+programs_in "$build_dir" || fail "no $program and baseline_window in $build_dir; build it first"
 [[ "$runs" =~ ^[0-9]+$ ]] && [ "$runs" -ge 10 ] || fail "RUNS must be a number of at least 10"
 command -v Xvfb >/dev/null && command -v xwininfo >/dev/null ||
   fail "Xvfb and xwininfo are missing; run scripts/deps.sh"
@@ -113,10 +123,10 @@ stop_program() {
 }
 
 # Appends "milliseconds kibibytes" of one launch to the file $3.
-measure_once() {  # program title results
+measure_once() {  # program title results [arguments...]
   local started shown rss
   started=${EPOCHREALTIME/./}
-  "$build_dir/$1" >"$work/program.log" 2>&1 &
+  "$build_dir/$1" "${@:4}" >"$work/program.log" 2>&1 &
   program_pid=$!
   if ! wait_for "$1 window \"$2\" viewable" "$shown_limit_seconds" window_viewable "$2"; then
     tail -20 "$work/program.log" >&2
@@ -154,10 +164,10 @@ fi
 # One unrecorded launch each warms the file cache; the recorded ones alternate
 # so that drift in the machine's load touches both programs alike.
 measure_once bench/baseline_window "Baseline" /dev/null
-measure_once src/host/tavelo_chat "Tavelo Chat" /dev/null
+measure_once "$program" "$title" /dev/null "${arguments[@]}"
 for ((i = 1; i <= runs; i++)); do
   measure_once bench/baseline_window "Baseline" "$work/baseline"
-  measure_once src/host/tavelo_chat "Tavelo Chat" "$work/client"
+  measure_once "$program" "$title" "$work/client" "${arguments[@]}"
 done
 
 base_ms=$(median_of_column "$work/baseline" 1)
@@ -166,11 +176,12 @@ client_ms=$(median_of_column "$work/client" 1)
 client_kib=$(median_of_column "$work/client" 2)
 bus=no
 [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || bus=yes
-awk -v bus="$bus" -v ca="${TAVELO_EXTRA_CA_FILE:-none}" -v runs="$runs" -v dir="$build_dir" -v bm="$base_ms" -v bk="$base_kib" -v cm="$client_ms" -v ck="$client_kib" 'BEGIN {
+awk -v bus="$bus" -v ca="${TAVELO_EXTRA_CA_FILE:-none}" -v runs="$runs" -v dir="$build_dir" -v bm="$base_ms" -v bk="$base_kib" -v cm="$client_ms" -v ck="$client_kib" -v name="$(basename "$program")" 'BEGIN {
   printf "startup: medians of %d launches each on Xvfb, programs from %s (session bus: %s, extra CA file: %s)\n", runs, dir, bus, ca
   printf "  %-16s %12s %14s\n", "", "shown (ms)", "VmRSS (MiB)"
   printf "  %-16s %12.1f %14.1f\n", "baseline_window", bm, bk / 1024
-  printf "  %-16s %12.1f %14.1f\n", "tavelo_chat", cm, ck / 1024
+  printf "  %-16s %12.1f %14.1f\n", name, cm, ck / 1024
   printf "startup ratio, launch to window shown: %.2f\n", cm / bm
   printf "startup ratio, resident memory after first frame: %.2f\n", ck / bk
+  printf "resident memory above the bare window: %+.1f MiB\n", (ck - bk) / 1024
 }'

@@ -13,7 +13,10 @@
 
 namespace {
 
-constexpr int kKeptShadows = 512;
+// The shadows kept, in KiB of pixels: a screen's bubbles several times over,
+// also on a large display. Kept by count, a long conversation's many bubble
+// sizes had filled tens of megabytes.
+constexpr int kKeptShadowKib = int(ShadowSpec::kKeptLimit / 1024);
 constexpr int kBoxPasses = 3;  // three box blurs come close to a gaussian
 
 // One pass of a box blur of `radius` along one line of `count` values `stride` apart.
@@ -65,8 +68,31 @@ QByteArray keyOf(const ShadowSpec& spec, const QPainterPath& shape, qreal ratio,
 }
 
 QCache<QByteArray, QImage>& keptShadows() {
-  static QCache<QByteArray, QImage> kept(kKeptShadows);
+  static QCache<QByteArray, QImage> kept(kKeptShadowKib);
   return kept;
+}
+
+int kibOf(const QImage& image) { return std::max(1, int(image.sizeInBytes() / 1024)); }
+
+// The shadow's pixels from its blurred `mask`. A black shadow, the usual
+// kind, is kept as its alpha alone, which paints the same as black at that
+// alpha in a quarter of the memory; another colour takes full pixels.
+QImage colouredShadow(const QImage& mask, const QColor& color) {
+  const QSize size = mask.size();
+  const bool black = color.red() == 0 && color.green() == 0 && color.blue() == 0;
+  QImage image(size, black ? QImage::Format_Alpha8 : QImage::Format_ARGB32_Premultiplied);
+  for (int y = 0; y < size.height(); ++y) {
+    const uchar* alpha = mask.constScanLine(y);
+    if (black) {
+      uchar* out = image.scanLine(y);
+      for (int x = 0; x < size.width(); ++x) out[x] = uchar(alpha[x] * color.alpha() / 255);
+      continue;
+    }
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < size.width(); ++x)
+      out[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), alpha[x] * color.alpha() / 255));
+  }
+  return image;
 }
 
 }  // namespace
@@ -88,35 +114,37 @@ void ShadowSpec::paint(QPainter& painter, const QPainterPath& shape, bool outsid
   // The shadow's image covers the shape moved by the offset, and the blur around it.
   const QPointF imageOrigin = bounds.topLeft() + offset - QPointF(margin, margin);
   const QByteArray key = keyOf(*this, shape, ratio, outsideOnly);
-  QImage* kept = keptShadows().object(key);
-  if (!kept) {
-    const QSize size = (bounds.size() + QSizeF(2 * margin, 2 * margin)).toSize() * ratio + QSize(1, 1);
-    QImage mask(size, QImage::Format_Alpha8);
-    mask.fill(0);
-    {
-      QPainter draw(&mask);
-      draw.setRenderHint(QPainter::Antialiasing);
-      draw.scale(ratio, ratio);
-      draw.fillPath(shape.translated(-bounds.topLeft() + QPointF(margin, margin)), Qt::black);
-    }
-    if (sigma > 0) blurMask(mask, sigma * ratio);
-    auto* image = new QImage(size, QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < size.height(); ++y) {
-      const uchar* alpha = mask.constScanLine(y);
-      auto* out = reinterpret_cast<QRgb*>(image->scanLine(y));
-      for (int x = 0; x < size.width(); ++x)
-        out[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), alpha[x] * color.alpha() / 255));
-    }
-    if (outsideOnly) {
-      QPainter draw(image);
-      draw.setRenderHint(QPainter::Antialiasing);
-      draw.setCompositionMode(QPainter::CompositionMode_Clear);
-      draw.scale(ratio, ratio);
-      draw.fillPath(shape.translated(-imageOrigin), Qt::black);
-    }
-    image->setDevicePixelRatio(ratio);
-    keptShadows().insert(key, image, 1);
-    kept = image;
+  if (const QImage* kept = keptShadows().object(key)) {
+    painter.drawImage(imageOrigin, *kept);
+    return;
   }
-  painter.drawImage(imageOrigin, *kept);
+  const QSize size = (bounds.size() + QSizeF(2 * margin, 2 * margin)).toSize() * ratio + QSize(1, 1);
+  QImage mask(size, QImage::Format_Alpha8);
+  mask.fill(0);
+  {
+    QPainter draw(&mask);
+    draw.setRenderHint(QPainter::Antialiasing);
+    draw.scale(ratio, ratio);
+    draw.fillPath(shape.translated(-bounds.topLeft() + QPointF(margin, margin)), Qt::black);
+  }
+  if (sigma > 0) blurMask(mask, sigma * ratio);
+  QImage image = colouredShadow(mask, color);
+  if (outsideOnly) {
+    QPainter draw(&image);
+    draw.setRenderHint(QPainter::Antialiasing);
+    draw.setCompositionMode(QPainter::CompositionMode_Clear);
+    draw.scale(ratio, ratio);
+    draw.fillPath(shape.translated(-imageOrigin), Qt::black);
+  }
+  image.setDevicePixelRatio(ratio);
+  painter.drawImage(imageOrigin, image);
+  // One shadow larger than the whole bound is painted but not kept (the cache refuses it).
+  keptShadows().insert(key, new QImage(image), kibOf(image));
+}
+
+qint64 ShadowSpec::keptBytes() {
+  const QCache<QByteArray, QImage>& kept = keptShadows();
+  qint64 bytes = 0;
+  for (const QByteArray& key : kept.keys()) bytes += kept.object(key)->sizeInBytes();
+  return bytes;
 }

@@ -22,6 +22,9 @@ struct ShadowSpec {
   // see-through fill is not darkened by its own shadow. Shadows are kept by
   // shape, so painting the same bubble again blurs nothing.
   void paint(QPainter& painter, const QPainterPath& shape, bool outsideOnly = false) const;
+  // The memory of the shadows kept for paint(), in bytes of pixels; bounded.
+  static qint64 keptBytes();
+  static constexpr qint64 kKeptLimit = 16LL * 1024 * 1024;
 
   // The deviation of the gaussian that a blur radius stands for.
   static qreal sigmaFor(qreal blurRadius) { return blurRadius > 0 ? 0.57735 * blurRadius + 0.5 : 0; }

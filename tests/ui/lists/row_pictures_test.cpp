@@ -12,6 +12,7 @@
 #include "lists/row_picture_cache.h"
 #include "look/app_theme.h"
 #include "look/root_appearance.h"
+#include "services/picture_cache.h"
 #include "support/await.h"
 #include "support/fake_backend_fixture.h"
 
@@ -49,4 +50,40 @@ TEST_F(RowPictures, AnAvatarShowsItsPictureOnceItArrivesAndOneThatFailsKeepsItsC
   EXPECT_EQ(colourAt(avatarCentre(1) + QPoint(0, 12)), AppTheme::getRandomColor(QStringLiteral("b")));
   EXPECT_EQ(view.pictures()->circle(missing, view.chatDelegate()->avatarRect(view.visualRect(model.index(1))).width()),
             QImage());
+}
+
+TEST_F(RowPictures, EachPictureIsDecodedOncePerSizeHoweverOftenItsRowsArePainted) {
+  RootAppearance::instance().apply(false, 1.0);
+  const auto served = [this](const QString& name, const QColor& colour) {
+    return config::backendAddress(state().files.add(QStringLiteral("avatars"), name, QStringLiteral("image/png"),
+                                                    fake::solidPng(64, 64, colour)));
+  };
+  const QString green = served(QStringLiteral("once-green.png"), Qt::green);
+  const QString blue = served(QStringLiteral("once-blue.png"), Qt::blue);
+  ChatListModel model;
+  // Two chats share one picture.
+  model.setChats({chatModel{.chatId = QStringLiteral("a"), .title = QStringLiteral("Ann"), .image = green},
+                  chatModel{.chatId = QStringLiteral("b"), .title = QStringLiteral("Bob"), .image = green},
+                  chatModel{.chatId = QStringLiteral("c"), .title = QStringLiteral("Cy"), .image = blue}});
+  ChatListView view;
+  view.setChatModel(&model);
+  view.resize(400, 300);
+  view.show();
+  const int before = PictureCache::instance().decodeCount();
+  const auto shown = [&] {
+    const QImage painted = view.viewport()->grab().toImage();
+    const auto at = [&](int row) {
+      return painted.pixelColor(view.chatDelegate()->avatarRect(view.visualRect(model.index(row))).center());
+    };
+    return at(0) == QColor(Qt::green) && at(1) == QColor(Qt::green) && at(2) == QColor(Qt::blue);
+  };
+  ASSERT_TRUE(waitUntil(shown));
+  for (int i = 0; i < 10; ++i) view.viewport()->grab();
+  EXPECT_EQ(PictureCache::instance().decodeCount() - before, 2);
+
+  // The smaller avatars of a narrow window are another size: one more decode for each picture.
+  view.setLook({.wide = false, .scale = 0.8});
+  ASSERT_TRUE(waitUntil(shown));
+  for (int i = 0; i < 10; ++i) view.viewport()->grab();
+  EXPECT_EQ(PictureCache::instance().decodeCount() - before, 4);
 }

@@ -40,3 +40,47 @@ TEST(ShadowSpecPaint, TheShadowIsMovedAndBlurredAndCanLeaveTheShapeItselfAlone) 
   const QImage moved = shadowOf(box.translated(10, 5), spec, true);
   EXPECT_EQ(qAlpha(moved.pixel(60, 59)), alpha(50, 54));
 }
+
+TEST(ShadowSpecPaint, ABlackShadowKeptAsAlphaPaintsAsAColouredOneDoesAndColoursStay) {
+  QPainterPath box;
+  box.addRoundedRect(20, 25, 55, 30, 8, 8);
+  // A colour off black by one step takes the full-pixel way; its alphas are the black one's.
+  const ShadowSpec black{QColor(0, 0, 0, 77), QPointF(0, 2), 4};
+  const ShadowSpec nearBlack{QColor(1, 0, 0, 77), QPointF(0, 2), 4};
+  for (const bool outsideOnly : {true, false}) {
+    const QImage a = shadowOf(box, black, outsideOnly);
+    const QImage b = shadowOf(box, nearBlack, outsideOnly);
+    int largest = 0;
+    for (int y = 0; y < 100; y += 3)
+      for (int x = 0; x < 100; x += 3) {
+        EXPECT_NEAR(qAlpha(a.pixel(x, y)), qAlpha(b.pixel(x, y)), 1) << x << "," << y << " outsideOnly " << outsideOnly;
+        EXPECT_EQ(qRed(a.pixel(x, y)), 0);
+        largest = std::max(largest, qAlpha(a.pixel(x, y)));
+      }
+    EXPECT_GT(largest, 20);
+  }
+  const QImage red = shadowOf(box, ShadowSpec{QColor(255, 0, 0, 200), QPointF(0, 2), 4}, false);
+  const QColor under = red.pixelColor(45, 40);
+  EXPECT_GT(under.red(), 150);
+  EXPECT_EQ(under.green(), 0);
+  EXPECT_EQ(under.blue(), 0);
+}
+
+TEST(ShadowSpecPaint, TheShadowsKeptStayWithinTheirMemoryBound) {
+  // Sixty large shadows of full pixels come to more than the bound.
+  const ShadowSpec spec{QColor(200, 30, 30, 120), QPointF(0, 2), 4};
+  for (int i = 0; i < 60; ++i) {
+    QPainterPath box;
+    box.addRect(0, 0, 300 + i, 300);
+    shadowOf(box, spec, false);
+  }
+  EXPECT_GT(ShadowSpec::keptBytes(), 0);
+  EXPECT_LE(ShadowSpec::keptBytes(), ShadowSpec::kKeptLimit);
+
+  // One shadow larger than the whole bound is painted all the same.
+  QPainterPath huge;
+  huge.addRect(0, 0, 2100, 2100);
+  const QImage covered = shadowOf(huge, spec, false);
+  EXPECT_EQ(qAlpha(covered.pixel(50, 50)), 120);
+  EXPECT_LE(ShadowSpec::keptBytes(), ShadowSpec::kKeptLimit);
+}
