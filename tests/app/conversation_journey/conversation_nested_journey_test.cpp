@@ -92,6 +92,18 @@ class NestedJourney : public ConversationJourney {
     QTest::mouseClick(groups->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 60, rect.center().y()));
     return awaitTop<ChatDetailScreen>(beneath);
   }
+  // The group "Trek Crew" of the signed-in user and Priya, with her question a
+  // minute old; gives the group's id and the question's.
+  std::pair<QString, qint64> seedTrekCrew() {
+    const qint64 now = clock.now().toMSecsSinceEpoch();
+    const QString groupId = state().groups.create(QStringLiteral("Trek Crew"), me, {priya}, now - 86'400'000).id;
+    fake::Message question;
+    question.senderId = priya;
+    question.groupId = groupId;
+    question.text = QStringLiteral("Who brings the tent?");
+    question.sentMs = now - 60'000;
+    return {groupId, state().messages.append(question).id};
+  }
   static QStringList texts(ChatDetailScreen* screen) {
     QStringList shown;
     for (const MessagePtr& message : screen->messages()) shown.append(message->messageText().value_or(QString()));
@@ -102,14 +114,7 @@ class NestedJourney : public ConversationJourney {
 }  // namespace
 
 TEST_F(NestedJourney, TheSameGroupOpenedOnTopOfItselfHandsTheFirstItsOwnMessagesBack) {
-  const qint64 now = clock.now().toMSecsSinceEpoch();
-  const QString groupId = state().groups.create(QStringLiteral("Trek Crew"), me, {priya}, now - 86'400'000).id;
-  fake::Message question;
-  question.senderId = priya;
-  question.groupId = groupId;
-  question.text = QStringLiteral("Who brings the tent?");
-  question.sentMs = now - 60'000;
-  const qint64 questionId = state().messages.append(question).id;
+  const auto [groupId, questionId] = seedTrekCrew();
   const QStringList before = {QStringLiteral("Who brings the tent?")};
 
   ChatDetailScreen* beneath = openGroupChat(groupId, QStringLiteral("Trek Crew"));
@@ -156,14 +161,7 @@ TEST_F(NestedJourney, TheSameGroupOpenedOnTopOfItselfHandsTheFirstItsOwnMessages
 }
 
 TEST_F(NestedJourney, TheLongChatOpenedAgainThreeDeepLeavesEachBeneathItsOwn) {
-  const qint64 now = clock.now().toMSecsSinceEpoch();
-  const QString groupId = state().groups.create(QStringLiteral("Trek Crew"), me, {priya}, now - 86'400'000).id;
-  fake::Message question;
-  question.senderId = priya;
-  question.groupId = groupId;
-  question.text = QStringLiteral("Who brings the tent?");
-  question.sentMs = now - 60'000;
-  state().messages.append(question);
+  const QString groupId = seedTrekCrew().first;
 
   ChatDetailScreen* first = openLongChat();
   ASSERT_NE(first, nullptr);
