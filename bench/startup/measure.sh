@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up figures of the client against a bare Qt Widgets window, on a private
 # Xvfb display: the time from launch until the main window is viewable, and the
-# resident memory once the first frame is drawn. Prints the medians of RUNS
-# launches of each program and the client's ratios to the yardstick.
+# resident memory once the client shows its login screen (the yardstick: once
+# its window is drawn). Prints the medians of RUNS launches of each program and
+# the client's ratios to the yardstick.
 #
 #   bench/startup/measure.sh [BUILD_DIR] [RUNS]
 #
@@ -24,6 +25,10 @@ display_limit_seconds=10
 # Nothing outside tells when the first frame is drawn; the window is mapped just
 # before it, and this pause is far longer than one frame of either program.
 first_frame_pause=0.5
+# The client logs this as it replaces the splash screen with the login screen
+# (a fresh user has no session); the login screen is drawn within the pause.
+login_line='❌ Navigate LOGIN'
+login_limit_seconds=30
 poll_pause=0.005
 
 fail() { echo "startup: $*" >&2; exit 1; }
@@ -112,8 +117,15 @@ stop_program() {
   program_pid=""
 }
 
-# Appends "milliseconds kibibytes" of one launch to the file $3.
-measure_once() {  # program title results
+logged_login() {
+  ! program_gone ||
+    { echo "startup: the program exited early" >&2; tail -20 "$work/program.log" >&2; exit 1; }
+  grep -qF "$login_line" "$work/program.log"
+}
+
+# Appends "milliseconds kibibytes" of one launch to the file $3; with a fourth
+# argument, the memory is read once the login screen is drawn.
+measure_once() {  # program title results [login]
   local started shown rss
   started=${EPOCHREALTIME/./}
   "$build_dir/$1" >"$work/program.log" 2>&1 &
@@ -123,6 +135,10 @@ measure_once() {  # program title results
     exit 1
   fi
   shown=${EPOCHREALTIME/./}
+  if [ $# -ge 4 ] && ! wait_for "$1 login screen" "$login_limit_seconds" logged_login; then
+    tail -20 "$work/program.log" >&2
+    exit 1
+  fi
   sleep "$first_frame_pause"
   rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$program_pid/status" 2>/dev/null || true)
   [ -n "$rss" ] || { tail -20 "$work/program.log" >&2; fail "$1 exited before its memory was read"; }
@@ -154,10 +170,10 @@ fi
 # One unrecorded launch each warms the file cache; the recorded ones alternate
 # so that drift in the machine's load touches both programs alike.
 measure_once bench/baseline_window "Baseline" /dev/null
-measure_once src/host/tavelo_chat "Tavelo Chat" /dev/null
+measure_once src/host/tavelo_chat "Tavelo Chat" /dev/null login
 for ((i = 1; i <= runs; i++)); do
   measure_once bench/baseline_window "Baseline" "$work/baseline"
-  measure_once src/host/tavelo_chat "Tavelo Chat" "$work/client"
+  measure_once src/host/tavelo_chat "Tavelo Chat" "$work/client" login
 done
 
 base_ms=$(median_of_column "$work/baseline" 1)
@@ -172,5 +188,5 @@ awk -v bus="$bus" -v ca="${TAVELO_EXTRA_CA_FILE:-none}" -v runs="$runs" -v dir="
   printf "  %-16s %12.1f %14.1f\n", "baseline_window", bm, bk / 1024
   printf "  %-16s %12.1f %14.1f\n", "tavelo_chat", cm, ck / 1024
   printf "startup ratio, launch to window shown: %.2f\n", cm / bm
-  printf "startup ratio, resident memory after first frame: %.2f\n", ck / bk
+  printf "startup ratio, resident memory at the login screen: %.2f (%+.1f MiB)\n", ck / bk, (ck - bk) / 1024
 }'
