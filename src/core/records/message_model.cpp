@@ -186,21 +186,22 @@ class PageMemory {
     return memory;
   }
 
-  // The member under `key`, the key at `place` of its object. The key found
-  // at that place in the object read before is tried first.
-  std::optional<MemberKey> memberOf(const QCborValue& key, size_t place) {
+  // The member under `key`, the key at `place` of its object, or nullptr for
+  // a key not read. The key found at that place in the object read before is
+  // tried first.
+  const MemberKey* memberOf(const QCborValue& key, size_t place) {
     const std::vector<KnownKey>& known = knownKeys();
     if (place < m_knownKeyAt.size() && m_knownKeyAt[place] != kUnknown && key == known[size_t(m_knownKeyAt[place])].key)
-      return known[size_t(m_knownKeyAt[place])].member;
+      return &known[size_t(m_knownKeyAt[place])].member;
     if (place >= m_knownKeyAt.size()) m_knownKeyAt.resize(place + 1, kUnknown);
     m_knownKeyAt[place] = kUnknown;
     for (size_t i = 0; i < known.size(); ++i) {
       if (key == known[i].key) {
         m_knownKeyAt[place] = int(i);
-        return known[i].member;
+        return &known[i].member;
       }
     }
-    return std::nullopt;
+    return nullptr;
   }
 
   RecentTexts& textsOf(Member member) { return m_texts[size_t(member)]; }
@@ -260,7 +261,7 @@ bool readInOnePass(const QJsonObject& json, messageModel& m) {
     const QJsonValueConstRef value = it.value();
     const QJsonValue::Type type = value.type();
     if (type == QJsonValue::Null) continue;
-    const std::optional<MemberKey> found = memory.memberOf(element.key(), place);
+    const MemberKey* found = memory.memberOf(element.key(), place);
     if (!found) continue;
     switch (found->member) {
       case Member::MessageId: messageId = QJsonValue(value); break;
