@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <memory>
 
 #include <QCborMap>
 #include <QHash>
@@ -181,9 +182,12 @@ constexpr size_t kMemberCount = size_t(Member::OtherReplyText) + 1;
 // their texts.
 class PageMemory {
  public:
+  // On the heap: a thread's own storage stays a pointer, not the few
+  // kilobytes of texts.
   static PageMemory& ofThisThread() {
-    thread_local PageMemory memory;
-    return memory;
+    thread_local std::unique_ptr<PageMemory> memory;
+    if (!memory) memory = std::make_unique<PageMemory>();
+    return *memory;
   }
 
   // The member under `key`, the key at `place` of its object, or nullptr for
