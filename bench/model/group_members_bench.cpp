@@ -58,7 +58,8 @@ void loadAndSearch(benchmark::State& state) {
   answer();
   for (auto _ : state) {
     const QString body = decodeAnswerBody(answer(), contentType);
-    const membermodel group = group_rules::readGroup(requireJson(parseJsonAnswer(body)));
+    const QByteArray utf8 = isUtf8AnswerBody(contentType) ? answer() : QByteArray();
+    const membermodel group = group_rules::readGroup(requireJson(parseJsonAnswer(body, utf8)));
     GroupMemberListModel model;
     model.setMembers(group.groupMembersList.value_or(QList<GroupMembersList>()));
     if (model.rowCount() != kMembers) state.SkipWithError("the group is not the size made");

@@ -3,8 +3,8 @@
 // the parse. The page is the one the fake backend serves for the newest 2,000
 // messages of its benchmark chat (every member the service sends, replies and
 // files among them), and it is read the way the client reads an answer: the
-// body decoded as text, parsed as an answer of any kind, then each element
-// made a record.
+// body decoded as text and kept as it came, parsed as an answer of any kind
+// (from the bytes it came as), then each element made a record.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -54,7 +54,8 @@ void readIntoRecords(benchmark::State& state) {
   page();
   for (auto _ : state) {
     const QString body = decodeAnswerBody(page(), contentType);
-    const QJsonArray data = requireJson(parseJsonAnswer(body)).toObject().value(QLatin1String("data")).toArray();
+    const QByteArray utf8 = isUtf8AnswerBody(contentType) ? page() : QByteArray();
+    const QJsonArray data = requireJson(parseJsonAnswer(body, utf8)).toObject().value(QLatin1String("data")).toArray();
     QList<messageModel> messages;
     messages.reserve(data.size());
     for (const QJsonValue& element : data) messages.append(messageModel::fromJson(element.toObject()));

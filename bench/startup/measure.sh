@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up figures of the client against a bare Qt Widgets window, on a private
 # Xvfb display: the time from launch until the main window is viewable, and the
-# resident memory once the first frame is drawn. Prints the medians of RUNS
-# launches of each program and the client's ratios to the yardstick.
+# resident memory once the client shows its login screen (the yardstick: once
+# its window is drawn). Prints the medians of RUNS launches of each program and
+# the client's ratios to the yardstick.
 #
 #   bench/startup/measure.sh [BUILD_DIR] [RUNS]
 #
@@ -17,7 +18,8 @@
 # STARTUP_PROGRAM (a path below BUILD_DIR), STARTUP_ARGUMENTS (split at blanks)
 # and STARTUP_TITLE (the window's title once it counts as shown) measure
 # another program against the same bare window instead of the client, such as
-# a benchmark's window with its data open:
+# a benchmark's window with its data open (its memory is read once its window
+# is drawn, or once it logs STARTUP_READY_LINE when that is set):
 #   STARTUP_PROGRAM=bench/chat_list_bench STARTUP_ARGUMENTS=--resident-window \
 #     STARTUP_TITLE="Chat list memory" bench/startup/measure.sh build/bench 10
 set -euo pipefail
@@ -32,11 +34,16 @@ display_limit_seconds=10
 # before it, and this pause is far longer than one frame of either program.
 first_frame_pause=0.5
 poll_pause=0.005
+# The client logs this as it replaces the splash screen with the login screen
+# (a fresh user has no session); the login screen is drawn within the pause.
+client_ready_line='❌ Navigate LOGIN'
+ready_limit_seconds=30
 
 fail() { echo "startup: $*" >&2; exit 1; }
 
 program=${STARTUP_PROGRAM:-src/host/tavelo_chat}
 title=${STARTUP_TITLE:-Tavelo Chat}
+if [ -n "${STARTUP_PROGRAM:-}" ]; then ready_line=${STARTUP_READY_LINE:-}; else ready_line=$client_ready_line; fi
 read -ra arguments <<<"${STARTUP_ARGUMENTS:-}"
 programs_in() { [ -x "$1/$program" ] && [ -x "$1/bench/baseline_window" ]; }
 if [ $# -ge 1 ]; then
@@ -122,17 +129,29 @@ stop_program() {
   program_pid=""
 }
 
-# Appends "milliseconds kibibytes" of one launch to the file $3.
-measure_once() {  # program title results [arguments...]
+logged_ready() {  # line
+  ! program_gone ||
+    { echo "startup: the program exited early" >&2; tail -20 "$work/program.log" >&2; exit 1; }
+  grep -qF "$1" "$work/program.log"
+}
+
+# Appends "milliseconds kibibytes" of one launch to the file $3; with a fourth
+# argument that is not empty, the memory is read once the program has logged
+# that line.
+measure_once() {  # program title results ready-line [arguments...]
   local started shown rss
   started=${EPOCHREALTIME/./}
-  "$build_dir/$1" "${@:4}" >"$work/program.log" 2>&1 &
+  "$build_dir/$1" "${@:5}" >"$work/program.log" 2>&1 &
   program_pid=$!
   if ! wait_for "$1 window \"$2\" viewable" "$shown_limit_seconds" window_viewable "$2"; then
     tail -20 "$work/program.log" >&2
     exit 1
   fi
   shown=${EPOCHREALTIME/./}
+  if [ -n "$4" ] && ! wait_for "$1 ready" "$ready_limit_seconds" logged_ready "$4"; then
+    tail -20 "$work/program.log" >&2
+    exit 1
+  fi
   sleep "$first_frame_pause"
   rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$program_pid/status" 2>/dev/null || true)
   [ -n "$rss" ] || { tail -20 "$work/program.log" >&2; fail "$1 exited before its memory was read"; }
@@ -163,11 +182,11 @@ fi
 
 # One unrecorded launch each warms the file cache; the recorded ones alternate
 # so that drift in the machine's load touches both programs alike.
-measure_once bench/baseline_window "Baseline" /dev/null
-measure_once "$program" "$title" /dev/null "${arguments[@]}"
+measure_once bench/baseline_window "Baseline" /dev/null ""
+measure_once "$program" "$title" /dev/null "$ready_line" "${arguments[@]}"
 for ((i = 1; i <= runs; i++)); do
-  measure_once bench/baseline_window "Baseline" "$work/baseline"
-  measure_once "$program" "$title" "$work/client" "${arguments[@]}"
+  measure_once bench/baseline_window "Baseline" "$work/baseline" ""
+  measure_once "$program" "$title" "$work/client" "$ready_line" "${arguments[@]}"
 done
 
 base_ms=$(median_of_column "$work/baseline" 1)
@@ -182,6 +201,6 @@ awk -v bus="$bus" -v ca="${TAVELO_EXTRA_CA_FILE:-none}" -v runs="$runs" -v dir="
   printf "  %-16s %12.1f %14.1f\n", "baseline_window", bm, bk / 1024
   printf "  %-16s %12.1f %14.1f\n", name, cm, ck / 1024
   printf "startup ratio, launch to window shown: %.2f\n", cm / bm
-  printf "startup ratio, resident memory after first frame: %.2f\n", ck / bk
+  printf "startup ratio, resident memory when ready: %.2f\n", ck / bk
   printf "resident memory above the bare window: %+.1f MiB\n", (ck - bk) / 1024
 }'

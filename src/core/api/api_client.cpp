@@ -116,7 +116,7 @@ QCoro::Task<QJsonValue> ApiClient::callApi(QString method, QString url, bool use
     }
 
     if (*answer.status < 200 || *answer.status > 299) throw MessageException(answer.body, FailureKind::Server);
-    co_return decodedAnswer(answer.body);
+    co_return decodedAnswer(answer.body, answer.utf8Body);
   } catch (const std::exception& error) {
     logLine(QStringLiteral(" API Error: ") + withSentSecretsMasked(failureText(error), body.value_or(OrderedJson())));
     throw;
@@ -151,7 +151,7 @@ QCoro::Task<QJsonValue> ApiClient::uploadFile(Fields fields, QString filePath, s
     if (*answer.status == 401) co_return failureResult(QStringLiteral("Authentication failed"));
     if (*answer.status != 200)
       co_return failureResult(QStringLiteral("Server error: ") + QString::number(*answer.status));
-    co_return requireJson(parseJsonAnswer(answer.body));
+    co_return requireJson(parseJsonAnswer(answer.body, answer.utf8Body));
   } catch (const std::exception& error) {
     logLine(QStringLiteral(" Upload Error: ") + failureText(error));
     co_return failureResult(QStringLiteral("Network error: ") + failureText(error));
@@ -185,7 +185,7 @@ QCoro::Task<QJsonValue> ApiClient::callMultipartApi(Fields files, QString url, s
     requireAnswered(answer);
     logLine(QStringLiteral(" Response Status: ") + QString::number(*answer.status));
 
-    co_return requireJson(parseJsonAnswer(answer.body));
+    co_return requireJson(parseJsonAnswer(answer.body, answer.utf8Body));
   } catch (const std::exception& error) {
     logLine(QStringLiteral(" Multipart API Error: ") + failureText(error));
     throw;

@@ -164,7 +164,7 @@ QCoro::Task<QJsonValue> AuthApi::updateGroupMessage(qint64 messageId, QString ne
     const HttpAnswer answer = co_await awaitAnswer(httpClient().post(request, OrderedJson(newText).toJsonBytes()));
     requireAnswered(answer);
 
-    const std::optional<QJsonValue> json = parseJsonAnswer(answer.body);
+    const std::optional<QJsonValue> json = parseJsonAnswer(answer.body, answer.utf8Body);
     logLine(QStringLiteral("Response Status: ") + decimal(*answer.status));
     logLine(QStringLiteral("Response Body: ") + (json ? redactedForLog(*json) : answer.body));
     if (*answer.status < 200 || *answer.status > 299) throw MessageException(answer.body, FailureKind::Server);

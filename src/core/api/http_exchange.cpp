@@ -9,17 +9,36 @@
 #include "support/clock.h"
 #include "support/failure.h"
 
-QString decodeAnswerBody(const QByteArray& bytes, const QString& contentType) {
+namespace {
+
+// The character set `contentType` names; none when it names none.
+std::optional<QString> namedCharset(const QString& contentType) {
   static const QRegularExpression charsetPattern(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
                                                  QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch match = charsetPattern.match(contentType);
-  if (match.hasMatch()) {
-    QStringDecoder decoder(match.captured(1).toLatin1().constData());
+  if (!match.hasMatch()) return std::nullopt;
+  return match.captured(1);
+}
+
+bool isJsonWithoutCharset(const QString& contentType) {
+  return contentType.trimmed().startsWith(QLatin1String("application/json"), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+bool isUtf8AnswerBody(const QString& contentType) {
+  const std::optional<QString> charset = namedCharset(contentType);
+  if (!charset) return isJsonWithoutCharset(contentType);
+  return QStringDecoder::encodingForName(charset->toLatin1().constData()) == QStringConverter::Utf8;
+}
+
+QString decodeAnswerBody(const QByteArray& bytes, const QString& contentType) {
+  if (const std::optional<QString> charset = namedCharset(contentType)) {
+    QStringDecoder decoder(charset->toLatin1().constData());
     if (decoder.isValid()) return decoder.decode(bytes);
     return QString::fromLatin1(bytes);
   }
-  if (contentType.trimmed().startsWith(QLatin1String("application/json"), Qt::CaseInsensitive))
-    return QString::fromUtf8(bytes);
+  if (isJsonWithoutCharset(contentType)) return QString::fromUtf8(bytes);
   return QString::fromLatin1(bytes);
 }
 
@@ -56,7 +75,10 @@ QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chr
         QStringLiteral("the answer is larger than ") + QString::number(largest) + QStringLiteral(" bytes");
   } else if (status.isValid() && !abortedByLimit) {
     answer.status = status.toInt();
-    answer.body = decodeAnswerBody(reply->readAll(), reply->header(QNetworkRequest::ContentTypeHeader).toString());
+    const QByteArray bytes = reply->readAll();
+    const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    answer.body = decodeAnswerBody(bytes, contentType);
+    if (isUtf8AnswerBody(contentType)) answer.utf8Body = bytes;
   } else {
     // Cancelled without an abort of ours: the client's transfer limit ran out.
     const bool stalled =

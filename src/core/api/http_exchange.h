@@ -13,6 +13,7 @@ class QNetworkReply;
 struct HttpAnswer {
   std::optional<int> status;  // none when no HTTP answer arrived at all
   QString body;               // decoded by the answer's character set
+  QByteArray utf8Body;        // the same body as it came, when that is UTF-8; else empty
   QString networkError;       // why no answer arrived
   bool timedOut = false;
   bool insecure = false;  // no secure connection could be made (a refused certificate, a failed handshake)
@@ -24,6 +25,8 @@ struct HttpAnswer {
 // An answer body read in the character set `contentType` names; "application/json"
 // without one is UTF-8, anything else without one (or with an unknown one) Latin-1.
 QString decodeAnswerBody(const QByteArray& bytes, const QString& contentType);
+// Whether a body of `contentType` is UTF-8 by the same rules.
+bool isUtf8AnswerBody(const QString& contentType);
 
 // The largest answer read: far above any page of records the service sends,
 // so that a larger one is not an answer to read (files are downloaded apart).

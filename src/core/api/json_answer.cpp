@@ -26,8 +26,34 @@ std::optional<QJsonValue> parseJsonAnswer(const QString& body) {
   return document.array().first();
 }
 
-QJsonValue decodedAnswer(const QString& body) {
-  if (std::optional<QJsonValue> json = parseJsonAnswer(body)) return *json;
+namespace {
+
+// Whether the first byte past JSON's white space opens an object or a list.
+bool opensContainer(const QByteArray& utf8) {
+  for (const char byte : utf8) {
+    if (byte == '{' || byte == '[') return true;
+    if (byte != ' ' && byte != '\t' && byte != '\n' && byte != '\r') return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<QJsonValue> parseJsonAnswer(const QString& body, const QByteArray& utf8) {
+  // Anything else (a text, a number, a byte-order mark first), and bytes the
+  // parser refuses (invalid UTF-8, which the text has replaced), is read from
+  // the text as before.
+  if (opensContainer(utf8)) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(utf8, &error);
+    if (error.error == QJsonParseError::NoError)
+      return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+  }
+  return parseJsonAnswer(body);
+}
+
+QJsonValue decodedAnswer(const QString& body, const QByteArray& utf8) {
+  if (std::optional<QJsonValue> json = parseJsonAnswer(body, utf8)) return *json;
   return QJsonValue(body);
 }
 

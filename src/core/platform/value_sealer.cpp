@@ -1,11 +1,11 @@
 #include "platform/value_sealer.h"
 
+#include <cstring>
 #include <memory>
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <QJsonValue>
+
+#include "platform/crypto_library.h"
 
 namespace {
 
@@ -18,7 +18,10 @@ const QString kDataField = QStringLiteral("data");
 
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-CipherContext newContext() { return CipherContext(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free); }
+CipherContext newContext(const CryptoLibrary& crypto) { return CipherContext(crypto.newContext(), crypto.freeContext); }
+
+// Wipes secret bytes in a way the compiler may not leave out.
+void wipe(QByteArray& array) { explicit_bzero(array.data(), static_cast<size_t>(array.size())); }
 
 unsigned char* bytes(QByteArray& array) { return reinterpret_cast<unsigned char*>(array.data()); }
 const unsigned char* bytes(const QByteArray& array) {
@@ -39,22 +42,24 @@ enum class Direction { Seal, Open };
 // writes the tag into `tag`; opening checks it and fails on any mismatch.
 std::optional<QByteArray> runGcm(Direction direction, const QByteArray& key, const QByteArray& nonce,
                                  const QByteArray& associated, const QByteArray& input, QByteArray& tag) {
+  const CryptoLibrary* crypto = CryptoLibrary::functions();
+  if (!crypto) return std::nullopt;
   const int encrypt = direction == Direction::Seal ? 1 : 0;
   QByteArray output(input.size() + kTagBytes, Qt::Uninitialized);
   int written = 0;
   int finalWritten = 0;
-  CipherContext context = newContext();
+  CipherContext context = newContext(*crypto);
   const bool done = context &&
-                    EVP_CipherInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr, encrypt) == 1 &&
-                    EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1 &&
-                    EVP_CipherInit_ex(context.get(), nullptr, nullptr, bytes(key), bytes(nonce), encrypt) == 1 &&
-                    EVP_CipherUpdate(context.get(), nullptr, &written, bytes(associated), length(associated)) == 1 &&
-                    EVP_CipherUpdate(context.get(), bytes(output), &written, bytes(input), length(input)) == 1 &&
-                    (encrypt || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, bytes(tag)) == 1) &&
-                    EVP_CipherFinal_ex(context.get(), bytes(output) + written, &finalWritten) == 1 &&
-                    (!encrypt || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, bytes(tag)) == 1);
+                    crypto->init(context.get(), crypto->aes256Gcm(), nullptr, nullptr, nullptr, encrypt) == 1 &&
+                    crypto->control(context.get(), EVP_CTRL_GCM_SET_IVLEN, kNonceBytes, nullptr) == 1 &&
+                    crypto->init(context.get(), nullptr, nullptr, bytes(key), bytes(nonce), encrypt) == 1 &&
+                    crypto->update(context.get(), nullptr, &written, bytes(associated), length(associated)) == 1 &&
+                    crypto->update(context.get(), bytes(output), &written, bytes(input), length(input)) == 1 &&
+                    (encrypt || crypto->control(context.get(), EVP_CTRL_GCM_SET_TAG, kTagBytes, bytes(tag)) == 1) &&
+                    crypto->final(context.get(), bytes(output) + written, &finalWritten) == 1 &&
+                    (!encrypt || crypto->control(context.get(), EVP_CTRL_GCM_GET_TAG, kTagBytes, bytes(tag)) == 1);
   if (!done) {
-    OPENSSL_cleanse(output.data(), static_cast<size_t>(output.size()));
+    wipe(output);
     return std::nullopt;
   }
   output.resize(written + finalWritten);
@@ -65,11 +70,12 @@ std::optional<QByteArray> runGcm(Direction direction, const QByteArray& key, con
 
 ValueSealer::ValueSealer(QByteArray key) : m_key(std::move(key)) { m_key.detach(); }
 
-ValueSealer::~ValueSealer() { OPENSSL_cleanse(m_key.data(), static_cast<size_t>(m_key.size())); }
+ValueSealer::~ValueSealer() { wipe(m_key); }
 
 QByteArray ValueSealer::randomKey() {
+  const CryptoLibrary* crypto = CryptoLibrary::functions();
   QByteArray key(kKeyBytes, Qt::Uninitialized);
-  if (RAND_bytes(bytes(key), kKeyBytes) != 1) return {};
+  if (!crypto || crypto->randomBytes(bytes(key), kKeyBytes) != 1) return {};
   return key;
 }
 
@@ -80,8 +86,9 @@ bool ValueSealer::isSealed(const QJsonValue& json) {
 }
 
 std::optional<QJsonObject> ValueSealer::seal(const QString& name, const QByteArray& plain) const {
+  const CryptoLibrary* crypto = CryptoLibrary::functions();
   QByteArray nonce(kNonceBytes, Qt::Uninitialized);
-  if (RAND_bytes(bytes(nonce), kNonceBytes) != 1) return std::nullopt;
+  if (!crypto || crypto->randomBytes(bytes(nonce), kNonceBytes) != 1) return std::nullopt;
   QByteArray tag(kTagBytes, Qt::Uninitialized);
   const std::optional<QByteArray> cipherText = runGcm(Direction::Seal, m_key, nonce, name.toUtf8(), plain, tag);
   if (!cipherText) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <memory>
 
 #include <QCborMap>
 #include <QHash>
@@ -135,25 +136,85 @@ const std::vector<KnownKey>& knownKeys() {
   return keys;
 }
 
-// The member under `key`, the key at `place` of its object. The objects of a
-// page have the same keys in the same order, so the key found at that place
-// in the object read before is tried first.
-std::optional<MemberKey> memberOf(const QCborValue& key, size_t place) {
-  static constexpr int kUnknown = -1;
-  thread_local std::vector<int> foundAt;
-  const std::vector<KnownKey>& known = knownKeys();
-  if (place < foundAt.size() && foundAt[place] != kUnknown && key == known[size_t(foundAt[place])].key)
-    return known[size_t(foundAt[place])].member;
-  if (place >= foundAt.size()) foundAt.resize(place + 1, kUnknown);
-  foundAt[place] = kUnknown;
-  for (size_t i = 0; i < known.size(); ++i) {
-    if (key == known[i].key) {
-      foundAt[place] = int(i);
-      return known[i].member;
-    }
+// The last two different texts read under one member, each with the element
+// it was read from. An element equal to one of them shares that text, where
+// reading it again would copy it: the messages of a page repeat most of their
+// texts (the two people, the kind, the reply's sender, the read time). A
+// member whose texts keep differing (the times sent, the texts themselves)
+// is compared only now and then, so that it costs next to nothing. The
+// elements keep the small objects they belong to alive until they give way.
+class RecentTexts {
+ public:
+  QString textOf(const QJsonValueConstRef& value, const QCborValueConstRef& elementRef) {
+    if (m_missesInARow >= kMissesBeforeProbing && ++m_unprobed % kProbeEvery != 0) return value.toString();
+    const QCborValue element = elementRef;
+    if (m_latest.element == element) return hit();
+    std::swap(m_latest, m_before);
+    if (m_latest.element == element) return hit();
+    ++m_missesInARow;
+    m_latest = {element, value.toString()};
+    return m_latest.text;
   }
-  return std::nullopt;
-}
+
+ private:
+  static constexpr int kMissesBeforeProbing = 8;
+  static constexpr unsigned kProbeEvery = 16;
+
+  QString hit() {
+    m_missesInARow = 0;
+    return m_latest.text;
+  }
+
+  struct Entry {
+    QCborValue element;
+    QString text;
+  };
+  Entry m_latest;
+  Entry m_before;
+  int m_missesInARow = 0;
+  unsigned m_unprobed = 0;
+};
+
+constexpr size_t kMemberCount = size_t(Member::OtherReplyText) + 1;
+
+// What reading one message object after another remembers, per thread: the
+// objects of a page have the same keys in the same order, and repeat most of
+// their texts.
+class PageMemory {
+ public:
+  // On the heap: a thread's own storage stays a pointer, not the few
+  // kilobytes of texts.
+  static PageMemory& ofThisThread() {
+    thread_local std::unique_ptr<PageMemory> memory;
+    if (!memory) memory = std::make_unique<PageMemory>();
+    return *memory;
+  }
+
+  // The member under `key`, the key at `place` of its object, or nullptr for
+  // a key not read. The key found at that place in the object read before is
+  // tried first.
+  const MemberKey* memberOf(const QCborValue& key, size_t place) {
+    const std::vector<KnownKey>& known = knownKeys();
+    if (place < m_knownKeyAt.size() && m_knownKeyAt[place] != kUnknown && key == known[size_t(m_knownKeyAt[place])].key)
+      return &known[size_t(m_knownKeyAt[place])].member;
+    if (place >= m_knownKeyAt.size()) m_knownKeyAt.resize(place + 1, kUnknown);
+    m_knownKeyAt[place] = kUnknown;
+    for (size_t i = 0; i < known.size(); ++i) {
+      if (key == known[i].key) {
+        m_knownKeyAt[place] = int(i);
+        return &known[i].member;
+      }
+    }
+    return nullptr;
+  }
+
+  RecentTexts& textsOf(Member member) { return m_texts[size_t(member)]; }
+
+ private:
+  static constexpr int kUnknown = -1;
+  std::vector<int> m_knownKeyAt;
+  std::array<RecentTexts, kMemberCount> m_texts;
+};
 
 // The record's member for a text key; none for the keys of other kinds.
 TextMember textMemberOf(Member member) {
@@ -183,63 +244,49 @@ TextMember textMemberOf(Member member) {
   }
 }
 
-// A text or null into `into`; false for any other kind.
-bool readText(const QJsonValueConstRef& value, std::optional<QString>& into) {
-  if (value.type() == QJsonValue::String) {
-    into = value.toString();
-    return true;
-  }
-  return value.type() == QJsonValue::Null;
-}
-
 // A page of messages holds thousands of these objects: the keys are read
 // once each, in the object's own order, and looked up in one table, rather
-// than every member looked up in the object. Keys the record does not keep
-// are passed over. Any value of a wrong kind gives nullopt, so that the
-// reading by keys reports it as it always has.
-std::optional<messageModel> readInOnePass(const QJsonObject& json) {
-  messageModel m;
+// than every member looked up in the object. A null leaves every member as
+// it is, so its key is not even looked at; keys the record does not keep are
+// passed over. Any value of a wrong kind gives false, so that the reading by
+// keys reports it as it always has.
+bool readInOnePass(const QJsonObject& json, messageModel& m) {
+  PageMemory& memory = PageMemory::ofThisThread();
   std::optional<QJsonValue> messageId;
   std::array<std::optional<QJsonValue>, 4> replyIds;  // camelCase, then the other spellings
   std::array<std::optional<QString>, 8> otherReplyTexts;
-  // The same elements as `json`, whose keys compare without being copied out.
-  const QCborMap keys = QCborMap::fromJsonObject(json);
-  if (keys.size() != json.size()) return std::nullopt;
-  auto key = keys.constBegin();
+  // The same elements as `json`, whose keys and texts compare without being
+  // copied out.
+  const QCborMap elements = QCborMap::fromJsonObject(json);
+  if (elements.size() != json.size()) return false;
+  auto element = elements.constBegin();
   size_t place = 0;
-  for (auto it = json.constBegin(); it != json.constEnd(); ++it, ++key, ++place) {
-    const std::optional<MemberKey> found = memberOf(key.key(), place);
-    if (!found) continue;
+  for (auto it = json.constBegin(), end = json.constEnd(); it != end; ++it, ++element, ++place) {
     const QJsonValueConstRef value = it.value();
-    const bool null = value.type() == QJsonValue::Null;
+    const QJsonValue::Type type = value.type();
+    if (type == QJsonValue::Null) continue;
+    const MemberKey* found = memory.memberOf(element.key(), place);
+    if (!found) continue;
     switch (found->member) {
-      case Member::MessageId:
-        if (!null) messageId = QJsonValue(value);
-        break;
-      case Member::ReplyToMessageId:
-        if (!null) replyIds[0] = QJsonValue(value);
-        break;
-      case Member::OtherReplyId:
-        if (!null) replyIds[size_t(found->spelling) + 1] = QJsonValue(value);
-        break;
+      case Member::MessageId: messageId = QJsonValue(value); break;
+      case Member::ReplyToMessageId: replyIds[0] = QJsonValue(value); break;
+      case Member::OtherReplyId: replyIds[size_t(found->spelling) + 1] = QJsonValue(value); break;
       case Member::FileSize:
-        if (!null) {
-          m.fileSize = json_fields::integralValue(QJsonValue(value));
-          if (!m.fileSize) return std::nullopt;
-        }
+        m.fileSize = json_fields::integralValue(QJsonValue(value));
+        if (!m.fileSize) return false;
         break;
       case Member::IsDeleted:
-      case Member::IsModified: {
-        if (null) break;
-        if (value.type() != QJsonValue::Bool) return std::nullopt;
+      case Member::IsModified:
+        if (type != QJsonValue::Bool) return false;
         (found->member == Member::IsDeleted ? m.isDeleted : m.isModified) = value.toBool();
         break;
-      }
       case Member::OtherReplyText:
-        if (!readText(value, otherReplyTexts[size_t(found->spelling)])) return std::nullopt;
+        if (type != QJsonValue::String) return false;
+        otherReplyTexts[size_t(found->spelling)] = value.toString();
         break;
       default:
-        if (!readText(value, m.*textMemberOf(found->member))) return std::nullopt;
+        if (type != QJsonValue::String) return false;
+        m.*textMemberOf(found->member) = memory.textsOf(found->member).textOf(value, element.value());
         break;
     }
   }
@@ -256,13 +303,11 @@ std::optional<messageModel> readInOnePass(const QJsonObject& json) {
     if (!member) member = otherReplyTexts[2 * i];
     if (!member) member = otherReplyTexts[2 * i + 1];
   }
-  return m;
+  return true;
 }
 
-}  // namespace
-
-messageModel messageModel::fromJson(const QJsonObject& json) {
-  if (std::optional<messageModel> read = readInOnePass(json)) return std::move(*read);
+// Each member looked up by its key, which reports a value of a wrong kind.
+messageModel readByKeys(const QJsonObject& json) {
   json_fields::ObjectReader read(json);
   messageModel m;
   m.messageId = idFromTextForm(read.present("messageId"));
@@ -303,6 +348,14 @@ messageModel messageModel::fromJson(const QJsonObject& json) {
   }
   m.replyToMessageId = idFromTextForm(replyId);
   return m;
+}
+
+}  // namespace
+
+messageModel messageModel::fromJson(const QJsonObject& json) {
+  messageModel m;
+  if (readInOnePass(json, m)) return m;
+  return readByKeys(json);
 }
 
 OrderedJson messageModel::toJson() const {

@@ -9,6 +9,7 @@
 
 #include "api/api_client.h"
 #include "api/http_exchange.h"
+#include "api/json_answer.h"
 #include "config/app_config.h"
 #include "core/api/api_paths.h"
 #include "path_fault.h"
@@ -252,6 +253,29 @@ TEST_F(ApiClientTest, BodiesAreReadInTheirCharacterSet) {
   EXPECT_EQ(decodeAnswerBody(latin1, QStringLiteral("text/plain")), QStringLiteral("café"));
   EXPECT_EQ(decodeAnswerBody(latin1, QStringLiteral("text/html; charset=\"ISO-8859-1\"")), QStringLiteral("café"));
   EXPECT_EQ(decodeAnswerBody(latin1, QStringLiteral("text/plain; charset=no-such-set")), QStringLiteral("café"));
+}
+
+TEST_F(ApiClientTest, BodiesOfUtf8AreKeptAsTheyCame) {
+  for (const char* type : {"application/json", "application/json; charset=utf-8", "text/plain; charset=\"UTF8\""})
+    EXPECT_TRUE(isUtf8AnswerBody(QString::fromLatin1(type))) << type;
+  for (const char* type : {"text/plain", "", "application/json; charset=iso-8859-1", "text/plain; charset=no-such-set"})
+    EXPECT_FALSE(isUtf8AnswerBody(QString::fromLatin1(type))) << type;
+}
+
+TEST_F(ApiClientTest, AnAnswerReadFromItsBytesIsTheValueItsTextGives) {
+  for (const QByteArray& bytes :
+       {QByteArray(R"({"message":"caf\u00e9 café","data":[1,2]})"), QByteArray(" \r\n\t[true, null]"),
+        QByteArray(R"("just a text")"), QByteArray("42"), QByteArray("\xef\xbb\xbf{\"a\":1}"),
+        QByteArray("{\"a\":\"\xff\xfe\"}"), QByteArray(R"({"a":1} trailing)"), QByteArray("{\"a\":"), QByteArray()}) {
+    const QString text = decodeAnswerBody(bytes, QStringLiteral("application/json"));
+    EXPECT_EQ(parseJsonAnswer(text, bytes), parseJsonAnswer(text)) << bytes.toStdString();
+  }
+  // Invalid UTF-8 is read as the text has it, each bad sequence replaced.
+  const QByteArray invalid("{\"a\":\"\xff\"}");
+  const std::optional<QJsonValue> read =
+      parseJsonAnswer(decodeAnswerBody(invalid, QStringLiteral("application/json")), invalid);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->toObject().value(QStringLiteral("a")).toString(), QString(QChar::ReplacementCharacter));
 }
 
 TEST_F(ApiClientTest, UploadFileSendsFieldsInOrderThenTheFileStreamed) {

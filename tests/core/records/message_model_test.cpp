@@ -220,3 +220,34 @@ TEST(MessageModel, ObjectsOfDifferentShapesReadOneAfterAnotherKeepTheirOwnMember
   EXPECT_EQ(third.storedMessageText, "bye");
   EXPECT_EQ(fourth, first);
 }
+
+TEST(MessageModel, NullUnderAnyKeyLeavesTheRecordAsItIs) {
+  for (const char* json : {R"({"messageId": null, "fileSize": null, "isDeleted": null, "isModified": null})",
+                           R"({"replyToMessageId": null, "ReplyToMessageID": null, "reply_to_sender_name": null})",
+                           R"({"senderId": null, "unknown": null, "ReplyToFilePath": null})"})
+    EXPECT_EQ(readMessage(json), messageModel{}) << json;
+}
+
+TEST(MessageModel, APageOfRepeatedAndChangingTextsGivesEachRecordItsOwn) {
+  // The texts of a page repeat (two people taking turns, one kind) or change
+  // with every message (the times, the texts); some repeat only now and then.
+  const QStringList people{QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p3")};
+  for (int i = 0; i < 120; ++i) {
+    const QString sender = people[i % 2 == 0 || i % 7 == 0 ? 0 : 1 + i % 2];
+    const QString text = i < 60 ? QStringLiteral("text %1").arg(i) : QStringLiteral("again");
+    const QString kind = i % 10 == 0 ? QStringLiteral("IMAGE") : QStringLiteral("TEXT");
+    const QJsonObject json{{"messageId", i},
+                           {"senderId", sender},
+                           {"messageText", text},
+                           {"messageType", kind},
+                           {"groupId", i % 3 == 0 ? QJsonValue() : QJsonValue("g")},
+                           {"sentTime", QString::number(i)}};
+    const messageModel m = messageModel::fromJson(json);
+    EXPECT_EQ(m.messageId, i);
+    EXPECT_EQ(m.senderId, sender) << i;
+    EXPECT_EQ(m.storedMessageText, text) << i;
+    EXPECT_EQ(m.messageType, kind) << i;
+    EXPECT_EQ(m.groupId, i % 3 == 0 ? std::nullopt : std::optional<QString>("g")) << i;
+    EXPECT_EQ(m.sentTime, QString::number(i)) << i;
+  }
+}
