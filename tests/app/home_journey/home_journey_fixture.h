@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QListView>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTest>
 
 #include "app/journey/journey_fixture.h"

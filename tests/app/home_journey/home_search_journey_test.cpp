@@ -1,6 +1,7 @@
 // Finding people from the chat list: the user search by name and by number,
 // a chat started from a hit, and the new chat by number (a wrong length, an
 // unknown number, a known one), each opening the real conversation.
+#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>

@@ -2,6 +2,7 @@
 // conversation, chats chosen and switched, the divider dragged, and a group
 // renamed and deleted from its information page with the list and the right
 // pane following.
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
