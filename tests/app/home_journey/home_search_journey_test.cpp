@@ -2,6 +2,7 @@
 // a chat started from a hit, and the new chat by number (a wrong length, an
 // unknown number, a known one), each opening the real conversation.
 #include <QAction>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -67,7 +68,9 @@ TEST_F(SearchJourney, PeopleAreFoundByNameAndNumberAndAHitOrAKnownNumberOpensThe
   EXPECT_FALSE(titles().contains(QStringLiteral("Karan Mehta")));
   typeAndSend(conversation, QStringLiteral("Hello Karan"));
   ASSERT_TRUE(waitUntil([this] { return !sentTo(QStringLiteral("/api/message/send-text")).empty(); }));
-  EXPECT_TRUE(sentTo(QStringLiteral("/api/message/send-text"))[0].body.contains(karan.toUtf8()));
+  const QJsonObject sent = sentTo(QStringLiteral("/api/message/send-text"))[0].jsonBody();
+  EXPECT_EQ(sent.value(QStringLiteral("receiverId")).toString(), karan);
+  EXPECT_EQ(sent.value(QStringLiteral("messageText")).toString(), QStringLiteral("Hello Karan"));
   tap(conversation->view()->appBar()->leadingButton());
   ASSERT_TRUE(waitUntil([this] { return appNavigator()->depth() == 1; }));
   EXPECT_TRUE(listUntil([this] {
