@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -84,11 +85,7 @@ ResponsiveChatLayout::ResponsiveChatLayout(ConversationFactory conversations, QV
   column->setContentsMargins(0, 0, 0, 0);
   column->addWidget(m_splitter);
 
-  connect(m_splitter, &QSplitter::splitterMoved, this, [this](int position) {
-    if (m_arrangedWidth <= 0) return;
-    m_leftPaneFraction = std::clamp(double(position) / m_arrangedWidth, kMinimumFraction, kMaximumFraction);
-    applyFraction();
-  });
+  m_splitter->handle(1)->installEventFilter(this);
   connect(&ChatStreamService::instance(), &ChatStreamService::metadataStream, this, &ResponsiveChatLayout::onChatEvent);
   arrange();
 }
@@ -138,6 +135,32 @@ void ResponsiveChatLayout::dragDivider(int distance) {
   m_leftPaneFraction =
       std::clamp(m_leftPaneFraction + double(distance) / m_arrangedWidth, kMinimumFraction, kMaximumFraction);
   applyFraction();
+}
+
+bool ResponsiveChatLayout::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != m_splitter->handle(1)) return Page::eventFilter(watched, event);
+  // The divider follows the pointer's travel. The handle's own drag counts
+  // from the edge of its grip, which is wider than the thin divider, so that
+  // every grab, even one without a move, would narrow the list by a pixel.
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      const auto* press = static_cast<QMouseEvent*>(event);
+      if (press->button() != Qt::LeftButton) return false;
+      m_dragX = qRound(press->globalPosition().x());
+      return true;
+    }
+    case QEvent::MouseMove: {
+      if (!m_dragX) return false;
+      const int x = qRound(static_cast<QMouseEvent*>(event)->globalPosition().x());
+      dragDivider(x - *std::exchange(m_dragX, x));
+      return true;
+    }
+    case QEvent::MouseButtonRelease:
+      if (!m_dragX) return false;
+      m_dragX.reset();
+      return true;
+    default: return false;
+  }
 }
 
 void ResponsiveChatLayout::onChatSelected(const chatModel& chat, ChatType chatType) {

@@ -49,6 +49,7 @@ class ResponsiveChatLayout : public Page {
   void dragDivider(int distance);
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
@@ -72,6 +73,7 @@ class ResponsiveChatLayout : public Page {
   bool m_twoPane = false;
   bool m_checkedInitialChat = false;
   int m_arrangedWidth = 0;
+  std::optional<int> m_dragX;  // where on the screen the pointer dragging the divider was last
 
   QSplitter* m_splitter;
   ChatListScreen* m_list;

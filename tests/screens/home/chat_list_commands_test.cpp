@@ -78,6 +78,48 @@ TEST_F(CommandsTest, ATenDigitNumberIsLookedUpAtOnceAndStartChatPushesTheConvers
   EXPECT_EQ(navigator->topPage(), opened);
 }
 
+TEST_F(CommandsTest, ANumberShortOfTenDigitsIsNotLookedUpAndStartChatStaysOff) {
+  chatWith(QStringLiteral("Meera"), QStringLiteral("hey"), 4, QStringLiteral("9988776655"));
+  open();
+  const struct {
+    const char* name;
+    const char* typed;
+    bool thenDeleteOne;  // after the full number's lookup has ended
+    const char* kept;
+  } cases[] = {
+      {"one digit", "9", false, "9"},
+      {"nine digits", "998877665", false, "998877665"},
+      {"nine digits among letters and signs", "99-88 77a665", false, "998877665"},
+      {"ten digits of a known number, one deleted", "9988776655", true, "998877665"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    NewChatDialog* dialog = openNewChat();
+    ASSERT_NE(dialog, nullptr);
+    const int before = lookups();
+    QTest::keyClicks(dialog->numberField(), QString::fromLatin1(row.typed));
+    if (row.thenDeleteOne) {
+      ASSERT_TRUE(waitUntil([&] { return !dialog->isSearching(); }));
+      QTest::keyClick(dialog->numberField(), Qt::Key_Backspace);
+    }
+    EXPECT_EQ(dialog->numberField()->text(), QString::fromLatin1(row.kept));
+    EXPECT_FALSE(dialog->isSearching());
+    EXPECT_FALSE(dialog->startButton()->isEnabled());
+    EXPECT_FALSE(dialog->showsCheckMark());
+    EXPECT_EQ(dialog->foundText(), QString());
+    EXPECT_EQ(dialog->noticeText(), QString());
+    // Start Chat pressed anyway opens nothing.
+    QTest::mouseClick(dialog->startButton(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_NE(shownDialog<NewChatDialog>(), nullptr);
+    EXPECT_TRUE(FakeConversation::made().isEmpty());
+    EXPECT_EQ(lookups(), before + (row.thenDeleteOne ? 1 : 0));
+    tap(dialog->cancelButton());
+    ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+    finishLoads(int(loads->count()) + 1);
+  }
+}
+
 TEST_F(CommandsTest, AnUnknownNumberOrAFailedLookupShowsItsNoticeUntilTheNextEdit) {
   open();
   const struct {

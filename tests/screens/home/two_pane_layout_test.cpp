@@ -61,7 +61,16 @@ TEST_F(TwoPaneTest, TheLeftPaneStartsAt35PercentAndTheDividerKeepsItWithin20To55
                    handle->mapToGlobal(QPointF(grip + QPoint(150, 0))), Qt::NoButton, Qt::LeftButton, {});
   QCoreApplication::sendEvent(handle, &move);
   QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(150, 0));
-  EXPECT_NEAR(layout->leftPaneFraction(), 0.35, 0.01);
+  EXPECT_DOUBLE_EQ(layout->leftPaneFraction(), 0.35);
+  EXPECT_EQ(list()->width(), 350);
+  // Grabbing the divider and letting go, wherever on its grip, moves nothing.
+  for (const int x : {0, 1, 2, 3, 4}) {
+    SCOPED_TRACE(x);
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(x, handle->height() / 2));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, QPoint(x, handle->height() / 2));
+    EXPECT_EQ(list()->width(), 350);
+  }
+  EXPECT_DOUBLE_EQ(layout->leftPaneFraction(), 0.35);
   // A new layout starts over at 35 %.
   navigator->pop();
   open({1000, 700});
