@@ -49,10 +49,13 @@ class ProfileScreenshots : public ProfileTest, public ::testing::WithParamInterf
     EXPECT_TRUE(isAPicture(saveScreenshot(navigator, name(what))));
   }
   // The page that waited for these answers is closed: its requests end here
-  // instead of waiting for the backend's delay.
-  static void giveUpRequestsTo(const QString& pathStart) {
+  // instead of waiting for the backend's delay. On a busy machine the request
+  // may not have reached the backend yet, so the delay it was meant for is
+  // dropped too rather than left for the next page's request.
+  void giveUpRequestsTo(const QString& pathStart) {
     for (QNetworkReply* reply : httpClient().findChildren<QNetworkReply*>())
       if (reply->url().path().startsWith(pathStart)) reply->abort();
+    backend().clearFaults();
   }
   void back() {
     QWidget* top = navigator->topPage();
