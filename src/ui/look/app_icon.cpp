@@ -17,12 +17,18 @@ const QString kIconFontFile = QStringLiteral("MaterialIcons-Regular.ttf");
 
 // The icon font ships with the system's fonts; the application registers the
 // file itself so it does not depend on the font configuration having indexed it.
+// Names are compared here rather than given to the iterator as a filter: a
+// filter is compiled into a regular expression, which loads and JIT-compiles
+// PCRE2 on the way to the first screen.
 QString locateIconFont() {
   const QStringList fontFolders = QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
                                                             QStringLiteral("fonts"), QStandardPaths::LocateDirectory);
   for (const QString& folder : fontFolders) {
-    QDirIterator files(folder, {kIconFontFile}, QDir::Files, QDirIterator::Subdirectories);
-    if (files.hasNext()) return files.next();
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      files.next();
+      if (files.fileName().compare(kIconFontFile, Qt::CaseInsensitive) == 0) return files.filePath();
+    }
   }
   return {};
 }
