@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -26,6 +27,13 @@ TEST(HostWindow, TakesTheLogoAsItsIconAtTheUsualSizes) {
   const QList<QSize> sizes = window.windowIcon().availableSizes();
   for (int edge : {16, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(edge, edge))) << edge;
   EXPECT_EQ(QApplication::windowIcon().availableSizes(), sizes);  // the application's too
+}
+
+TEST(HostWindow, ReadsItsIconWithoutLoadingAnImageFormatPlugin) {
+  ASSERT_FALSE(HostWindow::applicationIcon().isNull());
+  QFile maps(QStringLiteral("/proc/self/maps"));
+  ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(maps.readAll().contains("/imageformats/")) << "the logo is a PNG, which Qt reads itself";
 }
 
 TEST(HostWindow, ShowsItselfOnlyWhenTheFirstFrameIsOutWithARoot) {
