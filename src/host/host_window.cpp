@@ -2,30 +2,15 @@
 
 #include <QApplication>
 #include <QIcon>
-#include <QImageReader>
-#include <QPixmap>
 #include <QWindow>
 
+#include "logo_icon_engine.h"
 #include "shell/app_view.h"
 
-QIcon HostWindow::applicationIcon() {
-  // The logo at the sizes window managers and task bars ask for, scaled once
-  // per process (the application and its window both ask) so each is smooth
-  // rather than scaled by the window system. None asks for more than 256
-  // pixels, so the shipped 512 is not kept. It is read as the PNG it is:
-  // guessing the format from the content would load every image plugin.
-  static const QIcon icon = [] {
-    QImageReader reader(QStringLiteral(":/assets/TaveloChatLogo_2048.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage logo = reader.read();
-    QIcon made;
-    if (logo.isNull()) return made;
-    for (int edge : {16, 24, 32, 48, 64, 128, 256})
-      made.addPixmap(QPixmap::fromImage(logo.scaled(edge, edge, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    return made;
-  }();
-  return icon;
-}
+// The sizes window managers and task bars ask for, each shipped as a picture
+// of its own: none has to be scaled from a large logo at start, and none is
+// kept decoded once the window system has it.
+QIcon HostWindow::applicationIcon() { return QIcon(new LogoIconEngine); }
 
 HostWindow::HostWindow() : m_view(new AppView) {
   setWindowTitle(QStringLiteral("Tavelo Chat"));

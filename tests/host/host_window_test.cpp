@@ -1,8 +1,12 @@
 // The host's main window and the executable's refusal to start without a display.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,6 +31,22 @@ TEST(HostWindow, TakesTheLogoAsItsIconAtTheUsualSizes) {
   const QList<QSize> sizes = window.windowIcon().availableSizes();
   for (int edge : {16, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(edge, edge))) << edge;
   EXPECT_EQ(QApplication::windowIcon().availableSizes(), sizes);  // the application's too
+}
+
+TEST(HostWindow, DrawsItsIconAtEverySizeAskedFor) {
+  const QIcon icon = HostWindow::applicationIcon();
+  for (int edge : {16, 24, 32, 40, 48, 64, 100, 128, 256, 512}) {
+    const QImage drawn = icon.pixmap(QSize(edge, edge)).toImage();
+    const int expected = std::min(edge, 256);
+    ASSERT_EQ(drawn.size(), QSize(expected, expected)) << edge;
+    // The logo's blue "T" reaches the middle row; an unreadable picture gives none.
+    bool blue = false;
+    for (int x = 0; x < drawn.width() && !blue; ++x) {
+      const QColor pixel = drawn.pixelColor(x, expected / 2);
+      blue = pixel.alpha() > 128 && pixel.blue() > 200 && pixel.red() < 120;
+    }
+    EXPECT_TRUE(blue) << edge;
+  }
 }
 
 TEST(HostWindow, ReadsItsIconWithoutLoadingAnImageFormatPlugin) {
