@@ -17,8 +17,12 @@
 class PreferenceFixture : public ::testing::Test {
  protected:
   std::unique_ptr<PreferenceStore> openStore() { return openStore(keyStore); }
+  // Returns once the secret store has answered, so that protected values set
+  // next are sealed into the file at once.
   std::unique_ptr<PreferenceStore> openStore(platform::ProtectedKeyStore& keys) {
-    return awaitTask(PreferenceStore::open(path(), &keys));
+    std::unique_ptr<PreferenceStore> store = awaitTask(PreferenceStore::open(path(), &keys));
+    EXPECT_TRUE(waitUntil([&] { return !store->awaitsProtectionKey(); }));
+    return store;
   }
   QString path() const { return folder.filePath(QStringLiteral("Tavelo Chat/shared_preferences.json")); }
 
