@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include <qcoro/qcorosignal.h>
 #include <QJsonArray>
@@ -17,6 +18,7 @@
 #include "platform/value_sealer.h"
 #include "support/async.h"
 #include "support/failure.h"
+#include "support/first_frame_gate.h"
 #include "support/log.h"
 #include "support/service_registry.h"
 
@@ -139,13 +141,25 @@ QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
             QStringLiteral(") nor set aside; the store starts empty"));
   }
   m_ready = true;
-  if (!keyNeeded) startDetached(fetchKeyAfterOpening(keyStore, generation), QStringLiteral("the secret store"));
+  if (!keyNeeded) fetchKeyAfterFirstFrame(keyStore, generation);
   emit opened();
+}
+
+// Asking loads the secret store's library and connects to its bus, which
+// would hold up the first frame of a start-up that does not need the answer.
+void PreferenceStore::fetchKeyAfterFirstFrame(platform::ProtectedKeyStore* keyStore, unsigned generation) {
+  m_keyPending = true;
+  QPointer<PreferenceStore> self(this);
+  const std::weak_ptr<const void> keyStoreLives = keyStore ? keyStore->lifetime() : std::weak_ptr<const void>();
+  first_frame_gate::runWhenOpen([self, keyStore, keyStoreLives, generation] {
+    if (!self || self->m_generation != generation) return;
+    platform::ProtectedKeyStore* asked = keyStoreLives.expired() ? nullptr : keyStore;
+    startDetached(self->fetchKeyAfterOpening(asked, generation), QStringLiteral("the secret store"));
+  });
 }
 
 QCoro::Task<> PreferenceStore::fetchKeyAfterOpening(platform::ProtectedKeyStore* keyStore, unsigned generation) {
   auto self = guarded(this);
-  m_keyPending = true;
   std::function<void(QByteArray)> keyStoredLater = lateKeyTaker(generation);
   std::optional<QByteArray> key = co_await fetchProtectionKey(keyStore, kProtectionKeyWait, std::move(keyStoredLater));
   if (!self || self->m_generation != generation) co_return;

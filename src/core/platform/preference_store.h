@@ -22,8 +22,9 @@ class ProtectedKeyStore;
 // Protected values (the tokens and push tokens) are sealed with a key kept in the
 // user's secret store; without one they live in memory for the run only. They
 // never reach the file in clear. Opening waits for the key only when the file
-// holds a protected value; otherwise the store opens at once and takes the key
-// up when the secret store answers, sealing what the run kept meanwhile.
+// holds a protected value; otherwise the store opens at once, asks for the key
+// once the first frame is out (support/first_frame_gate.h) and takes it up
+// when the secret store answers, sealing what the run kept meanwhile.
 class PreferenceStore : public QObject {
   Q_OBJECT
 
@@ -71,6 +72,7 @@ class PreferenceStore : public QObject {
   explicit PreferenceStore(QString path);
 
   QCoro::Task<> load(platform::ProtectedKeyStore* keyStore);
+  void fetchKeyAfterFirstFrame(platform::ProtectedKeyStore* keyStore, unsigned generation);
   QCoro::Task<> fetchKeyAfterOpening(platform::ProtectedKeyStore* keyStore, unsigned generation);
   void takeEntries(const QJsonObject& entries);
   // Hands `takeKeyAfterOpening` a key the secret store kept only after the

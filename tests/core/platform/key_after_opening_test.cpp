@@ -9,6 +9,7 @@
 #include "platform/protection_key.h"
 #include "preference_fixture.h"
 #include "slow_key_store.h"
+#include "support/first_frame_gate.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
 #include "support/service_registry.h"
@@ -102,6 +103,30 @@ TEST_F(KeyAfterOpeningTest, AFileWithoutProtectedValuesOpensAtOnceAndSealsWhenTh
     EXPECT_EQ(reopened->getString("refreshToken"), "refresh-after-key");
     EXPECT_EQ(reopened->getString("userId"), "8");
   }
+}
+
+// The host closes the gate until its first frame is out: the secret store is
+// not even asked before then.
+TEST_F(KeyAfterOpeningTest, TheKeyIsAskedForOnlyOnceTheFirstFrameIsOut) {
+  struct GateClosed {
+    GateClosed() { first_frame_gate::close(); }
+    ~GateClosed() { first_frame_gate::open(); }
+  };
+  auto gate = std::make_unique<GateClosed>();
+  SlowKeyStore slow(0ms, 0ms);
+  QCoro::Task<> opening = startOpening(slow);
+  ASSERT_TRUE(store);
+  EXPECT_TRUE(store->setString("accessToken", "token-before-frame"));
+  clock.advance(kProtectionKeyWait * 2);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(slow.answers, 0);
+  EXPECT_TRUE(store->awaitsProtectionKey());
+  EXPECT_FALSE(fileObject().contains("accessToken"));
+
+  gate.reset();
+  ASSERT_TRUE(settleUntil([&] { return !store->awaitsProtectionKey(); }));
+  EXPECT_EQ(slow.answers, 2) << "read, then the new key stored";
+  EXPECT_TRUE(fileObject().value("accessToken").isObject());
 }
 
 TEST_F(KeyAfterOpeningTest, AFileWithAProtectedValueWaitsForTheKeyToOpen) {
