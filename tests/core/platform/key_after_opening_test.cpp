@@ -97,11 +97,10 @@ TEST_F(KeyAfterOpeningTest, AFileWithoutProtectedValuesOpensAtOnceAndSealsWhenTh
     EXPECT_TRUE(fileObject().value("refreshToken").isObject()) << "sealed at once now";
 
     store.reset();
-    auto reopened = openStore(slow.keys);
-    EXPECT_EQ(reopened->getString("accessToken"), "token-before-key");
-    EXPECT_EQ(reopened->getString("fcm_token_device_d1"), "push-before-key");
-    EXPECT_EQ(reopened->getString("refreshToken"), "refresh-after-key");
-    EXPECT_EQ(reopened->getString("userId"), "8");
+    expectStrings(*openStore(slow.keys), {{"accessToken", "token-before-key"},
+                                          {"fcm_token_device_d1", "push-before-key"},
+                                          {"refreshToken", "refresh-after-key"},
+                                          {"userId", "8"}});
   }
 }
 
@@ -183,9 +182,7 @@ TEST_F(KeyAfterOpeningTest, WithoutAnAnswerTheValuesStayInMemoryUntilAKeyIsStore
   EXPECT_TRUE(fileObject().value("accessToken").isObject());
   EXPECT_FALSE(fileBytes().contains("memory-"));
   store.reset();
-  auto reopened = openStore(slow.keys);
-  EXPECT_EQ(reopened->getString("accessToken"), "memory-token");
-  EXPECT_EQ(reopened->getString("refreshToken"), "memory-refresh");
+  expectStrings(*openStore(slow.keys), {{"accessToken", "memory-token"}, {"refreshToken", "memory-refresh"}});
 }
 
 TEST_F(KeyAfterOpeningTest, ADroppedStoreIsNotTouchedWhenItsKeyComes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -23,6 +24,10 @@ class PreferenceFixture : public ::testing::Test {
     std::unique_ptr<PreferenceStore> store = awaitTask(PreferenceStore::open(path(), &keys));
     EXPECT_TRUE(waitUntil([&] { return !store->awaitsProtectionKey(); }));
     return store;
+  }
+  // Each key of `texts` reads as its text in `store`.
+  static void expectStrings(const PreferenceStore& store, const std::map<QString, QString>& texts) {
+    for (const auto& [key, text] : texts) EXPECT_EQ(store.getString(key), text) << key.toStdString();
   }
   QString path() const { return folder.filePath(QStringLiteral("Tavelo Chat/shared_preferences.json")); }
 

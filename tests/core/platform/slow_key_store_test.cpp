@@ -103,11 +103,9 @@ TEST_F(SlowKeyStoreTest, AKeyStoredOnlyAfterTheWaitSealsWhatTheRunKeptInMemory) 
   EXPECT_TRUE(store->setString("refreshToken", "kept-refresh"));
   EXPECT_TRUE(fileObject().contains("refreshToken"));
 
-  auto later = openStore(slow.keys);
-  EXPECT_EQ(later->getString("accessToken"), "kept-token");
-  EXPECT_EQ(later->getString("refreshToken"), "kept-refresh");
-  EXPECT_EQ(later->getString("fcm_token"), "plain-push");
-  EXPECT_EQ(later->getString("userId"), "7");
+  expectStrings(
+      *openStore(slow.keys),
+      {{"accessToken", "kept-token"}, {"refreshToken", "kept-refresh"}, {"fcm_token", "plain-push"}, {"userId", "7"}});
 }
 
 TEST_F(SlowKeyStoreTest, AStoreThatAnswersWithinTheWaitSealsAsUsual) {
