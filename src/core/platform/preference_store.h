@@ -46,8 +46,8 @@ class PreferenceStore : public QObject {
   std::optional<QStringList> getStringList(const QString& key) const;
   bool containsKey(const QString& key) const;
   QStringList keys() const;
-  // Whether the store opened without waiting for its protection key and the
-  // secret store has not answered yet.
+  // Whether the store opened without waiting for its protection key and has
+  // no answer from the secret store yet (nor asked it, before the first frame).
   bool awaitsProtectionKey() const { return m_keyPending; }
 
   // Each change is seen at once and written through; the result tells whether
@@ -72,6 +72,7 @@ class PreferenceStore : public QObject {
   explicit PreferenceStore(QString path);
 
   QCoro::Task<> load(platform::ProtectedKeyStore* keyStore);
+  // The key of a store that opened without it, asked for once the first frame is out.
   void fetchKeyAfterFirstFrame(platform::ProtectedKeyStore* keyStore, unsigned generation);
   QCoro::Task<> fetchKeyAfterOpening(platform::ProtectedKeyStore* keyStore, unsigned generation);
   void takeEntries(const QJsonObject& entries);
@@ -89,8 +90,8 @@ class PreferenceStore : public QObject {
 
   PreferenceFile m_file;
   bool m_ready = false;
-  unsigned m_generation = 0;  // counts the loads: an answer meant for an earlier one is left alone
-  bool m_keyPending = false;
+  unsigned m_generation = 0;                    // counts the loads: an answer meant for an earlier one is left alone
+  bool m_keyPending = false;                    // opened without the key, which is still to come
   std::unique_ptr<ValueSealer> m_sealer;        // absent while no secret store answers
   std::map<QString, PreferenceValue> m_values;  // what this run reads
   QJsonObject m_entries;                        // what the file holds: plain and sealed values, and sealed

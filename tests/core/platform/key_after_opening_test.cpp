@@ -5,7 +5,6 @@
 #include <chrono>
 #include <functional>
 
-#include "platform/preferences.h"
 #include "platform/protection_key.h"
 #include "preference_fixture.h"
 #include "slow_key_store.h"
