@@ -8,6 +8,7 @@
 #include "main/app_main.h"
 #include "shell/app_view.h"
 #include "support/async.h"
+#include "support/first_frame_gate.h"
 #include "support/tls_trust.h"
 
 namespace {
@@ -65,9 +66,11 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   platform::registerSystemFacilities();
+  first_frame_gate::close();
   new AfterFirstPaint(window, [&window] {
     window.takeIcon();
     platform::completeSystemFacilities();
+    first_frame_gate::open();
   });
   installExtraTrustedCertificatesBeforeFirstConnection();
   startDetached(app::main(*window.view()), QStringLiteral("start-up"));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 
 #include <qcoro/qcorosignal.h>
 #include <QJsonArray>
@@ -15,7 +16,9 @@
 #include "platform/protected_keys.h"
 #include "platform/protection_key.h"
 #include "platform/value_sealer.h"
+#include "support/async.h"
 #include "support/failure.h"
+#include "support/first_frame_gate.h"
 #include "support/log.h"
 #include "support/service_registry.h"
 
@@ -62,6 +65,12 @@ QString unreadableEntry(const QJsonObject& entries) {
   return {};
 }
 
+bool holdsProtectedValue(const QJsonObject& entries) {
+  for (auto it = entries.begin(); it != entries.end(); ++it)
+    if (ValueSealer::isSealed(*it) || isProtectedPreferenceKey(it.key())) return true;
+  return false;
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(QString path) : m_file(std::move(path)) {}
@@ -102,19 +111,24 @@ QCoro::Task<PreferenceStore*> PreferenceStore::reopenForTesting() {
 }
 
 QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
+  const unsigned generation = ++m_generation;
   m_ready = false;
+  m_keyPending = false;
   m_values.clear();
   m_entries = {};
   m_sealer.reset();
-  QPointer<PreferenceStore> self(this);
-  std::function<void(QByteArray)> keyStoredLater = [self](QByteArray late) {
-    if (self) self->takeLateKey(std::move(late));
-  };
-  std::optional<QByteArray> key = co_await fetchProtectionKey(keyStore, kProtectionKeyWait, std::move(keyStoredLater));
-  if (key) m_sealer = std::make_unique<ValueSealer>(std::move(*key));
-
   const PreferenceFile::Contents contents = m_file.read();
   const QString problem = contents.problem.isEmpty() ? unreadableEntry(contents.entries) : contents.problem;
+  // Only a protected value on file needs the key now, to open it or to seal it.
+  const bool keyNeeded = problem.isEmpty() && holdsProtectedValue(contents.entries);
+  if (keyNeeded) {
+    std::function<void(QByteArray)> keyStoredLater = lateKeyTaker(generation);
+    std::optional<QByteArray> key =
+        co_await fetchProtectionKey(keyStore, kProtectionKeyWait, std::move(keyStoredLater));
+    if (generation != m_generation) co_return;  // a newer load took over meanwhile
+    if (key) m_sealer = std::make_unique<ValueSealer>(std::move(*key));
+  }
+
   if (problem.isEmpty()) {
     takeEntries(contents.entries);
   } else if (const std::optional<QString> asidePath = m_file.setAside()) {
@@ -127,7 +141,37 @@ QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
             QStringLiteral(") nor set aside; the store starts empty"));
   }
   m_ready = true;
+  if (!keyNeeded) fetchKeyAfterFirstFrame(keyStore, generation);
   emit opened();
+}
+
+// Asking loads the secret store's library and connects to its bus, which
+// would hold up the first frame of a start-up that does not need the answer.
+void PreferenceStore::fetchKeyAfterFirstFrame(platform::ProtectedKeyStore* keyStore, unsigned generation) {
+  m_keyPending = true;
+  QPointer<PreferenceStore> self(this);
+  const std::weak_ptr<const void> keyStoreLives = keyStore ? keyStore->lifetime() : std::weak_ptr<const void>();
+  first_frame_gate::runWhenOpen([self, keyStore, keyStoreLives, generation] {
+    if (!self || self->m_generation != generation) return;
+    platform::ProtectedKeyStore* asked = keyStoreLives.expired() ? nullptr : keyStore;
+    startDetached(self->fetchKeyAfterOpening(asked, generation), QStringLiteral("the secret store"));
+  });
+}
+
+QCoro::Task<> PreferenceStore::fetchKeyAfterOpening(platform::ProtectedKeyStore* keyStore, unsigned generation) {
+  auto self = guarded(this);
+  std::function<void(QByteArray)> keyStoredLater = lateKeyTaker(generation);
+  std::optional<QByteArray> key = co_await fetchProtectionKey(keyStore, kProtectionKeyWait, std::move(keyStoredLater));
+  if (!self || self->m_generation != generation) co_return;
+  self->m_keyPending = false;
+  if (key) self->takeKeyAfterOpening(std::move(*key), generation, false);
+}
+
+std::function<void(QByteArray)> PreferenceStore::lateKeyTaker(unsigned generation) {
+  QPointer<PreferenceStore> self(this);
+  return [self, generation](QByteArray key) {
+    if (self) self->takeKeyAfterOpening(std::move(key), generation, true);
+  };
 }
 
 void PreferenceStore::takeEntries(const QJsonObject& entries) {
@@ -162,15 +206,17 @@ std::optional<PreferenceValue> PreferenceStore::unseal(const QString& key, const
   return preferenceValueFromJson(wrapped.first());
 }
 
-void PreferenceStore::takeLateKey(QByteArray key) {
-  if (m_sealer || !m_ready) return;
+void PreferenceStore::takeKeyAfterOpening(QByteArray key, unsigned generation, bool late) {
+  if (generation != m_generation || m_sealer) return;
   m_sealer = std::make_unique<ValueSealer>(std::move(key));
-  // What this run kept in memory goes to the file now, sealed.
   bool sealedAny = false;
   for (const auto& [name, value] : m_values)
     if (isProtectedPreferenceKey(name)) sealedAny = fileEntryFor(name, value) || sealedAny;
   if (sealedAny) m_file.write(m_entries);
-  logLine(QStringLiteral("✅ The secret store answered late: protected preferences are sealed in the file again"));
+  if (late)
+    logLine(QStringLiteral("✅ The secret store answered late: protected preferences are sealed in the file again"));
+  else if (sealedAny)
+    logLine(QStringLiteral("✅ The secret store answered: protected preferences kept until now are sealed in the file"));
 }
 
 bool PreferenceStore::fileEntryFor(const QString& key, const PreferenceValue& value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +21,10 @@ class ProtectedKeyStore;
 // into memory when opened and written through to one JSON file on every change.
 // Protected values (the tokens and push tokens) are sealed with a key kept in the
 // user's secret store; without one they live in memory for the run only. They
-// never reach the file in clear.
+// never reach the file in clear. Opening waits for the key only when the file
+// holds a protected value; otherwise the store opens at once, asks for the key
+// once the first frame is out (support/first_frame_gate.h) and takes it up
+// when the secret store answers, sealing what the run kept meanwhile.
 class PreferenceStore : public QObject {
   Q_OBJECT
 
@@ -42,6 +46,9 @@ class PreferenceStore : public QObject {
   std::optional<QStringList> getStringList(const QString& key) const;
   bool containsKey(const QString& key) const;
   QStringList keys() const;
+  // Whether the store opened without waiting for its protection key and has
+  // no answer from the secret store yet (nor asked it, before the first frame).
+  bool awaitsProtectionKey() const { return m_keyPending; }
 
   // Each change is seen at once and written through; the result tells whether
   // the file took it. A protected value while no secret store answers is kept
@@ -65,9 +72,16 @@ class PreferenceStore : public QObject {
   explicit PreferenceStore(QString path);
 
   QCoro::Task<> load(platform::ProtectedKeyStore* keyStore);
+  // The key of a store that opened without it, asked for once the first frame is out.
+  void fetchKeyAfterFirstFrame(platform::ProtectedKeyStore* keyStore, unsigned generation);
+  QCoro::Task<> fetchKeyAfterOpening(platform::ProtectedKeyStore* keyStore, unsigned generation);
   void takeEntries(const QJsonObject& entries);
-  // A key the secret store kept only after the store had opened without one.
-  void takeLateKey(QByteArray key);
+  // Hands `takeKeyAfterOpening` a key the secret store kept only after the
+  // fetch of load `generation` had given up waiting.
+  std::function<void(QByteArray)> lateKeyTaker(unsigned generation);
+  // A key that came after load `generation` had opened the store without one:
+  // what this run kept in memory is sealed into the file with it.
+  void takeKeyAfterOpening(QByteArray key, unsigned generation, bool late);
   std::optional<PreferenceValue> unseal(const QString& key, const QJsonObject& sealed) const;
   bool fileEntryFor(const QString& key, const PreferenceValue& value);
   bool put(const QString& key, PreferenceValue value);
@@ -76,6 +90,8 @@ class PreferenceStore : public QObject {
 
   PreferenceFile m_file;
   bool m_ready = false;
+  unsigned m_generation = 0;                    // counts the loads: an answer meant for an earlier one is left alone
+  bool m_keyPending = false;                    // opened without the key, which is still to come
   std::unique_ptr<ValueSealer> m_sealer;        // absent while no secret store answers
   std::map<QString, PreferenceValue> m_values;  // what this run reads
   QJsonObject m_entries;                        // what the file holds: plain and sealed values, and sealed

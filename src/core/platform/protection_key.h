@@ -11,9 +11,10 @@ namespace platform {
 class ProtectedKeyStore;
 }
 
-// How long the store is waited for. Start-up, and so the first frame, waits
-// for the key; a keyring that is started on demand, or asks the user to make
-// a new one, may take far longer or never answer.
+// How long the store is waited for. A preference file holding protected
+// values keeps start-up, and so the first frame, waiting for the key; a
+// keyring that is started on demand, or asks the user to make a new one, may
+// take far longer or never answer.
 inline constexpr std::chrono::milliseconds kProtectionKeyWait{3000};
 // How long storing a new key is waited for, once the store has answered that
 // it holds none: a keyring keeping its first key may ask the user for a

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -17,8 +18,16 @@
 class PreferenceFixture : public ::testing::Test {
  protected:
   std::unique_ptr<PreferenceStore> openStore() { return openStore(keyStore); }
+  // Returns once the secret store has answered, so that protected values set
+  // next are sealed into the file at once.
   std::unique_ptr<PreferenceStore> openStore(platform::ProtectedKeyStore& keys) {
-    return awaitTask(PreferenceStore::open(path(), &keys));
+    std::unique_ptr<PreferenceStore> store = awaitTask(PreferenceStore::open(path(), &keys));
+    EXPECT_TRUE(waitUntil([&] { return !store->awaitsProtectionKey(); }));
+    return store;
+  }
+  // Each key of `texts` reads as its text in `store`.
+  static void expectStrings(const PreferenceStore& store, const std::map<QString, QString>& texts) {
+    for (const auto& [key, text] : texts) EXPECT_EQ(store.getString(key), text) << key.toStdString();
   }
   QString path() const { return folder.filePath(QStringLiteral("Tavelo Chat/shared_preferences.json")); }
 

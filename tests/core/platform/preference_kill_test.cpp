@@ -2,6 +2,7 @@
 // replacing or the one it was writing, never a mix. The test runs itself again
 // as the writer, kills it with SIGKILL while it writes, and reads what is left.
 #include <csignal>
+#include <cstdlib>
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -24,6 +25,8 @@ void fillKeyStore(FakeKeyStore& keys) { keys.keys.insert("preference-store-key",
   FakeKeyStore keys;
   fillKeyStore(keys);
   auto store = awaitTask(PreferenceStore::open(path, &keys));
+  // The loop below never returns to the event loop, where the key would come.
+  if (!waitUntil([&] { return !store->awaitsProtectionKey(); })) std::abort();
   for (int round = 1;; ++round) {
     store->setStringList("payload", payloadOf(round));
     store->setString("accessToken", QStringLiteral("token-%1").arg(round));

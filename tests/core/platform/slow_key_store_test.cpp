@@ -4,38 +4,13 @@
 
 #include "platform/protection_key.h"
 #include "preference_fixture.h"
+#include "slow_key_store.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// A secret store that answers only after a while on the clock, as a keyring
-// does that is started on demand or waits for the user to make a new one.
-class SlowKeyStore : public platform::ProtectedKeyStore {
- public:
-  SlowKeyStore(std::chrono::milliseconds readDelay, std::chrono::milliseconds writeDelay)
-      : m_readDelay(readDelay), m_writeDelay(writeDelay) {}
-  QCoro::Task<platform::KeyStoreReply> readKey(QString account) override {
-    co_await Clock::current().sleep(m_readDelay);
-    platform::KeyStoreReply reply = co_await keys.readKey(std::move(account));
-    ++answers;
-    co_return reply;
-  }
-  QCoro::Task<platform::KeyStoreReply> writeKey(QString account, QByteArray key) override {
-    co_await Clock::current().sleep(m_writeDelay);
-    platform::KeyStoreReply reply = co_await keys.writeKey(std::move(account), std::move(key));
-    ++answers;
-    co_return reply;
-  }
-  FakeKeyStore keys;  // what the store holds
-  int answers = 0;
-
- private:
-  std::chrono::milliseconds m_readDelay;
-  std::chrono::milliseconds m_writeDelay;
-};
 
 // Answers that it holds no key after a while on the clock, and is not touched
 // again once asked.
@@ -105,12 +80,15 @@ TEST_F(SlowKeyStoreTest, ALateKeyFoundInTheStoreIsLeftAloneAndItsValuesStaySeale
 
 TEST_F(SlowKeyStoreTest, AKeyStoredOnlyAfterTheWaitSealsWhatTheRunKeptInMemory) {
   SlowKeyStore slow(0ms, kProtectionKeyWait * 10);  // no key yet; storing the new one waits
-  writeFile(QJsonObject{{"userId", "7"}});
+  // A protected value in clear has the store wait for a key to seal it with.
+  writeFile(QJsonObject{{"userId", "7"}, {"fcm_token", "plain-push"}});
   LogCapture waited;
   openWaitingOut(slow, kNewProtectionKeyWait, 1);
   ASSERT_TRUE(store);
   EXPECT_TRUE(waited.anyContains(
       QStringLiteral("(the new key was not stored within %1 ms)").arg(kNewProtectionKeyWait.count())));
+  EXPECT_EQ(store->getString("fcm_token"), "plain-push");
+  EXPECT_FALSE(fileObject().contains("fcm_token"));
   EXPECT_TRUE(store->setString("accessToken", "kept-token"));
   EXPECT_FALSE(fileObject().contains("accessToken"));
 
@@ -120,13 +98,14 @@ TEST_F(SlowKeyStoreTest, AKeyStoredOnlyAfterTheWaitSealsWhatTheRunKeptInMemory) 
   EXPECT_TRUE(log.anyContains(QStringLiteral("answered late")));
   EXPECT_TRUE(fileObject().contains("accessToken"));
   EXPECT_FALSE(fileBytes().contains("kept-token"));
+  EXPECT_TRUE(fileObject().value("fcm_token").isObject());
+  EXPECT_FALSE(fileBytes().contains("plain-push"));
   EXPECT_TRUE(store->setString("refreshToken", "kept-refresh"));
   EXPECT_TRUE(fileObject().contains("refreshToken"));
 
-  auto later = openStore(slow.keys);
-  EXPECT_EQ(later->getString("accessToken"), "kept-token");
-  EXPECT_EQ(later->getString("refreshToken"), "kept-refresh");
-  EXPECT_EQ(later->getString("userId"), "7");
+  expectStrings(
+      *openStore(slow.keys),
+      {{"accessToken", "kept-token"}, {"refreshToken", "kept-refresh"}, {"fcm_token", "plain-push"}, {"userId", "7"}});
 }
 
 TEST_F(SlowKeyStoreTest, AStoreThatAnswersWithinTheWaitSealsAsUsual) {
@@ -135,7 +114,7 @@ TEST_F(SlowKeyStoreTest, AStoreThatAnswersWithinTheWaitSealsAsUsual) {
   clock.advance(kProtectionKeyWait / 2);  // the read: no key yet
   QCoreApplication::processEvents();
   clock.advance(kNewProtectionKeyWait / 2);  // the new key stored
-  ASSERT_TRUE(waitUntil([&] { return opened; }));
+  ASSERT_TRUE(waitUntil([&] { return opened && !store->awaitsProtectionKey(); }));
   EXPECT_TRUE(store->setString("accessToken", "sealed-token"));
   EXPECT_TRUE(fileObject().contains("accessToken"));
   EXPECT_FALSE(fileBytes().contains("sealed-token"));
