@@ -80,7 +80,6 @@ QCoro::Task<StoreAnswer> readOrCreateKey(platform::ProtectedKeyStore* keyStore, 
     co_return StoreAnswer{stored.key, false, {}};
   }
   const QByteArray created = ValueSealer::randomKey();
-  if (created.isEmpty()) co_return StoreAnswer{std::nullopt, false, QStringLiteral("no randomness for a key")};
   race->waitAtMost(kNewProtectionKeyWait,
                    QStringLiteral("the new key was not stored within %1 ms").arg(kNewProtectionKeyWait.count()), race);
   const platform::KeyStoreReply written = co_await keyStore->writeKey(kAccount, created);

@@ -1,9 +1,11 @@
 #include "platform/value_sealer.h"
 
+#include <array>
 #include <cstring>
 #include <memory>
 
 #include <QJsonValue>
+#include <QRandomGenerator>
 
 #include "platform/crypto_library.h"
 
@@ -72,11 +74,12 @@ ValueSealer::ValueSealer(QByteArray key) : m_key(std::move(key)) { m_key.detach(
 
 ValueSealer::~ValueSealer() { wipe(m_key); }
 
+// The system's own generator, which is fit for keys: making one then does not
+// load the crypto library, which a start-up that seals nothing never needs.
 QByteArray ValueSealer::randomKey() {
-  const CryptoLibrary* crypto = CryptoLibrary::functions();
-  QByteArray key(kKeyBytes, Qt::Uninitialized);
-  if (!crypto || crypto->randomBytes(bytes(key), kKeyBytes) != 1) return {};
-  return key;
+  std::array<quint32, kKeyBytes / sizeof(quint32)> words;
+  QRandomGenerator::system()->fillRange(words.data(), words.size());
+  return QByteArray(reinterpret_cast<const char*>(words.data()), kKeyBytes);
 }
 
 bool ValueSealer::isSealed(const QJsonValue& json) {

@@ -19,7 +19,7 @@ class ValueSealer {
   ValueSealer(const ValueSealer&) = delete;
   ValueSealer& operator=(const ValueSealer&) = delete;
 
-  // A fresh random key, or an empty array when the system has no randomness to give.
+  // A fresh random key of kKeyBytes bytes.
   static QByteArray randomKey();
   // Whether `json` has the shape of a sealed value (plain values are never objects).
   static bool isSealed(const QJsonValue& json);

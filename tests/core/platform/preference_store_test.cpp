@@ -7,6 +7,7 @@
 
 #include "platform/preference_file.h"
 #include "platform/preferences.h"
+#include "platform/value_sealer.h"
 #include "preference_fixture.h"
 #include "support/log_capture.h"
 #include "support/service_registry.h"
@@ -24,6 +25,16 @@ QStringList setAsideFiles(const QString& path) {
 }
 
 using Preferences = PreferenceFixture;
+
+TEST(ProtectionKeys, AreFreshAndFilledToTheirLastByte) {
+  const QByteArray first = ValueSealer::randomKey();
+  const QByteArray second = ValueSealer::randomKey();
+  ASSERT_EQ(first.size(), ValueSealer::kKeyBytes);
+  ASSERT_EQ(second.size(), ValueSealer::kKeyBytes);
+  EXPECT_NE(first, second);
+  // An unfilled tail would be zeros in both.
+  EXPECT_NE(first.right(8) + second.right(8), QByteArray(16, '\0'));
+}
 
 TEST_F(Preferences, ValuesOfEveryKindSurviveAReopen) {
   {
