@@ -1,4 +1,5 @@
-// The host's main window and the executable's refusal to start without a display.
+// The host's main window, and the executable itself: its refusal to start without a
+// display and what its start-up runs and loads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,20 +96,35 @@ TEST(HostProgram, WithoutADisplayExitsWithOneAndSaysHowToRunIt) {
   EXPECT_TRUE(program.readAllStandardError().contains("no display found")) << "the message names the problem";
 }
 
-TEST(HostProgram, RunsTheStartUpSequenceWithTheSystemFacilities) {
-  QTemporaryDir home;
+namespace {
+
+// The program started offscreen as a fresh user of `home`.
+void startAsAFreshUser(QProcess& program, const QTemporaryDir& home) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   environment.insert(QStringLiteral("HOME"), home.path());
   environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
   // No secret store answers here, and none is started on demand.
   environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
-  QProcess program;
   program.setProcessEnvironment(environment);
   program.start(QStringLiteral(TAVELO_CHAT_PROGRAM), {});
+}
+
+// What the program wrote until it wrote `line` (or gave up writing).
+QByteArray outputUntil(QProcess& program, const QByteArray& line) {
   QByteArray output;
+  while (!output.contains(line) && program.waitForReadyRead(60000)) output += program.readAllStandardOutput();
+  return output;
+}
+
+}  // namespace
+
+TEST(HostProgram, RunsTheStartUpSequenceWithTheSystemFacilities) {
+  QTemporaryDir home;
+  QProcess program;
+  startAsAFreshUser(program, home);
   const QByteArray last = QStringLiteral("🎉 App initialization complete! Starting app...").toUtf8();
-  while (!output.contains(last) && program.waitForReadyRead(60000)) output += program.readAllStandardOutput();
+  const QByteArray output = outputUntil(program, last);
   program.kill();
   program.waitForFinished();
   const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'));
@@ -124,4 +140,23 @@ TEST(HostProgram, RunsTheStartUpSequenceWithTheSystemFacilities) {
                          QStringLiteral("✅ FirebaseMessagingHandler initialized"),
                          QStringLiteral("✅ NetworkService initialized"), QString::fromUtf8(last)}))
       << output.toStdString();
+}
+
+TEST(HostProgram, ReachesTheLoginScreenWithoutTheCameraModuleOrTheQrCodeDecoder) {
+  QTemporaryDir home;
+  QProcess program;
+  startAsAFreshUser(program, home);
+  const QByteArray login = QStringLiteral("❌ Navigate LOGIN").toUtf8();
+  const QByteArray output = outputUntil(program, login);
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+  const bool opened = maps.open(QIODevice::ReadOnly);
+  const QByteArray mapped = opened ? maps.readAll() : QByteArray();
+  program.kill();
+  program.waitForFinished();
+  ASSERT_TRUE(output.contains(login)) << output.toStdString();
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(mapped.contains("/libapp.so")) << "the program's mapped files were not read";
+  // They are loaded when the QR scanner first asks for a camera or reads a picture.
+  for (const char* library : {"/libtavelo_camera.so", "/libZXing.so", "/libQt6Multimedia.so"})
+    EXPECT_FALSE(mapped.contains(library)) << library;
 }
