@@ -98,35 +98,38 @@ TEST(HostProgram, WithoutADisplayExitsWithOneAndSaysHowToRunIt) {
 
 namespace {
 
-// The program started offscreen as a fresh user of `home`.
-void startAsAFreshUser(QProcess& program, const QTemporaryDir& home) {
+// What the program, started offscreen as a fresh user, wrote until it wrote
+// `line` (or gave up writing), and the files it had mapped then.
+struct StartUpRun {
+  QByteArray output;
+  QByteArray mapped;
+};
+
+StartUpRun runStartUpUntil(const QByteArray& line) {
+  QTemporaryDir home;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
   environment.insert(QStringLiteral("HOME"), home.path());
   environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
   // No secret store answers here, and none is started on demand.
   environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+  QProcess program;
   program.setProcessEnvironment(environment);
   program.start(QStringLiteral(TAVELO_CHAT_PROGRAM), {});
-}
-
-// What the program wrote until it wrote `line` (or gave up writing).
-QByteArray outputUntil(QProcess& program, const QByteArray& line) {
-  QByteArray output;
-  while (!output.contains(line) && program.waitForReadyRead(60000)) output += program.readAllStandardOutput();
-  return output;
+  StartUpRun run;
+  while (!run.output.contains(line) && program.waitForReadyRead(60000)) run.output += program.readAllStandardOutput();
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+  if (maps.open(QIODevice::ReadOnly)) run.mapped = maps.readAll();
+  program.kill();
+  program.waitForFinished();
+  return run;
 }
 
 }  // namespace
 
 TEST(HostProgram, RunsTheStartUpSequenceWithTheSystemFacilities) {
-  QTemporaryDir home;
-  QProcess program;
-  startAsAFreshUser(program, home);
   const QByteArray last = QStringLiteral("🎉 App initialization complete! Starting app...").toUtf8();
-  const QByteArray output = outputUntil(program, last);
-  program.kill();
-  program.waitForFinished();
+  const QByteArray output = runStartUpUntil(last).output;
   const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'));
   QStringList steps;
   for (const QString& line : lines)
@@ -143,20 +146,11 @@ TEST(HostProgram, RunsTheStartUpSequenceWithTheSystemFacilities) {
 }
 
 TEST(HostProgram, ReachesTheLoginScreenWithoutTheCameraModuleOrTheQrCodeDecoder) {
-  QTemporaryDir home;
-  QProcess program;
-  startAsAFreshUser(program, home);
   const QByteArray login = QStringLiteral("❌ Navigate LOGIN").toUtf8();
-  const QByteArray output = outputUntil(program, login);
-  QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
-  const bool opened = maps.open(QIODevice::ReadOnly);
-  const QByteArray mapped = opened ? maps.readAll() : QByteArray();
-  program.kill();
-  program.waitForFinished();
-  ASSERT_TRUE(output.contains(login)) << output.toStdString();
-  ASSERT_TRUE(opened);
-  ASSERT_TRUE(mapped.contains("/libapp.so")) << "the program's mapped files were not read";
+  const StartUpRun run = runStartUpUntil(login);
+  ASSERT_TRUE(run.output.contains(login)) << run.output.toStdString();
+  ASSERT_TRUE(run.mapped.contains("/libapp.so")) << "the program's mapped files were not read";
   // They are loaded when the QR scanner first asks for a camera or reads a picture.
   for (const char* library : {"/libtavelo_camera.so", "/libZXing.so", "/libQt6Multimedia.so"})
-    EXPECT_FALSE(mapped.contains(library)) << library;
+    EXPECT_FALSE(run.mapped.contains(library)) << library;
 }
