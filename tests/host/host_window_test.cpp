@@ -1,4 +1,5 @@
-// The host's main window and the executable's refusal to start without a display.
+// The host's main window, and the executable itself: its refusal to start without a
+// display and what its start-up runs and loads.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,7 +96,16 @@ TEST(HostProgram, WithoutADisplayExitsWithOneAndSaysHowToRunIt) {
   EXPECT_TRUE(program.readAllStandardError().contains("no display found")) << "the message names the problem";
 }
 
-TEST(HostProgram, RunsTheStartUpSequenceWithTheSystemFacilities) {
+namespace {
+
+// What the program, started offscreen as a fresh user, wrote until it wrote
+// `line` (or gave up writing), and the files it had mapped then.
+struct StartUpRun {
+  QByteArray output;
+  QByteArray mapped;
+};
+
+StartUpRun runStartUpUntil(const QByteArray& line) {
   QTemporaryDir home;
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -106,11 +116,20 @@ TEST(HostProgram, RunsTheStartUpSequenceWithTheSystemFacilities) {
   QProcess program;
   program.setProcessEnvironment(environment);
   program.start(QStringLiteral(TAVELO_CHAT_PROGRAM), {});
-  QByteArray output;
-  const QByteArray last = QStringLiteral("🎉 App initialization complete! Starting app...").toUtf8();
-  while (!output.contains(last) && program.waitForReadyRead(60000)) output += program.readAllStandardOutput();
+  StartUpRun run;
+  while (!run.output.contains(line) && program.waitForReadyRead(60000)) run.output += program.readAllStandardOutput();
+  QFile maps(QStringLiteral("/proc/%1/maps").arg(program.processId()));
+  if (maps.open(QIODevice::ReadOnly)) run.mapped = maps.readAll();
   program.kill();
   program.waitForFinished();
+  return run;
+}
+
+}  // namespace
+
+TEST(HostProgram, RunsTheStartUpSequenceWithTheSystemFacilities) {
+  const QByteArray last = QStringLiteral("🎉 App initialization complete! Starting app...").toUtf8();
+  const QByteArray output = runStartUpUntil(last).output;
   const QStringList lines = QString::fromUtf8(output).split(QLatin1Char('\n'));
   QStringList steps;
   for (const QString& line : lines)
@@ -124,4 +143,14 @@ TEST(HostProgram, RunsTheStartUpSequenceWithTheSystemFacilities) {
                          QStringLiteral("✅ FirebaseMessagingHandler initialized"),
                          QStringLiteral("✅ NetworkService initialized"), QString::fromUtf8(last)}))
       << output.toStdString();
+}
+
+TEST(HostProgram, ReachesTheLoginScreenWithoutTheCameraModuleOrTheQrCodeDecoder) {
+  const QByteArray login = QStringLiteral("❌ Navigate LOGIN").toUtf8();
+  const StartUpRun run = runStartUpUntil(login);
+  ASSERT_TRUE(run.output.contains(login)) << run.output.toStdString();
+  ASSERT_TRUE(run.mapped.contains("/libapp.so")) << "the program's mapped files were not read";
+  // They are loaded when the QR scanner first asks for a camera or reads a picture.
+  for (const char* library : {"/libtavelo_camera.so", "/libZXing.so", "/libQt6Multimedia.so"})
+    EXPECT_FALSE(run.mapped.contains(library)) << library;
 }

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include "desktop/qr_code_reader.h"
+
 // What a camera tells the QR scanner about its torch and the way it faces.
 enum class TorchState { Off, On, Automatic, Unavailable };
 enum class CameraFacing { Front, Back, External, Undetermined };
@@ -48,14 +50,18 @@ class ScannerCameras {
   virtual ScannerCamera* open(QObject* parent) = 0;
 };
 
-// What the camera module offers: it opens cameras.
+// What the camera module offers: it opens cameras and reads their pictures
+// for QR codes, so neither the camera libraries nor the decoder are loaded
+// before the scanner first needs them.
 class ScannerCameraPlugin {
  public:
   virtual ~ScannerCameraPlugin() = default;
   virtual ScannerCamera* open(QObject* parent) = 0;
+  // Lives as long as the module stays loaded, which is until the process ends.
+  virtual const QrCodeReader& qrCodeReader() const = 0;
 };
 
 }  // namespace platform
 
-#define TaveloScannerCameraPluginIid "chat.tavelo.ScannerCameraPlugin/1.0"
+#define TaveloScannerCameraPluginIid "chat.tavelo.ScannerCameraPlugin/2.0"
 Q_DECLARE_INTERFACE(platform::ScannerCameraPlugin, TaveloScannerCameraPluginIid)

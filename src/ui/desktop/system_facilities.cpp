@@ -4,6 +4,7 @@
 #include "desktop/desktop_url_opener.h"
 #include "desktop/dialog_file_picker.h"
 #include "desktop/emoji_picker_panel.h"
+#include "desktop/module_qr_code_readers.h"
 #include "desktop/module_scanner_cameras.h"
 #include "desktop/share_dialog.h"
 #include "platform/keychain_key_store.h"
@@ -42,6 +43,7 @@ void registerSystemFacilities() {
   registerOnce<ProcessRunner, QProcessRunner>();
   registerOnce<ProtectedKeyStore, KeychainKeyStore>();
   registerOnce<ScannerCameras, ModuleScannerCameras>();
+  registerOnce<QrCodeReaders, ModuleQrCodeReaders>();
 }
 
 void completeSystemFacilities() {

@@ -6,7 +6,8 @@
 //
 // The interfaces: Connectivity, EmojiPanelProvider, FilePicker,
 // PushMessagingCore, Permissions, ShareSheet, DeviceInformation, UrlOpener,
-// Clipboard, StandardFolders, ProcessRunner, ProtectedKeyStore, ScannerCameras.
+// Clipboard, StandardFolders, ProcessRunner, ProtectedKeyStore, ScannerCameras,
+// QrCodeReaders.
 namespace platform {
 void registerSystemFacilities();
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "desktop/emoji_picker_panel.h"
+#include "desktop/module_qr_code_readers.h"
 #include "support/fakes/fake_clipboard.h"
 #include "support/fakes/fake_connectivity.h"
 #include "support/fakes/fake_device_information.h"
@@ -43,7 +44,8 @@ Fake* registerFake() {
 }  // namespace fakes_detail
 
 // Empties the registry and registers a fake of every platform facility (the
-// real emoji picker, which needs no fake).
+// real emoji picker and the camera module's QR code reader, which need no
+// fake; the module is loaded only when a picture is read).
 inline FakeFacilities registerFakeFacilities() {
   using namespace fakes_detail;
   ServiceRegistry::instance().clear();
@@ -59,5 +61,6 @@ inline FakeFacilities registerFakeFacilities() {
                        registerFake<platform::ProcessRunner, FakeProcessRunner>(),
                        registerFake<platform::ProtectedKeyStore, FakeKeyStore>()};
   ServiceRegistry::instance().put<platform::EmojiPanelProvider>(std::make_unique<platform::EmojiPickerPanelProvider>());
+  ServiceRegistry::instance().put<platform::QrCodeReaders>(std::make_unique<platform::ModuleQrCodeReaders>());
   return fakes;
 }

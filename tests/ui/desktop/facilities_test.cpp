@@ -5,6 +5,8 @@
 #include <QSysInfo>
 
 #include "desktop/desktop_url_opener.h"
+#include "desktop/qr_code_reader.h"
+#include "desktop/scanner_camera.h"
 #include "desktop/system_facilities.h"
 #include "platform/local_push_messaging_core.h"
 #include "platform/platform_exception.h"
@@ -61,6 +63,8 @@ TEST(SystemFacilities, AreAllRegisteredWithoutReplacingOnesRegisteredBefore) {
   EXPECT_TRUE(registered<platform::StandardFolders>());
   EXPECT_TRUE(registered<platform::ProcessRunner>());
   EXPECT_TRUE(registered<platform::ProtectedKeyStore>());
+  EXPECT_TRUE(registered<platform::ScannerCameras>());
+  EXPECT_TRUE(registered<platform::QrCodeReaders>());
   EXPECT_NE(dynamic_cast<platform::SystemConnectivity*>(ServiceRegistry::instance().find<platform::Connectivity>()),
             nullptr);
   ServiceRegistry::instance().clear();

@@ -2,9 +2,19 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "settings/qr/qr_code_reader.h"
+#include "desktop/qr_code_reader.h"
 #include "support/log.h"
 #include "support/service_registry.h"
+
+namespace {
+
+ScanCapture scanCaptureOf(const platform::QrCodeTexts& texts) {
+  ScanCapture capture;
+  for (const std::optional<QString>& text : texts) capture.append(ScannedCode{text});
+  return capture;
+}
+
+}  // namespace
 
 ScannerController::ScannerController(QObject* parent) : QObject(parent) {
   connect(&m_watcher, &QFutureWatcher<ScanCapture>::finished, this, [this] {
@@ -96,6 +106,18 @@ void ScannerController::processFrame(const QImage& frame) {
 void ScannerController::readNext() {
   if (m_pending.isNull() || m_disposed) return;
   const QImage next = std::exchange(m_pending, QImage());
+  const platform::QrCodeReader* reader = codeReader();
+  if (!reader) return;
   m_reading = true;
-  m_watcher.setFuture(QtConcurrent::run(readQrCodes, next));
+  m_watcher.setFuture(QtConcurrent::run([reader, next] { return scanCaptureOf(reader->read(next)); }));
+}
+
+const platform::QrCodeReader* ScannerController::codeReader() {
+  if (!m_readerSought) {
+    m_readerSought = true;
+    auto* readers = ServiceRegistry::instance().find<platform::QrCodeReaders>();
+    m_reader = readers ? readers->reader() : nullptr;
+    if (!m_reader) logLine(QStringLiteral("QR scanner: no QR code reader, pictures are not read"));
+  }
+  return m_reader;
 }

@@ -8,8 +8,9 @@
 #include "settings/qr/scanner_state.h"
 
 namespace platform {
+class QrCodeReader;
 class ScannerCamera;
-}
+}  // namespace platform
 
 // The QR scanner's camera: it starts the back camera (or the only one there
 // is), publishes its state, reads the pictures it delivers for QR codes off
@@ -51,6 +52,8 @@ class ScannerController : public QObject {
   bool usable(const QString& operation);
   void takeStatus();
   void readNext();
+  // The reader, sought on the first picture, so the decoder is loaded only then.
+  const platform::QrCodeReader* codeReader();
 
   ScannerState m_state;
   QString m_problem;
@@ -58,6 +61,8 @@ class ScannerController : public QObject {
   QImage m_pending;
   QFutureWatcher<ScanCapture> m_watcher;
   QPointer<platform::ScannerCamera> m_camera;
+  const platform::QrCodeReader* m_reader = nullptr;
+  bool m_readerSought = false;
   bool m_reading = false;
   bool m_started = false;
   bool m_disposed = false;

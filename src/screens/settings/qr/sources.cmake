@@ -1,8 +1,6 @@
 list(APPEND settings_sources
   settings/qr/camera_view.cpp
   settings/qr/camera_view.h
-  settings/qr/qr_code_reader.cpp
-  settings/qr/qr_code_reader.h
   settings/qr/qr_scane_screen.cpp
   settings/qr/qr_scane_screen.h
   settings/qr/scanner_controller.cpp

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop/module_qr_code_readers.h"
 #include "look/root_appearance.h"
 #include "navigation/navigator.h"
 #include "settings/qr/camera_view.h"
-#include "settings/qr/qr_code_reader.h"
 #include "settings/qr/qr_scane_screen.h"
 #include "settings/qr/scanner_controller.h"
 #include "support/await.h"
@@ -17,12 +17,16 @@
 #include "support/qr/qr_frames.h"
 #include "support/screen_looks.h"
 #include "support/screenshot.h"
+#include "support/service_registry.h"
 #include "widgets/message_dialog.h"
 #include "widgets/page_bar.h"
 
 namespace {
 
-TEST(QrCodeReader, ReadsEveryCodeOfAFrameAndGivesBinaryOnesNoValue) {
+TEST(QrCodeReader, TheCameraModuleReadsEveryCodeOfAFrameAndGivesBinaryOnesNoValue) {
+  platform::ModuleQrCodeReaders readers;
+  const platform::QrCodeReader* reader = readers.reader();
+  ASSERT_NE(reader, nullptr) << "the camera module did not load";
   struct Case {
     const char* what;
     QImage frame;
@@ -40,9 +44,7 @@ TEST(QrCodeReader, ReadsEveryCodeOfAFrameAndGivesBinaryOnesNoValue) {
       {"nothing", QImage(), {}},
   };
   for (const Case& c : cases) {
-    const ScanCapture capture = readQrCodes(c.frame);
-    QList<std::optional<QString>> values;
-    for (const ScannedCode& code : capture) values.append(code.value);
+    QList<std::optional<QString>> values = reader->read(c.frame);
     std::sort(values.begin(), values.end());
     QList<std::optional<QString>> expected = c.values;
     std::sort(expected.begin(), expected.end());
@@ -86,10 +88,12 @@ TEST(ScannerRules, TorchCameraSwitchZoomAndTheFirstCode) {
   EXPECT_EQ(firstCode({{std::nullopt}, {QString("a")}, {QString("b")}}), QString("a"));
 }
 
-// The scanner on a navigator, as "/qr_scan" opens it, awaited for its result.
+// The scanner on a navigator, as "/qr_scan" opens it, awaited for its result,
+// reading its pictures through the camera module as the application does.
 class QrScanner : public ::testing::Test {
  protected:
   void SetUp() override {
+    ServiceRegistry::instance().put<platform::QrCodeReaders>(std::make_unique<platform::ModuleQrCodeReaders>());
     navigator.resize(375, 720);
     navigator.push(new QWidget, QStringLiteral("/setting"));
     screen = new QrScaneScreen;
@@ -98,6 +102,7 @@ class QrScanner : public ::testing::Test {
     navigator.transition() ? navigator.transition()->finish() : void();
     QCoreApplication::processEvents();
   }
+  void TearDown() override { ServiceRegistry::instance().clear(); }
 
   // Hands `frame` to the scanner as its camera would and waits until it is read.
   void show(const QImage& frame) {

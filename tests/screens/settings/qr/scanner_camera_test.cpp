@@ -1,9 +1,15 @@
+#include <atomic>
+
 #include <QCoreApplication>
+#include <QMutex>
+#include <QSemaphore>
 
 #include <gtest/gtest.h>
 
 #include "desktop/module_scanner_cameras.h"
+#include "desktop/qr_code_reader.h"
 #include "settings/qr/scanner_controller.h"
+#include "support/await.h"
 #include "support/log_capture.h"
 #include "support/qr/fake_scanner_camera.h"
 #include "support/service_registry.h"
@@ -70,6 +76,90 @@ TEST_F(ScannerWithCamera, AfterDisposeNothingReachesTheCamera) {
   controller.toggleTorch();
   EXPECT_TRUE(camera->zooms.isEmpty());
   EXPECT_TRUE(log.contains("QR scanner error: zoom after the scanner was closed"));
+}
+
+// A reader that holds its first picture until the test lets it go, and
+// records the width of every picture it reads; each picture holds a code
+// naming its width and a binary one.
+class HeldQrCodeReader : public platform::QrCodeReader {
+ public:
+  platform::QrCodeTexts read(const QImage& picture) const override {
+    {
+      QMutexLocker lock(&m_mutex);
+      m_widths.append(picture.width());
+    }
+    if (m_holdFirst.exchange(false)) m_released.acquire();
+    return {QStringLiteral("width %1").arg(picture.width()), std::nullopt};
+  }
+  void release() { m_released.release(); }
+  QList<int> widths() const {
+    QMutexLocker lock(&m_mutex);
+    return m_widths;
+  }
+
+ private:
+  mutable QMutex m_mutex;
+  mutable QList<int> m_widths;
+  mutable std::atomic<bool> m_holdFirst = true;
+  mutable QSemaphore m_released;
+};
+
+class HeldQrCodeReaders : public platform::QrCodeReaders {
+ public:
+  const platform::QrCodeReader* reader() override {
+    ++asked;
+    return &held;
+  }
+  HeldQrCodeReader held;
+  int asked = 0;
+};
+
+QImage pictureOfWidth(int width) {
+  QImage picture(width, 8, QImage::Format_RGB32);
+  picture.fill(Qt::white);
+  return picture;
+}
+
+class ScannerReading : public ::testing::Test {
+ protected:
+  void TearDown() override { ServiceRegistry::instance().clear(); }
+};
+
+TEST_F(ScannerReading, OnlyTheNewestPictureWaitsWhileOneIsReadAndTheReaderIsSoughtOnce) {
+  auto owned = std::make_unique<HeldQrCodeReaders>();
+  HeldQrCodeReaders* readers = owned.get();
+  ServiceRegistry::instance().put<platform::QrCodeReaders>(std::move(owned));
+  ScannerController controller;
+  QList<ScanCapture> detected;
+  QObject::connect(&controller, &ScannerController::detected,
+                   [&](const ScanCapture& capture) { detected.append(capture); });
+  EXPECT_EQ(readers->asked, 0) << "the reader is not sought before the first picture";
+
+  controller.processFrame(pictureOfWidth(10));
+  controller.processFrame(pictureOfWidth(20));
+  controller.processFrame(pictureOfWidth(30));
+  const bool readingWhileHeld = controller.isReading();
+  const int shown = controller.frame().width();
+  readers->held.release();
+  EXPECT_TRUE(readingWhileHeld);
+  EXPECT_EQ(shown, 30) << "every picture is shown, read or not";
+  ASSERT_TRUE(waitUntil([&] { return !controller.isReading(); }));
+  EXPECT_EQ(readers->held.widths(), (QList<int>{10, 30}));
+  EXPECT_EQ(readers->asked, 1);
+  ASSERT_EQ(detected.size(), 2);
+  EXPECT_EQ(detected[1].size(), 2);
+  EXPECT_EQ(detected[1][0].value, QStringLiteral("width 30"));
+  EXPECT_EQ(detected[1][1].value, std::nullopt) << "a binary code keeps no value";
+}
+
+TEST_F(ScannerReading, WithoutAReaderPicturesAreShownAndNotRead) {
+  LogCapture log;
+  ScannerController controller;
+  controller.processFrame(pictureOfWidth(10));
+  controller.processFrame(pictureOfWidth(20));
+  EXPECT_FALSE(controller.isReading());
+  EXPECT_EQ(controller.frame().width(), 20);
+  EXPECT_EQ(log.lines().count(QStringLiteral("QR scanner: no QR code reader, pictures are not read")), 1);
 }
 
 TEST(CameraModule, LoadsBesideTheApplicationLibraryAndOpensACamera) {
