@@ -8,11 +8,11 @@
 
 namespace {
 
-QImage shadowOf(const QPainterPath& shape, const ShadowSpec& spec, bool outsideOnly) {
+QImage shadowOf(const QPainterPath& shape, const ShadowSpec& shadow, bool outsideOnly) {
   QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter painter(&image);
-  spec.paint(painter, shape, outsideOnly);
+  shadow.paint(painter, shape, outsideOnly);
   return image;
 }
 
@@ -21,8 +21,8 @@ QImage shadowOf(const QPainterPath& shape, const ShadowSpec& spec, bool outsideO
 TEST(ShadowSpecPaint, TheShadowIsMovedAndBlurredAndCanLeaveTheShapeItselfAlone) {
   QPainterPath box;
   box.addRect(30, 30, 40, 20);  // its bottom edge at 50
-  const ShadowSpec spec{QColor(0, 0, 0, 128), QPointF(0, 2), 4};
-  const QImage outside = shadowOf(box, spec, true);
+  const ShadowSpec shadow{QColor(0, 0, 0, 128), QPointF(0, 2), 4};
+  const QImage outside = shadowOf(box, shadow, true);
   const auto alpha = [&outside](int x, int y) { return qAlpha(outside.pixel(x, y)); };
   // Below the shape it is strongest at the moved edge and fades away from it.
   EXPECT_GT(alpha(50, 51), alpha(50, 54));
@@ -34,10 +34,10 @@ TEST(ShadowSpecPaint, TheShadowIsMovedAndBlurredAndCanLeaveTheShapeItselfAlone) 
   EXPECT_GT(alpha(50, 53), alpha(50, 27));
   EXPECT_EQ(alpha(50, 40), 0) << "nothing under the shape itself";
 
-  const QImage everywhere = shadowOf(box, spec, false);
+  const QImage everywhere = shadowOf(box, shadow, false);
   EXPECT_NEAR(qAlpha(everywhere.pixel(50, 40)), 128, 2);
   // The same shape elsewhere casts the same shadow there.
-  const QImage moved = shadowOf(box.translated(10, 5), spec, true);
+  const QImage moved = shadowOf(box.translated(10, 5), shadow, true);
   EXPECT_EQ(qAlpha(moved.pixel(60, 59)), alpha(50, 54));
 }
 
@@ -68,11 +68,11 @@ TEST(ShadowSpecPaint, ABlackShadowKeptAsAlphaPaintsAsAColouredOneDoesAndColoursS
 
 TEST(ShadowSpecPaint, TheShadowsKeptStayWithinTheirMemoryBound) {
   // Sixty large shadows of full pixels come to more than the bound.
-  const ShadowSpec spec{QColor(200, 30, 30, 120), QPointF(0, 2), 4};
+  const ShadowSpec shadow{QColor(200, 30, 30, 120), QPointF(0, 2), 4};
   for (int i = 0; i < 60; ++i) {
     QPainterPath box;
     box.addRect(0, 0, 300 + i, 300);
-    shadowOf(box, spec, false);
+    shadowOf(box, shadow, false);
   }
   EXPECT_GT(ShadowSpec::keptBytes(), 0);
   EXPECT_LE(ShadowSpec::keptBytes(), ShadowSpec::kKeptLimit);
@@ -80,7 +80,7 @@ TEST(ShadowSpecPaint, TheShadowsKeptStayWithinTheirMemoryBound) {
   // One shadow larger than the whole bound is painted all the same.
   QPainterPath huge;
   huge.addRect(0, 0, 2100, 2100);
-  const QImage covered = shadowOf(huge, spec, false);
+  const QImage covered = shadowOf(huge, shadow, false);
   EXPECT_EQ(qAlpha(covered.pixel(50, 50)), 120);
   EXPECT_LE(ShadowSpec::keptBytes(), ShadowSpec::kKeptLimit);
 }
