@@ -22,11 +22,12 @@ function(tavelo_layer target)
 endfunction()
 
 # tavelo_app_part(<target>): an object library whose objects go into the shared
-# library `app`; its symbols marked APP_EXPORT are exported from there. Its
-# files compile in batches (cmake/BuildSpeed.cmake).
+# application library (src/app). Each function gets a section of its own, so
+# the library's link can place the ones start-up runs together. Its files
+# compile in batches (cmake/BuildSpeed.cmake).
 function(tavelo_app_part target)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
-  target_compile_definitions(${target} PRIVATE app_EXPORTS)
+  target_compile_options(${target} PRIVATE -ffunction-sections)
   tavelo_target_warnings(${target})
   tavelo_batched(${target})
 endfunction()

@@ -43,13 +43,16 @@ TEST(QrCodeReader, TheCameraModuleReadsEveryCodeOfAFrameAndGivesBinaryOnesNoValu
       {"noise", noiseFrame(), {}},
       {"nothing", QImage(), {}},
   };
-  for (const Case& c : cases) {
-    QList<std::optional<QString>> values = reader->read(c.frame);
-    std::sort(values.begin(), values.end());
-    QList<std::optional<QString>> expected = c.values;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(values, expected) << c.what;
-  }
+  // The codes of a frame come in no particular order, so both sides are
+  // compared sorted, a code without text as "binary".
+  const auto sorted = [](const QList<std::optional<QString>>& values) {
+    QStringList texts;
+    for (const std::optional<QString>& value : values)
+      texts.append(value ? QStringLiteral("text ") + *value : QStringLiteral("binary"));
+    texts.sort();
+    return texts;
+  };
+  for (const Case& c : cases) EXPECT_EQ(sorted(reader->read(c.frame)), sorted(c.values)) << c.what;
 }
 
 TEST(ScannerRules, TorchCameraSwitchZoomAndTheFirstCode) {
