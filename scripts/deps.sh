@@ -18,6 +18,7 @@ packages=(
   libqrencode-dev  # QR codes for the scanner's test frames
   xvfb xauth x11-utils dbus dbus-bin gnome-keyring libsecret-tools
   desktop-file-utils  # checks the installed desktop entry
+  python3-dbus python3-gi  # the start-up measurement's stand-in NetworkManager
   # fonts the themes and the emoji picker use
   fonts-lato fonts-roboto fonts-noto-color-emoji fonts-material-design-icons-iconfont
   unicode-data

@@ -11,7 +11,11 @@
 # RUNS defaults to 20 and is at least 10.
 #
 # STARTUP_SESSION_BUS=1 gives both programs a private session bus, as a desktop
-# session has (without it neither has one). STARTUP_EXTRA_CA_FILE names a PEM
+# session has (without it neither has one). STARTUP_NETWORK_MANAGER=1 gives
+# them a private system bus on which a stand-in NetworkManager
+# (network_manager.py) reports a wired link, as on a desktop that runs
+# NetworkManager (without it there is no system bus, and the client watches
+# the network through glib's backend). STARTUP_EXTRA_CA_FILE names a PEM
 # authority the client is told to trust through TAVELO_EXTRA_CA_FILE, as
 # scripts/run.sh does.
 #
@@ -62,9 +66,13 @@ work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
 bus_pid=""
+system_bus_pid=""
+network_manager_pid=""
 cleanup() {
   [ -z "$program_pid" ] || stop_program
   [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null || true
+  [ -z "$network_manager_pid" ] || kill "$network_manager_pid" 2>/dev/null || true
+  [ -z "$system_bus_pid" ] || kill "$system_bus_pid" 2>/dev/null || true
   [ -z "$xvfb_pid" ] || { kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; }
   rm -rf "$work"
 }
@@ -104,7 +112,7 @@ isolate_environment() {
   mkdir -p "$work/home" "$work/data" "$work/runtime"
   chmod 700 "$work/runtime"
   export HOME=$work/home XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
-  unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS TAVELO_EXTRA_CA_FILE
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS DBUS_SYSTEM_BUS_ADDRESS TAVELO_EXTRA_CA_FILE
 }
 
 explain_display() {
@@ -172,9 +180,25 @@ start_session_bus() {
   export DBUS_SESSION_BUS_ADDRESS
 }
 
+# A bus of the session kind serves as the system bus: only its address tells
+# the programs which bus it is.
+start_network_manager() {
+  command -v dbus-daemon >/dev/null && /usr/bin/python3 -c 'import dbus, gi' 2>/dev/null ||
+    fail "dbus-daemon, python3-dbus or python3-gi is missing; run scripts/deps.sh"
+  dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$work/system_bus.address" 4>"$work/system_bus.pid"
+  system_bus_pid=$(cat "$work/system_bus.pid")
+  DBUS_SYSTEM_BUS_ADDRESS=$(cat "$work/system_bus.address")
+  export DBUS_SYSTEM_BUS_ADDRESS
+  /usr/bin/python3 bench/startup/network_manager.py "$DBUS_SYSTEM_BUS_ADDRESS" >"$work/network_manager.log" 2>&1 &
+  network_manager_pid=$!
+  wait_for "the stand-in NetworkManager" "$display_limit_seconds" grep -q ready "$work/network_manager.log" ||
+    { cat "$work/network_manager.log" >&2; exit 1; }
+}
+
 start_display
 isolate_environment
 [ "${STARTUP_SESSION_BUS:-0}" != 1 ] || start_session_bus
+[ "${STARTUP_NETWORK_MANAGER:-0}" != 1 ] || start_network_manager
 if [ -n "${STARTUP_EXTRA_CA_FILE:-}" ]; then
   [ -r "$STARTUP_EXTRA_CA_FILE" ] || fail "STARTUP_EXTRA_CA_FILE: $STARTUP_EXTRA_CA_FILE cannot be read"
   export TAVELO_EXTRA_CA_FILE=$STARTUP_EXTRA_CA_FILE
@@ -195,6 +219,7 @@ client_ms=$(median_of_column "$work/client" 1)
 client_kib=$(median_of_column "$work/client" 2)
 bus=no
 [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] || bus=yes
+[ -z "$network_manager_pid" ] || bus="$bus; system bus with NetworkManager"
 awk -v bus="$bus" -v ca="${TAVELO_EXTRA_CA_FILE:-none}" -v runs="$runs" -v dir="$build_dir" -v bm="$base_ms" -v bk="$base_kib" -v cm="$client_ms" -v ck="$client_kib" -v name="$(basename "$program")" 'BEGIN {
   printf "startup: medians of %d launches each on Xvfb, programs from %s (session bus: %s, extra CA file: %s)\n", runs, dir, bus, ca
   printf "  %-16s %12s %14s\n", "", "shown (ms)", "VmRSS (MiB)"
