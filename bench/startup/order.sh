@@ -9,15 +9,16 @@
 #   bench/startup/order.sh [BUILD_DIR]      (default build/bench)
 #
 # Run it again when start-up changes much; the list only orders the code, so a
-# stale one costs memory, never correctness (tests/app/startup_functions_check.sh
-# fails once too much of it names functions that are gone).
+# stale one costs memory, never correctness (the test host_library,
+# tests/host/library_check.sh, fails once too much of it names functions that
+# are gone).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build_dir=${1:-build/bench}
 program=$build_dir/src/host/tavelo_chat
 [ -x "$program" ] || { echo "order: no $program; build it first" >&2; exit 1; }
-command -v valgrind >/dev/null && command -v Xvfb >/dev/null ||
-  { echo "order: valgrind and Xvfb are needed; run scripts/deps.sh" >&2; exit 1; }
+command -v valgrind >/dev/null && command -v Xvfb >/dev/null && command -v xwininfo >/dev/null ||
+  { echo "order: valgrind, Xvfb and xwininfo are needed; run scripts/deps.sh" >&2; exit 1; }
 
 work=$(mktemp -d)
 xvfb_pid="" program_pid=""
@@ -28,14 +29,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-until grep -q '[0-9]' "$work/display"; do sleep 0.1; done
-export DISPLAY=":$(tr -dc '0-9' <"$work/display")"
-mkdir -p "$work/home" "$work/data" "$work/runtime"
-chmod 700 "$work/runtime"
-export HOME=$work/home XDG_DATA_HOME=$work/data XDG_RUNTIME_DIR=$work/runtime
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS TAVELO_EXTRA_CA_FILE
+source bench/startup/fresh_display.sh
+start_display
+isolate_environment
 
 valgrind --tool=callgrind --demangle=no --dump-line=no --callgrind-out-file="$work/profile" \
   "$program" >"$work/log" 2>&1 &
