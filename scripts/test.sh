@@ -104,7 +104,8 @@ else
   fi
 
   if [ "$sanitizer_built" -eq 1 ]; then
-    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+    # A failed Qt assertion aborts: handle_abort puts its stack in the log.
+    export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:handle_abort=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
     run_ctest build/asan "sanitizer build"

@@ -1,6 +1,9 @@
 #include "support/conversation_setup.h"
 
+#include <QCoreApplication>
+
 #include "backend_state.h"
+#include "hub/chat_stream_service.h"
 #include "platform/preference_store.h"
 
 namespace conversation_setup {
@@ -24,5 +27,7 @@ QString addPartner(fake::BackendState& state) {
 chatModel oneToOneChat(const QString& partnerId, const QString& title) {
   return chatModel{.chatId = partnerId, .title = title, .chatType = QStringLiteral("USER")};
 }
+
+void deliverPostedLists() { QCoreApplication::sendPostedEvents(&ChatStreamService::instance()); }
 
 }  // namespace conversation_setup

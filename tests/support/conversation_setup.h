@@ -25,4 +25,9 @@ inline const QString kPartnerName = QStringLiteral("Meera Iyer");
 // The one-to-one chat with `partnerId` as the chat list hands it to the conversation.
 chatModel oneToOneChat(const QString& partnerId, const QString& title = kPartnerName);
 
+// Hands out the lists the hub has posted and not delivered yet. The hub posts
+// every list, so one caused by an earlier step can still be on its way when
+// the step returns; after this call, a listener hears only what comes next.
+void deliverPostedLists();
+
 }  // namespace conversation_setup

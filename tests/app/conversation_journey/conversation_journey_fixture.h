@@ -217,6 +217,12 @@ class ConversationJourney : public StartupTest {
 
   fake::Conversation& longChat() { return *state().messages.findDirect(me, priya); }
 
+  // Forgets the lists heard so far, the ones still on their way included.
+  void forgetLists() {
+    conversation_setup::deliverPostedLists();
+    lists.clear();
+  }
+
   QString me;
   QString priya;
   QList<Notice> notices;     // every notice the open conversation showed

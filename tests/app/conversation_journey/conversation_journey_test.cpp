@@ -56,8 +56,11 @@ TEST_F(ConversationJourney, TheLongChatOpensOnItsNewestPageAndPagesBackToItsFirs
     QTest::keyClick(bar, Qt::Key_Home);
     ASSERT_TRUE(waitUntil([&] { return screen->messages().size() > before || !screen->hasMoreMessages(); }))
         << "no older page after " << before << " messages";
-    ASSERT_TRUE(waitUntil([&] { return !screen->isLoadingMore(); }));
-    settle();
+    // Until the list has laid the page out above the rows in sight, the bar
+    // stands at the top already and Home would move nothing.
+    ASSERT_TRUE(waitUntil([&] {
+      return !screen->isLoadingMore() && (bar->value() > bar->minimum() || !screen->hasMoreMessages());
+    }));
   }
   EXPECT_FALSE(screen->hasMoreMessages());
   ASSERT_EQ(screen->messages().size(), 1200);
@@ -85,7 +88,7 @@ TEST_F(ConversationJourney, AMessageIsSentRepliedToEditedAndDeleted) {
   ASSERT_NE(screen, nullptr);
 
   // Sent: the local copy goes to the hub at once, the service's record replaces it.
-  lists.clear();
+  forgetLists();
   typeAndSend(screen, QStringLiteral("On my way"));
   EXPECT_EQ(composeText(screen), QString());
   ASSERT_FALSE(lists.isEmpty());
@@ -128,7 +131,7 @@ TEST_F(ConversationJourney, AMessageIsSentRepliedToEditedAndDeleted) {
   dialog->field()->setFocus();
   QTest::keyClick(dialog->field(), Qt::Key_End);
   QTest::keyClicks(dialog->field(), QStringLiteral(", ten minutes"));
-  lists.clear();
+  forgetLists();
   click(dialog->updateButton());
   ASSERT_TRUE(waitUntil([&] { return !sentTo(updatePath(sent)).empty(); }));
   ASSERT_FALSE(lists.isEmpty());
@@ -146,7 +149,7 @@ TEST_F(ConversationJourney, AMessageIsSentRepliedToEditedAndDeleted) {
   // Deleted: the reply, chosen alone and deleted from the bar's menu.
   longPress(screen, reply);
   notices.clear();
-  lists.clear();
+  forgetLists();
   screen->view()->appBar()->choose(QStringLiteral("delete"));
   confirm(QStringLiteral("Delete"));
   ASSERT_TRUE(waitUntil([&] { return !sentTo(kDelete).empty(); }));
@@ -201,7 +204,7 @@ TEST_F(ConversationJourney, AFailedSendARefusedEditAndAFailedDeleteLeaveWhatWasT
 
   // The send fails: the local copy leaves the hub and the text is back in the field.
   backend().injectFault(kSend, fake::Fault::answer(500));
-  lists.clear();
+  forgetLists();
   typeAndSend(screen, QStringLiteral("Lost in transit"));
   ASSERT_TRUE(waitUntil([&] { return !notices.isEmpty(); }));
   settle();
@@ -221,7 +224,7 @@ TEST_F(ConversationJourney, AFailedSendARefusedEditAndAFailedDeleteLeaveWhatWasT
                         fake::Fault::answer(200, R"({"success":false,"message":"Too late to edit"})"));
   longPress(screen, mine);
   notices.clear();
-  lists.clear();
+  forgetLists();
   screen->view()->appBar()->choose(QStringLiteral("edit"));
   EditMessageDialog* dialog = awaitDialog<EditMessageDialog>(appNavigator());
   ASSERT_NE(dialog, nullptr);

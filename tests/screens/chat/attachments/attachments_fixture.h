@@ -25,7 +25,7 @@ class AttachmentsTest : public ClientTest {
     store->setString(QStringLiteral("userFullName"), QStringLiteral("Asha Rao"));
     hub().setMessages({}, other);
     // The list the hub emits for that comes before anything a test does.
-    QCoreApplication::processEvents();
+    conversation_setup::deliverPostedLists();
     QObject::connect(&hub(), &ChatStreamService::stream, &hub(),
                      [this](const MessageList& list) { lists.append(list); });
     screen = new Page;
@@ -39,6 +39,12 @@ class AttachmentsTest : public ClientTest {
   }
 
   static ChatStreamService& hub() { return ChatStreamService::instance(); }
+
+  // Forgets the lists heard so far, the ones still on their way included.
+  void forgetLists() {
+    conversation_setup::deliverPostedLists();
+    lists.clear();
+  }
 
   ConversationHooks hooks() {
     ConversationHooks hooks;

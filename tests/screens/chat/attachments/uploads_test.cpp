@@ -108,13 +108,14 @@ TEST_F(Uploads, AReplyTravelsWithTheUploadAndEndsOnSuccessOnly) {
   EXPECT_EQ(replyCancels, 0);
   EXPECT_TRUE(replyingTo.has_value());
 
-  lists.clear();
+  forgetLists();
   send(pickedFile("shot.PNG"), "see");
   const fake::MultipartForm form = lastUpload();
   EXPECT_EQ(form.field("MessageType"), "IMAGE");
   EXPECT_EQ(form.field("MessageText"), "see");
   EXPECT_EQ(form.fields.back(), (std::pair<QString, QString>{"ReplyToMessageId", QString::number(target)}));
   ASSERT_TRUE(waitUntil([&] { return !lists.isEmpty(); }));
+  ASSERT_EQ(lists.first().size(), 1);
   const messageModel& copy = *lists.first().first();
   EXPECT_EQ(copy.replyToMessageId, target);
   EXPECT_EQ(copy.replyToSenderName, "Meera Iyer");
@@ -142,7 +143,7 @@ TEST_F(Uploads, AFailedUploadRemovesTheLocalCopyAndSaysWhy) {
   const QString path = pickedFile("report.pdf");
   for (const Case& c : cases) {
     notices.clear();
-    lists.clear();
+    forgetLists();
     backend().injectFault("/api/message/send-file", c.fault);
     send(path, "caption");
     backend().clearFaults();

@@ -18,6 +18,13 @@ class ChatLoading : public ChatScreenTest {
     QScrollBar* bar = screen->view()->list()->verticalScrollBar();
     bar->setValue(bar->minimum());
   }
+  // A page is in once the list has laid it out above the rows in sight: until
+  // then the bar still stands at the top, where a scroll to the top moves
+  // nothing and asks for nothing.
+  static bool pageIn(ChatDetailScreen* screen, qsizetype size) {
+    const QScrollBar* bar = screen->view()->list()->verticalScrollBar();
+    return screen->messages().size() == size && !screen->isLoadingMore() && bar->value() > bar->minimum();
+  }
   int pagesSent() {
     int count = 0;
     for (const fake::RecordedRequest& request : backend().requests())
@@ -70,13 +77,13 @@ TEST_F(ChatLoading, PagesBackToTheFirstMessageAndStopsThere) {
   EXPECT_TRUE(screen->hasMoreMessages());
 
   scrollToTop(screen);
-  ASSERT_TRUE(waitUntil([&] { return screen->messages().size() == 400 && !screen->isLoadingMore(); }));
+  ASSERT_TRUE(waitUntil([&] { return pageIn(screen, 400); }));
   EXPECT_TRUE(screen->hasMoreMessages());
   EXPECT_EQ(sentTo("/api/chat/messages/" + partner).back().query,
             QStringLiteral("limit=200&beforeMessageId=") + QString::number(ids[250]));
 
   scrollToTop(screen);
-  ASSERT_TRUE(waitUntil([&] { return screen->messages().size() == 450 && !screen->isLoadingMore(); }));
+  ASSERT_TRUE(waitUntil([&] { return pageIn(screen, 450); }));
   EXPECT_FALSE(screen->hasMoreMessages());
   EXPECT_EQ(*screen->messages().front()->messageId, ids.front());
   EXPECT_EQ(*screen->messages().back()->messageId, ids.back());
