@@ -184,7 +184,8 @@ TEST_F(OwnProfileTest, RefusedUploadsKeepThePickedPictureAndSayWhy) {
   } files[] = {
       {QStringLiteral("empty.png"), QByteArray()},
       {QStringLiteral("notes.txt"), QByteArray("just text")},
-      {QStringLiteral("huge.png"), png() + QByteArray(50 * 1024 * 1024, '\0')},
+      // Just over the 20 MiB the backend takes.
+      {QStringLiteral("huge.png"), png() + QByteArray(20 * 1024 * 1024, '\0')},
   };
   for (const auto& file : files) {
     pick(screen, pictureFile(file.name, file.bytes));
