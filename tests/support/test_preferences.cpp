@@ -9,6 +9,7 @@
 PreferenceStore* openTestPreferences(const QTemporaryDir& folder) {
   PreferenceStore::useFileForTesting(folder.filePath(QStringLiteral("shared_preferences.json")));
   preferences = awaitTask(PreferenceStore::reopenForTesting());
+  preferences->askForProtectionKey();
   // Protected values set next are then sealed into the file at once, as a
   // test that restarts the client expects.
   waitUntil([] { return !preferences->awaitsProtectionKey(); });

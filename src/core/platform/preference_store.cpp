@@ -114,6 +114,9 @@ QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
   const unsigned generation = ++m_generation;
   m_ready = false;
   m_keyPending = false;
+  m_keyAsked = false;
+  m_keyStore = keyStore;
+  m_keyStoreLives = keyStore ? keyStore->lifetime() : std::weak_ptr<const void>();
   m_values.clear();
   m_entries = {};
   m_sealer.reset();
@@ -141,19 +144,23 @@ QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
             QStringLiteral(") nor set aside; the store starts empty"));
   }
   m_ready = true;
-  if (!keyNeeded) fetchKeyAfterFirstFrame(keyStore, generation);
+  m_keyPending = !keyNeeded;
   emit opened();
+}
+
+void PreferenceStore::askForProtectionKey() {
+  if (!m_ready || !m_keyPending || m_keyAsked) return;
+  m_keyAsked = true;
+  fetchKeyAfterFirstFrame(m_generation);
 }
 
 // Asking loads the secret store's library and connects to its bus, which
 // would hold up the first frame of a start-up that does not need the answer.
-void PreferenceStore::fetchKeyAfterFirstFrame(platform::ProtectedKeyStore* keyStore, unsigned generation) {
-  m_keyPending = true;
+void PreferenceStore::fetchKeyAfterFirstFrame(unsigned generation) {
   QPointer<PreferenceStore> self(this);
-  const std::weak_ptr<const void> keyStoreLives = keyStore ? keyStore->lifetime() : std::weak_ptr<const void>();
-  first_frame_gate::runWhenOpen([self, keyStore, keyStoreLives, generation] {
+  first_frame_gate::runWhenOpen([self, generation] {
     if (!self || self->m_generation != generation) return;
-    platform::ProtectedKeyStore* asked = keyStoreLives.expired() ? nullptr : keyStore;
+    platform::ProtectedKeyStore* asked = self->m_keyStoreLives.expired() ? nullptr : self->m_keyStore;
     startDetached(self->fetchKeyAfterOpening(asked, generation), QStringLiteral("the secret store"));
   });
 }
@@ -239,6 +246,7 @@ bool PreferenceStore::fileEntryFor(const QString& key, const PreferenceValue& va
 }
 
 bool PreferenceStore::put(const QString& key, PreferenceValue value) {
+  if (isProtectedPreferenceKey(key)) askForProtectionKey();
   const bool entryMade = fileEntryFor(key, value);
   m_values.insert_or_assign(key, std::move(value));
   const bool written = m_file.write(m_entries);

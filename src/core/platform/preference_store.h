@@ -22,9 +22,11 @@ class ProtectedKeyStore;
 // Protected values (the tokens and push tokens) are sealed with a key kept in the
 // user's secret store; without one they live in memory for the run only. They
 // never reach the file in clear. Opening waits for the key only when the file
-// holds a protected value; otherwise the store opens at once, asks for the key
-// once the first frame is out (support/first_frame_gate.h) and takes it up
-// when the secret store answers, sealing what the run kept meanwhile.
+// holds a protected value; otherwise the store opens at once and asks for the
+// key when a protected value is first set (a run that signs nobody in never
+// loads the secret store's library), though never before the first frame is
+// out (support/first_frame_gate.h). It takes the key up when the secret store
+// answers, sealing what the run kept meanwhile.
 class PreferenceStore : public QObject {
   Q_OBJECT
 
@@ -47,8 +49,12 @@ class PreferenceStore : public QObject {
   bool containsKey(const QString& key) const;
   QStringList keys() const;
   // Whether the store opened without waiting for its protection key and has
-  // no answer from the secret store yet (nor asked it, before the first frame).
+  // no answer from the secret store yet (nor asked it: see above).
   bool awaitsProtectionKey() const { return m_keyPending; }
+  // Asks for the key of a store that awaits it now, as the first protected
+  // value would; once the secret store has answered, protected values set
+  // next are sealed into the file at once.
+  void askForProtectionKey();
 
   // Each change is seen at once and written through; the result tells whether
   // the file took it. A protected value while no secret store answers is kept
@@ -73,7 +79,7 @@ class PreferenceStore : public QObject {
 
   QCoro::Task<> load(platform::ProtectedKeyStore* keyStore);
   // The key of a store that opened without it, asked for once the first frame is out.
-  void fetchKeyAfterFirstFrame(platform::ProtectedKeyStore* keyStore, unsigned generation);
+  void fetchKeyAfterFirstFrame(unsigned generation);
   QCoro::Task<> fetchKeyAfterOpening(platform::ProtectedKeyStore* keyStore, unsigned generation);
   void takeEntries(const QJsonObject& entries);
   // Hands `takeKeyAfterOpening` a key the secret store kept only after the
@@ -92,6 +98,9 @@ class PreferenceStore : public QObject {
   bool m_ready = false;
   unsigned m_generation = 0;                    // counts the loads: an answer meant for an earlier one is left alone
   bool m_keyPending = false;                    // opened without the key, which is still to come
+  bool m_keyAsked = false;                      // and the secret store asked for it
+  platform::ProtectedKeyStore* m_keyStore = nullptr;  // where the key of the last load is kept,
+  std::weak_ptr<const void> m_keyStoreLives;          // while this has not expired
   std::unique_ptr<ValueSealer> m_sealer;        // absent while no secret store answers
   std::map<QString, PreferenceValue> m_values;  // what this run reads
   QJsonObject m_entries;                        // what the file holds: plain and sealed values, and sealed

@@ -1,5 +1,6 @@
 // A preference file without protected values opens without waiting for the
-// secret store; the key is taken up when the store answers.
+// secret store; the key is asked for when a protected value is first set and
+// taken up when the store answers.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -69,11 +70,17 @@ TEST_F(KeyAfterOpeningTest, AFileWithoutProtectedValuesOpensAtOnceAndSealsWhenTh
     if (c.keyStoredBefore) slow.keys.keys.insert(kStoreKeyAccount, QByteArray(32, 'e'));
     LogCapture log;
     QCoro::Task<> opening = startOpening(slow);
-    ASSERT_TRUE(store) << "opened while the secret store has not answered";
+    ASSERT_TRUE(store) << "opened without asking the secret store";
     EXPECT_TRUE(store->awaitsProtectionKey());
-    EXPECT_EQ(slow.answers, 0);
     EXPECT_EQ(store->getString("userId"), c.fileExists ? std::optional<QString>("7") : std::nullopt);
+    // Plain values need no key: the secret store is not asked for one.
+    EXPECT_TRUE(store->setDouble("font_scale", 1.1));
+    clock.advance(kProtectionKeyWait);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(slow.answers, 0);
+    EXPECT_TRUE(store->awaitsProtectionKey());
 
+    // The first protected value asks for it.
     EXPECT_TRUE(store->setString("accessToken", "token-before-key"));
     EXPECT_TRUE(store->setString("fcm_token_device_d1", "push-before-key"));
     EXPECT_TRUE(store->setString("userId", "8"));
@@ -224,6 +231,7 @@ TEST_F(KeyAfterOpeningTest, AReopenDoesNotTakeUpTheKeyOfAnEarlierOpening) {
     registered->writeTarget = &first;
     PreferenceStore* shared = awaitTask(PreferenceStore::reopenForTesting());
     ASSERT_TRUE(shared->awaitsProtectionKey());
+    shared->askForProtectionKey();
 
     writeFile(sealedFile);
     registered->readTarget = &second;

@@ -22,6 +22,7 @@ class PreferenceFixture : public ::testing::Test {
   // next are sealed into the file at once.
   std::unique_ptr<PreferenceStore> openStore(platform::ProtectedKeyStore& keys) {
     std::unique_ptr<PreferenceStore> store = awaitTask(PreferenceStore::open(path(), &keys));
+    store->askForProtectionKey();
     EXPECT_TRUE(waitUntil([&] { return !store->awaitsProtectionKey(); }));
     return store;
   }

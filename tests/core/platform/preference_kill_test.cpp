@@ -25,6 +25,7 @@ void fillKeyStore(FakeKeyStore& keys) { keys.keys.insert("preference-store-key",
   FakeKeyStore keys;
   fillKeyStore(keys);
   auto store = awaitTask(PreferenceStore::open(path, &keys));
+  store->askForProtectionKey();
   // The loop below never returns to the event loop, where the key would come.
   if (!waitUntil([&] { return !store->awaitsProtectionKey(); })) std::abort();
   for (int round = 1;; ++round) {

@@ -111,6 +111,8 @@ TEST_F(SlowKeyStoreTest, AKeyStoredOnlyAfterTheWaitSealsWhatTheRunKeptInMemory) 
 TEST_F(SlowKeyStoreTest, AStoreThatAnswersWithinTheWaitSealsAsUsual) {
   SlowKeyStore slow(kProtectionKeyWait / 2, kNewProtectionKeyWait / 2);
   QCoro::Task<> opening = open(slow);
+  ASSERT_TRUE(opened) << "nothing protected on file";
+  store->askForProtectionKey();
   clock.advance(kProtectionKeyWait / 2);  // the read: no key yet
   QCoreApplication::processEvents();
   clock.advance(kNewProtectionKeyWait / 2);  // the new key stored
