@@ -148,17 +148,13 @@ QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
   emit opened();
 }
 
-void PreferenceStore::askForProtectionKey() {
-  if (!m_ready || !m_keyPending || m_keyAsked) return;
-  m_keyAsked = true;
-  fetchKeyAfterFirstFrame(m_generation);
-}
-
 // Asking loads the secret store's library and connects to its bus, which
 // would hold up the first frame of a start-up that does not need the answer.
-void PreferenceStore::fetchKeyAfterFirstFrame(unsigned generation) {
+void PreferenceStore::askForProtectionKey() {
+  if (!m_keyPending || m_keyAsked) return;
+  m_keyAsked = true;
   QPointer<PreferenceStore> self(this);
-  first_frame_gate::runWhenOpen([self, generation] {
+  first_frame_gate::runWhenOpen([self, generation = m_generation] {
     if (!self || self->m_generation != generation) return;
     platform::ProtectedKeyStore* asked = self->m_keyStoreLives.expired() ? nullptr : self->m_keyStore;
     startDetached(self->fetchKeyAfterOpening(asked, generation), QStringLiteral("the secret store"));

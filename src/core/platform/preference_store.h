@@ -78,8 +78,6 @@ class PreferenceStore : public QObject {
   explicit PreferenceStore(QString path);
 
   QCoro::Task<> load(platform::ProtectedKeyStore* keyStore);
-  // The key of a store that opened without it, asked for once the first frame is out.
-  void fetchKeyAfterFirstFrame(unsigned generation);
   QCoro::Task<> fetchKeyAfterOpening(platform::ProtectedKeyStore* keyStore, unsigned generation);
   void takeEntries(const QJsonObject& entries);
   // Hands `takeKeyAfterOpening` a key the secret store kept only after the
