@@ -1,6 +1,6 @@
 #include "api/http_exchange.h"
 
-#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
@@ -63,7 +63,7 @@ QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chr
           reply->abort();
         }
       });
-  if (reply->isRunning()) co_await qCoro(reply).waitForFinished();
+  if (reply->isRunning()) co_await qCoro(reply, &QNetworkReply::finished);
   QObject::disconnect(sizeWatch);
   if (timer) Clock::current().cancel(*timer);
 

@@ -1,6 +1,6 @@
 #include "files/file_download.h"
 
-#include <qcoro/qcoronetworkreply.h>
+#include <qcoro/qcorosignal.h>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -74,7 +74,7 @@ QCoro::Task<Outcome> fetchToFile(QUrl url, QString path, std::optional<std::chro
     drain();
   });
   rearm();
-  if (reply->isRunning()) co_await qCoro(reply).waitForFinished();
+  if (reply->isRunning()) co_await qCoro(reply, &QNetworkReply::finished);
   QObject::disconnect(reading);
   if (stallTimerSet) Clock::current().cancel(stallTimer);
   drain();
