@@ -15,9 +15,19 @@ endif()
 
 # The test programs and the shared library are many links of the same large
 # objects; lld does them in a fraction of the time of the default linker.
+# Debian's lld 16 is preferred to its default 14: it packs relative
+# relocations (DT_RELR, read by glibc since 2.36), which shrinks the table the
+# loader reads whole while it loads the application library from 98 KiB to 2.
+find_program(TAVELO_LLD ld.lld PATHS /usr/lib/llvm-16/bin NO_DEFAULT_PATH)
 find_program(TAVELO_LLD ld.lld)
 if(TAVELO_LLD)
-  add_link_options(-fuse-ld=lld)
+  # The compiler looks for the linker in the -B folder before its own.
+  get_filename_component(lld_folder "${TAVELO_LLD}" DIRECTORY)
+  add_link_options(-fuse-ld=lld -B${lld_folder})
+  execute_process(COMMAND "${TAVELO_LLD}" --version OUTPUT_VARIABLE lld_version)
+  if(lld_version MATCHES "LLD ([0-9]+)" AND CMAKE_MATCH_1 GREATER_EQUAL 15)
+    add_link_options(LINKER:-z,pack-relative-relocs)
+  endif()
 endif()
 
 # Batches (CMake's unity build): each library and test program compiles its
