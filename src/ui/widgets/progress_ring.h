@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPolygonF>
 #include <QWidget>
 
 class QPainter;
@@ -23,6 +24,11 @@ class ProgressRing : public QWidget {
   // The ring's arc in `box` at `phase` (0 to 1) of its cycle, for painting code
   // that has no widget of its own.
   static void paintArc(QPainter& painter, const QRectF& box, const QColor& color, double strokeWidth, double phase);
+  // The band a flat-capped pen `width` wide draws along the inside of `box`'s
+  // ellipse from `startAngle` over `spanAngle`, both in sixteenths of a degree
+  // as QPainter::drawArc takes them, as one outline to fill. Filling it keeps
+  // painting clear of the stroker and its trigonometry.
+  static QPolygonF arcBand(const QRectF& box, double width, int startAngle, int spanAngle);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
