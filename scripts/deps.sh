@@ -21,6 +21,7 @@ packages=(
   python3-dbus python3-gi  # the start-up measurement's stand-in NetworkManager
   # fonts the themes and the emoji picker use
   fonts-lato fonts-roboto fonts-noto-color-emoji fonts-material-design-icons-iconfont
+  python3-fonttools  # cuts the icon font down to the icons the sources name, at build time
   unicode-data
   # running the client and the fake backend together
   procps curl

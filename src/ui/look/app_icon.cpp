@@ -10,13 +10,15 @@
 #include "look/app_theme.h"
 #include "look/appearance_state.h"
 #include "look/appearance_watch.h"
+#include "look/icon_font_data.h"
 
 namespace {
 
 const QString kIconFontFile = QStringLiteral("MaterialIcons-Regular.ttf");
 
-// The icon font ships with the system's fonts; the application registers the
-// file itself so it does not depend on the font configuration having indexed it.
+// Where the build could not cut the icon font down, the system's whole font is
+// used; the application registers the file itself so it does not depend on the
+// font configuration having indexed it.
 // Names are compared here rather than given to the iterator as a filter: a
 // filter is compiled into a regular expression, which loads and JIT-compiles
 // PCRE2 on the way to the first screen.
@@ -75,8 +77,15 @@ void AppIcon::refreshSize() {
 
 QString AppIcon::fontFamily() {
   static const QString family = [] {
-    const QString file = locateIconFont();
-    const int id = file.isEmpty() ? -1 : QFontDatabase::addApplicationFont(file);
+    // The built-in font is static data, which the font database reads in place.
+    const QByteArrayView shipped = shippedIconFont();
+    int id = shipped.isEmpty()
+                 ? -1
+                 : QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(shipped.data(), shipped.size()));
+    if (id < 0) {
+      const QString file = locateIconFont();
+      id = file.isEmpty() ? -1 : QFontDatabase::addApplicationFont(file);
+    }
     const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
     return families.isEmpty() ? QStringLiteral("Material Icons") : families.first();
   }();

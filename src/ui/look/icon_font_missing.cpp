@@ -1,0 +1,3 @@
+#include "look/icon_font_data.h"
+
+QByteArrayView shippedIconFont() { return {}; }
