@@ -58,9 +58,9 @@ TEST(AppIconTest, TheBuiltInFontDrawsTheIconsTheSourcesName) {
   AppIcon blank(QStringLiteral("no_such_icon_name"), Qt::black, 24, &window);
   const QImage nothing = drawn(blank);
   // Names written out in the sources, and names that rules choose among at run time.
-  for (const char* name : {"close", "phone", "dark_mode", "light_mode", "arrow_drop_down", "more_vert", "android",
-                           "phone_iphone", "desktop_windows", "laptop_mac", "devices", "picture_as_pdf",
-                           "insert_drive_file", "wifi_off", "done_all"}) {
+  for (const char* name :
+       {"close", "phone", "dark_mode", "light_mode", "arrow_drop_down", "more_vert", "android", "phone_iphone",
+        "desktop_windows", "laptop_mac", "devices", "picture_as_pdf", "insert_drive_file", "wifi_off", "done_all"}) {
     AppIcon icon(QString::fromLatin1(name), Qt::black, 24, &window);
     const QImage image = drawn(icon);
     EXPECT_GT(inkedPixels(image), 10) << name;
