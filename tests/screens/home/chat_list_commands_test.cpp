@@ -340,21 +340,27 @@ TEST_F(CommandsTest, ACreatedGroupGoesOnTopWithANoticeAndAFullLoadHalfASecondLat
   QMenu* menu = list()->menu();
   QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions()[4]).center());
   ASSERT_TRUE(waitUntil([this] { return navigator->currentRouteName() == QStringLiteral("/create_group"); }));
-  finishLoads(int(loads->count()) + 0);
+  // Closing the menu may have started a load before the new page covered the list: it ends first.
+  QTest::qWait(20);
+  if (list()->isLoading()) finishLoads(int(loads->count()) + 1);
   const int requests = chatRequests();
+  const int ended = int(loads->count());
   const chatModel group{
       .chatId = QStringLiteral("g9"), .title = QStringLiteral("Book club"), .chatType = QStringLiteral("GROUP")};
   navigator->pop(QVariant::fromValue(group));
   ASSERT_TRUE(waitUntil([this] { return titles().value(0) == QStringLiteral("Book club"); }));
   EXPECT_EQ(listNotice(), QStringLiteral("Book club added to your chats"));
   EXPECT_EQ(listNoticeShown()->duration, 2s);
-  // The page topmost again loads, and the group's own full load follows half a second later.
-  for (int round = 0; round < 40 && chatRequests() < requests + 2; ++round) {
-    clock.advance(250ms);
-    waitUntil([&] { return chatRequests() >= requests + 2; }, 100ms);
-  }
+  // The page topmost again loads at once, and the group's own full load follows half a second
+  // later, not before.
+  ASSERT_TRUE(waitUntil([&] { return chatRequests() >= requests + 1; }));
+  clock.advance(499ms);
+  QTest::qWait(100);
+  EXPECT_EQ(chatRequests(), requests + 1);
+  clock.advance(1ms);
+  ASSERT_TRUE(waitUntil([&] { return chatRequests() >= requests + 2; }));
   EXPECT_EQ(chatRequests(), requests + 2);
-  finishLoads(int(loads->count()) + 2);
+  finishLoads(ended + 2);
 }
 
 TEST_F(CommandsTest, RowsKeepFixedSizesFrom600AndScaleWithTheWidthAndFontBelow) {
