@@ -145,12 +145,15 @@ TEST(HostProgram, RunsTheStartUpSequenceWithTheSystemFacilities) {
       << output.toStdString();
 }
 
-TEST(HostProgram, ReachesTheLoginScreenWithoutTheCameraModuleOrTheQrCodeDecoder) {
+TEST(HostProgram, ReachesTheLoginScreenWithoutTheCameraModuleTheQrCodeDecoderOrTheKeyStore) {
   const QByteArray login = QStringLiteral("❌ Navigate LOGIN").toUtf8();
   const StartUpRun run = runStartUpUntil(login);
   ASSERT_TRUE(run.output.contains(login)) << run.output.toStdString();
   ASSERT_TRUE(run.mapped.contains("/libapp.so")) << "the program's mapped files were not read";
   // They are loaded when the QR scanner first asks for a camera or reads a picture.
   for (const char* library : {"/libtavelo_camera.so", "/libZXing.so", "/libQt6Multimedia.so"})
+    EXPECT_FALSE(run.mapped.contains(library)) << library;
+  // A fresh user's start-up asks the secret store for nothing: QtKeychain comes at sign-in.
+  for (const char* library : {"/libtavelo_keychain.so", "/libqt6keychain.so"})
     EXPECT_FALSE(run.mapped.contains(library)) << library;
 }

@@ -4,10 +4,10 @@
 #include "desktop/desktop_url_opener.h"
 #include "desktop/dialog_file_picker.h"
 #include "desktop/emoji_picker_panel.h"
+#include "desktop/module_key_store.h"
 #include "desktop/module_qr_code_readers.h"
 #include "desktop/module_scanner_cameras.h"
 #include "desktop/share_dialog.h"
-#include "platform/keychain_key_store.h"
 #include "platform/local_push_messaging_core.h"
 #include "platform/permissions.h"
 #include "platform/process_runner.h"
@@ -41,7 +41,7 @@ void registerSystemFacilities() {
   registerOnce<Clipboard, SystemClipboard>();
   registerOnce<StandardFolders, SystemStandardFolders>();
   registerOnce<ProcessRunner, QProcessRunner>();
-  registerOnce<ProtectedKeyStore, KeychainKeyStore>();
+  registerOnce<ProtectedKeyStore, ModuleKeyStore>();
   registerOnce<ScannerCameras, ModuleScannerCameras>();
   registerOnce<QrCodeReaders, ModuleQrCodeReaders>();
 }

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kLineGap = 3;
+constexpr int kMemberLineGap = 3;
 
 }  // namespace
 
@@ -49,8 +49,9 @@ class GroupMemberDelegate : public QStyledItemDelegate {
   QFont chipFont() const { return font(9, QFont::DemiBold); }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    int lines = QFontMetrics(nameFont()).height() + kLineGap + QFontMetrics(numberFont()).height();
-    if (m_kind == GroupMemberListView::Kind::GroupPage) lines += kLineGap + QFontMetrics(joinedFont()).height() + 2;
+    int lines = QFontMetrics(nameFont()).height() + kMemberLineGap + QFontMetrics(numberFont()).height();
+    if (m_kind == GroupMemberListView::Kind::GroupPage)
+      lines += kMemberLineGap + QFontMetrics(joinedFont()).height() + 2;
     const int vertical = qRound(10 * m_look.fontScale);
     return {option.rect.width(), 2 * vertical + std::max(avatarDiameter(), lines)};
   }
@@ -88,8 +89,8 @@ class GroupMemberDelegate : public QStyledItemDelegate {
     const QString mobile = index.data(GroupMemberListModel::MobileRole).toString();
     const bool searchPage = m_kind == GroupMemberListView::Kind::SearchPage;
     int height = nameMetrics.height();
-    if (searchPage || !mobile.isEmpty()) height += kLineGap + numberMetrics.height();
-    if (!searchPage) height += kLineGap + joinedMetrics.height() + 2;
+    if (searchPage || !mobile.isEmpty()) height += kMemberLineGap + numberMetrics.height();
+    if (!searchPage) height += kMemberLineGap + joinedMetrics.height() + 2;
     int top = row.top() + (row.height() - height) / 2;
 
     // The name, with the search page's blue "Admin" chip after it.
@@ -108,7 +109,7 @@ class GroupMemberDelegate : public QStyledItemDelegate {
                        chipMetrics.height() + 4);
       drawChip(*painter, chip, AppTheme::blue(), Qt::white);
     }
-    top += nameMetrics.height() + kLineGap;
+    top += nameMetrics.height() + kMemberLineGap;
 
     if (searchPage || !mobile.isEmpty()) {
       painter->setFont(numberFont());
@@ -116,7 +117,7 @@ class GroupMemberDelegate : public QStyledItemDelegate {
       painter->drawText(QRect(left, top, std::max(0, right - left), numberMetrics.height()),
                         Qt::AlignLeft | Qt::AlignVCenter,
                         numberMetrics.elidedText(mobile, Qt::ElideRight, std::max(0, right - left)));
-      top += numberMetrics.height() + kLineGap;
+      top += numberMetrics.height() + kMemberLineGap;
     }
 
     if (!searchPage) {

@@ -5,6 +5,7 @@
 #include <QSysInfo>
 
 #include "desktop/desktop_url_opener.h"
+#include "desktop/module_key_store.h"
 #include "desktop/qr_code_reader.h"
 #include "desktop/scanner_camera.h"
 #include "desktop/system_facilities.h"
@@ -68,6 +69,29 @@ TEST(SystemFacilities, AreAllRegisteredWithoutReplacingOnesRegisteredBefore) {
   EXPECT_NE(dynamic_cast<platform::SystemConnectivity*>(ServiceRegistry::instance().find<platform::Connectivity>()),
             nullptr);
   ServiceRegistry::instance().clear();
+}
+
+// The key store comes from its module, which answers for the Secret Service: without a session
+// bus it says so; without the module every answer is unavailable and says why.
+TEST(ModuleKeyStore, AnswersFromItsModuleOrSaysWhyItCannot) {
+  using Status = platform::KeyStoreReply::Status;
+  const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+  const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+  qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+  qunsetenv("XDG_RUNTIME_DIR");
+  platform::ModuleKeyStore keyring;
+  const platform::KeyStoreReply read = awaitTask(keyring.readKey(QStringLiteral("k")));
+  EXPECT_EQ(read.status, Status::Unavailable);
+  EXPECT_EQ(read.detail, QStringLiteral("no session bus"));
+  if (!bus.isNull()) qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+  if (!runtime.isNull()) qputenv("XDG_RUNTIME_DIR", runtime);
+
+  platform::ModuleKeyStore missing(QStringLiteral("libtavelo_no_such_module.so"));
+  for (const platform::KeyStoreReply& reply :
+       {awaitTask(missing.readKey(QStringLiteral("k"))), awaitTask(missing.writeKey(QStringLiteral("k"), "key"))}) {
+    EXPECT_EQ(reply.status, Status::Unavailable);
+    EXPECT_TRUE(reply.detail.startsWith(QStringLiteral("no key store module: "))) << reply.detail.toStdString();
+  }
 }
 
 TEST(UrlOpener, OpensOnlyWebAddresses) {

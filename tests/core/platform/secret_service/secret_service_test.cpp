@@ -1,7 +1,7 @@
 #include <QProcess>
 
 #include "core/platform/preference_fixture.h"
-#include "platform/keychain_key_store.h"
+#include "desktop/module_key_store.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -23,7 +23,7 @@ QStringList warningsIn(const LogCapture& log) {
 using WithSecretService = PreferenceFixture;
 
 TEST_F(WithSecretService, ProtectedValuesAreSealedWithAKeyTheKeyringKeeps) {
-  platform::KeychainKeyStore keyring;
+  platform::ModuleKeyStore keyring;
   ASSERT_EQ(awaitTask(keyring.readKey("no-such-account")).status, Status::NotFound)
       << "the Secret Service of the test session does not answer";
   LogCapture log;
@@ -34,7 +34,7 @@ TEST_F(WithSecretService, ProtectedValuesAreSealedWithAKeyTheKeyringKeeps) {
   }
   EXPECT_EQ(warningsIn(log), QStringList());
 
-  const platform::KeyStoreReply stored = awaitTask(platform::KeychainKeyStore().readKey("preference-store-key"));
+  const platform::KeyStoreReply stored = awaitTask(platform::ModuleKeyStore().readKey("preference-store-key"));
   ASSERT_EQ(stored.status, Status::Ok);
   EXPECT_EQ(stored.key.size(), 32);
   const QByteArray bytes = fileBytes();
@@ -43,7 +43,7 @@ TEST_F(WithSecretService, ProtectedValuesAreSealedWithAKeyTheKeyringKeeps) {
   for (const QString& key : kSecrets) EXPECT_FALSE(bytes.contains(secretFor(key).toUtf8())) << key.toStdString();
   EXPECT_TRUE(bytes.contains("u1"));
 
-  platform::KeychainKeyStore laterRun;
+  platform::ModuleKeyStore laterRun;
   auto reopened = openStore(laterRun);
   for (const QString& key : kSecrets) EXPECT_EQ(reopened->getString(key), secretFor(key));
 }
@@ -53,7 +53,7 @@ TEST_F(WithSecretService, ProtectedValuesAreSealedWithAKeyTheKeyringKeeps) {
 using WithAnotherDefaultCollection = PreferenceFixture;
 
 TEST_F(WithAnotherDefaultCollection, TheKeyIsKeptInTheDefaultCollection) {
-  platform::KeychainKeyStore keyring;
+  platform::ModuleKeyStore keyring;
   ASSERT_EQ(awaitTask(keyring.readKey("no-such-account")).status, Status::NotFound)
       << "the Secret Service of the test session does not answer";
   LogCapture log;
@@ -71,7 +71,7 @@ TEST_F(WithAnotherDefaultCollection, TheKeyIsKeptInTheDefaultCollection) {
   // The session collection is the only one left, so the key found is kept there.
   EXPECT_TRUE(found.contains("attribute.user = preference-store-key")) << found.constData();
 
-  platform::KeychainKeyStore laterRun;
+  platform::ModuleKeyStore laterRun;
   auto reopened = openStore(laterRun);
   for (const QString& key : kSecrets) EXPECT_EQ(reopened->getString(key), secretFor(key));
 }
@@ -80,10 +80,10 @@ class NoKeyring : public PreferenceFixture {
  protected:
   // The store opens all the same, keeping its secrets for this run only;
   // returns the warnings said while it was open.
-  QStringList expectSecretsInMemoryOnly(platform::KeychainKeyStore& keyring);
+  QStringList expectSecretsInMemoryOnly(platform::ModuleKeyStore& keyring);
 };
 
-QStringList NoKeyring::expectSecretsInMemoryOnly(platform::KeychainKeyStore& keyring) {
+QStringList NoKeyring::expectSecretsInMemoryOnly(platform::ModuleKeyStore& keyring) {
   QStringList warnings;
   {
     LogCapture log;
@@ -106,7 +106,7 @@ using WithoutSecretService = NoKeyring;
 using WithoutSessionBus = NoKeyring;
 
 TEST_F(WithoutSecretService, ProtectedValuesLiveInMemoryOnlyWithOneWarning) {
-  platform::KeychainKeyStore keyring;
+  platform::ModuleKeyStore keyring;
   const platform::KeyStoreReply reply = awaitTask(keyring.readKey("preference-store-key"));
   ASSERT_EQ(reply.status, Status::Unavailable);
   EXPECT_FALSE(reply.detail.isEmpty());
@@ -123,14 +123,14 @@ TEST_F(WithoutSessionBus, TheKeyringIsNotAskedAndSecretsLiveInMemoryOnly) {
   notASocket.close();
   for (const QString& folder : {QString(), runtime.path()}) {
     qputenv("XDG_RUNTIME_DIR", folder.toUtf8());
-    platform::KeychainKeyStore keyring;
+    platform::ModuleKeyStore keyring;
     const platform::KeyStoreReply read = awaitTask(keyring.readKey("preference-store-key"));
     EXPECT_EQ(read.status, Status::Unavailable);
     EXPECT_EQ(read.detail, QStringLiteral("no session bus"));
     const platform::KeyStoreReply written = awaitTask(keyring.writeKey("preference-store-key", QByteArray(32, 'k')));
     EXPECT_EQ(written.detail, QStringLiteral("no session bus"));
   }
-  platform::KeychainKeyStore keyring;
+  platform::ModuleKeyStore keyring;
   EXPECT_EQ(expectSecretsInMemoryOnly(keyring),
             QStringList{QStringLiteral("⚠️ No secret store available (no session bus): protected preferences are "
                                        "kept in memory for this run only")});

@@ -1,4 +1,4 @@
-#include "platform/keychain_key_store.h"
+#include "keychain_key_store.h"
 
 #include <sys/stat.h>
 
