@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build in $1 into a temporary prefix and checks that the program,
-# the desktop entry and the icon land in the standard places, and that the
-# entry is valid (when desktop-file-validate is installed).
+# its library and modules, the desktop entry and the icon land in the standard
+# places, and that the entry is valid (when desktop-file-validate is installed).
 set -euo pipefail
 build="$1"
 prefix="$(mktemp -d)"
@@ -26,6 +26,13 @@ if [ -f "$entry" ]; then
   else
     echo "desktop-file-validate not installed: the entry's syntax is not checked"
   fi
+fi
+# The run-time modules lie beside the application library, where it loads them from.
+library="$(find "$prefix" -name libapp.so -print -quit)"
+if [ -z "$library" ]; then echo "missing: libapp.so"; fail=1; else
+  for module in libtavelo_camera.so libtavelo_keychain.so; do
+    if [ -f "$(dirname "$library")/$module" ]; then echo "ok: $module"; else echo "missing beside libapp.so: $module"; fail=1; fi
+  done
 fi
 # The installed program finds its application library.
 if [ -x "$prefix/bin/tavelo_chat" ] && ldd "$prefix/bin/tavelo_chat" | grep -q "not found"; then
