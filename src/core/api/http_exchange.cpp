@@ -1,11 +1,11 @@
 #include "api/http_exchange.h"
 
-#include <qcoro/qcorosignal.h>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include "support/async.h"
 #include "support/clock.h"
 #include "support/failure.h"
 
@@ -63,7 +63,10 @@ QCoro::Task<HttpAnswer> awaitAnswer(QNetworkReply* reply, std::optional<std::chr
           reply->abort();
         }
       });
-  if (reply->isRunning()) co_await qCoro(reply, &QNetworkReply::finished);
+  if (reply->isRunning()) {
+    NextEmission finished{reply, &QNetworkReply::finished};
+    co_await finished;
+  }
   QObject::disconnect(sizeWatch);
   if (timer) Clock::current().cancel(*timer);
 

@@ -1,6 +1,5 @@
 #include "files/file_download.h"
 
-#include <qcoro/qcorosignal.h>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -8,6 +7,7 @@
 
 #include "files/download_names.h"
 #include "files/private_temp_folder.h"
+#include "support/async.h"
 #include "support/clock.h"
 #include "support/http.h"
 #include "support/log.h"
@@ -74,7 +74,10 @@ QCoro::Task<Outcome> fetchToFile(QUrl url, QString path, std::optional<std::chro
     drain();
   });
   rearm();
-  if (reply->isRunning()) co_await qCoro(reply, &QNetworkReply::finished);
+  if (reply->isRunning()) {
+    NextEmission finished{reply, &QNetworkReply::finished};
+    co_await finished;
+  }
   QObject::disconnect(reading);
   if (stallTimerSet) Clock::current().cancel(stallTimer);
   drain();

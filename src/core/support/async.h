@@ -1,5 +1,7 @@
 #pragma once
 
+#include <coroutine>
+
 #include <qcoro/qcorotask.h>
 #include <QObject>
 #include <QPointer>
@@ -65,6 +67,21 @@ template <typename T>
 LifetimeGuard<T> guarded(T* target) {
   return LifetimeGuard<T>(target);
 }
+
+// Waits for the next emission of `signal` by `sender` and resumes the coroutine
+// from inside it: QCoro's signal awaiter resumes through the event loop, an
+// event more for every network reply. The sender must emit before it goes.
+template <typename Sender, typename Signal>
+struct NextEmission {
+  Sender* sender;
+  Signal signal;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(std::coroutine_handle<> waiting) {
+    QObject::connect(
+        sender, signal, sender, [waiting] { waiting.resume(); }, Qt::SingleShotConnection);
+  }
+  void await_resume() const noexcept {}
+};
 
 // Starts `task` without waiting for it. A failure that escapes it is logged as
 // an unhandled failure of `what` and ends nothing else.
