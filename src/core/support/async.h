@@ -82,6 +82,8 @@ struct NextEmission {
   }
   void await_resume() const noexcept {}
 };
+template <typename Sender, typename Signal>
+NextEmission(Sender*, Signal) -> NextEmission<Sender, Signal>;
 
 // Starts `task` without waiting for it. A failure that escapes it is logged as
 // an unhandled failure of `what` and ends nothing else.
