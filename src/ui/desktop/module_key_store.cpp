@@ -8,9 +8,6 @@ namespace platform {
 ModuleKeyStore::ModuleKeyStore(QString moduleFile, QString service)
     : m_loader(besideApplicationLibrary(moduleFile)), m_service(std::move(service)) {}
 
-// The module stays loaded: its code may still be on the stack of a coroutine.
-ModuleKeyStore::~ModuleKeyStore() = default;
-
 ProtectedKeyStore* ModuleKeyStore::store() {
   if (!m_loadTried) {
     m_loadTried = true;

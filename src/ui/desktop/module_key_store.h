@@ -16,7 +16,6 @@ class ModuleKeyStore : public ProtectedKeyStore {
  public:
   explicit ModuleKeyStore(QString moduleFile = QStringLiteral("libtavelo_keychain.so"),
                           QString service = QStringLiteral("Tavelo Chat"));
-  ~ModuleKeyStore() override;
   QCoro::Task<KeyStoreReply> readKey(QString account) override;
   QCoro::Task<KeyStoreReply> writeKey(QString account, QByteArray key) override;
 
@@ -25,6 +24,8 @@ class ModuleKeyStore : public ProtectedKeyStore {
   ProtectedKeyStore* store();
   KeyStoreReply unavailable() const;
 
+  // The module stays loaded when the store goes (QPluginLoader does not unload
+  // it): its code may still be on the stack of a coroutine.
   QPluginLoader m_loader;
   QString m_service;
   bool m_loadTried = false;
