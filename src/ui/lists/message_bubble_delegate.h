@@ -6,15 +6,17 @@
 #include <QDate>
 #include <QPixmap>
 #include <QRect>
-#include <QRegion>
 #include <QString>
 #include <QStyledItemDelegate>
 #include <QUrl>
 
+#include "lists/bubble_layout.h"
+#include "lists/bubble_picture.h"
+
+class BubbleFileCard;
 class MessageListView;
 class QListView;
 class QTextDocument;
-class QVariantAnimation;
 
 // Paints one message of the conversation straight from MessageListModel and
 // the view's MessageRowState, with no widget of its own: the date chip above
@@ -68,38 +70,29 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   // Forgets every layout, as after a change of theme or font scale.
   void forgetLayouts();
 
-  // The picture of an image message in `box`; a null picture draws the stand-in.
-  static void paintPicture(QPainter* painter, const QRect& box, const QPixmap& picture, bool dark);
-
   // Where the picture of the image message at `index` stands: still coming
   // (a turning ring in its place), shown, or missing (the stand-in).
-  enum class PictureState { Loading, Shown, Missing };
+  using PictureState = BubblePicture::State;
   PictureState pictureState(const QModelIndex& index) const;
   // Whether the rings of pictures still coming turn; only while one is in sight.
   bool ringsTurning() const;
 
  private:
-  struct Layout;
+  using Layout = bubble_layout::Layout;
   std::shared_ptr<const Layout> layoutFor(const QModelIndex& index, int width) const;
-  enum class Precision { Measured, Estimated };
   // A layout holding only the row's inputs, then laid out in `width`.
   std::shared_ptr<Layout> startLayout(const QModelIndex& index) const;
-  void layOut(Layout& layout, const QModelIndex& index, int width, Precision precision) const;
-  QTextDocument* documentOf(const Layout& layout) const;
-  void paintFileCard(QPainter* painter, const Layout& layout, const QModelIndex& index) const;
-  QPixmap fileIconPicture(const QString& file) const;
-  QPixmap messagePicture(const QString& address, PictureState* state) const;
-  // The picture in `box` of a row drawn at `rowTopLeft` of the viewport.
-  void paintMessagePicture(QPainter* painter, const QRect& box, const QPoint& rowTopLeft, const QString& address,
-                           bool dark) const;
-  void turnRings();
+  void paintChip(QPainter* painter, const Layout& layout, const QModelIndex& index) const;
+  void paintBubble(QPainter* painter, const Layout& layout) const;
+  void paintSender(QPainter* painter, const Layout& layout) const;
+  void paintReadMore(QPainter* painter, const Layout& layout) const;
+  void paintFooter(QPainter* painter, const Layout& layout, const QModelIndex& index) const;
 
   QListView* m_view;
   MessageListView* m_messageView;
+  BubbleFileCard* m_fileCard;
+  BubblePicture* m_picture;
   mutable QCache<quint64, int> m_heights{100000};
   mutable QCache<quint64, std::shared_ptr<const Layout>> m_layouts{300};
   mutable bool m_estimateGiven = false;
-  QVariantAnimation* m_ringTurn;
-  mutable QRegion m_rings;                      // where rings were painted since the last turn, in the viewport
-  mutable QHash<QString, QPixmap> m_fileIcons;  // by icon file; a null one is being fetched or failed
 };

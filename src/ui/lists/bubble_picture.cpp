@@ -1,0 +1,111 @@
+#include "lists/bubble_picture.h"
+
+#include <utility>
+
+#include <QListView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include "look/app_icon.h"
+#include "look/app_theme.h"
+#include "records/message_model.h"
+#include "services/picture_cache.h"
+#include "widgets/progress_ring.h"
+
+namespace {
+
+constexpr int kRing = 36;
+
+}  // namespace
+
+BubblePicture::BubblePicture(QListView* view) : QObject(view), m_view(view), m_ringTurn(new QVariantAnimation(this)) {
+  m_ringTurn->setStartValue(0.0);
+  m_ringTurn->setEndValue(1.0);
+  m_ringTurn->setDuration(ProgressRing::kCycleMs);
+  m_ringTurn->setLoopCount(-1);
+  connect(m_ringTurn, &QVariantAnimation::valueChanged, this, &BubblePicture::turnRings);
+  const auto repaint = [this](const QString&, QSize size, PictureFit fit) {
+    if (fit == PictureFit::Cover && size == pixelBox()) m_view->viewport()->update();
+  };
+  connect(&PictureCache::instance(), &PictureCache::pictureArrived, this, repaint);
+  connect(
+      &PictureCache::instance(), &PictureCache::pictureFailed, this,
+      [repaint](const QString& address, QSize size, PictureFit fit, const QString&) { repaint(address, size, fit); });
+}
+
+bool BubblePicture::shows(const bubble_layout::RowInputs& in) {
+  return !in.deleted && in.message && in.message->messageType.value_or(QString()).toUpper() == QLatin1String("IMAGE");
+}
+
+QSize BubblePicture::pixelBox() const {
+  return (QSizeF(kWidth, kLoadingHeight) * m_view->devicePixelRatioF()).toSize();
+}
+
+void BubblePicture::paintPicture(QPainter* painter, const QRect& box, const QPixmap& picture, bool dark) {
+  QPainterPath clip;
+  clip.addRoundedRect(box, 8, 8);
+  painter->save();
+  painter->setClipPath(clip, Qt::IntersectClip);
+  if (picture.isNull()) {
+    painter->fillRect(box, AppTheme::withOpacity(dark ? Qt::white : Qt::black, dark ? 0.08 : 0.06));
+    AppIcon::paint(*painter, QRectF(box.center() - QPointF(16, 16), QSizeF(32, 32)), QStringLiteral("image"),
+                   AppTheme::grey(), 32);
+  } else {
+    // Cropped to fill the box, keeping the picture's proportions.
+    const QSize scaled = picture.size().scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    const QRect target(box.center() - QPoint(scaled.width() / 2, scaled.height() / 2), scaled);
+    painter->drawPixmap(target, picture);
+  }
+  painter->restore();
+}
+
+QPixmap BubblePicture::picture(const QString& address, State* state) const {
+  PictureCache& cache = PictureCache::instance();
+  const QSize box = pixelBox();
+  const QPixmap shown = address.isEmpty() ? QPixmap() : cache.pictureFor(address, box, PictureFit::Cover);
+  if (!shown.isNull())
+    *state = State::Shown;
+  else if (address.isEmpty() || cache.hasFailed(address, box, PictureFit::Cover))
+    *state = State::Missing;
+  else
+    *state = State::Loading;
+  return shown;
+}
+
+BubblePicture::State BubblePicture::state(const QString& address) const {
+  State state = State::Missing;
+  picture(address, &state);
+  return state;
+}
+
+bool BubblePicture::ringsTurning() const { return m_ringTurn->state() == QAbstractAnimation::Running; }
+
+void BubblePicture::paint(QPainter* painter, const QRect& box, const QPoint& rowTopLeft, const QString& address,
+                          bool dark) const {
+  State state = State::Missing;
+  const QPixmap shown = picture(address, &state);
+  if (state != State::Loading) {
+    paintPicture(painter, box, shown, dark);
+    return;
+  }
+  QPainterPath clip;
+  clip.addRoundedRect(box, 8, 8);
+  painter->save();
+  painter->setClipPath(clip, Qt::IntersectClip);
+  painter->fillRect(box, AppTheme::withOpacity(dark ? Qt::white : Qt::black, dark ? 0.08 : 0.06));
+  painter->restore();
+  const QRectF ring(QPointF(box.center()) - QPointF(kRing / 2.0, kRing / 2.0), QSizeF(kRing, kRing));
+  ProgressRing::paintArc(*painter, ring, AppTheme::current().primary, 4, m_ringTurn->currentValue().toDouble());
+  m_rings += ring.toAlignedRect().translated(rowTopLeft).adjusted(-1, -1, 1, 1);
+  if (m_ringTurn->state() != QAbstractAnimation::Running) m_ringTurn->start();
+}
+
+void BubblePicture::turnRings() {
+  // Rings no longer painted (their pictures came, or they left the view) stop the turning.
+  if (m_rings.isEmpty()) {
+    m_ringTurn->stop();
+    return;
+  }
+  m_view->viewport()->update(std::exchange(m_rings, QRegion()));
+}
