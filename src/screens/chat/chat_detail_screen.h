@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <qcoro/qcorotask.h>
+#include <QEasingCurve>
 #include <QPoint>
 #include <QSet>
 #include <QStringList>
@@ -23,6 +24,7 @@ struct ConversationHooks;
 class MessageListModel;
 class MessageRowState;
 class QMenu;
+class QScrollBar;
 class QTextDocument;
 class TokenManager;
 
@@ -30,6 +32,11 @@ class TokenManager;
 // and everything done with them (send, reply, edit, delete, select, copy, jump
 // to a quoted message). The messages live in the hub; the screen writes its
 // changes there and shows each list the hub hands back.
+//
+// Its flows lie in one file each: opening, loading and paging
+// (chat_detail_screen_loading.cpp); sending, reply, edit and delete
+// (chat_detail_screen_sending.cpp); selection and the floating menu
+// (chat_detail_screen_selection.cpp); the wiring and the rest here.
 class ChatDetailScreen : public Page {
   Q_OBJECT
 
@@ -120,6 +127,8 @@ class ChatDetailScreen : public Page {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  static std::optional<QString> storedText(const QString& key);
+  static void animateScroll(QScrollBar* bar, int target, QEasingCurve::Type curve);
   // What the attachment, download and sharing flows are given of this conversation.
   ConversationHooks fileHooks();
   QCoro::Task<> init();

@@ -6,6 +6,9 @@ list(APPEND chat_sources
   chat/chat_detail_rules.h
   chat/chat_detail_screen.cpp
   chat/chat_detail_screen.h
+  chat/chat_detail_screen_loading.cpp
+  chat/chat_detail_screen_selection.cpp
+  chat/chat_detail_screen_sending.cpp
   chat/chat_detail_view.cpp
   chat/chat_detail_view.h
   chat/conversation_links.cpp

@@ -1,0 +1,195 @@
+// The selection, the floating menu beside a selected message, the sheet of a
+// deleted message, copying, and jumping to a quoted message.
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "chat/chat_detail_rules.h"
+#include "chat/chat_detail_screen.h"
+#include "chat/chat_detail_view.h"
+#include "desktop/clipboard.h"
+#include "lists/message_list_model.h"
+#include "lists/message_list_view.h"
+#include "lists/message_row_state.h"
+#include "look/app_icon.h"
+#include "look/app_theme.h"
+#include "navigation/navigator.h"
+#include "support/service_registry.h"
+
+namespace rules = chat_detail_rules;
+
+namespace {
+
+constexpr std::chrono::milliseconds kHighlightDuration{2000};
+const QColor kSelectionRed = QColor::fromRgba(0xFFE16B6B);
+
+}  // namespace
+
+void ChatDetailScreen::toggleMessageSelection(std::optional<qint64> messageId) {
+  if (!messageId) return;
+  const QString id = QString::number(*messageId);
+  if (!m_selectedMessageIds.removeOne(id)) m_selectedMessageIds.append(id);
+  rebuild();
+}
+
+void ChatDetailScreen::clearSelection() {
+  m_selectedMessageIds.clear();
+  rebuild();
+}
+
+void ChatDetailScreen::onMessageTapped(const MessagePtr& message) {
+  if (!message || !message->messageId || message->isDeleted.value_or(false)) return;
+  if (!m_selectedMessageIds.isEmpty())
+    toggleMessageSelection(message->messageId);
+  else if (m_replyingTo)
+    startReplying(*message->messageId);
+}
+
+void ChatDetailScreen::onMessageLongPressed(const MessagePtr& message, const QPoint&) {
+  if (!message || !message->messageId) return;
+  if (message->isDeleted.value_or(false))
+    showDeletedMessageOptions(message);
+  else
+    toggleMessageSelection(message->messageId);
+}
+
+void ChatDetailScreen::showDeletedMessageOptions(const MessagePtr& message) {
+  if (!message || !message->messageId || !navigator()) return;
+  const qint64 id = *message->messageId;
+  const int width = windowWidth();
+  auto* sheet = new QWidget;
+  sheet->setObjectName(QStringLiteral("deletedMessageSheet"));
+  const ThemeData theme = AppTheme::current();
+  sheet->setStyleSheet(QStringLiteral("#deletedMessageSheet{background:%1;border-top-left-radius:16px;"
+                                      "border-top-right-radius:16px;}")
+                           .arg(theme.surface.name()));
+  auto* column = new QVBoxLayout(sheet);
+  auto* handle = new QWidget(sheet);
+  handle->setFixedSize(40, 4);
+  handle->setStyleSheet(QStringLiteral("background:%1;border-radius:2px;").arg(theme.divider.name()));
+  column->addWidget(handle, 0, Qt::AlignHCenter);
+  auto entry = [&](const QString& name, const QString& icon, const QString& label, const QColor& colour) {
+    auto* button = new QPushButton(AppIcon::icon(icon, colour, 22), label, sheet);
+    button->setObjectName(name);
+    button->setFlat(true);
+    button->setFont(theme.font(rules::responsiveTextSize(13, width)));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{color:%1;text-align:left;padding:12px;border:none;}").arg(colour.name()));
+    column->addWidget(button);
+    return button;
+  };
+  QPushButton* remove = entry(QStringLiteral("deleteMessage"), QStringLiteral("delete_forever"),
+                              QStringLiteral("Delete Message"), kSelectionRed);
+  QPushButton* cancel =
+      entry(QStringLiteral("cancel"), QStringLiteral("close"), QStringLiteral("Cancel"), AppTheme::getTextColor(true));
+  sheet->setMinimumWidth(std::min(width, 420));
+  QPointer<ChatDetailScreen> screen(this);
+  connect(remove, &QPushButton::clicked, sheet, [screen, sheet, id] {
+    if (Navigator* shownBy = Navigator::of(sheet)) shownBy->remove(sheet);
+    if (screen) screen->confirmAndDeleteMessage(id);
+  });
+  connect(cancel, &QPushButton::clicked, sheet, [sheet] {
+    if (Navigator* shownBy = Navigator::of(sheet)) shownBy->remove(sheet);
+  });
+  Navigator::DialogOptions options;
+  options.barrierDismissible = true;
+  navigator()->openDialog(sheet, options);
+}
+
+QMenu* ChatDetailScreen::buildFloatingMenu(const MessagePtr& message, bool mine) {
+  auto* menu = new QMenu(this);
+  const double size = rules::responsiveTextSize(13, windowWidth());
+  const QColor text = AppTheme::getTextColor(true);
+  auto add = [&](const QString& value, const QString& icon, const QString& label, const QColor& colour) {
+    QAction* action = menu->addAction(AppIcon::icon(icon, colour, 20), label);
+    action->setData(value);
+    action->setFont(AppTheme::current().font(size));
+    return action;
+  };
+  if (mine) add(QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Edit"), text);
+  add(QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Delete"), kSelectionRed);
+  add(QStringLiteral("copy"), QStringLiteral("content_copy"), QStringLiteral("Copy"), text);
+  add(QStringLiteral("forward"), QStringLiteral("forward"), QStringLiteral("Forward"), text);
+  add(QStringLiteral("share"), QStringLiteral("share"), QStringLiteral("Share"), text);
+  if (mine) {
+    menu->addSeparator();
+    add(QStringLiteral("info"), QStringLiteral("info_outline"), QStringLiteral("Info"), text);
+  }
+  const std::optional<qint64> id = message ? message->messageId : std::nullopt;
+  connect(menu, &QMenu::triggered, this, [this, message, id](QAction* action) {
+    const QString value = action->data().toString();
+    if (!id) return;
+    if (value == QLatin1String("edit")) {
+      startEditingMessage(*id);
+    } else if (value == QLatin1String("delete")) {
+      clearSelection();
+      confirmAndDeleteMessage(*id);
+    } else if (value == QLatin1String("copy")) {
+      copySelectedMessages();
+    } else if (value == QLatin1String("forward")) {
+      if (!m_selectedMessageIds.contains(QString::number(*id))) m_selectedMessageIds.append(QString::number(*id));
+      rebuild();
+      forwardSelectedMessages();
+    } else if (value == QLatin1String("share")) {
+      shareMessage(message);
+      clearSelection();
+    } else if (value == QLatin1String("info")) {
+      openMessageInfo(message);
+    }
+  });
+  return menu;
+}
+
+void ChatDetailScreen::showFloatingMenu(const MessagePtr& message, const QPoint& globalPosition) {
+  if (!message) return;
+  QMenu* menu = buildFloatingMenu(message, isMine(*message));
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(globalPosition);
+}
+
+void ChatDetailScreen::copySelectedMessages() {
+  if (m_selectedMessageIds.isEmpty()) return;
+  const QStringList texts = rules::copyTexts(m_messages, m_selectedMessageIds);
+  if (texts.isEmpty()) return;
+  if (auto* clipboard = ServiceRegistry::instance().find<platform::Clipboard>())
+    clipboard->setText(texts.join(QLatin1Char('\n')));
+  showSnackbar(QString::number(texts.size()) + QStringLiteral(" message(s) copied"), NoticeKind::Success);
+  clearSelection();
+}
+
+void ChatDetailScreen::scrollToMessage(qint64 messageId) {
+  const int row = m_model->rowOf(messageId);
+  if (row < 0 || !rules::findMessage(m_messages, messageId)) {
+    showSnackbar(QStringLiteral("Message not found"), NoticeKind::Warning);
+    return;
+  }
+  MessageListView* list = m_view->list();
+  QScrollBar* bar = list->verticalScrollBar();
+  const QRect rowRect = list->visualRect(list->model()->index(row, 0));
+  int target = 0;
+  if (rowRect.isValid()) {
+    target = bar->value() + rowRect.center().y() - list->viewport()->height() / 2;
+  } else {
+    const int fromNewest = static_cast<int>(m_messages.size()) - row - 1;
+    target = bar->maximum() - fromNewest * rules::kEstimatedRowHeight;
+  }
+  animateScroll(bar, target, QEasingCurve::InOutCubic);
+  triggerHighlight(messageId);
+}
+
+void ChatDetailScreen::triggerHighlight(qint64 messageId) {
+  m_highlightedMessageId = messageId;
+  rebuild();
+  QPointer<ChatDetailScreen> screen(this);
+  m_highlightTimer = Clock::current().callAfter(kHighlightDuration, [screen, messageId] {
+    if (!screen || !screen->isStillShown() || screen->m_highlightedMessageId != messageId) return;
+    screen->m_highlightTimer.reset();
+    screen->m_highlightedMessageId.reset();
+    screen->rebuild();
+  });
+}
+
+void ChatDetailScreen::toggleMessageExpand(qint64 messageId) {
+  m_rowState->setExpanded(messageId, !m_rowState->isExpanded(messageId));
+}
