@@ -33,6 +33,9 @@ class SearchResultsView;
 // the menu, the new-chat and account-switch dialogs, logout and the exit
 // question. Alone it is the whole home page and pushes the conversations it
 // opens; as the left pane of the two-pane layout it hands them to the layout.
+// Defined in three files: loading, reactions and looks here; the app bar,
+// search, menu and dialogs in chat_list_screen_commands.cpp; logout and the
+// exit question in chat_list_screen_logout.cpp.
 class ChatListScreen : public Page {
   Q_OBJECT
  public:
