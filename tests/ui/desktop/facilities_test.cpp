@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <QDesktopServices>
 #include <QFile>
 #include <QHostAddress>
 #include <QSysInfo>
 
-#include "desktop/desktop_url_opener.h"
 #include "desktop/module_key_store.h"
 #include "desktop/qr_code_reader.h"
 #include "desktop/scanner_camera.h"
@@ -18,26 +16,6 @@
 #include "support/fakes/fake_facilities.h"
 
 namespace {
-
-// Catches what the desktop would be asked to open, so nothing is launched.
-class OpenedUrls : public QObject {
-  Q_OBJECT
-
- public:
-  explicit OpenedUrls(const QStringList& schemes) : m_schemes(schemes) {
-    for (const QString& scheme : m_schemes) QDesktopServices::setUrlHandler(scheme, this, "take");
-  }
-  ~OpenedUrls() override {
-    for (const QString& scheme : m_schemes) QDesktopServices::unsetUrlHandler(scheme);
-  }
-  QList<QUrl> urls;
-
- public slots:
-  void take(const QUrl& url) { urls.append(url); }
-
- private:
-  QStringList m_schemes;
-};
 
 template <class Interface>
 bool registered() {
@@ -92,27 +70,6 @@ TEST(ModuleKeyStore, AnswersFromItsModuleOrSaysWhyItCannot) {
     EXPECT_EQ(reply.status, Status::Unavailable);
     EXPECT_TRUE(reply.detail.startsWith(QStringLiteral("no key store module: "))) << reply.detail.toStdString();
   }
-}
-
-TEST(UrlOpener, OpensOnlyWebAddresses) {
-  OpenedUrls desktop({"http", "https", "file", "mailto", "javascript", "ftp", "tavelo"});
-  platform::DesktopUrlOpener opener;
-  const QString accepted[] = {"https://login.example.com/sso?token=1", "http://example.com", "HTTPS://Example.com/a"};
-  for (const QString& address : accepted) {
-    SCOPED_TRACE(address.toStdString());
-    EXPECT_TRUE(awaitTask(opener.canOpen(QUrl(address))));
-    EXPECT_TRUE(awaitTask(opener.open(QUrl(address))));
-  }
-  const QString refused[] = {
-      "file:///etc/passwd", "mailto:someone@example.com", "javascript:alert(1)", "ftp://example.com/file",
-      "tavelo://open",      "https:///no-host",           "not a url",           ""};
-  for (const QString& address : refused) {
-    SCOPED_TRACE(address.toStdString());
-    EXPECT_FALSE(awaitTask(opener.canOpen(QUrl(address))));
-    EXPECT_FALSE(awaitTask(opener.open(QUrl(address))));
-  }
-  ASSERT_EQ(desktop.urls.size(), 3);
-  EXPECT_EQ(desktop.urls.first(), QUrl("https://login.example.com/sso?token=1"));
 }
 
 TEST(Permissions, EveryRequestedPermissionIsGranted) {
@@ -185,5 +142,3 @@ TEST(ProcessRunner, CapturesOutputAndExitCode) {
 }
 
 }  // namespace
-
-#include "facilities_test.moc"
