@@ -184,7 +184,13 @@ QCoro::Task<> ChatListScreen::switchAccount(SavedAccountModel account) {
     platform::UrlOpener* opener = ServiceRegistry::instance().find<platform::UrlOpener>();
     if (!opener) co_return;
     const bool openable = co_await opener->canOpen(*url);
-    if (openable) co_await opener->open(*url);
+    if (!openable) co_return;
+    const bool opened = co_await opener->open(*url);
+    // Nothing could open it (no browser): the user would otherwise wait for a
+    // page that never comes.
+    if (!opened && self)
+      self->notify(QStringLiteral("Could not launch URL: ") + saved_accounts::shownAddress(*url), NoticeKind::Failure,
+                   3s);
   } catch (...) {
     logLine(QStringLiteral("Switch failed: ") + currentFailureText());
   }

@@ -250,6 +250,24 @@ TEST_F(CommandsTest, AnAccountSwitchOpensOnlyAWebAddressAndNeverTellsItsPassword
   }
 }
 
+// The opener takes the login address, but nothing on this desktop can open it:
+// the user is told, with no more of the address than its scheme and host.
+TEST_F(CommandsTest, AnAccountSwitchWithNoBrowserToOpenItSaysSo) {
+  saveAccount(QStringLiteral("Mail"), QStringLiteral("work"), QStringLiteral("https://mail.example.com/login"));
+  fakes.urlOpener->finds = false;
+  open();
+  ASSERT_TRUE(waitUntil([this] { return list()->switchAccountButton()->isVisible(); }));
+  tap(list()->switchAccountButton());
+  ASSERT_NE(shownDialog<SwitchAccountDialog>(), nullptr);
+  tap(shownDialog<SwitchAccountDialog>()->cards()[0]);
+  ASSERT_TRUE(waitUntil([&] { return !listNotice().isEmpty(); }));
+  EXPECT_EQ(fakes.urlOpener->opened.size(), 1);
+  EXPECT_EQ(listNotice(), QStringLiteral("Could not launch URL: https://mail.example.com"));
+  for (const QString& line : log.lines())
+    EXPECT_FALSE(line.contains(QStringLiteral("s3cret-pass"))) << line.toStdString();
+  finishLoads(int(loads->count()) + 1);
+}
+
 TEST_F(CommandsTest, TheMenuListsItsEntriesAndItsThemeAndFontControlsActOnTheLook) {
   open();
   tap(list()->appBar()->menuButton());

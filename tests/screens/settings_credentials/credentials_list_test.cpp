@@ -139,6 +139,22 @@ TEST_F(CredentialsTest, AFailedLaunchTellsWhyInRedAndKeepsTheList) {
   EXPECT_FALSE(log.anyContains(QStringLiteral("s3cret")));
 }
 
+// The opener takes the address, but nothing on this desktop can open it.
+TEST_F(CredentialsTest, ALaunchWithNoBrowserToOpenItSaysSo) {
+  const qint64 app = addApplication(QStringLiteral("Mail"));
+  saveAccount(app, QStringLiteral("Home"), QStringLiteral("me"), QStringLiteral("pw"));
+  answerOnce(QStringLiteral("/api/account/switch-account/1"), 200,
+             R"({"success":true,"data":{"fullLoginUrl":"https://mail.example/login?username=me&password=s3cret"}})");
+  fakes.urlOpener->finds = false;
+  open();
+  click(0, Part::Card);
+  ASSERT_TRUE(waitUntil([&] { return changes->count() > 0; }));
+  EXPECT_EQ(fakes.urlOpener->opened.size(), 1);
+  EXPECT_EQ(notice(), QStringLiteral("Could not launch URL: https://mail.example"));
+  EXPECT_EQ(noticeColourShown(), noticeColour(NoticeKind::Failure));
+  EXPECT_FALSE(log.anyContains(QStringLiteral("s3cret")));
+}
+
 TEST_F(CredentialsTest, AnAccountWithoutIdSendsNothing) {
   answerOnce(QStringLiteral("/api/account/getsavedaccounts"), 200,
              R"({"success":true,"data":[{"appName":"Ghost","nickname":"n"}]})");

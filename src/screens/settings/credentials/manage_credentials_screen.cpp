@@ -173,11 +173,10 @@ QCoro::Task<> ManageCredentialsScreen::launchAccount(SavedAccountModel account) 
         auto* opener = ServiceRegistry::instance().find<platform::UrlOpener>();
         if (!opener) throw MessageException(QStringLiteral("No browser to open the login address"));
         const bool openable = co_await opener->canOpen(*url);
-        if (openable) {
-          co_await opener->open(*url);
-        } else {
-          notice = QStringLiteral("Could not launch URL: ") + saved_accounts::shownAddress(*url);
-        }
+        bool opened = false;
+        if (openable) opened = co_await opener->open(*url);
+        // Also when the opener took the address but nothing could open it (no browser).
+        if (!opened) notice = QStringLiteral("Could not launch URL: ") + saved_accounts::shownAddress(*url);
       }
     }
   } catch (...) {
