@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTextBoundaryFinder>
 #include <QUrl>
+
+#include "support/bidi_isolation.h"
 
 namespace download_names {
 namespace {
@@ -23,16 +26,51 @@ std::optional<QString> afterLastDot(const QString& name) {
   return name.mid(dot + 1);
 }
 
+// The longest start of `text` that takes at most `maxBytes` bytes of UTF-8 and
+// ends on a grapheme boundary.
+QString graphemesWithin(const QString& text, qsizetype maxBytes) {
+  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+  qsizetype end = 0;
+  qsizetype bytes = 0;
+  for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
+    bytes += QStringView(text).sliced(end, next - end).toUtf8().size();
+    if (bytes > maxBytes) break;
+    end = next;
+  }
+  return text.left(end);
+}
+
 }  // namespace
+
+QString withoutInvisibleFormatting(const QString& name) {
+  QString kept;
+  kept.reserve(name.size());
+  for (const char32_t codePoint : name.toUcs4())
+    if (QChar::category(codePoint) != QChar::Other_Format) kept.append(QChar::fromUcs4(codePoint));
+  return kept;
+}
+
+QString shownName(const QString& name) { return bidiIsolated(withoutInvisibleFormatting(name)); }
+
+QString fittedName(const QString& name, qsizetype maxBytes) {
+  if (name.toUtf8().size() <= maxBytes) return name;
+  const qsizetype dot = name.lastIndexOf(u'.');
+  if (dot > 0) {
+    const QString extension = name.mid(dot);
+    const QString stem = graphemesWithin(name.left(dot), maxBytes - extension.toUtf8().size());
+    if (!stem.isEmpty()) return stem + extension;
+  }
+  return graphemesWithin(name, maxBytes);
+}
 
 QString lastComponent(const QString& name) {
   qsizetype start = name.size();
   while (start > 0 && !isSeparator(name.at(start - 1))) --start;
-  QString component = name.mid(start);
+  QString component = withoutInvisibleFormatting(name.mid(start));
   if (component == QLatin1String(".") || component == QLatin1String("..")) return QString();
   for (QChar& character : component)
     if (character.unicode() < 0x20 || character.unicode() == 0x7F) character = u'_';
-  return component;
+  return fittedName(component);
 }
 
 QString pictureFileName(const QString& title) {
@@ -57,7 +95,7 @@ QString downloadFileName(const std::optional<QString>& fileName, qint64 nowMs, c
     extension.append(character.toLower());
     if (extension.size() == 10) break;
   }
-  return extension.isEmpty() ? name : name + u'.' + extension;
+  return fittedName(extension.isEmpty() ? name : name + u'.' + extension);
 }
 
 QString fileCardExtension(const messageModel& message) {
@@ -88,7 +126,9 @@ QString numberedName(const QString& name, int n) {
 QString freePathIn(const QString& folder, const QString& name, const std::function<bool(const QString&)>& taken) {
   const QDir dir(folder);
   for (int n = 0;; ++n) {
-    const QString path = dir.filePath(n == 0 ? name : numberedName(name, n));
+    const qsizetype numberBytes = n == 0 ? 0 : numberedName(QString(), n).toUtf8().size();
+    const QString fitted = fittedName(name, kLongestNameBytes - numberBytes);
+    const QString path = dir.filePath(n == 0 ? fitted : numberedName(fitted, n));
     const bool promised = taken && taken(path);
     if (!promised && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return path;
   }

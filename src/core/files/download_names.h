@@ -12,9 +12,29 @@
 // used, so a file always lands directly in the folder chosen for it.
 namespace download_names {
 
+// The longest name the file systems here take: 255 bytes in UTF-8.
+constexpr qsizetype kLongestNameBytes = 255;
+
 // The last component of `name` on "/" and "\" alike; "" for ".", ".." and a
-// name that ends with a separator. Control characters become "_".
+// name that ends with a separator. Control characters become "_"; invisible
+// format characters are dropped (withoutInvisibleFormatting()), and a name too
+// long to save is shortened (fittedName()).
 QString lastComponent(const QString& name);
+
+// `name` without Unicode's invisible format characters (category Cf: the
+// bidirectional marks and controls U+200E, U+200F, U+202A–U+202E and
+// U+2066–U+2069, zero-width characters, soft hyphens, tags), with which
+// "\u202Egpj.exe" would read as "exe.jpg".
+QString withoutInvisibleFormatting(const QString& name);
+
+// A file's name as it is shown: without invisible format characters, and
+// isolated so that it cannot reorder the text around it.
+QString shownName(const QString& name);
+
+// `name` shortened to at most `maxBytes` bytes of UTF-8: the stem is cut at a
+// grapheme boundary and the extension kept; a name whose extension leaves no
+// room for a stem is cut as a whole.
+QString fittedName(const QString& name, qsizetype maxBytes = kLongestNameBytes);
 
 // The name a shared (or forwarded) file is fetched under: the last component of
 // the message's file name, or "file_" and `nowMs` when that leaves nothing.
@@ -39,7 +59,8 @@ QString pictureFileName(const QString& title);
 QString numberedName(const QString& name, int n);
 
 // The first of `name`, "name (1).ext", "name (2).ext", ... in `folder` that
-// names no file there and is not `taken` (names promised to writes under way).
+// names no file there and is not `taken` (names promised to writes under way),
+// each shortened so that it, number and all, still fits the file system.
 QString freePathIn(const QString& folder, const QString& name,
                    const std::function<bool(const QString& path)>& taken = {});
 

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "config/app_config.h"
+#include "files/download_names.h"
 #include "lists/bubble_rules.h"
 #include "look/app_icon.h"
 #include "look/app_theme.h"
@@ -119,7 +120,7 @@ void BubbleFileCard::paint(QPainter* painter, const bubble_layout::Layout& l) co
   const QFont nameFont = fontOf(13 * wf);
   const QFontMetrics metrics(nameFont);
   const QColor primaryText = AppTheme::getTextColor();
-  const QStringList nameLines = twoLines(name, nameFont, textRight - textLeft);
+  const QStringList nameLines = twoLines(download_names::shownName(name), nameFont, textRight - textLeft);
   const int lineHeight = metrics.height();
   int top = card.center().y() - (int(nameLines.size()) + (m.fileSize ? 1 : 0)) * lineHeight / 2;
   painter->setFont(nameFont);

@@ -7,6 +7,7 @@
 #include "lists/row_effects.h"
 #include "lists/row_picture_cache.h"
 #include "look/app_theme.h"
+#include "support/bidi_isolation.h"
 
 namespace {
 
@@ -155,9 +156,9 @@ void ChatListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   painter->setPen(mix(messagePlain, messageHovered, h));
   const QRect messageRect(textLeft, secondTop,
                           std::max(0, textRight - textLeft - (badgeWidth ? badgeWidth + gap : 0) + 1), messageHeight);
-  painter->drawText(
-      messageRect, Qt::AlignLeft | Qt::AlignVCenter,
-      QFontMetrics(messageFont)
-          .elidedText(index.data(ChatListModel::LastMessageRole).toString(), Qt::ElideRight, messageRect.width()));
+  painter->drawText(messageRect, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(messageFont)
+                        .elidedText(bidiIsolated(index.data(ChatListModel::LastMessageRole).toString()), Qt::ElideRight,
+                                    messageRect.width()));
   painter->restore();
 }

@@ -2,9 +2,11 @@
 
 #include <QLabel>
 
+#include "files/download_names.h"
+
 DownloadCompleteDialog::DownloadCompleteDialog(const QString& path, QWidget* parent)
-    : MessageDialog(QStringLiteral("Download Complete"), QStringLiteral("File downloaded successfully to:\n") + path,
-                    parent) {
+    : MessageDialog(QStringLiteral("Download Complete"),
+                    QStringLiteral("File downloaded successfully to:\n") + download_names::shownName(path), parent) {
   setObjectName(QStringLiteral("downloadComplete"));
   textLabel()->setObjectName(QStringLiteral("downloadPath"));
 }

@@ -70,9 +70,10 @@ TEST_F(Downloads, TheSameFileTwiceGivesTwoFilesAndOneId) {
   QSignalSpy changed(downloads, &MessageDownloads::downloadedIdsChanged);
 
   ASSERT_TRUE(download(message));
-  EXPECT_EQ(lastDialogText, "File downloaded successfully to:\n" + folder().filePath("report.pdf"));
+  EXPECT_EQ(lastDialogText, "File downloaded successfully to:\n\u2068" + folder().filePath("report.pdf") + "\u2069");
   ASSERT_TRUE(download(message));
-  EXPECT_EQ(lastDialogText, "File downloaded successfully to:\n" + folder().filePath("report (1).pdf"));
+  EXPECT_EQ(lastDialogText,
+            "File downloaded successfully to:\n\u2068" + folder().filePath("report (1).pdf") + "\u2069");
 
   EXPECT_EQ(saved(), (QStringList{"report (1).pdf", "report.pdf"}));
   EXPECT_EQ(bytesOf("report.pdf"), bytes);
@@ -173,6 +174,35 @@ TEST_F(Downloads, FailuresSayWhyAndLeaveNoFileAndNoId) {
   backend().injectFault(path, fake::Fault::delayed(std::chrono::milliseconds(300)));
   EXPECT_TRUE(download(fileMessage(path)));
   EXPECT_EQ(saved(), QStringList{"report.pdf"});
+}
+
+// A name with a bidirectional override is saved and shown without it, so it
+// reads as what it is; a name too long to save is shortened, keeping its
+// extension; a folder that takes no file says so as a download error.
+TEST_F(Downloads, NamesAreSavedAsTheyReadAndAsTheyFit) {
+  const QString path = serveFile("x.exe", "MZ");
+  ASSERT_TRUE(download(fileMessage(path, QStringLiteral("\u202Egpj.exe"), 41)));
+  EXPECT_EQ(saved(), QStringList{"gpj.exe"});
+  EXPECT_EQ(lastDialogText, "File downloaded successfully to:\n\u2068" + folder().filePath("gpj.exe") + "\u2069");
+
+  ASSERT_TRUE(download(fileMessage(path, QString(300, u'n') + QStringLiteral(".pdf"), 42)));
+  EXPECT_TRUE(saved().contains(QString(251, u'n') + ".pdf")) << saved().join(", ").toStdString();
+  EXPECT_TRUE(downloads->isDownloaded(42));
+
+  // A file where the folder should be (tests may run as root, whom a
+  // read-only folder would not stop).
+  notices.clear();
+  const QString downloadsPath = folder().path();
+  ASSERT_TRUE(folder().removeRecursively());
+  QFile blocker(downloadsPath);
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  EXPECT_FALSE(download(fileMessage(path, QStringLiteral("later.pdf"), 43)));
+  ASSERT_TRUE(blocker.remove());
+  ASSERT_TRUE(QDir().mkpath(downloadsPath));
+  ASSERT_EQ(notices.size(), 2);
+  EXPECT_TRUE(notices[1].first.startsWith("Download error: ")) << notices[1].first.toStdString();
+  EXPECT_FALSE(downloads->isDownloaded(43));
 }
 
 TEST_F(Downloads, WithoutADownloadsFolderNothingIsFetched) {

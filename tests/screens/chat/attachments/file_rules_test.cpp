@@ -159,3 +159,60 @@ TEST(DownloadNames, SavedPicturesAreNamedAfterTheirTitleInOneComponent) {
   for (const auto& [title, name] : cases)
     EXPECT_EQ(download_names::pictureFileName(QString::fromUtf8(title)), QString::fromUtf8(name)) << title;
 }
+
+// Invisible format characters would make a name read as another: a file
+// called "\u202Egpj.exe" shows as "exe.jpg". Every name a file gets drops them.
+TEST(DownloadNames, InvisibleFormatCharactersNeverReachAFilesName) {
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("\u202Egpj.exe"), QStringLiteral("gpj.exe")},
+      {QStringLiteral("a\u200Eb\u200Fc\u202Ad\u202Be\u202Cf\u202Dg.pdf"), QStringLiteral("abcdefg.pdf")},
+      {QStringLiteral("\u2066x\u2067y\u2068z\u2069.txt"), QStringLiteral("xyz.txt")},
+      {QStringLiteral("zero\u200Bwidth\uFEFF\u00AD.doc"), QStringLiteral("zerowidth.doc")},
+      // A tag character lies outside the basic plane.
+      {QString::fromUcs4(U"flag\U000E0067.png"), QStringLiteral("flag.png")},
+      {QStringLiteral(".\u200E."), QString()},
+  };
+  for (const auto& [given, kept] : cases) {
+    EXPECT_EQ(download_names::lastComponent(given), kept) << given.toStdString();
+    const QString expectedDownload = kept.isEmpty() ? QStringLiteral("file_1.pdf") : kept;
+    EXPECT_EQ(download_names::downloadFileName(given, 1, QStringLiteral("PDF")), expectedDownload);
+  }
+  EXPECT_EQ(download_names::pictureFileName(QStringLiteral("\u202Egnp.exe")), QStringLiteral("gnp.exe.jpg"));
+  EXPECT_EQ(download_names::fileCardExtension(messageModel{.fileName = QStringLiteral("\u202Egpj.exe")}),
+            QStringLiteral("EXE"));
+  // Shown, a name is isolated and holds no controls of its own, so it can
+  // neither reverse itself nor the text around it.
+  EXPECT_EQ(download_names::shownName(QStringLiteral("\u202Egpj.exe")), QStringLiteral("\u2068gpj.exe\u2069"));
+  EXPECT_EQ(download_names::shownName(QStringLiteral("a\u2069b")), QStringLiteral("\u2068ab\u2069"));
+}
+
+// 255 bytes of UTF-8 is the longest name the file systems here take: a longer
+// one is cut in its stem, at a grapheme boundary, keeping the extension, and
+// the numbered names of a second copy fit as well.
+TEST(DownloadNames, ANameTooLongToSaveIsShortenedInItsStem) {
+  const QString ascii = QString(300, u'a') + QStringLiteral(".pdf");
+  EXPECT_EQ(download_names::downloadFileName(ascii, 1, QStringLiteral("PDF")), QString(251, u'a') + ".pdf");
+  // "é" as e and a combining accent: two code points, three bytes, one grapheme.
+  const QString accented = QString(QStringLiteral("e\u0301")).repeated(100) + QStringLiteral(".txt");
+  const QString fitted = download_names::lastComponent(accented);
+  EXPECT_EQ(fitted, QString(QStringLiteral("e\u0301")).repeated(83) + ".txt");
+  EXPECT_LE(fitted.toUtf8().size(), 255);
+  // Emoji of four bytes each are never split in half.
+  const QString emoji = QString::fromUcs4(U"\U0001F600").repeated(70) + QStringLiteral(".png");
+  EXPECT_EQ(download_names::lastComponent(emoji), QString::fromUcs4(U"\U0001F600").repeated(62) + ".png");
+  // An extension that leaves no room for a stem is cut with the rest.
+  const QString hugeExtension = QStringLiteral("x.") + QString(300, u'e');
+  EXPECT_EQ(download_names::lastComponent(hugeExtension), QStringLiteral("x.") + QString(253, u'e'));
+  EXPECT_EQ(download_names::pictureFileName(QString(300, u'p')), QString(251, u'p') + ".jpg");
+
+  QTemporaryDir folder;
+  const QDir dir(folder.path());
+  const QString first = download_names::freePathIn(folder.path(), ascii);
+  EXPECT_EQ(first, dir.filePath(QString(251, u'a') + ".pdf"));
+  QFile taken(first);
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  const QString second = download_names::freePathIn(folder.path(), ascii);
+  EXPECT_EQ(second, dir.filePath(QString(247, u'a') + " (1).pdf"));
+  QFile written(second);
+  EXPECT_TRUE(written.open(QIODevice::WriteOnly)) << written.errorString().toStdString();
+}
