@@ -1,12 +1,11 @@
 #include "keychain_key_store.h"
 
-#include <sys/stat.h>
-
 #include <coroutine>
 
 #include <qt6keychain/keychain.h>
 
 #include "platform/deleted_later.h"
+#include "platform/session_bus.h"
 
 namespace platform {
 namespace {
@@ -31,17 +30,6 @@ struct JobFinished {
   }
   void await_resume() const noexcept {}
 };
-
-// The Secret Service is reached over the session bus. With neither a bus
-// address nor the user's bus socket there is no keyring to reach, and asking
-// anyway first tries to launch a bus, which costs start-up time for nothing.
-bool sessionBusKnown() {
-  if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")) return true;
-  const QByteArray runtimeFolder = qgetenv("XDG_RUNTIME_DIR");
-  if (runtimeFolder.isEmpty()) return false;
-  struct stat bus {};
-  return ::stat((runtimeFolder + "/bus").constData(), &bus) == 0 && S_ISSOCK(bus.st_mode);
-}
 
 KeyStoreReply noSessionBus() { return {KeyStoreReply::Status::Unavailable, {}, QStringLiteral("no session bus")}; }
 

@@ -1,13 +1,15 @@
 #include "desktop/desktop_url_opener.h"
 
-#include <qcoro/qcorodbuspendingcall.h>
 #include <qcoro/qcorosignal.h>
 #include <QDBusMessage>
-#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #include <QProcess>
 #include <QVariantMap>
 
+#include "platform/deleted_later.h"
 #include "platform/process_start.h"
+#include "platform/session_bus.h"
+#include "support/async.h"
 #include "support/log.h"
 
 namespace platform {
@@ -43,15 +45,22 @@ QCoro::Task<bool> DesktopUrlOpener::open(QUrl url) {
 }
 
 QCoro::Task<bool> DesktopUrlOpener::openThroughPortal(QString address) {
-  if (!m_bus) m_bus = QDBusConnection::sessionBus();
+  if (!m_bus) {
+    if (!sessionBusKnown()) co_return false;
+    m_bus = QDBusConnection::sessionBus();
+  }
   if (!m_bus->isConnected()) co_return false;
   QDBusMessage call = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.portal.Desktop"), QStringLiteral("/org/freedesktop/portal/desktop"),
       QStringLiteral("org.freedesktop.portal.OpenURI"), QStringLiteral("OpenURI"));
   call << QString() << address << QVariantMap();
-  QDBusPendingCall pending = m_bus->asyncCall(call, kPortalAnswerMs);
-  const QDBusMessage answer = co_await pending;
-  co_return answer.type() == QDBusMessage::ReplyMessage;
+  const DeletedLater<QDBusPendingCallWatcher> answer(
+      new QDBusPendingCallWatcher(m_bus->asyncCall(call, kPortalAnswerMs)));
+  if (!answer->isFinished()) {
+    NextEmission finished{answer.get(), &QDBusPendingCallWatcher::finished};
+    co_await finished;
+  }
+  co_return !answer->isError();
 }
 
 QCoro::Task<bool> DesktopUrlOpener::openThroughLauncher(QString address) {
