@@ -5,9 +5,14 @@
 
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/plain_label.h"
 
 AuthTitle::AuthTitle(const QString& narrowTitle, const QString& wideTitle, const QString& subtitle, QWidget* parent)
-    : QWidget(parent), m_narrow(narrowTitle), m_wide(wideTitle), m_title(new QLabel), m_subtitle(new QLabel(subtitle)) {
+    : QWidget(parent),
+      m_narrow(narrowTitle),
+      m_wide(wideTitle),
+      m_title(new PlainLabel),
+      m_subtitle(new PlainLabel(subtitle)) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(8);

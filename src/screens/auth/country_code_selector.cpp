@@ -7,9 +7,10 @@
 #include "look/app_icon.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
+#include "widgets/plain_label.h"
 
 CountryCodeSelector::CountryCodeSelector(Look look, QWidget* parent)
-    : QWidget(parent), m_look(look), m_code(new QLabel), m_arrow(new AppIcon(QStringLiteral("arrow_drop_down"))) {
+    : QWidget(parent), m_look(look), m_code(new PlainLabel), m_arrow(new AppIcon(QStringLiteral("arrow_drop_down"))) {
   setCursor(Qt::PointingHandCursor);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);

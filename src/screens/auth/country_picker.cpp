@@ -11,6 +11,7 @@
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
+#include "widgets/plain_label.h"
 
 namespace {
 constexpr int kMaximumHeight = 400;
@@ -21,7 +22,7 @@ constexpr int kCodeRole = Qt::UserRole;
 
 CountryPicker::CountryPicker(const QString& currentCode, int maximumWidth, QWidget* parent)
     : RoundedDialog(kPickerRadius, parent),
-      m_title(new QLabel(QStringLiteral("Select Country"))),
+      m_title(new PlainLabel(QStringLiteral("Select Country"))),
       m_list(new QListWidget),
       m_maximumWidth(maximumWidth) {
   auto* column = new QVBoxLayout(this);

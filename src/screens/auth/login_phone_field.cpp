@@ -9,6 +9,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "widgets/input_box.h"
+#include "widgets/plain_label.h"
 
 namespace {
 constexpr int kMaximumLength = 10;
@@ -18,7 +19,7 @@ LoginPhoneField::LoginPhoneField(QWidget* parent)
     : QWidget(parent),
       m_selector(new CountryCodeSelector(CountryCodeSelector::Look::Plain)),
       m_box(new InputBox(m_selector)),
-      m_error(new QLabel) {
+      m_error(new PlainLabel) {
   QLineEdit* phone = m_box->edit();
   phone->setPlaceholderText(QStringLiteral("Enter Phone Number"));
   phone->setMaxLength(kMaximumLength);

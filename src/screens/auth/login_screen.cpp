@@ -28,6 +28,7 @@
 #include "support/log.h"
 #include "widgets/busy_button.h"
 #include "widgets/link_button.h"
+#include "widgets/plain_label.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ LoginScreen::LoginScreen(QWidget* parent)
       m_card(new AuthCard),
       m_phoneField(new LoginPhoneField),
       m_generate(new BusyButton(QStringLiteral("Generate OTP"))),
-      m_noAccount(new QLabel(QStringLiteral("Don't have an account? "))),
+      m_noAccount(new PlainLabel(QStringLiteral("Don't have an account? "))),
       m_signUp(new LinkButton(QStringLiteral("Sign Up"))) {
   m_phoneEdit = m_phoneField->edit();
 

@@ -15,6 +15,7 @@
 #include "look/app_theme.h"
 #include "look/root_appearance.h"
 #include "widgets/code_field.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 #include "widgets/text_button.h"
 
@@ -44,14 +45,14 @@ constexpr int kArrowSize = 24;
 OtpCard::OtpCard(const QString& phoneNumber, int codeLength, QWidget* parent)
     : QWidget(parent),
       m_back(new QToolButton),
-      m_title(new QLabel(QStringLiteral("Verify phone number"))),
-      m_sentTo(new QLabel(QStringLiteral("The OTP has been sent to ") + phoneNumber)),
+      m_title(new PlainLabel(QStringLiteral("Verify phone number"))),
+      m_sentTo(new PlainLabel(QStringLiteral("The OTP has been sent to ") + phoneNumber)),
       m_code(new CodeField(codeLength)),
-      m_countdown(new QLabel),
+      m_countdown(new PlainLabel),
       m_resend(new TextButton(QStringLiteral("Resend OTP"))),
       m_submit(new QPushButton(QStringLiteral("Submit"))),
       m_submitRing(ringOn(m_submit, Qt::white, kRingSize)),
-      m_expired(new QLabel(QStringLiteral("OTP has expired. Please request a new one."))) {
+      m_expired(new PlainLabel(QStringLiteral("OTP has expired. Please request a new one."))) {
   m_back->setCursor(Qt::PointingHandCursor);
   m_back->setIconSize(QSize(kArrowSize, kArrowSize));
   m_sentTo->setWordWrap(true);

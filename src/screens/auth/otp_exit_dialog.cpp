@@ -12,6 +12,7 @@
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 #include "look/notice_kind.h"
+#include "widgets/plain_label.h"
 #include "widgets/text_button.h"
 
 namespace {
@@ -44,8 +45,8 @@ class ExitBadge : public QWidget {
 
 OtpExitDialog::OtpExitDialog(QWidget* parent)
     : QWidget(parent),
-      m_title(new QLabel(QStringLiteral("Exit Verification?"))),
-      m_message(new QLabel(
+      m_title(new PlainLabel(QStringLiteral("Exit Verification?"))),
+      m_message(new PlainLabel(
           QStringLiteral("Are you sure you want to go back? You will need to request a new OTP to log in."))),
       m_cancel(new TextButton(QStringLiteral("Cancel"))),
       m_exit(new QPushButton(QStringLiteral("Exit"))) {

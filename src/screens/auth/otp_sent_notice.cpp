@@ -13,6 +13,7 @@
 #include "look/app_theme.h"
 #include "look/notice_kind.h"
 #include "support/clock.h"
+#include "widgets/plain_label.h"
 
 namespace {
 constexpr std::chrono::seconds kShownFor{4};
@@ -23,14 +24,14 @@ const QColor kCheckColor = noticeColour(NoticeKind::Confirmation);
 const QString kObjectName = QStringLiteral("otpSentNotice");
 }  // namespace
 
-OtpSentNotice::OtpSentNotice(QWidget* window) : QWidget(window), m_text(new QLabel), m_close(new QToolButton) {
+OtpSentNotice::OtpSentNotice(QWidget* window) : QWidget(window), m_text(new PlainLabel), m_close(new QToolButton) {
   setObjectName(kObjectName);
   m_text->setText(QStringLiteral("OTP sent successfully"));
   AppTextStyles::apply(m_text, AppTextStyles::text(15, QFont::DemiBold, QColor::fromRgba(0xFF1B5E20)));
   m_close->setIcon(AppIcon::icon(QStringLiteral("close"), QColor::fromRgba(0xFF616161), 20));
   m_close->setIconSize(QSize(20, 20));
   m_close->setCursor(Qt::PointingHandCursor);
-  auto* check = new QLabel;
+  auto* check = new PlainLabel;
   check->setPixmap(AppIcon::icon(QStringLiteral("check_circle"), kCheckColor, kNoticeIconSize)
                        .pixmap(kNoticeIconSize, kNoticeIconSize));
 

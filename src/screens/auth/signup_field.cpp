@@ -10,9 +10,10 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "widgets/input_box.h"
+#include "widgets/plain_label.h"
 
 SignupField::SignupField(const QString& hint, QWidget* leading, QWidget* parent)
-    : QWidget(parent), m_box(new InputBox(leading)), m_error(new QLabel) {
+    : QWidget(parent), m_box(new InputBox(leading)), m_error(new PlainLabel) {
   edit()->setPlaceholderText(hint);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

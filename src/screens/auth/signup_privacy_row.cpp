@@ -8,13 +8,14 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "widgets/link_button.h"
+#include "widgets/plain_label.h"
 
 SignupPrivacyRow::SignupPrivacyRow(QWidget* parent)
     : QWidget(parent),
       m_box(new QCheckBox),
-      m_agree(new QLabel(QStringLiteral("I agree to the "))),
+      m_agree(new PlainLabel(QStringLiteral("I agree to the "))),
       m_link(new LinkButton(QStringLiteral("Privacy Policy"))),
-      m_error(new QLabel) {
+      m_error(new PlainLabel) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(2);

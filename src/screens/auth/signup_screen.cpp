@@ -32,6 +32,7 @@
 #include "widgets/busy_button.h"
 #include "widgets/date_picker.h"
 #include "widgets/link_button.h"
+#include "widgets/plain_label.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ SingupScreen::SingupScreen(std::optional<QString> phoneNumber, QWidget* parent)
       m_password(makePasswordField()),
       m_privacy(new SignupPrivacyRow),
       m_signUp(new BusyButton(QStringLiteral("Sign Up"))),
-      m_haveAccount(new QLabel(QStringLiteral("Already have an account? "))),
+      m_haveAccount(new PlainLabel(QStringLiteral("Already have an account? "))),
       m_login(new LinkButton(QStringLiteral("Login"))) {
   m_firstNameEdit = m_firstName->edit();
   m_lastNameEdit = m_lastName->edit();

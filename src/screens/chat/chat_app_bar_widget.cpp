@@ -16,6 +16,7 @@
 #include "look/appearance_watch.h"
 #include "look/notice_kind.h"
 #include "widgets/circle_avatar.h"
+#include "widgets/plain_label.h"
 
 namespace {
 
@@ -42,9 +43,9 @@ QAction* buildPopupItem(QMenu* menu, const QString& value, const QString& icon, 
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(16, 0, 16, 0);
   layout->setSpacing(10);
-  auto* iconLabel = new QLabel(row);
+  auto* iconLabel = new PlainLabel(row);
   iconLabel->setPixmap(AppIcon::icon(icon, iconColour, 20).pixmap(20, 20));
-  auto* text = new QLabel(label, row);
+  auto* text = new PlainLabel(label, row);
   text->setFont(AppTheme::current().font(13 * textScale));
   text->setStyleSheet(QStringLiteral("color:%1;").arg(labelColour.name()));
   layout->addWidget(iconLabel);
@@ -76,10 +77,10 @@ ChatAppBarWidget::ChatAppBarWidget(chatModel chat, ChatType chatType, QWidget* p
   m_avatar->installEventFilter(this);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(0);
-  m_title = new QLabel(m_titleBlock);
+  m_title = new PlainLabel(m_titleBlock);
   m_title->setTextFormat(Qt::PlainText);
   m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  m_subtitle = new QLabel(QStringLiteral("Tap for info"), m_titleBlock);
+  m_subtitle = new PlainLabel(QStringLiteral("Tap for info"), m_titleBlock);
   texts->addWidget(m_title);
   texts->addWidget(m_subtitle);
   block->addWidget(m_avatar);
@@ -88,7 +89,7 @@ ChatAppBarWidget::ChatAppBarWidget(chatModel chat, ChatType chatType, QWidget* p
   row->addWidget(m_titleBlock, 1);
   showChat();
 
-  m_count = new QLabel(this);
+  m_count = new PlainLabel(this);
   row->addWidget(m_count, 1);
   m_reply = barButton(this, QStringLiteral("reply"));
   m_copy = barButton(this, QStringLiteral("copy"));

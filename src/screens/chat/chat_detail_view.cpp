@@ -19,6 +19,7 @@
 #include "look/app_icon.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 #include "widgets/wheel_pull.h"
 
@@ -143,12 +144,12 @@ ChatDetailView::ChatDetailView(const chatModel& chat, ChatType chatType, QTextDo
   m_empty->setObjectName(QStringLiteral("emptyState"));
   auto* emptyColumn = new QVBoxLayout(m_empty);
   emptyColumn->addStretch();
-  m_emptyIcon = new QLabel(m_empty);
+  m_emptyIcon = new PlainLabel(m_empty);
   m_emptyIcon->setAlignment(Qt::AlignCenter);
-  m_emptyText = new QLabel(QStringLiteral("No messages yet"), m_empty);
+  m_emptyText = new PlainLabel(QStringLiteral("No messages yet"), m_empty);
   m_emptyText->setAlignment(Qt::AlignCenter);
   m_emptyText->setTextFormat(Qt::PlainText);
-  m_emptyHint = new QLabel(QStringLiteral("Start the conversation!"), m_empty);
+  m_emptyHint = new PlainLabel(QStringLiteral("Start the conversation!"), m_empty);
   m_emptyHint->setAlignment(Qt::AlignCenter);
   emptyColumn->addWidget(m_emptyIcon);
   emptyColumn->addWidget(m_emptyText);
@@ -169,7 +170,7 @@ ChatDetailView::ChatDetailView(const chatModel& chat, ChatType chatType, QTextDo
   m_jump->setCursor(Qt::PointingHandCursor);
   m_jump->setIconSize({26, 26});
   m_jump->hide();
-  m_badge = new QLabel(m_messageArea);
+  m_badge = new PlainLabel(m_messageArea);
   m_badge->setAlignment(Qt::AlignCenter);
   m_badge->setMinimumSize(20, 20);
   m_badge->hide();

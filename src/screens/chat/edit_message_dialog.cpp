@@ -11,6 +11,7 @@
 #include "look/app_icon.h"
 #include "look/app_theme.h"
 #include "navigation/navigator.h"
+#include "widgets/plain_label.h"
 
 EditMessageDialog::EditMessageDialog(const QString& text, int windowWidth, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("editMessageDialog"));
@@ -22,19 +23,19 @@ EditMessageDialog::EditMessageDialog(const QString& text, int windowWidth, QWidg
   column->setSpacing(int(12 * scale));
 
   auto* titleRow = new QHBoxLayout;
-  auto* icon = new QLabel(this);
+  auto* icon = new PlainLabel(this);
   icon->setPixmap(AppIcon::icon(QStringLiteral("edit"), theme.primary, int(22 * scale)).pixmap(int(22 * scale)));
-  auto* title = new QLabel(QStringLiteral("Edit Message"), this);
+  auto* title = new PlainLabel(QStringLiteral("Edit Message"), this);
   title->setFont(theme.font(18 * scale, QFont::Bold));
   title->setStyleSheet(QStringLiteral("color:%1;").arg(theme.primary.name()));
   titleRow->addWidget(icon);
   titleRow->addWidget(title, 1);
   column->addLayout(titleRow);
 
-  auto* message = new QLabel(QStringLiteral("Update your message below"), this);
+  auto* message = new PlainLabel(QStringLiteral("Update your message below"), this);
   message->setFont(theme.font(14 * scale));
   column->addWidget(message);
-  auto* label = new QLabel(QStringLiteral("Message"), this);
+  auto* label = new PlainLabel(QStringLiteral("Message"), this);
   label->setFont(theme.font(12 * scale));
   column->addWidget(label);
   m_field = new QLineEdit(text, this);

@@ -11,6 +11,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
 namespace {
@@ -42,36 +43,36 @@ AddMemberDialog::AddMemberDialog(QWidget* parent)
       m_lookup(new NumberLookup(m_number)),
       m_ring(new ProgressRing(AppTheme::blue(), 2)),
       m_check(new AppIcon(QStringLiteral("check_circle"), kFoundMark, 22)),
-      m_foundName(new QLabel),
-      m_errorMessage(new QLabel),
+      m_foundName(new PlainLabel),
+      m_errorMessage(new PlainLabel),
       m_cancel(new QPushButton(QStringLiteral("Cancel"))),
       m_add(new QPushButton(QStringLiteral("Add"))) {
   setObjectName(QStringLiteral("addMemberDialog"));
   const ThemeData theme = AppTheme::current();
-  auto* title = new QLabel(QStringLiteral("Add Member"));
+  auto* title = new PlainLabel(QStringLiteral("Add Member"));
   AppTextStyles::apply(title, AppTextStyles::text(18, QFont::Bold, AppTheme::blue()));
-  auto* instruction = new QLabel(QStringLiteral("Enter the phone number of registered user"));
+  auto* instruction = new PlainLabel(QStringLiteral("Enter the phone number of registered user"));
   instruction->setWordWrap(true);
   AppTextStyles::apply(instruction, AppTextStyles::text(14, QFont::Normal, AppTheme::getTextColor(false)));
-  auto* label = new QLabel(QStringLiteral("Phone Number"));
+  auto* label = new PlainLabel(QStringLiteral("Phone Number"));
   AppTextStyles::apply(label, AppTextStyles::text(13, QFont::Medium, AppTheme::blue()));
   m_number->setPlaceholderText(QStringLiteral("Enter 10 digit mobile number"));
   m_number->setAccessibleName(QStringLiteral("Phone Number"));
   m_number->addAction(AppIcon::icon(QStringLiteral("phone"), AppTheme::blue(), 20), QLineEdit::LeadingPosition);
   m_number->setFont(AppTextStyles::text(16).font);
   m_ring->setFixedSize(20, 20);
-  auto* counter = new QLabel;
+  auto* counter = new PlainLabel;
   counter->setObjectName(QStringLiteral("numberCounter"));
   AppTextStyles::apply(counter, AppTextStyles::text(12, QFont::Normal, AppTheme::getTextColor(false)));
   counter->setAlignment(Qt::AlignRight);
 
-  auto* foundTitle = new QLabel(QStringLiteral("User Found"));
+  auto* foundTitle = new PlainLabel(QStringLiteral("User Found"));
   AppTextStyles::apply(foundTitle, AppTextStyles::text(13, QFont::DemiBold, AppTheme::green()));
   AppTextStyles::apply(m_foundName, AppTextStyles::text(15, QFont::Normal, AppTheme::getTextColor()));
   m_found =
       box(QStringLiteral("foundBox"), theme.dark ? QStringLiteral("rgba(76, 175, 80, 40)") : QStringLiteral("#E8F5E9"),
           AppTheme::green().name(), foundTitle, m_foundName);
-  auto* errorTitle = new QLabel(QStringLiteral("Error"));
+  auto* errorTitle = new PlainLabel(QStringLiteral("Error"));
   AppTextStyles::apply(errorTitle, AppTextStyles::text(13, QFont::DemiBold, AppTheme::orange()));
   AppTextStyles::apply(m_errorMessage, AppTextStyles::text(14, QFont::Normal, AppTheme::getTextColor()));
   m_error =

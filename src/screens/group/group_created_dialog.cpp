@@ -9,6 +9,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/theme_manager.h"
+#include "widgets/plain_label.h"
 
 GroupCreatedDialog::GroupCreatedDialog(const QString& groupName, const QString& groupId, QWidget* parent)
     : RoundedDialog(16, parent), m_ok(new QPushButton(QStringLiteral("OK"))) {
@@ -19,7 +20,7 @@ GroupCreatedDialog::GroupCreatedDialog(const QString& groupName, const QString& 
   column->setContentsMargins(24, 24, 24, 16);
   column->setSpacing(10);
   auto add = [&](const QString& text, double size, int weight, bool italic) {
-    auto* label = new QLabel(text);
+    auto* label = new PlainLabel(text);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     TextStyle style = AppTextStyles::text(size, weight, AppTheme::getTextColor());

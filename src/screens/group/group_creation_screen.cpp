@@ -29,6 +29,7 @@
 #include "support/failure.h"
 #include "support/log.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
 namespace {
@@ -57,7 +58,7 @@ void styleBlueButton(QPushButton* button, double scale) {
 int scaled(double size, double scale) { return qRound(size * scale); }
 
 QLabel* centredLabel(const QString& text = {}) {
-  auto* label = new QLabel(text);
+  auto* label = new PlainLabel(text);
   label->setAlignment(Qt::AlignCenter);
   label->setWordWrap(true);
   return label;
@@ -71,7 +72,7 @@ QWidget* selectionChip(const Contact& contact, bool dark, double scale, const st
   auto* row = new QHBoxLayout(chip);
   row->setContentsMargins(scaled(12, scale), scaled(4, scale), scaled(6, scale), scaled(4, scale));
   row->setSpacing(scaled(4, scale));
-  auto* title = new QLabel(contact.title);
+  auto* title = new PlainLabel(contact.title);
   AppTextStyles::apply(title, AppTextStyles::text(14, QFont::Medium, AppTheme::blue()));
   row->addWidget(title);
   auto* close = new QToolButton;
@@ -107,16 +108,16 @@ GroupCreationScreen::GroupCreationScreen(QWidget* parent)
       m_camera(new QToolButton),
       m_nameSection(new QWidget),
       m_groupNameController(new QLineEdit),
-      m_counter(new QLabel),
+      m_counter(new PlainLabel),
       m_searchController(new QLineEdit),
-      m_membersCount(new QLabel),
-      m_selectedHeading(new QLabel(QStringLiteral("Selected Members"))),
+      m_membersCount(new PlainLabel),
+      m_selectedHeading(new PlainLabel(QStringLiteral("Selected Members"))),
       m_chips(new ChipFlow(8)),
       m_emptyList(new QWidget),
       m_emptyIcon(new AppIcon(QStringLiteral("people_outline"), AppTheme::grey(), 48)),
       m_emptyText(centredLabel(QStringLiteral("No contacts found"))),
       m_refresh(blueButton(QStringLiteral("Refresh"))),
-      m_available(new QLabel),
+      m_available(new PlainLabel),
       m_listBox(new QWidget),
       m_model(new ContactListModel(this)),
       m_list(new ContactListView),

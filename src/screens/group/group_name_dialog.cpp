@@ -10,18 +10,19 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/plain_label.h"
 
 GroupNameDialog::GroupNameDialog(const QString& currentTitle, QWidget* parent)
     : RoundedDialog(16, parent),
       m_field(new QLineEdit(currentTitle.left(group_rules::kNameLength))),
-      m_counter(new QLabel),
-      m_validation(new QLabel(QStringLiteral("Group name cannot be empty"))),
+      m_counter(new PlainLabel),
+      m_validation(new PlainLabel(QStringLiteral("Group name cannot be empty"))),
       m_cancel(new QPushButton(QStringLiteral("Cancel"))),
       m_save(new QPushButton(QStringLiteral("Save"))) {
   setObjectName(QStringLiteral("groupNameDialog"));
-  auto* title = new QLabel(QStringLiteral("Edit Group Name"));
+  auto* title = new PlainLabel(QStringLiteral("Edit Group Name"));
   AppTextStyles::apply(title, AppTextStyles::text(18, QFont::Bold, AppTheme::blue()));
-  auto* label = new QLabel(QStringLiteral("Group Name"));
+  auto* label = new PlainLabel(QStringLiteral("Group Name"));
   AppTextStyles::apply(label, AppTextStyles::text(13, QFont::Medium, AppTheme::blue()));
   m_field->setMaxLength(group_rules::kNameLength);
   m_field->setAccessibleName(QStringLiteral("Group Name"));

@@ -42,6 +42,7 @@
 #include "widgets/common_profile_sliver_app_bar.h"
 #include "widgets/common_sliver_state.h"
 #include "widgets/custom_action_dialog.h"
+#include "widgets/plain_label.h"
 #include "widgets/profile_picture_circle.h"
 #include "widgets/profile_sliver_scroll_view.h"
 #include "widgets/profile_viewer.h"
@@ -88,8 +89,8 @@ GroupinfoScreen::GroupinfoScreen(QString groupId, bool, QString groupName, std::
       m_model(new GroupMemberListModel(this)),
       m_list(new GroupMemberListView(GroupMemberListView::Kind::GroupPage)),
       m_idBox(new QWidget),
-      m_idLabel(new QLabel(QStringLiteral("Group ID"))),
-      m_idText(new QLabel(m_groupId)) {
+      m_idLabel(new PlainLabel(QStringLiteral("Group ID"))),
+      m_idText(new PlainLabel(m_groupId)) {
   setObjectName(QStringLiteral("groupinfoScreen"));
   setAutoFillBackground(true);
   for (QToolButton* action : {m_edit, m_delete, m_copy, m_search, m_add}) {

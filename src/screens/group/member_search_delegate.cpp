@@ -14,6 +14,7 @@
 #include "look/appearance_watch.h"
 #include "look/theme_manager.h"
 #include "navigation/navigator.h"
+#include "widgets/plain_label.h"
 
 MemberSearchDelegate::MemberSearchDelegate(QList<GroupMembersList> members, QWidget* parent)
     : Page(parent),
@@ -23,7 +24,7 @@ MemberSearchDelegate::MemberSearchDelegate(QList<GroupMembersList> members, QWid
       m_model(new GroupMemberListModel(this)),
       m_list(new GroupMemberListView(GroupMemberListView::Kind::SearchPage)),
       m_empty(new QWidget),
-      m_emptyText(new QLabel(QStringLiteral("No members found"))) {
+      m_emptyText(new PlainLabel(QStringLiteral("No members found"))) {
   setObjectName(QStringLiteral("memberSearchPage"));
   setAutoFillBackground(true);
   m_model->setFallbackName(QStringLiteral("Unknown"));

@@ -11,6 +11,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/plain_label.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ QToolButton* barButton(QWidget* parent) {
 ChatListAppBar::ChatListAppBar(QWidget* parent)
     : QWidget(parent),
       m_back(barButton(this)),
-      m_title(new QLabel(QStringLiteral("Tavelo Chat"), this)),
+      m_title(new PlainLabel(QStringLiteral("Tavelo Chat"), this)),
       m_search(new QLineEdit(this)),
       m_searchButton(barButton(this)),
       m_menuButton(barButton(this)) {

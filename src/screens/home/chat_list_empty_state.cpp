@@ -8,13 +8,14 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/wheel_pull.h"
 
 ChatListEmptyState::ChatListEmptyState(QWidget* parent)
     : QWidget(parent),
       m_icon(new AppIcon(QStringLiteral("chat_bubble_outline"), AppTheme::blue(), 80)),
-      m_heading(new QLabel(QStringLiteral("No conversations yet"))),
-      m_hint(new QLabel(QStringLiteral("Start a new chat by tapping the chat button below"))),
+      m_heading(new PlainLabel(QStringLiteral("No conversations yet"))),
+      m_hint(new PlainLabel(QStringLiteral("Start a new chat by tapping the chat button below"))),
       m_start(new QPushButton(QStringLiteral("Start New Chat"))),
       m_box(new QWidget) {
   m_hint->setWordWrap(true);

@@ -14,6 +14,7 @@
 #include "look/app_theme.h"
 #include "look/theme_manager.h"
 #include "support/async.h"
+#include "widgets/plain_label.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ ChatListMenu::ChatListMenu(int windowWidth, QWidget* parent)
       m_fontLabel(new QToolButton),
       m_minus(new QToolButton),
       m_plus(new QToolButton),
-      m_scaleText(new QLabel) {
+      m_scaleText(new PlainLabel) {
   const QFont font = AppTextStyles::text(home_rules::sized(windowWidth, 16, 13)).font;
   const int iconSize = qRound(home_rules::sized(windowWidth, 22, 20));
   setFont(font);

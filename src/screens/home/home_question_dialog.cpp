@@ -7,12 +7,13 @@
 
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/plain_label.h"
 
 HomeQuestionDialog::HomeQuestionDialog(const QString& title, const QString& text, const QString& answer,
                                        const QColor& answerColour, QWidget* parent)
     : RoundedDialog(16, parent),
-      m_title(new QLabel(title)),
-      m_text(new QLabel(text)),
+      m_title(new PlainLabel(title)),
+      m_text(new PlainLabel(text)),
       m_cancel(new QPushButton(QStringLiteral("Cancel"))),
       m_answer(new QPushButton(answer)) {
   m_text->setWordWrap(true);

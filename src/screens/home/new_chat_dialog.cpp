@@ -11,6 +11,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
 namespace {
@@ -21,17 +22,17 @@ const QColor kDialogAccent = QColor::fromRgba(0xFF34B7F1);
 
 NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
     : RoundedDialog(16, parent),
-      m_title(new QLabel(QStringLiteral("Start New Chat"))),
-      m_instruction(new QLabel(QStringLiteral("Enter the phone number of a registered user"))),
+      m_title(new PlainLabel(QStringLiteral("Start New Chat"))),
+      m_instruction(new PlainLabel(QStringLiteral("Enter the phone number of a registered user"))),
       m_number(new QLineEdit),
       m_lookup(new NumberLookup(m_number)),
       m_ring(new ProgressRing(AppTheme::blue(), 2)),
       m_check(new AppIcon(QStringLiteral("check_circle"), AppTheme::current().primary, 22)),
       m_notice(new QWidget),
-      m_noticeText(new QLabel),
+      m_noticeText(new PlainLabel),
       m_found(new QWidget),
-      m_foundTitle(new QLabel(QStringLiteral("User Found"))),
-      m_foundNameText(new QLabel),
+      m_foundTitle(new PlainLabel(QStringLiteral("User Found"))),
+      m_foundNameText(new PlainLabel),
       m_cancel(new QPushButton(QStringLiteral("Cancel"))),
       m_start(new QPushButton(QStringLiteral("Start Chat"))) {
   m_instruction->setWordWrap(true);
@@ -50,7 +51,7 @@ NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
   column->addSpacing(8);
   column->addWidget(m_instruction);
   column->addSpacing(16);
-  auto* label = new QLabel(QStringLiteral("Phone Number"));
+  auto* label = new PlainLabel(QStringLiteral("Phone Number"));
   column->addWidget(label);
   auto* fieldRow = new QHBoxLayout;
   fieldRow->addWidget(m_number, 1);

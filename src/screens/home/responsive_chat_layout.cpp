@@ -18,6 +18,7 @@
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
 #include "support/async.h"
+#include "widgets/plain_label.h"
 #include "widgets/snack_bar.h"
 
 namespace {
@@ -27,7 +28,7 @@ class WelcomePlaceholder : public QWidget {
  public:
   WelcomePlaceholder()
       : m_icon(new AppIcon(QStringLiteral("chat_bubble_outline"), {}, 80)),
-        m_text(new QLabel(QStringLiteral("Select a chat to start messaging"))) {
+        m_text(new PlainLabel(QStringLiteral("Select a chat to start messaging"))) {
     setAutoFillBackground(true);
     m_text->setAlignment(Qt::AlignCenter);
     auto* column = new QVBoxLayout(this);

@@ -13,6 +13,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
 namespace {
@@ -78,8 +79,8 @@ SearchResultsView::SearchResultsView(QWidget* parent)
       m_message(new QWidget),
       m_ring(new ProgressRing(AppTheme::blue(), 3)),
       m_icon(new AppIcon(QStringLiteral("search"), AppTheme::grey(), 64)),
-      m_heading(new QLabel),
-      m_hint(new QLabel),
+      m_heading(new PlainLabel),
+      m_hint(new PlainLabel),
       m_list(new QListView),
       m_hits(new QStandardItemModel(this)),
       m_pictures(new RowPictureCache(this)) {

@@ -11,6 +11,7 @@
 #include "look/app_theme.h"
 #include "widgets/cors_image.h"
 #include "widgets/elided_label.h"
+#include "widgets/plain_label.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr int kDialogMargin = 24;
 SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, int windowWidth, QWidget* parent)
     : RoundedDialog(16, parent),
       m_accounts(std::move(accounts)),
-      m_title(new QLabel(QStringLiteral("Switch Account"))),
+      m_title(new PlainLabel(QStringLiteral("Switch Account"))),
       m_close(new QToolButton),
       m_list(new QWidget),
       m_settings(new QPushButton(QStringLiteral("Settings"))) {

@@ -26,6 +26,7 @@
 #include "support/service_registry.h"
 #include "widgets/common_profile_sliver_app_bar.h"
 #include "widgets/common_sliver_state.h"
+#include "widgets/plain_label.h"
 #include "widgets/profile_sliver_scroll_view.h"
 #include "widgets/profile_viewer.h"
 #include "widgets/progress_ring.h"
@@ -89,7 +90,7 @@ QWidget* OtherUserdetailScreen::buildBody() {
   m_shownUserId = buildField(column, QStringLiteral("User ID"));
   column->addWidget(profileDivider(body));
 
-  m_groupsHeading = new QLabel(body);
+  m_groupsHeading = new PlainLabel(body);
   m_groupsHeading->setObjectName(QStringLiteral("groupsHeading"));
   m_groupsHeading->setContentsMargins(16, 12, 16, 8);
   column->addWidget(m_groupsHeading);
@@ -105,11 +106,11 @@ QWidget* OtherUserdetailScreen::buildBody() {
 }
 
 QLabel* OtherUserdetailScreen::buildField(QVBoxLayout* column, const QString& label) {
-  auto* name = new QLabel(label);
+  auto* name = new PlainLabel(label);
   name->setObjectName(QStringLiteral("fieldLabel"));
   name->setTextInteractionFlags(Qt::TextSelectableByMouse);
   name->setContentsMargins(16, 8, 16, 2);
-  auto* value = new QLabel;
+  auto* value = new PlainLabel;
   value->setObjectName(QStringLiteral("fieldValue_") + label);
   value->setTextFormat(Qt::PlainText);
   value->setWordWrap(true);

@@ -13,6 +13,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_state.h"
+#include "widgets/plain_label.h"
 
 namespace {
 const QColor kLabel = QColor::fromRgba(0xFF616161);
@@ -72,7 +73,7 @@ void ProfileEditField::setReadOnly(bool readOnly) {
 
 void ProfileEditField::setSuffixIcon(const QString& symbol, const QColor& colour) {
   delete m_suffix;
-  auto* icon = new QLabel(this);
+  auto* icon = new PlainLabel(this);
   icon->setObjectName(QStringLiteral("suffix"));
   icon->setPixmap(AppIcon::icon(symbol, colour, 24).pixmap(24, 24));
   m_suffix = icon;

@@ -9,11 +9,15 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_state.h"
+#include "widgets/plain_label.h"
 #include "widgets/press_and_hold.h"
 
 ProfileFieldRow::ProfileFieldRow(const profile_rules::Row& row, profile_rules::Mark mark, double widthFactor,
                                  double heightFactor, QWidget* parent)
-    : QWidget(parent), m_label(new QLabel(row.label, this)), m_value(new QLabel(row.value, this)), m_mark(mark) {
+    : QWidget(parent),
+      m_label(new PlainLabel(row.label, this)),
+      m_value(new PlainLabel(row.value, this)),
+      m_mark(mark) {
   setObjectName(QStringLiteral("row_") + row.label);
   const bool dark = AppearanceState::isDark();
   const int space = qRound(6 * heightFactor);

@@ -29,6 +29,7 @@
 #include "support/failure.h"
 #include "widgets/date_picker.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 #include "widgets/snack_bar.h"
 
@@ -39,7 +40,7 @@ namespace {
 constexpr int kBodyWidth = 650;
 
 QLabel* heading(const QString& text, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new PlainLabel(text, parent);
   label->setObjectName(QStringLiteral("heading"));
   AppTextStyles::apply(label, AppTextStyles::text(16, QFont::Bold, AppTheme::blue()));
   label->setContentsMargins(0, 4, 0, 12);

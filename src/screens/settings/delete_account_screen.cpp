@@ -29,6 +29,7 @@
 #include "support/log.h"
 #include "widgets/centred_column.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 #include "widgets/snack_bar.h"
 
@@ -67,7 +68,7 @@ DeleteAccountScreen::DeleteAccountScreen(QWidget* parent)
       m_scroll(new QScrollArea),
       m_card(new SettingsCard(16)),
       m_steps(new QStackedWidget),
-      m_status(new QLabel) {
+      m_status(new PlainLabel) {
   m_bar->setTitleCentred(true);
 
   buildIdentityStep();
@@ -96,9 +97,9 @@ DeleteAccountScreen::StepView DeleteAccountScreen::buildStep(const QString& icon
   StepView step;
   step.view = new QWidget;
   step.icon = new AppIcon(icon, iconColour, 48);
-  step.heading = new QLabel(heading);
-  step.text = new QLabel(text);
-  step.error = new QLabel;
+  step.heading = new PlainLabel(heading);
+  step.text = new PlainLabel(text);
+  step.error = new PlainLabel;
   for (QLabel* label : {step.heading, step.text, step.error}) {
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
@@ -120,8 +121,8 @@ void DeleteAccountScreen::buildIdentityStep() {
                                         "before initiating the account deletion request."));
   auto* box = new SettingsCard(12);
   box->setOutline(AppTheme::withOpacity(AppTheme::blue(), 0.4), 1);
-  m_phoneCaption = new QLabel(QStringLiteral("Registered Phone Number"));
-  m_phoneValue = new QLabel;
+  m_phoneCaption = new PlainLabel(QStringLiteral("Registered Phone Number"));
+  m_phoneValue = new PlainLabel;
   auto* texts = new QVBoxLayout;
   texts->addWidget(m_phoneCaption);
   texts->addWidget(m_phoneValue);

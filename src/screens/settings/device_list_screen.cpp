@@ -28,6 +28,7 @@
 #include "support/log.h"
 #include "widgets/custom_action_dialog.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
 namespace {
@@ -115,8 +116,8 @@ QWidget* DeviceListScreen::buildHeader() {
   m_avatar = new ProfileAvatar;
   m_avatar->setDiameter(kAvatarDiameter);
   m_avatar->setIconSize(32);
-  m_nameLabel = new QLabel;
-  m_numberLabel = new QLabel;
+  m_nameLabel = new PlainLabel;
+  m_numberLabel = new PlainLabel;
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
   texts->addStretch(1);
@@ -128,8 +129,8 @@ QWidget* DeviceListScreen::buildHeader() {
   strip->addWidget(m_avatar);
   strip->addLayout(texts, 1);
 
-  m_sectionTitle = new QLabel(QStringLiteral("Logged in Devices"));
-  m_badge = new QLabel(QStringLiteral("0"));
+  m_sectionTitle = new PlainLabel(QStringLiteral("Logged in Devices"));
+  m_badge = new PlainLabel(QStringLiteral("0"));
   m_badge->setAlignment(Qt::AlignCenter);
   m_badge->setMinimumWidth(28);
   m_badge->setStyleSheet(
@@ -151,7 +152,7 @@ QWidget* DeviceListScreen::buildHeader() {
 
 QWidget* DeviceListScreen::buildErrorView() {
   auto* view = new QWidget;
-  m_errorLabel = new QLabel;
+  m_errorLabel = new PlainLabel;
   m_errorLabel->setWordWrap(true);
   m_errorLabel->setAlignment(Qt::AlignCenter);
   m_retry = new QPushButton(QStringLiteral("Retry"));

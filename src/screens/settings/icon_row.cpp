@@ -7,12 +7,13 @@
 
 #include "look/app_icon.h"
 #include "look/app_theme.h"
+#include "widgets/plain_label.h"
 
 IconRow::IconRow(AppIcon* icon, const QString& title, const QString& subtitle, QWidget* trailing, QWidget* parent)
     : QAbstractButton(parent),
       m_icon(icon),
-      m_title(new QLabel(title)),
-      m_subtitle(new QLabel(subtitle)),
+      m_title(new PlainLabel(title)),
+      m_subtitle(new PlainLabel(subtitle)),
       m_row(new QHBoxLayout(this)) {
   setCursor(Qt::PointingHandCursor);
   setText(title);

@@ -16,6 +16,7 @@
 #include "settings/settings_look.h"
 #include "widgets/centred_column.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ using privacy_policy_rules::WidthClass;
 const QString kSelectable = QStringLiteral("selectable");
 
 QLabel* symbol(const QString& name, const QColor& colour, double size) {
-  auto* label = new QLabel;
+  auto* label = new PlainLabel;
   const int edge = static_cast<int>(size);
   label->setPixmap(AppIcon::icon(name, colour, edge).pixmap(edge, edge));
   label->setFixedSize(edge, edge);
@@ -96,7 +97,7 @@ QWidget* contactRow(const QString& icon, const QColor& iconColour, QLabel* text,
 }
 
 QLabel* selectable(const QString& text, const Sizes& sizes) {
-  auto* label = new QLabel(text);
+  auto* label = new PlainLabel(text);
   label->setObjectName(kSelectable);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   AppTextStyles::apply(label, AppTextStyles::text(sizes.paragraph, QFont::Bold, AppTheme::current().primary));
@@ -111,7 +112,7 @@ SettingsCard* sectionCard(const privacy_policy_text::Section& section, const Siz
   auto* heading = new QHBoxLayout;
   heading->setSpacing(10);
   heading->addWidget(symbol(section.icon, AppTheme::current().primary, sizes.sectionIcon));
-  auto* title = new QLabel(section.title);
+  auto* title = new PlainLabel(section.title);
   title->setWordWrap(true);
   AppTextStyles::apply(title, AppTextStyles::text(sizes.sectionTitle, QFont::Bold, AppTheme::getTextColor()));
   heading->addWidget(title, 1);
@@ -134,7 +135,7 @@ SettingsCard* sectionCard(const privacy_policy_text::Section& section, const Siz
     layout->addWidget(contactRow(QStringLiteral("phone"), AppTheme::current().primary,
                                  selectable(privacy_policy_text::contactPhone(), sizes), sizes));
     layout->addSpacing(12);
-    auto* grievance = new QLabel(QStringLiteral("Brevantis Solutions (Grievance Officer)"));
+    auto* grievance = new PlainLabel(QStringLiteral("Brevantis Solutions (Grievance Officer)"));
     grievance->setWordWrap(true);
     AppTextStyles::apply(grievance, AppTextStyles::text(sizes.paragraph, QFont::Normal, AppTheme::getTextColor()));
     layout->addWidget(contactRow(QStringLiteral("business"), AppTheme::getTextColor(false), grievance, sizes));
@@ -159,9 +160,9 @@ QWidget* headerCard(const Sizes& sizes, bool large) {
   badgeLayout->setContentsMargins(badgeInset, badgeInset, badgeInset, badgeInset);
   badgeLayout->addWidget(symbol(QStringLiteral("security"), primary, sizes.headerIcon));
 
-  auto* name = new QLabel(QStringLiteral("Tavelo Chat"));
+  auto* name = new PlainLabel(QStringLiteral("Tavelo Chat"));
   AppTextStyles::apply(name, AppTextStyles::text(sizes.productName, QFont::Bold, AppTheme::getTextColor()));
-  auto* subtitle = new QLabel(QStringLiteral("Privacy Policy & Data Protection"));
+  auto* subtitle = new PlainLabel(QStringLiteral("Privacy Policy & Data Protection"));
   subtitle->setWordWrap(true);
   AppTextStyles::apply(subtitle,
                        AppTextStyles::text(sizes.headerSubtitle, QFont::Medium, AppTheme::getTextColor(false)));
@@ -185,7 +186,7 @@ QWidget* headerCard(const Sizes& sizes, bool large) {
   layout->addWidget(divider);
   layout->addSpacing(dividerSpace / 2);
 
-  auto* updated = new QLabel(QStringLiteral("Last Updated: June 1, 2026"));
+  auto* updated = new PlainLabel(QStringLiteral("Last Updated: June 1, 2026"));
   TextStyle updatedStyle = AppTextStyles::text(sizes.lastUpdated, QFont::Normal, AppTheme::getTextColor(false));
   updatedStyle.font.setItalic(true);
   AppTextStyles::apply(updated, updatedStyle);

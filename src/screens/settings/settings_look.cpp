@@ -10,6 +10,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 #include "widgets/snack_bar.h"
 
@@ -68,8 +69,8 @@ SnackBarNotice titledNotice(NoticeKind kind, const QString& title, const QString
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* heading = new QLabel(title);
-    auto* body = new QLabel(text);
+    auto* heading = new PlainLabel(title);
+    auto* body = new PlainLabel(text);
     body->setWordWrap(true);
     AppTextStyles::apply(heading, AppTextStyles::text(14, QFont::Bold, Qt::white));
     AppTextStyles::apply(body, AppTextStyles::text(14, QFont::Normal, Qt::white));
@@ -83,7 +84,7 @@ SnackBarNotice titledNotice(NoticeKind kind, const QString& title, const QString
 SnackBarNotice sizedNotice(NoticeKind kind, const QString& text, double textSize) {
   SnackBarNotice notice = SnackBarNotice::of(kind, text);
   notice.content = [text, textSize]() -> QWidget* {
-    auto* message = new QLabel(text);
+    auto* message = new PlainLabel(text);
     message->setWordWrap(true);
     AppTextStyles::apply(message, AppTextStyles::text(textSize, QFont::Normal, Qt::white));
     return message;

@@ -8,6 +8,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/plain_label.h"
 
 namespace {
 const QColor kRefusalGrey = QColor::fromRgba(0xFF757575);
@@ -26,8 +27,8 @@ SettingsQuestionDialog::SettingsQuestionDialog(const QString& title, const QStri
                                                const QString& answer, const QColor& answerColour, Sizes sizes,
                                                QWidget* parent)
     : RoundedDialog(16, parent),
-      m_title(new QLabel(title)),
-      m_text(new QLabel(text)),
+      m_title(new PlainLabel(title)),
+      m_text(new PlainLabel(text)),
       m_refusal(new QPushButton(refusal)),
       m_answer(new QPushButton(answer)),
       m_icon(new AppIcon(QStringLiteral("warning"), answerColour, 28)) {

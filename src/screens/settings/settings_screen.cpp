@@ -24,6 +24,7 @@
 #include "support/failure.h"
 #include "support/log.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
 namespace {
@@ -95,8 +96,8 @@ QWidget* SettingsScreen::buildHeader() {
   m_header = new HeaderButton;
   m_header->setCursor(Qt::PointingHandCursor);
   m_avatar = new ProfileAvatar;
-  m_name = new QLabel;
-  m_about = new QLabel;
+  m_name = new PlainLabel;
+  m_about = new PlainLabel;
   m_about->setWordWrap(true);
   m_qrIcon = new AppIcon(QStringLiteral("qr_code"), AppTheme::blue(), 22);
   m_addIcon = new AppIcon(QStringLiteral("person_add"), AppTheme::blue(), 22);

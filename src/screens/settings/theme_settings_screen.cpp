@@ -26,6 +26,7 @@
 #include "settings/toggle_switch.h"
 #include "support/async.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 #include "widgets/snack_bar.h"
 
 namespace {
@@ -100,7 +101,7 @@ QWidget* ThemeSettingsScreen::buildFontCard() {
                      " margin: -7px 0; border-radius: 9px; }")
           .arg(kInactiveTrack.name(), AppTheme::blue().name()));
   m_slider->installEventFilter(this);
-  m_sliderLabel = new QLabel(card);
+  m_sliderLabel = new PlainLabel(card);
   m_sliderLabel->setAlignment(Qt::AlignCenter);
   m_sliderLabel->setStyleSheet(
       QStringLiteral("QLabel { background: %1; color: white; border-radius: 4px; padding: 2px 6px; }")

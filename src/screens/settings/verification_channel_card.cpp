@@ -8,17 +8,18 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/plain_label.h"
 
 VerificationChannelCard::VerificationChannelCard(const QString& channel, const QString& icon, const QString& label,
                                                  QWidget* parent)
     : SettingsCard(16, parent),
       m_channel(channel),
       m_icon(new AppIcon(icon, AppTheme::blue(), 28)),
-      m_label(new QLabel(label)),
-      m_value(new QLabel),
+      m_label(new PlainLabel(label)),
+      m_value(new PlainLabel),
       m_chip(new SettingsCard(12)),
       m_chipIcon(new AppIcon(QStringLiteral("check_circle"), AppTheme::green(), 16)),
-      m_chipText(new QLabel),
+      m_chipText(new PlainLabel),
       m_divider(new QWidget),
       m_column(new QVBoxLayout(this)) {
   setCursor(Qt::PointingHandCursor);

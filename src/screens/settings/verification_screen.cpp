@@ -30,6 +30,7 @@
 #include "widgets/busy_button.h"
 #include "widgets/centred_column.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_button.h"
@@ -67,7 +68,7 @@ VerificationScreen::VerificationScreen(QWidget* parent)
   auto* column = new QVBoxLayout(m_content);
   column->setSpacing(16);
   column->addWidget(buildStatusCard());
-  m_heading = new QLabel(QStringLiteral("Verified Channels"));
+  m_heading = new PlainLabel(QStringLiteral("Verified Channels"));
   column->addWidget(m_heading);
   m_mobileCard = new VerificationChannelCard(kMobile, QStringLiteral("smartphone"), QStringLiteral("Mobile Number"));
   m_emailCard = new VerificationChannelCard(kEmail, QStringLiteral("mail_outline"), QStringLiteral("Email Address"));
@@ -103,10 +104,10 @@ QWidget* VerificationScreen::buildStatusCard() {
   m_statusIcon = new AppIcon(QStringLiteral("verified_user"), AppTheme::green(), 48);
   auto* badgeLayout = new QVBoxLayout(m_statusBadge);
   badgeLayout->addWidget(m_statusIcon, 0, Qt::AlignCenter);
-  m_statusTitle = new QLabel;
+  m_statusTitle = new PlainLabel;
   m_statusTitle->setAlignment(Qt::AlignCenter);
   m_statusTitle->setWordWrap(true);
-  m_statusSentence = new QLabel;
+  m_statusSentence = new PlainLabel;
   m_statusSentence->setAlignment(Qt::AlignCenter);
   m_statusSentence->setWordWrap(true);
   auto* column = new QVBoxLayout(m_statusCard);
@@ -120,18 +121,18 @@ QWidget* VerificationScreen::buildStatusCard() {
 
 QWidget* VerificationScreen::buildVerificationFlowWidget() {
   auto* panel = new QWidget;
-  m_errorLabel = new QLabel;
-  m_successLabel = new QLabel;
+  m_errorLabel = new PlainLabel;
+  m_successLabel = new PlainLabel;
   for (QLabel* label : {m_errorLabel, m_successLabel}) {
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
   }
   m_sendButton = new BusyButton(QStringLiteral("Send Verification OTP"));
-  m_prompt = new QLabel;
+  m_prompt = new PlainLabel;
   m_prompt->setAlignment(Qt::AlignCenter);
   m_prompt->setWordWrap(true);
   m_otpField = new CodeEntryField;
-  m_countdown = new QLabel;
+  m_countdown = new PlainLabel;
   m_resendButton = new TextButton(QStringLiteral("Resend Code"));
   m_resendButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; } QPushButton:disabled { color: %2; }")
                                     .arg(AppTheme::blue().name(), AppTheme::grey().name()));

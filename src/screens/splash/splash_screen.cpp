@@ -16,6 +16,7 @@
 #include "support/failure.h"
 #include "support/log.h"
 #include "support/service_registry.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
 namespace {
@@ -54,7 +55,7 @@ void paintBlue(QWidget* page) {
 }
 
 QLabel* text(const QString& content, double size, int weight, const QColor& color) {
-  auto* label = new QLabel(content);
+  auto* label = new PlainLabel(content);
   label->setAlignment(Qt::AlignCenter);
   AppTextStyles::follow(label, [=](const QWidget*) { return AppTextStyles::text(size, weight, color); });
   return label;
@@ -84,7 +85,7 @@ void SplashScreen::build() {
   m_built = true;
   const QColor faded = AppTheme::withOpacity(Qt::white, 0.7);
 
-  auto* logoView = new QLabel;
+  auto* logoView = new PlainLabel;
   logoView->setFixedSize(kLogoEdge, kLogoEdge);
   logoView->setPixmap(logo(devicePixelRatioF()));
 

@@ -18,6 +18,7 @@
 #include "look/app_icon.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
+#include "widgets/plain_label.h"
 
 namespace platform {
 namespace {
@@ -112,7 +113,7 @@ EmojiPickerPanel::EmojiPickerPanel(const EmojiPanelLayout& layout, EmojiCatalog 
       m_body(new QStackedWidget),
       m_grid(new QListView),
       m_model(new EmojiGridModel(this)),
-      m_empty(new QLabel),
+      m_empty(new PlainLabel),
       m_footer(new QWidget),
       m_searchButton(barButton(nullptr)),
       m_toneButton(barButton(nullptr)),

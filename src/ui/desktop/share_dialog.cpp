@@ -17,6 +17,7 @@
 
 #include "desktop/dialog_result.h"
 #include "support/log.h"
+#include "widgets/plain_label.h"
 
 namespace platform {
 namespace {
@@ -51,7 +52,7 @@ ShareDialog::ShareDialog(ShareRequest request, QWidget* parent) : QDialog(parent
     text->setReadOnly(true);
     layout->addWidget(text);
   }
-  if (!m_request.files.isEmpty()) layout->addWidget(new QLabel(fileNames(m_request.files), this));
+  if (!m_request.files.isEmpty()) layout->addWidget(new PlainLabel(fileNames(m_request.files), this));
 
   auto* buttons = new QDialogButtonBox(this);
   connect(buttons->addButton(QStringLiteral("Copy"), QDialogButtonBox::ActionRole), &QPushButton::clicked, this,

@@ -12,6 +12,7 @@
 #include "look/app_theme.h"
 #include "look/notice_kind.h"
 #include "look/root_appearance.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 #include "widgets/snack_bar.h"
 
@@ -26,7 +27,7 @@ constexpr int kDialogRadius = 20;
 
 // A fixed-size symbol: dialogs and notices do not grow their icons with the text.
 QLabel* symbol(const QString& name, const QColor& color, int size) {
-  auto* label = new QLabel;
+  auto* label = new PlainLabel;
   label->setPixmap(AppIcon::icon(name, color, size).pixmap(size, size));
   label->setFixedSize(size, size);
   return label;
@@ -53,7 +54,7 @@ class OfflineBadge : public QWidget {
 };
 
 QLabel* centredText(const QString& text, double size, int weight, const QColor& color) {
-  auto* label = new QLabel(text);
+  auto* label = new PlainLabel(text);
   label->setAlignment(Qt::AlignCenter);
   AppTextStyles::follow(label, [=](const QWidget*) { return AppTextStyles::text(size, weight, color); });
   return label;
@@ -125,9 +126,9 @@ void showConnectionRestored(QWidget* context) {
     row->addWidget(symbol(QStringLiteral("check_circle"), Qt::white, 24), 0, Qt::AlignVCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* title = new QLabel(QStringLiteral("Connection Restored"));
+    auto* title = new PlainLabel(QStringLiteral("Connection Restored"));
     AppTextStyles::apply(title, AppTextStyles::text(16, QFont::ExtraBold, Qt::white));
-    auto* message = new QLabel(QStringLiteral("You are back online"));
+    auto* message = new PlainLabel(QStringLiteral("You are back online"));
     AppTextStyles::apply(message, AppTextStyles::text(14, QFont::Light, Qt::white));
     texts->addWidget(title);
     texts->addWidget(message);

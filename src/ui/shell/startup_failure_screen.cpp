@@ -8,6 +8,7 @@
 #include "look/app_icon.h"
 #include "navigation/navigator.h"
 #include "services/firebase_messaging_handler.h"
+#include "widgets/plain_label.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ QFont defaultFont(int pixelSize, QFont::Weight weight = QFont::Normal) {
 }  // namespace
 
 StartupFailureScreen::StartupFailureScreen(const QString& error, std::function<void()> onRetry, QWidget* parent)
-    : QWidget(parent), m_detail(new QLabel(QStringLiteral("Error: ") + error)), m_retry(new QPushButton) {
+    : QWidget(parent), m_detail(new PlainLabel(QStringLiteral("Error: ") + error)), m_retry(new QPushButton) {
   setObjectName(QStringLiteral("startupFailureScreen"));
   setAttribute(Qt::WA_StyledBackground);
   // Every colour is set here, so whatever the application installed before
@@ -37,11 +38,11 @@ StartupFailureScreen::StartupFailureScreen(const QString& error, std::function<v
                      "QPushButton#retry:hover { background-color: #EFE8F5; }\n"
                      "QPushButton#retry:pressed { background-color: #E6DDEE; }"));
 
-  auto* icon = new QLabel;
+  auto* icon = new PlainLabel;
   icon->setFixedSize(64, 64);
   icon->setPixmap(AppIcon::icon(QStringLiteral("error_outline"), kErrorRed, 64).pixmap(64, 64));
 
-  auto* title = new QLabel(QStringLiteral("App Initialization Failed"));
+  auto* title = new PlainLabel(QStringLiteral("App Initialization Failed"));
   title->setObjectName(QStringLiteral("title"));
   title->setAlignment(Qt::AlignCenter);
   title->setFont(defaultFont(18, QFont::Bold));

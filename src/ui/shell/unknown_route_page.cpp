@@ -10,16 +10,17 @@
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 
 UnknownRoutePage::UnknownRoutePage(QWidget* parent)
     : Page(parent),
       m_bar(new PageBar(QStringLiteral("Page Not Found"))),
-      m_icon(new QLabel),
+      m_icon(new PlainLabel),
       m_goHome(new QPushButton(QStringLiteral("Go Home"))) {
   setAutoFillBackground(true);
   m_bar->setBackVisible(false);
 
-  auto* heading = new QLabel(QStringLiteral("Page Not Found"));
+  auto* heading = new PlainLabel(QStringLiteral("Page Not Found"));
   heading->setAlignment(Qt::AlignCenter);
   AppTextStyles::follow(heading, [](const QWidget*) { return AppTextStyles::text(18, QFont::Bold); });
   m_icon->setFixedSize(64, 64);

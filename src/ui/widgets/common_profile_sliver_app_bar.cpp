@@ -16,6 +16,7 @@
 #include "look/appearance_state.h"
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
+#include "widgets/plain_label.h"
 #include "widgets/profile_picture_circle.h"
 
 namespace {
@@ -29,11 +30,10 @@ constexpr double kRingWidth = 2;
 constexpr double kTopSpace = 56, kPictureGap = 6, kTitleGap = 10, kBottomSpace = 6;
 
 // One line that can be selected and copied, cut with an ellipsis when it does not fit.
-class SelectableLine : public QLabel {
+class SelectableLine : public PlainLabel {
  public:
-  explicit SelectableLine(QWidget* parent) : QLabel(parent) {
+  explicit SelectableLine(QWidget* parent) : PlainLabel(parent) {
     setTextInteractionFlags(Qt::TextSelectableByMouse);
-    setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
     setWordWrap(false);
   }

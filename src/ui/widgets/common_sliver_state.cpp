@@ -8,6 +8,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
 namespace {
@@ -32,7 +33,7 @@ QWidget* emptySection(QWidget* parent) {
   column->addStretch();
   column->addWidget(new AppIcon(QStringLiteral("inbox"), {}, 24, section), 0, Qt::AlignHCenter);
   column->addSpacing(12);
-  auto* notice = new QLabel(QStringLiteral("No data found"), section);
+  auto* notice = new PlainLabel(QStringLiteral("No data found"), section);
   notice->setObjectName(QStringLiteral("sliverEmptyText"));
   notice->setAlignment(Qt::AlignCenter);
   AppTextStyles::follow(notice, [](const QWidget*) { return AppTextStyles::text(16); });

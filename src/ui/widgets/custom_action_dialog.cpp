@@ -15,6 +15,7 @@
 #include "look/notice_kind.h"
 #include "navigation/navigator.h"
 #include "widgets/elided_label.h"
+#include "widgets/plain_label.h"
 #include "widgets/text_button.h"
 
 namespace {
@@ -34,7 +35,7 @@ CustomActionDialog::CustomActionDialog(const QString& title, const QString& mess
     : QWidget(parent),
       m_titleIcon(new AppIcon(QString())),
       m_title(new ElidedLabel(title)),
-      m_message(new QLabel(message)),
+      m_message(new PlainLabel(message)),
       m_cancel(new TextButton(QStringLiteral("Cancel"))),
       m_confirm(new TextButton(confirmText)),
       m_onConfirm(std::move(onConfirm)) {

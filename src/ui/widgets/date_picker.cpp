@@ -11,6 +11,7 @@
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
+#include "widgets/plain_label.h"
 #include "widgets/text_button.h"
 
 namespace {
@@ -20,8 +21,8 @@ constexpr double kPickerRadius = 16;
 
 DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget* parent)
     : RoundedDialog(kPickerRadius, parent),
-      m_heading(new QLabel(QStringLiteral("Select date"))),
-      m_selection(new QLabel),
+      m_heading(new PlainLabel(QStringLiteral("Select date"))),
+      m_selection(new PlainLabel),
       m_calendar(new QCalendarWidget),
       m_cancel(new TextButton(QStringLiteral("Cancel"))),
       m_ok(new TextButton(QStringLiteral("OK"))) {

@@ -18,6 +18,7 @@
 #include "support/clock.h"
 #include "widgets/circle_avatar.h"
 #include "widgets/elided_label.h"
+#include "widgets/plain_label.h"
 
 namespace {
 constexpr int kSideInset = 12;
@@ -34,7 +35,7 @@ NotificationBannerWidget::NotificationBannerWidget(const QString& userFullName, 
       m_avatar(new CircleAvatar(kAvatarRadius, AppTheme::blue())),
       m_name(new ElidedLabel(userFullName)),
       m_message(new ElidedLabel(message)),
-      m_close(new QLabel),
+      m_close(new PlainLabel),
       m_onTap(std::move(onTap)),
       m_onDismiss(std::move(onDismiss)),
       m_appear(new QVariantAnimation(this)) {

@@ -7,11 +7,12 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/plain_label.h"
 
 PageBar::PageBar(const QString& title, QWidget* parent)
     : QWidget(parent),
       m_back(new QToolButton),
-      m_title(new QLabel(title)),
+      m_title(new PlainLabel(title)),
       m_row(new QHBoxLayout(this)),
       m_balance(new QWidget),
       m_foreground(AppTheme::current().appBarForeground) {

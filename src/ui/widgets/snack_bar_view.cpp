@@ -7,6 +7,7 @@
 
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/plain_label.h"
 #include "widgets/text_button.h"
 
 SnackBarView::SnackBarView(const SnackBarNotice& notice, QWidget* area) : QFrame(area), m_notice(notice) {
@@ -20,7 +21,7 @@ SnackBarView::SnackBarView(const SnackBarNotice& notice, QWidget* area) : QFrame
   if (notice.content) {
     row->addWidget(notice.content(), 1);
   } else {
-    auto* message = new QLabel(notice.message);
+    auto* message = new PlainLabel(notice.message);
     message->setWordWrap(true);
     AppTextStyles::apply(message, AppTextStyles::text(14, QFont::Normal, theme.snackBarText));
     row->addWidget(message, 1);

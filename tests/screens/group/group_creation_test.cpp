@@ -10,6 +10,7 @@
 #include "group_fixture.h"
 #include "lists/contact_list_model.h"
 #include "lists/contact_list_view.h"
+#include "support/markup_labels.h"
 
 namespace {
 
@@ -99,6 +100,25 @@ TEST_F(GroupCreationTest, ThreeChosenUsersBecomeAGroupAndOkReturnsToHome) {
   for (const fake::Group* made : state().groups.groupsOf(userId))
     if (made->id != existing && made->name == QStringLiteral("Trek crew")) found = made->members.size() == 4;
   EXPECT_TRUE(found);
+}
+
+// Users' names and the new group's name are shown as typed, in the chips of
+// the chosen members and in the dialog that announces the group.
+TEST_F(GroupCreationTest, NamesAndTheNewGroupsNameAreShownAsTyped) {
+  addUser(kBoldMarkup, QStringLiteral("9000000001"), true);
+  addUser(kPictureMarkup, QStringLiteral("9000000002"), true);
+  GroupCreationScreen* screen = openCreation();
+  tapRow(screen, kBoldMarkup + QStringLiteral(" Test"));
+  tapRow(screen, kPictureMarkup + QStringLiteral(" Test"));
+  EXPECT_EQ(chipTexts(screen), (QStringList{kBoldMarkup + " Test", kPictureMarkup + " Test"}));
+  QTest::keyClicks(screen->groupNameField(), QStringLiteral("<a href=x>Crew</a>"));
+  EXPECT_TRUE(labelsReadingMarkup(screen).isEmpty()) << labelsReadingMarkup(screen).join('\n').toStdString();
+  tap(screen->createButton());
+  auto* dialog = awaitDialog<GroupCreatedDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->shownText().contains(QStringLiteral("<a href=x>Crew</a>"))) << dialog->shownText().toStdString();
+  EXPECT_TRUE(labelsReadingMarkup(dialog).isEmpty()) << labelsReadingMarkup(dialog).join('\n').toStdString();
+  tap(dialog->okButton());
 }
 
 TEST_F(GroupCreationTest, TheNameAndMembersAreRequiredAndAFailedCreationKeepsEverything) {

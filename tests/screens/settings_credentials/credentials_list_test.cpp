@@ -147,8 +147,9 @@ TEST_F(CredentialsTest, ALaunchWithNoBrowserToOpenItSaysSo) {
              R"({"success":true,"data":{"fullLoginUrl":"https://mail.example/login?username=me&password=s3cret"}})");
   fakes.urlOpener->finds = false;
   open();
+  const qsizetype before = changes->count();
   click(0, Part::Card);
-  ASSERT_TRUE(waitUntil([&] { return changes->count() > 0; }));
+  ASSERT_TRUE(waitUntil([&] { return changes->count() > before; }));
   EXPECT_EQ(fakes.urlOpener->opened.size(), 1);
   EXPECT_EQ(notice(), QStringLiteral("Could not launch URL: https://mail.example"));
   EXPECT_EQ(noticeColourShown(), noticeColour(NoticeKind::Failure));

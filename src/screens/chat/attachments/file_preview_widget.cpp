@@ -14,6 +14,7 @@
 #include "support/async.h"
 #include "support/failure.h"
 #include "support/log.h"
+#include "widgets/plain_label.h"
 
 FilePreviewWidget::FilePreviewWidget(QString fileName, QString initialCaption, SendOperation onSend, QWidget* parent)
     : Page(parent),
@@ -28,7 +29,7 @@ FilePreviewWidget::FilePreviewWidget(QString fileName, QString initialCaption, S
   bar->setContentsMargins(8, 8, 16, 8);
   preview_chrome::styleCloseButton(m_close);
   bar->addWidget(m_close);
-  auto* title = new QLabel(QStringLiteral("Preview"), this);
+  auto* title = new PlainLabel(QStringLiteral("Preview"), this);
   title->setFont(AppTheme::current().font(20, QFont::Medium));
   title->setStyleSheet(QStringLiteral("color: white;"));
   bar->addWidget(title, 1);
@@ -48,7 +49,7 @@ FilePreviewWidget::FilePreviewWidget(QString fileName, QString initialCaption, S
   cardColumn->setSpacing(16);
   auto* icon = new AppIcon(QStringLiteral("insert_drive_file"), Qt::white, 72, card);
   cardColumn->addWidget(icon, 0, Qt::AlignHCenter);
-  auto* name = new QLabel(m_fileName, card);
+  auto* name = new PlainLabel(m_fileName, card);
   name->setObjectName(QStringLiteral("fileName"));
   name->setTextFormat(Qt::PlainText);
   name->setWordWrap(true);

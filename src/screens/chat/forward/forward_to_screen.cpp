@@ -26,6 +26,7 @@
 #include "support/async.h"
 #include "support/failure.h"
 #include "support/log.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
 namespace {
@@ -73,14 +74,14 @@ ForwardToScreen::ForwardToScreen(std::optional<QString> currentChatId, QWidget* 
       m_chosenDelegate(new ForwardChosenDelegate(this)),
       m_appBar(new QWidget),
       m_back(new QToolButton),
-      m_title(new QLabel(QStringLiteral("Forward to..."))),
-      m_selected(new QLabel),
+      m_title(new PlainLabel(QStringLiteral("Forward to..."))),
+      m_selected(new PlainLabel),
       m_body(new QStackedWidget),
       m_loadingPane(new QWidget),
       m_ring(new ProgressRing(AppTheme::blue(), 4)),
       m_emptyPane(new QWidget),
-      m_emptyIcon(new QLabel),
-      m_emptyText(new QLabel(QStringLiteral("No chats available"))),
+      m_emptyIcon(new PlainLabel),
+      m_emptyText(new PlainLabel(QStringLiteral("No chats available"))),
       m_list(new QListView),
       m_panel(new QWidget),
       m_strip(new QListView),

@@ -15,6 +15,7 @@
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ MessageInfoScreen::MessageInfoScreen(messageModel message, QWidget* parent)
       m_bar(new PageBar(QStringLiteral("Message info"))),
       m_scroll(new QScrollArea),
       m_textCard(new QWidget),
-      m_text(new QLabel) {
+      m_text(new PlainLabel) {
   setObjectName(QStringLiteral("messageInfoScreen"));
   setAutoFillBackground(true);
   m_bar->backButton()->setObjectName(QStringLiteral("messageInfoBack"));
@@ -124,7 +125,7 @@ QString MessageInfoScreen::formatDate(const std::optional<QString>& time) {
 QToolButton* MessageInfoScreen::backButton() const { return m_bar->backButton(); }
 
 void MessageInfoScreen::sectionTitle(QVBoxLayout* column, const QString& title) {
-  auto* label = new QLabel(title);
+  auto* label = new PlainLabel(title);
   label->setObjectName(QStringLiteral("messageInfoSection"));
   m_sectionTitles.append(label);
   column->addWidget(label);
@@ -142,9 +143,9 @@ void MessageInfoScreen::infoTile(QVBoxLayout* column, const QString& icon, const
   row->addWidget(symbol, 0, Qt::AlignVCenter);
   auto* lines = new QVBoxLayout;
   lines->setSpacing(2);
-  auto* titleLabel = new QLabel(title);
+  auto* titleLabel = new PlainLabel(title);
   titleLabel->setObjectName(QStringLiteral("messageInfoTileTitle"));
-  auto* valueLabel = new QLabel(value);
+  auto* valueLabel = new PlainLabel(value);
   valueLabel->setObjectName(QStringLiteral("messageInfoTileValue"));
   valueLabel->setTextFormat(Qt::PlainText);
   valueLabel->setWordWrap(true);

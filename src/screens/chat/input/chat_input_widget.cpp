@@ -11,10 +11,12 @@
 #include <QVBoxLayout>
 
 #include "desktop/emoji_panel.h"
+#include "files/download_names.h"
 #include "look/app_icon.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 #include "support/service_registry.h"
+#include "widgets/plain_label.h"
 
 namespace {
 
@@ -50,8 +52,8 @@ ChatInputWidget::ChatInputWidget(QTextDocument* editText, QTextDocument* message
   m_editBar->setObjectName(QStringLiteral("editBar"));
   auto* editRow = new QHBoxLayout(m_editBar);
   editRow->setContentsMargins(12, 6, 4, 6);
-  m_editIcon = new QLabel(m_editBar);
-  m_editLabel = new QLabel(QStringLiteral("Editing message..."), m_editBar);
+  m_editIcon = new PlainLabel(m_editBar);
+  m_editLabel = new PlainLabel(QStringLiteral("Editing message..."), m_editBar);
   m_cancelEdit = iconButton(m_editBar);
   editRow->addWidget(m_editIcon);
   editRow->addWidget(m_editLabel, 1);
@@ -64,11 +66,11 @@ ChatInputWidget::ChatInputWidget(QTextDocument* editText, QTextDocument* message
   replyRow->setContentsMargins(12, 6, 4, 6);
   auto* replyColumn = new QVBoxLayout;
   replyColumn->setSpacing(2);
-  m_replyName = new QLabel(m_replyBar);
+  m_replyName = new PlainLabel(m_replyBar);
   auto* replyLine = new QHBoxLayout;
   replyLine->setSpacing(4);
-  m_replyIcon = new QLabel(m_replyBar);
-  m_replyText = new QLabel(m_replyBar);
+  m_replyIcon = new PlainLabel(m_replyBar);
+  m_replyText = new PlainLabel(m_replyBar);
   m_replyText->setTextFormat(Qt::PlainText);
   m_replyText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   replyLine->addWidget(m_replyIcon);
@@ -190,7 +192,9 @@ void ChatInputWidget::refresh() {
       m_replyIcon->setPixmap(AppIcon::icon(symbol, AppTheme::getTextColor(false), 16).pixmap(16, 16));
       m_replyIcon->show();
       const QString name = reply->fileName.value_or(QString());
-      line = !name.isEmpty() ? name : reply->isImage() ? QStringLiteral("Photo") : QStringLiteral("Document");
+      line = !name.isEmpty()    ? download_names::shownName(name)
+             : reply->isImage() ? QStringLiteral("Photo")
+                                : QStringLiteral("Document");
     } else {
       m_replyIcon->hide();
       line = reply->messageText().value_or(QString());
@@ -199,7 +203,7 @@ void ChatInputWidget::refresh() {
     m_replyText->setStyleSheet(QStringLiteral("color:%1;").arg(AppTheme::getTextColor(false).name()));
     m_replyText->setText(m_replyText->fontMetrics().elidedText(line.simplified(), Qt::ElideRight,
                                                                std::max(40, m_replyBar->width() - 60)));
-    m_replyText->setToolTip(line);
+    m_replyText->setToolTip(plainToolTip(line));
     m_cancelReply->setIcon(AppIcon::icon(QStringLiteral("close"), theme.icon, 20));
   }
 

@@ -18,6 +18,7 @@
 #include "settings/credentials/credential_field.h"
 #include "support/async.h"
 #include "widgets/cors_image.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
 namespace {
@@ -35,7 +36,7 @@ QWidget* loadingRow(const QString& text) {
   ring->setFixedSize(20, 20);
   layout->addWidget(ring);
   if (!text.isEmpty()) {
-    auto* label = new QLabel(text);
+    auto* label = new PlainLabel(text);
     AppTextStyles::apply(label, AppTextStyles::text(14, QFont::Normal, AppTheme::getTextColor(false)));
     layout->addWidget(label);
   }
@@ -56,7 +57,7 @@ AccountFormDialog::AccountFormDialog(SavedAccountModel account, int windowWidth,
 AccountFormDialog::AccountFormDialog(std::optional<SavedAccountModel> account, int windowWidth, QWidget* parent)
     : RoundedDialog(16, parent),
       m_account(std::move(account)),
-      m_title(new QLabel),
+      m_title(new PlainLabel),
       m_titleRow(new QHBoxLayout),
       m_nickname(new CredentialField(QStringLiteral("Nickname"), QStringLiteral("Nickname is required"), false)),
       m_username(new CredentialField(QStringLiteral("Username"), QStringLiteral("Username is required"), false)),
@@ -83,7 +84,7 @@ AccountFormDialog::AccountFormDialog(std::optional<SavedAccountModel> account, i
 
   if (!m_account) {
     m_pickerLoading = loadingRow({});
-    m_pickerLabel = new QLabel(QStringLiteral("Select Application"));
+    m_pickerLabel = new PlainLabel(QStringLiteral("Select Application"));
     m_picker = new QComboBox;
     m_picker->setAccessibleName(QStringLiteral("Select Application"));
     m_picker->setIconSize(QSize(kChosenTile, kChosenTile));
@@ -91,7 +92,7 @@ AccountFormDialog::AccountFormDialog(std::optional<SavedAccountModel> account, i
     popup->setIconSize(QSize(kPickerTile, kPickerTile));
     popup->setTextElideMode(Qt::ElideRight);
     m_picker->setView(popup);
-    m_pickerError = new QLabel;
+    m_pickerError = new PlainLabel;
     m_pickerError->hide();
     column->addWidget(m_pickerLoading);
     column->addWidget(m_pickerLabel);

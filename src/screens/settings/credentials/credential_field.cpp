@@ -12,14 +12,15 @@
 #include "look/appearance_watch.h"
 #include "look/notice_kind.h"
 #include "settings/credentials/credential_rules.h"
+#include "widgets/plain_label.h"
 
 CredentialField::CredentialField(const QString& label, QString emptyMessage, bool password, QWidget* parent)
     : QWidget(parent),
       m_emptyMessage(std::move(emptyMessage)),
-      m_label(new QLabel(label)),
+      m_label(new PlainLabel(label)),
       m_edit(new QLineEdit),
-      m_error(new QLabel),
-      m_counter(new QLabel),
+      m_error(new PlainLabel),
+      m_counter(new PlainLabel),
       m_hidden(password) {
   m_edit->setMaxLength(credential_rules::kFieldLimit);
   m_edit->setAccessibleName(label);

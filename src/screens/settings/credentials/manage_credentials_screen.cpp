@@ -29,6 +29,7 @@
 #include "support/service_registry.h"
 #include "widgets/custom_action_dialog.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
 namespace {
@@ -46,10 +47,10 @@ ManageCredentialsScreen::ManageCredentialsScreen(QWidget* parent)
       m_body(new QStackedWidget),
       m_progress(new ProgressRing(AppTheme::blue(), 4)),
       m_errorView(new QWidget),
-      m_errorIcon(new QLabel),
-      m_errorText(new QLabel),
+      m_errorIcon(new PlainLabel),
+      m_errorText(new PlainLabel),
       m_retry(new QPushButton(QStringLiteral("Retry"))),
-      m_empty(new QLabel(QStringLiteral("No saved accounts found"))),
+      m_empty(new PlainLabel(QStringLiteral("No saved accounts found"))),
       m_list(new QListView),
       m_model(new SavedAccountListModel(this)),
       m_delegate(new SavedAccountCardDelegate(this)),

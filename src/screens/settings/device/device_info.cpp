@@ -31,6 +31,7 @@
 #include "support/log.h"
 #include "support/service_registry.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
 using namespace std::chrono_literals;
@@ -90,7 +91,7 @@ DeviceInfo::DeviceInfo(QWidget* parent)
       m_share(barAction(QStringLiteral("Share"))),
       m_body(new QStackedWidget),
       m_progress(new ProgressRing(AppTheme::blue(), 3)),
-      m_failure(new QLabel(QStringLiteral("Unable to fetch device info"))),
+      m_failure(new PlainLabel(QStringLiteral("Unable to fetch device info"))),
       m_scroll(new QScrollArea) {
   setObjectName(QStringLiteral("deviceInfoScreen"));
   setAutoFillBackground(true);

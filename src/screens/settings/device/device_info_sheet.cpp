@@ -10,6 +10,7 @@
 #include "look/app_theme.h"
 #include "settings/device/long_press_watch.h"
 #include "widgets/elided_label.h"
+#include "widgets/plain_label.h"
 
 namespace {
 
@@ -95,8 +96,8 @@ QWidget* DeviceInfoSheet::buildCategory(const QString& title, const device_info_
     auto* cells = new QHBoxLayout(row);
     cells->setContentsMargins(0, qRound(10 * scale), 0, qRound(10 * scale));
     cells->setSpacing(qRound(12 * scale));
-    auto* labelText = new QLabel(label);
-    auto* valueText = new QLabel(device_info_rules::breakableAnywhere(value));
+    auto* labelText = new PlainLabel(label);
+    auto* valueText = new PlainLabel(device_info_rules::breakableAnywhere(value));
     for (QLabel* cell : {labelText, valueText}) {
       cell->setTextFormat(Qt::PlainText);
       cell->setWordWrap(true);

@@ -25,6 +25,7 @@
 #include "support/service_registry.h"
 #include "widgets/in_app_notification_banner.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
 using namespace std::chrono_literals;
@@ -41,7 +42,7 @@ std::optional<QString> storedToken() {
 }
 
 QLabel* plainLabel(const QString& text = {}) {
-  auto* label = new QLabel(text);
+  auto* label = new PlainLabel(text);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   return label;
@@ -66,14 +67,14 @@ Notificationscreen::Notificationscreen(QWidget* parent)
       m_scroll(new QScrollArea),
       m_platform(plainLabel()),
       m_tokenCard(new QWidget),
-      m_bell(new QLabel),
+      m_bell(new PlainLabel),
       m_tokenTitle(plainLabel()),
       m_hint(plainLabel(QStringLiteral("Token will be generated on your next login.\nMake sure notifications are "
                                        "permitted."))),
       m_tokenText(plainLabel()),
       m_longPressHint(plainLabel(QStringLiteral("Long press to copy"))),
       m_infoCard(new QWidget),
-      m_infoIcon(new QLabel),
+      m_infoIcon(new PlainLabel),
       m_infoText(plainLabel(QStringLiteral("This FCM token is used to deliver push notifications to this device. Use "
                                            "it in Postman to test notifications."))),
       m_floatingCopy(

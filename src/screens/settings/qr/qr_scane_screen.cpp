@@ -20,6 +20,7 @@
 #include "support/log.h"
 #include "widgets/message_dialog.h"
 #include "widgets/page_bar.h"
+#include "widgets/plain_label.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ QrScaneScreen::QrScaneScreen(QWidget* parent)
       m_zoomOut(new AppIcon(QStringLiteral("zoom_out"), Qt::white, 24)),
       m_zoom(new QSlider(Qt::Horizontal)),
       m_zoomIn(new AppIcon(QStringLiteral("zoom_in"), Qt::white, 24)),
-      m_hint(new QLabel(QStringLiteral("Align QR code within the frame"), m_body)) {
+      m_hint(new PlainLabel(QStringLiteral("Align QR code within the frame"), m_body)) {
   setObjectName(QStringLiteral("qrScanScreen"));
   setAutoFillBackground(true);
   m_torch->setObjectName(QStringLiteral("qrTorch"));

@@ -9,6 +9,7 @@
 #include "desktop/emoji_panel.h"
 #include "desktop/emoji_picker_panel.h"
 #include "lists/message_list_view.h"
+#include "support/markup_labels.h"
 #include "widgets/circle_avatar.h"
 
 namespace {
@@ -172,3 +173,43 @@ TEST_F(ChatAppBarPicture, TheAvatarTakesTheSharedPictureAddressRule) {
 }
 
 }  // namespace
+
+// The reply bar quotes the sender's name and the file's name as typed: no
+// markup is read, and a name's bidirectional override cannot turn it around.
+TEST(ChatInputReply, QuotesNamesAsTyped) {
+  QTextDocument editText;
+  QTextDocument messageText;
+  ChatInputWidget input(&editText, &messageText);
+  auto quoted = std::make_shared<messageModel>();
+  quoted->userFullName = kBoldMarkup + kPictureMarkup;
+  quoted->messageType = QStringLiteral("DOCUMENT");
+  quoted->fileName = QStringLiteral("\u202Egpj.exe");
+  quoted->filePath = QStringLiteral("/files/chat/1-x.exe");
+  ChatInputWidget::Values values;
+  values.replyingTo = quoted;
+  input.setValues(values);
+  EXPECT_TRUE(labelsReadingMarkup(&input).isEmpty()) << labelsReadingMarkup(&input).join('\n').toStdString();
+  QStringList texts;
+  for (const QLabel* label : input.findChildren<QLabel*>()) texts.append(label->text());
+  EXPECT_TRUE(texts.contains(kBoldMarkup + kPictureMarkup)) << texts.join('\n').toStdString();
+  // The quoted file, whole in the tool tip and cut to fit in the bar, keeps
+  // no override and stands isolated.
+  const QLabel* quotedFile = nullptr;
+  for (const QLabel* label : input.findChildren<QLabel*>())
+    if (label->toolTip().contains(QStringLiteral("gpj.exe"))) quotedFile = label;
+  ASSERT_NE(quotedFile, nullptr);
+  EXPECT_TRUE(quotedFile->text().startsWith(QChar(0x2068))) << quotedFile->text().toStdString();
+  EXPECT_FALSE(quotedFile->text().contains(QChar(0x202E)));
+  EXPECT_FALSE(quotedFile->toolTip().contains(QChar(0x202E)));
+
+  // A quoted text with markup is a plain tool tip too.
+  quoted->fileName.reset();
+  quoted->filePath.reset();
+  quoted->messageType = QStringLiteral("TEXT");
+  quoted->storedMessageText = kLinkMarkup;
+  input.setValues(values);
+  bool tipShown = false;
+  for (const QLabel* label : input.findChildren<QLabel*>())
+    if (label->toolTip().contains(QStringLiteral("&lt;a href="))) tipShown = true;
+  EXPECT_TRUE(tipShown);
+}
