@@ -27,6 +27,7 @@
 #include "navigation/navigator.h"
 #include "platform/preferences.h"
 #include "platform/url_opener.h"
+#include "session/saved_accounts.h"
 #include "support/async.h"
 #include "support/log.h"
 #include "support/service_registry.h"
@@ -101,11 +102,16 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
   connect(list, &MessageListView::quoteClicked, this, &ChatDetailScreen::scrollToMessage);
   connect(list, &MessageListView::fileClicked, this, &ChatDetailScreen::downloadFile);
   connect(list, &MessageListView::floatingMenuRequested, this, &ChatDetailScreen::showFloatingMenu);
-  connect(list, &MessageListView::linkClicked, this, [](const QUrl& url) {
+  connect(list, &MessageListView::linkClicked, this, [this](const QUrl& url) {
     if (auto* opener = ServiceRegistry::instance().find<platform::UrlOpener>())
-      startDetached([](platform::UrlOpener* target,
-                       QUrl address) -> QCoro::Task<> { co_await target->open(std::move(address)); }(opener, url),
-                    QStringLiteral("open link"));
+      startDetached(
+          [](LifetimeGuard<ChatDetailScreen> self, platform::UrlOpener* target, QUrl address) -> QCoro::Task<> {
+            const bool opened = co_await target->open(address);
+            if (!opened && self.shown())
+              self->showSnackbar(QStringLiteral("Could not launch URL: ") + saved_accounts::shownAddress(address),
+                                 NoticeKind::Failure);
+          }(guarded(this), opener, url),
+          QStringLiteral("open link"));
   });
 
   connect(m_view, &ChatDetailView::refreshPulled, this,

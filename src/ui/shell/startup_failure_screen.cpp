@@ -50,7 +50,6 @@ StartupFailureScreen::StartupFailureScreen(const QString& error, std::function<v
   m_detail->setObjectName(QStringLiteral("detail"));
   m_detail->setAlignment(Qt::AlignCenter);
   m_detail->setWordWrap(true);
-  m_detail->setTextFormat(Qt::PlainText);
   m_detail->setFont(defaultFont(14));
 
   m_retry->setObjectName(QStringLiteral("retry"));

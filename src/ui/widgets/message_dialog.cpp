@@ -19,10 +19,8 @@ MessageDialog::MessageDialog(const QString& title, const QString& text, QWidget*
   column->setContentsMargins(24, 24, 24, 12);
   column->setSpacing(16);
   auto* heading = new PlainLabel(title, this);
-  heading->setTextFormat(Qt::PlainText);
   heading->setFont(theme.font(20, QFont::Medium));
   column->addWidget(heading);
-  m_body->setTextFormat(Qt::PlainText);
   m_body->setWordWrap(true);
   m_body->setTextInteractionFlags(Qt::TextSelectableByMouse);
   m_body->setFont(theme.font(14));

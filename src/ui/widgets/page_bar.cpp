@@ -25,7 +25,6 @@ PageBar::PageBar(const QString& title, QWidget* parent)
   m_back->setIconSize(QSize(24, 24));
   m_back->setFixedSize(48, 48);
   m_back->setAccessibleName(QStringLiteral("Back"));
-  m_title->setTextFormat(Qt::PlainText);
   m_row->addWidget(m_back);
   m_row->addSpacing(12);
   m_row->addWidget(m_title, 1);

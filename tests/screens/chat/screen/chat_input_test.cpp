@@ -213,3 +213,15 @@ TEST(ChatInputReply, QuotesNamesAsTyped) {
     if (label->toolTip().contains(QStringLiteral("&lt;a href="))) tipShown = true;
   EXPECT_TRUE(tipShown);
 }
+
+// A link in a message that nothing on this desktop can open (no browser) says
+// so, naming no more of the address than its scheme and host.
+TEST_F(ChatInput, ALinkNothingCanOpenIsSaidSo) {
+  fakes.urlOpener->finds = false;
+  MessageListView* list = screen->findChild<MessageListView*>();
+  ASSERT_NE(list, nullptr);
+  emit list->linkClicked(QUrl(QStringLiteral("https://docs.example.com/share?key=private-key")));
+  ASSERT_TRUE(waitUntil([this] { return !notices.isEmpty(); }));
+  EXPECT_EQ(fakes.urlOpener->opened.size(), 1);
+  EXPECT_EQ(notices.last().text, QStringLiteral("Could not launch URL: https://docs.example.com"));
+}
