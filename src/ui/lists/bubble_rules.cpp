@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QUrl>
 
+#include "files/download_names.h"
 #include "lists/message_list_model.h"
 #include "records/message_model.h"
 
@@ -35,7 +36,7 @@ QString quoteLine(const messageModel& message) {
   QString text = message.replyToMessageText.value_or(QString());
   if (!text.isEmpty()) return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
   const QString path = message.replyToFilePath.value_or(QString());
-  if (!path.isEmpty()) return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+  if (!path.isEmpty()) return download_names::shownName(path.mid(path.lastIndexOf(QLatin1Char('/')) + 1));
   return QStringLiteral("Media");
 }
 

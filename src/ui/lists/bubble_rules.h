@@ -25,7 +25,8 @@ QString senderName(const messageModel& message);
 // The reply quote's first line: the quoted sender, "Unknown" without one.
 QString quoteSender(const messageModel& message);
 // Its second line: the quoted text on one line, else the last part of the
-// quoted file's path, else "Media".
+// quoted file's path as a file's name is shown (download_names::shownName()),
+// else "Media".
 QString quoteLine(const messageModel& message);
 // The Material symbol in front of that line, "" for none: a picture for an
 // "IMAGE", else a PDF for a ".pdf" path, else a file; none for "TEXT" or no type.
