@@ -5,9 +5,10 @@
 #include <QPersistentModelIndex>
 
 #include "core/lists/model_signals.h"
-#include "support/qt_printers.h"
 #include "lists/chat_list_model.h"
 #include "support/log_capture.h"
+#include "support/qt_printers.h"
+#include "support/zone_guard.h"
 
 namespace {
 
@@ -190,39 +191,76 @@ TEST(ChatListModel, LogsEachTimeThatDoesNotParse) {
 
 namespace {
 
-// A Wednesday at noon, local time.
-const QDateTime noon(QDate(2024, 3, 13), QTime(12, 0));
-
-// The service's form of a local moment: UTC without a zone.
-QString serviceTime(const QDateTime& local) {
-  return local.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+// The service's form of a moment: UTC without a zone.
+QString serviceTime(const QDateTime& moment) {
+  return moment.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
+
+constexpr qint64 kHour = 3600;
+constexpr qint64 kDay = 24 * kHour;
 
 struct TimeCase {
   const char* name;
-  std::optional<QString> time;
+  std::optional<QString> text;              // the service's text, or else
+  std::optional<qint64> secondsBeforeNoon;  // the moment this long before noon
   QString expected;
 };
 
-class ChatTimeTest : public ::testing::TestWithParam<TimeCase> {};
+class ChatTimeTest : public InEveryZone<TimeCase> {};
+
+struct ZonedTimeCase {
+  const char* name;
+  QString text;
+  PerZone expected;
+};
+
+class ChatTimeInTheZone : public InEveryZone<ZonedTimeCase> {};
 
 }  // namespace
 
+// Relative to a Wednesday noon on this computer's clock, in each zone; Los
+// Angeles moved its clocks on the Sunday before, so "seven days" there is
+// 7 x 24 hours, not seven calendar days.
 TEST_P(ChatTimeTest, FormatsTheTimeColumn) {
-  EXPECT_EQ(ChatListModel::formatTime(GetParam().time, noon), GetParam().expected);
+  const QDateTime noon(QDate(2024, 3, 13), QTime(12, 0));
+  const TimeCase& c = tableCase();
+  const std::optional<QString> time = c.secondsBeforeNoon ? serviceTime(noon.addSecs(-*c.secondsBeforeNoon)) : c.text;
+  EXPECT_EQ(ChatListModel::formatTime(time, noon), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ChatTimeTest,
-    ::testing::Values(TimeCase{"None", std::nullopt, ""}, TimeCase{"Empty", QString(), ""},
-                      TimeCase{"TodayMorning", serviceTime(noon.addSecs(-(2 * 3600 + 55 * 60))), "09:05 AM"},
-                      TimeCase{"TodayAfternoonWithZone", noon.addSecs(3600).toUTC().toString(Qt::ISODate), "01:00 PM"},
-                      TimeCase{"ThreeDaysAgo", serviceTime(noon.addDays(-3)), "Sunday"},
-                      TimeCase{"AlmostSevenDaysAgo", serviceTime(noon.addDays(-7).addSecs(60)), "Wednesday"},
-                      TimeCase{"SevenDaysAgoExactly", serviceTime(noon.addDays(-7)), "06/Mar/2024"},
-                      TimeCase{"LongAgo", serviceTime(QDateTime(QDate(2023, 12, 25), QTime(18, 30))), "25/Dec/2023"},
-                      TimeCase{"Unparsable", "last week", "last week"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Combine(everyTableZone(),
+                       ::testing::Values(TimeCase{"None", std::nullopt, std::nullopt, ""},
+                                         TimeCase{"Empty", QString(), {}, ""},
+                                         TimeCase{"TodayMorning", {}, 2 * kHour + 55 * 60, "09:05 AM"},
+                                         TimeCase{"ThreeDaysAgo", {}, 3 * kDay, "Sunday"},
+                                         TimeCase{"AlmostSevenDaysAgo", {}, 7 * kDay - 60, "Wednesday"},
+                                         TimeCase{"SevenDaysAgoExactly", {}, 7 * kDay, "06/Mar/2024"},
+                                         TimeCase{"Unparsable", QStringLiteral("last week"), {}, "last week"})),
+    zonedCaseName<TimeCase>);
+
+// The service's times at 12:00 UTC on Wednesday 13 March 2024: a time without
+// zone is UTC, and the column shows it on this computer's clock and calendar.
+TEST_P(ChatTimeInTheZone, ShowsTheServiceTimeInTheLocalZone) {
+  const QDateTime now = QDateTime::fromString(QStringLiteral("2024-03-13T12:00:00Z"), Qt::ISODate);
+  EXPECT_EQ(ChatListModel::formatTime(tableCase().text, now), tableCase().expected.in(zone()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChatTimeInTheZone,
+    ::testing::Combine(
+        everyTableZone(),
+        ::testing::Values(
+            ZonedTimeCase{"WithoutZone", "2024-03-13T07:00:00", {"07:00 AM", "12:00 AM", "12:30 PM"}},
+            ZonedTimeCase{"WithZone", "2024-03-13T10:15:00Z", {"10:15 AM", "03:15 AM", "03:45 PM"}},
+            ZonedTimeCase{"WithFraction", "2024-03-13T11:59:59.500", {"11:59 AM", "04:59 AM", "05:29 PM"}},
+            ZonedTimeCase{"TodayOnlyInKolkata", "2024-03-12T20:00:00", {"Tuesday", "Tuesday", "01:30 AM"}},
+            ZonedTimeCase{"YesterdayOnlyInLosAngeles", "2024-03-13T06:00:00", {"06:00 AM", "Tuesday", "11:30 AM"}},
+            ZonedTimeCase{"SevenDaysLessAMinute", "2024-03-06T12:01:00", PerZone::everywhere("Wednesday")},
+            ZonedTimeCase{"SevenDays", "2024-03-06T12:00:00", PerZone::everywhere("06/Mar/2024")},
+            ZonedTimeCase{"ChristmasEvening", "2023-12-25T18:30:00", {"25/Dec/2023", "25/Dec/2023", "26/Dec/2023"}})),
+    zonedCaseName<ZonedTimeCase>);
 
 TEST(ChatListModel, InitialsComeFromTheFirstTwoWords) {
   const QList<std::pair<std::optional<QString>, QString>> cases = {

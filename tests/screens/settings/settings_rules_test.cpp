@@ -11,6 +11,7 @@
 #include "settings/privacy_policy_rules.h"
 #include "settings/settings_rules.h"
 #include "support/failure.h"
+#include "support/zone_guard.h"
 
 namespace {
 
@@ -97,7 +98,13 @@ TEST(DeviceListRules, OneCardPerDeviceIdInTheFirstPlace) {
   EXPECT_EQ(sessionIds(device_list_rules::deduplicateDevicesByIp(unnamed)), QStringList({"y"}));
 }
 
-TEST(DeviceListRules, TheLastActivityReadsInWords) {
+namespace {
+
+class DeviceActivity : public InEachZone {};
+
+}  // namespace
+
+TEST_P(DeviceActivity, TheLastActivityReadsInWords) {
   const QDateTime now(QDate(2025, 3, 6), QTime(12, 0));
   const struct {
     qint64 secondsAgo;
@@ -109,6 +116,26 @@ TEST(DeviceListRules, TheLastActivityReadsInWords) {
     EXPECT_EQ(device_list_rules::formatDateTime(now.addSecs(-row.secondsAgo), now), QString::fromLatin1(row.text))
         << row.secondsAgo;
 }
+
+// The service's times at 12:00 UTC on 7 March 2025, read as the device list
+// reads them: a time without zone is UTC, its day the local one.
+TEST_P(DeviceActivity, AServiceTimeShowsOnTheLocalClock) {
+  const QDateTime now = QDateTime::fromString(QStringLiteral("2025-03-07T12:00:00Z"), Qt::ISODate);
+  const struct {
+    const char* time;
+    PerZone text;
+  } rows[] = {{"2025-03-07T11:00:00", PerZone::everywhere("1 hour ago")},
+              {"2025-03-07T11:00:00Z", PerZone::everywhere("1 hour ago")},
+              {"2025-03-07T11:59:30.500", PerZone::everywhere("Just now")},
+              {"2025-03-05T20:00:00", {"5/3/2025", "5/3/2025", "6/3/2025"}},
+              {"2025-03-06T03:00:00", {"6/3/2025", "5/3/2025", "6/3/2025"}}};
+  for (const auto& row : rows) {
+    const DeviceModel device = DeviceModel::fromJson(QJsonObject{{"lastActivityTime", QString::fromLatin1(row.time)}});
+    EXPECT_EQ(device_list_rules::formatDateTime(device.lastActivityTime, now), row.text.in(GetParam())) << row.time;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, DeviceActivity, everyTableZone(), zoneParamName);
 
 TEST(DeviceListRules, TheIconFollowsTheFirstWordFound) {
   const struct {

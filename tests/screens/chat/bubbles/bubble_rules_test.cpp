@@ -3,7 +3,7 @@
 #include "lists/bubble_rules.h"
 #include "lists/message_list_model.h"
 #include "records/message_model.h"
-#include "zone_guard.h"
+#include "support/zone_guard.h"
 
 namespace {
 
@@ -77,28 +77,33 @@ namespace {
 struct TimeCase {
   const char* name;
   std::optional<QString> sent;
-  QString time;
+  PerZone time;
 };
 
-class TimeText : public ::testing::TestWithParam<TimeCase> {};
+class TimeText : public InEveryZone<TimeCase> {};
 
 }  // namespace
 
 TEST_P(TimeText, ReadsTheSentTimeAsUtcAndShowsItLocally) {
-  const ZoneGuard zone("Asia/Kolkata");  // UTC + 5:30
-  EXPECT_EQ(MessageListModel::formatMessageTime(GetParam().sent), GetParam().time);
+  EXPECT_EQ(MessageListModel::formatMessageTime(tableCase().sent), tableCase().time.in(zone()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TimeText,
-                         ::testing::Values(TimeCase{"None", std::nullopt, ""}, TimeCase{"Empty", "", ""},
-                                           TimeCase{"MidnightHour", "2024-03-04T18:35:00", "12:05 AM"},
-                                           TimeCase{"Noon", "2024-03-04T07:00:00Z", "12:30 PM"},
-                                           TimeCase{"Evening", "2024-03-04T15:37:00.123", "9:07 PM"},
-                                           TimeCase{"Morning", "2024-03-04T03:30:00", "9:00 AM"},
-                                           TimeCase{"NumericOffsetDoesNotRead", "2024-03-04T10:00:00+02:00",
-                                                    "2024-03-04T10:00:00+02:00"},
-                                           TimeCase{"Garbage", "yesterday", "yesterday"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimeText,
+    ::testing::Combine(
+        everyTableZone(),
+        ::testing::Values(TimeCase{"None", std::nullopt, PerZone::everywhere("")},
+                          TimeCase{"Empty", "", PerZone::everywhere("")},
+                          TimeCase{"MidnightHour", "2024-03-04T18:35:00", {"6:35 PM", "10:35 AM", "12:05 AM"}},
+                          TimeCase{"Noon", "2024-03-04T07:00:00Z", {"7:00 AM", "11:00 PM", "12:30 PM"}},
+                          TimeCase{"Evening", "2024-03-04T15:37:00.123", {"3:37 PM", "7:37 AM", "9:07 PM"}},
+                          TimeCase{"Morning", "2024-03-04T03:30:00", {"3:30 AM", "7:30 PM", "9:00 AM"}},
+                          // After Los Angeles moved its clocks on 10 March: seven hours behind.
+                          TimeCase{"SummerTime", "2024-03-11T12:00:00", {"12:00 PM", "5:00 AM", "5:30 PM"}},
+                          TimeCase{"NumericOffsetDoesNotRead", "2024-03-04T10:00:00+02:00",
+                                   PerZone::everywhere("2024-03-04T10:00:00+02:00")},
+                          TimeCase{"Garbage", "yesterday", PerZone::everywhere("yesterday")})),
+    zonedCaseName<TimeCase>);
 
 TEST(DateSeparator, CountsCalendarDaysAcrossADaylightSavingChange) {
   // In Berlin, 31 March 2024 has 23 hours: its midnight lies 23 hours before the next one.

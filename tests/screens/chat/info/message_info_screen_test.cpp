@@ -11,6 +11,7 @@
 #include "navigation/navigator.h"
 #include "support/await.h"
 #include "support/screenshot.h"
+#include "support/zone_guard.h"
 
 namespace {
 
@@ -20,9 +21,8 @@ struct DateCase {
   QString shown;
 };
 
-class MessageInfoDate : public ::testing::TestWithParam<DateCase> {};
-
-std::string dateCaseName(const ::testing::TestParamInfo<DateCase>& info) { return info.param.name; }
+// The page converts nothing to this computer's zone: the same in every zone.
+class MessageInfoDate : public InEveryZone<DateCase> {};
 
 // The lines of the page, top to bottom: section titles, tile titles and values.
 QStringList shownLines(const MessageInfoScreen& screen) {
@@ -69,35 +69,36 @@ class MessageInfoPage : public ::testing::Test {
 }  // namespace
 
 TEST_P(MessageInfoDate, ShowsTheTimeAsTheMessageCarriesIt) {
-  // The zone of this computer must not matter: the page converts nothing to it.
-  qputenv("TZ", "Asia/Kolkata");
-  EXPECT_EQ(MessageInfoScreen::formatDate(GetParam().text), GetParam().shown);
-  qunsetenv("TZ");
+  EXPECT_EQ(MessageInfoScreen::formatDate(tableCase().text), tableCase().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rule, MessageInfoDate,
-    ::testing::Values(DateCase{"Absent", std::nullopt, QStringLiteral("Not available")},
-                      DateCase{"Empty", QString(), QStringLiteral("Not available")},
-                      DateCase{"ZoneLessIsNotConverted", QStringLiteral("2024-03-05T14:07:09"),
-                               QStringLiteral("05 Mar 2024 \u2022 02:07 PM")},
-                      DateCase{"ZoneLessWithFraction", QStringLiteral("2024-03-05T00:07:09.123"),
-                               QStringLiteral("05 Mar 2024 \u2022 12:07 AM")},
-                      DateCase{"ZoneLessWithBlank", QStringLiteral("2024-12-25 09:30:00"),
-                               QStringLiteral("25 Dec 2024 \u2022 09:30 AM")},
-                      // 02:30 does not exist on this day in Central Europe; the clock still shows as written.
-                      DateCase{"ZoneLessInsideADaylightSavingGap", QStringLiteral("2024-03-31T02:30:00"),
-                               QStringLiteral("31 Mar 2024 \u2022 02:30 AM")},
-                      DateCase{"UtcShowsTheUtcClock", QStringLiteral("2024-03-05T23:30:00Z"),
-                               QStringLiteral("05 Mar 2024 \u2022 11:30 PM")},
-                      DateCase{"AnOffsetIsReadAsUtc", QStringLiteral("2024-03-05T14:07:00+05:30"),
-                               QStringLiteral("05 Mar 2024 \u2022 08:37 AM")},
-                      DateCase{"DateOnly", QStringLiteral("2024-07-01"), QStringLiteral("01 Jul 2024 \u2022 12:00 AM")},
-                      DateCase{"UnparsableAsItCame", QStringLiteral("yesterday at noon"),
-                               QStringLiteral("yesterday at noon")},
-                      DateCase{"ImpossibleDateAsItCame", QStringLiteral("2024-02-30T10:00:00"),
-                               QStringLiteral("2024-02-30T10:00:00")}),
-    dateCaseName);
+    ::testing::Combine(
+        everyTableZone(),
+        ::testing::Values(
+            DateCase{"Absent", std::nullopt, QStringLiteral("Not available")},
+            DateCase{"Empty", QString(), QStringLiteral("Not available")},
+            DateCase{"ZoneLessIsNotConverted", QStringLiteral("2024-03-05T14:07:09"),
+                     QStringLiteral("05 Mar 2024 \u2022 02:07 PM")},
+            DateCase{"ZoneLessWithFraction", QStringLiteral("2024-03-05T00:07:09.123"),
+                     QStringLiteral("05 Mar 2024 \u2022 12:07 AM")},
+            DateCase{"ZoneLessWithBlank", QStringLiteral("2024-12-25 09:30:00"),
+                     QStringLiteral("25 Dec 2024 \u2022 09:30 AM")},
+            // 02:30 does not exist on this day in Central Europe; the clock still shows as written.
+            DateCase{"ZoneLessInsideADaylightSavingGap", QStringLiteral("2024-03-31T02:30:00"),
+                     QStringLiteral("31 Mar 2024 \u2022 02:30 AM")},
+            DateCase{"ZoneLessInsideTheGapInLosAngeles", QStringLiteral("2024-03-10T02:30:00"),
+                     QStringLiteral("10 Mar 2024 \u2022 02:30 AM")},
+            DateCase{"UtcShowsTheUtcClock", QStringLiteral("2024-03-05T23:30:00Z"),
+                     QStringLiteral("05 Mar 2024 \u2022 11:30 PM")},
+            DateCase{"AnOffsetIsReadAsUtc", QStringLiteral("2024-03-05T14:07:00+05:30"),
+                     QStringLiteral("05 Mar 2024 \u2022 08:37 AM")},
+            DateCase{"DateOnly", QStringLiteral("2024-07-01"), QStringLiteral("01 Jul 2024 \u2022 12:00 AM")},
+            DateCase{"UnparsableAsItCame", QStringLiteral("yesterday at noon"), QStringLiteral("yesterday at noon")},
+            DateCase{"ImpossibleDateAsItCame", QStringLiteral("2024-02-30T10:00:00"),
+                     QStringLiteral("2024-02-30T10:00:00")})),
+    zonedCaseName<DateCase>);
 
 TEST_F(MessageInfoPage, ShowsTheTextAndEverySectionOfAnEditedMessage) {
   MessageInfoScreen* screen = open(fullMessage());
