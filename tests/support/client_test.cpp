@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 
 #include "api/token_manager.h"
 #include "network/network_service.h"
@@ -13,14 +14,32 @@
 #include "platform/preferences.h"
 #include "shell/no_connection_presenter.h"
 #include "shell/session_end_route.h"
+#include "support/async.h"
 #include "support/await.h"
 #include "support/clock.h"
 #include "support/conversation_setup.h"
 #include "support/http.h"
 #include "support/test_preferences.h"
 
+namespace {
+
+// The pause of the session's clearing in every client test: one turn of the
+// event loop, as a store writing in the background would take. A sign-out
+// that shows "/login" without waiting for the clearing is then seen with the
+// session still stored.
+QCoro::Task<> oneEventLoopTurn() {
+  QTimer turn;
+  turn.setSingleShot(true);
+  turn.start(0);
+  NextEmission wait{&turn, &QTimer::timeout};
+  co_await wait;
+}
+
+}  // namespace
+
 void ClientTest::SetUp() {
   FakeBackendTest::SetUp();
+  TokenManager::pauseClearingForTesting(oneEventLoopTurn);
   fakes = registerFakeFacilities();
   store = openTestPreferences(m_folder);
   awaitTask(TokenManager::instance().initialize());
@@ -43,6 +62,7 @@ void ClientTest::TearDown() {
   m_navigator.reset();
   ServiceRegistry::instance().clear();
   preferences = nullptr;
+  TokenManager::pauseClearingForTesting({});
   FakeBackendTest::TearDown();
 }
 

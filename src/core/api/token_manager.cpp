@@ -43,6 +43,12 @@ std::optional<QString> renewedValue(const QJsonObject& reply, const QString& key
   return token;
 }
 
+// What the clearing awaits first: nothing outside tests (pauseClearingForTesting).
+std::function<QCoro::Task<>()>& clearingPause() {
+  static std::function<QCoro::Task<>()> pause;
+  return pause;
+}
+
 }  // namespace
 
 TokenManager& TokenManager::instance() {
@@ -234,6 +240,10 @@ QCoro::Task<bool> TokenManager::decideOnStartup() {
 }
 
 QCoro::Task<> TokenManager::clearSession() {
+  if (clearingPause()) {
+    QCoro::Task<> pause = clearingPause()();
+    co_await std::move(pause);
+  }
   if (!preferences) {
     logLine(QStringLiteral("❌ Error clearing session: the preference store is not open"));
     co_return;
@@ -249,6 +259,8 @@ QCoro::Task<> TokenManager::clearSession() {
   }
   if (allRemoved) logLine(QStringLiteral("✅ All session and user data cleared"));
 }
+
+void TokenManager::pauseClearingForTesting(std::function<QCoro::Task<>()> pause) { clearingPause() = std::move(pause); }
 
 QCoro::Task<> TokenManager::endSession() {
   co_await clearSession();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -33,6 +34,11 @@ class TokenManager : public QObject {
   // Clears the session and announces `sessionEnded` (a refused renewal, a sign-out).
   QCoro::Task<> endSession();
   std::optional<QString> getUserId();
+
+  // Tests: a step the clearing awaits before it removes anything, as a store
+  // that writes in the background would make it wait, so that a sign-out that
+  // does not wait for the clearing finds the session still stored.
+  static void pauseClearingForTesting(std::function<QCoro::Task<>()> pause);
 
   // How long a renewal request may take before it counts as failed.
   static constexpr std::chrono::seconds renewalTimeLimit{30};
