@@ -252,11 +252,13 @@ CHECK_CASE(no_engine_or_view_ends_the_process_with_1_unseen) {
 
 // Wine takes the display's DPI from LogPixels when a process starts.
 CHECK_CASE(window_is_scaled_by_the_monitor_dpi) {
+  // The origin (10, 10) and the size 1280 x 720, each scaled (the origin's
+  // two coordinates apart: window_tests' opens_at_its_origin_with_its_size).
   struct Row {
     DWORD dpi;
-    long x, width, height;
+    long x, y, width, height;
   };
-  const Row rows[] = {{96, 10, 1280, 720}, {120, 12, 1600, 900}, {144, 15, 1920, 1080}};
+  const Row rows[] = {{96, 10, 10, 1280, 720}, {120, 12, 12, 1600, 900}, {144, 15, 15, 1920, 1080}};
   for (const Row& row : rows) {
     SetLogPixels(row.dpi);
     Run run = Start(L"", {{"TAVELO_ENGINE_SCRIPT", "geometry close"}});
@@ -264,7 +266,7 @@ CHECK_CASE(window_is_scaled_by_the_monitor_dpi) {
     CHECK(run.Has("monitor_dpi " + std::to_string(row.dpi)));
     Geometry g = ReadGeometry(run, "geometry");
     CHECK_EQ(g.x, row.x);
-    CHECK_EQ(g.y, row.x);
+    CHECK_EQ(g.y, row.y);
     CHECK_EQ(g.width, row.width);
     CHECK_EQ(g.height, row.height);
     CHECK(run.Has("view " + std::to_string(g.clientWidth) + " " + std::to_string(g.clientHeight)));

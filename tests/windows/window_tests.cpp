@@ -7,6 +7,7 @@
 
 #include "check.h"
 #include "command_line.h"
+#include "ui_engine.h"
 #include "win32_window.h"
 
 namespace {
@@ -161,6 +162,22 @@ CHECK_CASE(opens_hidden_and_reveal_shows_it) {
   CHECK_EQ(window.Reveal(), false);
   CHECK(IsWindowVisible(window.WindowHandle()));
   CHECK_EQ(window.Reveal(), true);
+}
+
+// The host opens at (10, 10), where x and y cannot be told apart: here each
+// coordinate and each side of the size is its own, scaled by the monitor's DPI.
+CHECK_CASE(opens_at_its_origin_with_its_size) {
+  ProbeWindow window;
+  const WindowOrigin origin{20, 50};
+  CHECK(window.Open(L"Probe", origin, WindowSize{640, 480}));
+  const POINT target{20, 50};
+  const double scale = UiEngineGetDpiForMonitor(MonitorFromPoint(target, MONITOR_DEFAULTTONEAREST)) / 96.0;
+  RECT rect{};
+  GetWindowRect(window.WindowHandle(), &rect);
+  CHECK_EQ(rect.left, static_cast<LONG>(20 * scale));
+  CHECK_EQ(rect.top, static_cast<LONG>(50 * scale));
+  CHECK_EQ(rect.right - rect.left, static_cast<LONG>(640 * scale));
+  CHECK_EQ(rect.bottom - rect.top, static_cast<LONG>(480 * scale));
 }
 
 CHECK_CASE(refused_after_create_fails_open_and_keeps_the_window_hidden) {

@@ -127,10 +127,28 @@ TEST_F(ChatInput, CancellingTheEditBarClearsBothTexts) {
 }
 
 TEST_F(ChatInput, TheFieldGrowsToSixLinesAndThenScrolls) {
-  const int oneLine = input->field()->height();
-  for (int i = 0; i < 9; ++i) pressEnter(screen, Qt::ShiftModifier);
-  EXPECT_EQ(input->field()->height(), input->fieldHeightFor(6));
-  EXPECT_GT(input->field()->height(), oneLine);
+  QPlainTextEdit* field = input->field();
+  const int line = field->fontMetrics().lineSpacing();
+  const int oneLine = field->height();
+  EXPECT_GE(field->viewport()->height(), line);
+  for (int lines = 2; lines <= 6; ++lines) {
+    pressEnter(screen, Qt::ShiftModifier);
+    // A line's spacing more for each line, and every line shown whole.
+    EXPECT_EQ(field->height(), oneLine + (lines - 1) * line) << lines << " lines";
+    EXPECT_GE(field->viewport()->height(), lines * line) << lines << " lines";
+    EXPECT_FALSE(field->verticalScrollBar()->isVisible()) << lines << " lines";
+    EXPECT_EQ(field->verticalScrollBar()->value(), 0) << lines << " lines";
+  }
+  // The seventh line: the field keeps its height and scrolls to the line typed.
+  typeText(screen, "six");
+  pressEnter(screen, Qt::ShiftModifier);
+  typeText(screen, "seven");
+  QCoreApplication::processEvents();
+  EXPECT_EQ(field->height(), oneLine + 5 * line);
+  QScrollBar* bar = field->verticalScrollBar();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_GT(bar->value(), 0);
+  EXPECT_TRUE(field->viewport()->rect().contains(field->cursorRect()));
 }
 
 TEST(ChatAppBarWidgetLooks, HeightFollowsTheFontScaleButNeverBelow56) {

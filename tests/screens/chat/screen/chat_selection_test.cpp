@@ -64,12 +64,23 @@ TEST_F(ChatSelection, CopyTakesTheSelectedTextsInListOrderWithRealLineBreaks) {
 }
 
 TEST_F(ChatSelection, TheFloatingMenuOffersEditAndInfoOnlyForOwnMessages) {
-  QMenu* theirs = screen->buildFloatingMenu(shown(screen, ids[0]), false);
-  EXPECT_EQ(entries(theirs), (QStringList{"delete", "copy", "forward", "share"}));
-  QMenu* mine = screen->buildFloatingMenu(shown(screen, ids[1]), true);
-  EXPECT_EQ(entries(mine), (QStringList{"edit", "delete", "copy", "forward", "share", "|", "info"}));
-  delete theirs;
-  delete mine;
+  // The seeded messages alternate: the partner's first, then the user's own.
+  const struct {
+    qint64 id;
+    QStringList entries;
+  } rows[] = {{ids[0], {"delete", "copy", "forward", "share"}},
+              {ids[1], {"edit", "delete", "copy", "forward", "share", "|", "info"}},
+              {ids[4], {"delete", "copy", "forward", "share"}}};
+  for (const auto& row : rows) {
+    emit screen->view()->list()->floatingMenuRequested(shown(screen, row.id), screen->mapToGlobal(QPoint(40, 40)));
+    QMenu* menu = nullptr;
+    for (QMenu* candidate : screen->findChildren<QMenu*>())
+      if (candidate->isVisible()) menu = candidate;
+    ASSERT_NE(menu, nullptr) << row.id;
+    EXPECT_EQ(entries(menu), row.entries) << row.id;
+    menu->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 TEST_F(ChatSelection, CopyFromTheFloatingMenuCopiesTheWholeSelection) {
