@@ -238,5 +238,5 @@ TEST_F(FilesJourney, TwoMessagesAreForwardedToTwoChatsWithAMessage) {
   for (const ForwardTarget& target : targets) chosen.append(target.title);
   std::sort(chosen.begin(), chosen.end());
   EXPECT_EQ(chosen, titles);
-  EXPECT_EQ(notices.last().text, QStringLiteral("✓ Forwarded to 2 chat(s)"));
+  EXPECT_EQ(notices.last(), (Notice{QStringLiteral("✓ Forwarded to 2 chat(s)"), QColor::fromRgba(0xFF34B7F1)}));
 }

@@ -1,13 +1,17 @@
-// Forwarding from the conversation screen itself: two selected messages to
-// two chats with a caption, through the app bar's Forward command, and the
-// screen's state afterwards.
+// Forwarding from the conversation screen itself: the floating menu's Forward,
+// which takes its message into the selection, and the screen's state
+// afterwards. (Two texts to two chats with a caption through the app bar are
+// the files journey's.)
 #include <QCoreApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 
 #include "chat/chat_detail_screen.h"
+#include "chat/chat_detail_view.h"
 #include "chat/forward/forward_chat_list_model.h"
 #include "forward_fixture.h"
+#include "lists/message_list_view.h"
 #include "support/manual_clock.h"
 
 namespace {
@@ -60,7 +64,7 @@ class ForwardFromConversation : public ForwardTest {
   QList<std::pair<QString, QString>> shown;
 };
 
-TEST_F(ForwardFromConversation, TwoMessagesToTwoChatsWithACaption) {
+TEST_F(ForwardFromConversation, TheFloatingMenusForwardTakesItsMessageIntoTheSelection) {
   fake::Message mine;
   mine.senderId = me;
   mine.receiverId = openChat;
@@ -70,34 +74,39 @@ TEST_F(ForwardFromConversation, TwoMessagesToTwoChatsWithACaption) {
   ChatDetailScreen* screen = openConversation();
   const qint64 first = idOf(screen, QStringLiteral("See you at six"));
   const qint64 second = idOf(screen, QStringLiteral("Bring the tickets"));
-  // Selected newest first; the copies keep the conversation's order.
   screen->toggleMessageSelection(second);
-  screen->toggleMessageSelection(first);
-  screen->forwardSelectedMessages();
+  MessagePtr pointedAt;
+  for (const MessagePtr& message : screen->messages())
+    if (message->messageId == first) pointedAt = message;
+  ASSERT_NE(pointedAt, nullptr);
+  emit screen->view()->list()->floatingMenuRequested(pointedAt, screen->mapToGlobal(QPoint(40, 40)));
+  QAction* forwardEntry = nullptr;
+  for (QMenu* menu : screen->findChildren<QMenu*>())
+    if (menu->isVisible())
+      for (QAction* action : menu->actions())
+        if (action->data() == QStringLiteral("forward")) forwardEntry = action;
+  ASSERT_NE(forwardEntry, nullptr);
+  forwardEntry->trigger();
 
   ASSERT_TRUE(waitUntil([this] { return forwardPage() && !forwardPage()->isLoading(); }));
   ForwardToScreen* page = forwardPage();
   EXPECT_EQ(page->chats()->rowOf(openChat), -1);
   tapChat(page, QStringLiteral("Priya Nair"));
-  tapChat(page, QStringLiteral("Weekend Trip"));
-  page->messageField()->setText(QStringLiteral("For Saturday"));
   page->sendButton()->click();
 
-  ASSERT_TRUE(waitUntil([this] { return sentTo(QStringLiteral("/api/message/send-text")).size() == 4; }));
+  ASSERT_TRUE(waitUntil([this] { return sentTo(QStringLiteral("/api/message/send-text")).size() == 2; }));
   ASSERT_TRUE(waitUntil([&] { return screen->selectedMessageIds().isEmpty(); }));
   finishLoad(screen, 2);
   QStringList bodies;
   for (const fake::RecordedRequest& request : sentTo(QStringLiteral("/api/message/send-text")))
     bodies.append(QString::fromUtf8(request.body));
-  const QString toGroup = QStringLiteral(R"(","chatType":"GROUP","groupId":")") + group + R"(","receiverId":""})";
+  // Both, in the conversation's order, without a caption.
   const QString toPriya = QStringLiteral(R"(","chatType":"USER","receiverId":")") + priya + R"(","groupId":""})";
-  EXPECT_EQ(bodies, (QStringList{R"({"messageText":"See you at six\n\nFor Saturday)" + toGroup,
-                                 R"({"messageText":"Bring the tickets\n\nFor Saturday)" + toGroup,
-                                 R"({"messageText":"See you at six\n\nFor Saturday)" + toPriya,
-                                 R"({"messageText":"Bring the tickets\n\nFor Saturday)" + toPriya}));
+  EXPECT_EQ(bodies, (QStringList{R"({"messageText":"See you at six)" + toPriya,
+                                 R"({"messageText":"Bring the tickets)" + toPriya}));
   EXPECT_EQ(
       shown,
-      (QList<std::pair<QString, QString>>{{QStringLiteral("✓ Forwarded to 2 chat(s)"), QStringLiteral("#ff34b7f1")}}));
+      (QList<std::pair<QString, QString>>{{QStringLiteral("✓ Forwarded to 1 chat(s)"), QStringLiteral("#ff34b7f1")}}));
   EXPECT_EQ(messageSentCalls, 1);
   EXPECT_EQ(navigator->topPage(), screen);
 }

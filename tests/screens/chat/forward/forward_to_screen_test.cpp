@@ -198,7 +198,10 @@ class ForwardJourney : public ForwardPage {
   }
 };
 
-TEST_F(ForwardJourney, TwoMessagesToTwoChatsWithACaption) {
+// The two texts to two chats with a caption of a whole conversation are the
+// files journey's; here a text and a picture, whose copy is fetched and sent
+// again as a file.
+TEST_F(ForwardJourney, ATextAndAPictureToTwoChatsWithACaption) {
   LogCapture log;
   const MessageList list{textMessage(101, QStringLiteral("Venue changed")),
                          fileMessage(102, QStringLiteral("map.png"), QStringLiteral("IMAGE"),
