@@ -2,7 +2,10 @@
 # A picture generator, not a test (CTest does not run it): builds the test
 # programs that take pictures and runs only their picture-taking cases,
 # offscreen, so every screen is written as a PNG at the window widths those
-# cases use, in the light and the dark theme, into build/screenshots. Their
+# cases use, in the light and the dark theme, into build/screenshots. The
+# suites named "<Area>Gallery" take pictures only and run nowhere else (the
+# test programs leave them out unless TAVELO_TAKE_PICTURES is set); the other
+# cases listed are tests of the suite that take pictures as they go. Their
 # checks still hold while the pictures are taken: a case that fails is named
 # and the script exits non-zero, with the pictures it could take in place.
 #   scripts/screenshots.sh [BUILD_DIR]   (default build/dev; JOBS, default nproc)
@@ -19,6 +22,11 @@ cases=(
   "ui_navigation_tests:PageTransitionTest.*"
   "app_main_tests:ThemesAndWidths/ShellScreenshots.*"
   "screens_auth_tests:Widths/SignInScreenshots.*:Widths/OtpScreenshots.*"
+  "screens_home_tests:*HomeGallery.*"
+  "screens_group_tests:*GroupGallery.*"
+  "screens_profile_tests:*ProfileGallery.*"
+  "screens_settings_tests:*SettingsGallery.*"
+  "screens_chat_screen_tests:*ChatGallery.*"
 )
 programs=()
 for entry in "${cases[@]}"; do programs+=("${entry%%:*}"); done
@@ -30,7 +38,7 @@ cmake --build "$build" -j "$jobs" --target "${programs[@]}" || { echo "screensho
 
 rm -rf "$out"
 mkdir -p "$out"
-export QT_QPA_PLATFORM=offscreen TAVELO_SCREENSHOT_DIR="$out"
+export QT_QPA_PLATFORM=offscreen TAVELO_SCREENSHOT_DIR="$out" TAVELO_TAKE_PICTURES=1
 failed=0
 for entry in "${cases[@]}"; do
   program="${entry%%:*}"

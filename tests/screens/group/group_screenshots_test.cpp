@@ -1,5 +1,6 @@
 // Pictures of the group screens at the widths they lay out for, light and
-// dark, for a person to look at (build/.../screenshots/group_*.png).
+// dark, for a person to look at (build/.../screenshots/group_*.png). A
+// picture generator (scripts/screenshots.sh), not part of the suite.
 #include "group/add_member_dialog.h"
 #include "group/group_creation_screen.h"
 #include "group/group_name_dialog.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-class GroupScreenshotsTest : public GroupInfoTest {
+class GroupGallery : public GroupInfoTest {
  protected:
   void SetUp() override {
     GroupInfoTest::SetUp();
@@ -40,7 +41,7 @@ class GroupScreenshotsTest : public GroupInfoTest {
 
 }  // namespace
 
-TEST_F(GroupScreenshotsTest, TheCreationAndInformationPagesAtEveryWidthLightAndDark) {
+TEST_F(GroupGallery, TheCreationAndInformationPagesAtEveryWidthLightAndDark) {
   const int widths[] = {375, 600, 1024, 1600};
   for (const bool dark : {false, true}) {
     useTheme(dark);
@@ -67,7 +68,7 @@ TEST_F(GroupScreenshotsTest, TheCreationAndInformationPagesAtEveryWidthLightAndD
   }
 }
 
-TEST_F(GroupScreenshotsTest, TheAddAndRenameDialogs) {
+TEST_F(GroupGallery, TheAddAndRenameDialogs) {
   addUser(QStringLiteral("Karan"), QStringLiteral("9812345604"));
   for (const bool dark : {false, true}) {
     useTheme(dark);
@@ -98,7 +99,7 @@ TEST_F(GroupScreenshotsTest, TheAddAndRenameDialogs) {
   }
 }
 
-TEST_F(GroupScreenshotsTest, TheDeleteDialogAndTheCreationPageAtALargeFontScale) {
+TEST_F(GroupGallery, TheDeleteDialogAndTheCreationPageAtALargeFontScale) {
   for (const bool dark : {false, true}) {
     useTheme(dark);
     const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");

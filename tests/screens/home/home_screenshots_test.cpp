@@ -1,10 +1,13 @@
 // Pictures of the home page at the widths where its looks change, light and
-// dark: the list, search hits, the empty state, the menu, the new-chat and
-// account-switch dialogs, and two panes with a chat open.
+// dark, for a person to look at: the list, search hits, the empty state, the
+// placeholder rows of a load, the menu, the new-chat and account-switch
+// dialogs, and two panes with a chat open. A picture generator
+// (scripts/screenshots.sh), not part of the suite.
 #include "home/chat_list_menu.h"
 #include "home/new_chat_dialog.h"
 #include "home/switch_account_dialog.h"
 #include "home_fixture.h"
+#include "support/async.h"
 #include "support/screenshot.h"
 
 namespace {
@@ -14,7 +17,7 @@ struct Look {
   bool dark;
 };
 
-class HomeScreenshots : public HomeTest, public ::testing::WithParamInterface<Look> {
+class HomeGallery : public HomeTest, public ::testing::WithParamInterface<Look> {
  protected:
   QString name(const char* what) const {
     return QStringLiteral("home_%1_%2_%3")
@@ -31,7 +34,7 @@ class HomeScreenshots : public HomeTest, public ::testing::WithParamInterface<Lo
 
 }  // namespace
 
-TEST_P(HomeScreenshots, EveryStateOfTheHomePage) {
+TEST_P(HomeGallery, EveryStateOfTheHomePage) {
   useTheme(GetParam().dark);
   chatWith(QStringLiteral("Aarav"), QStringLiteral("See you at the station tomorrow morning"), 5,
            QStringLiteral("9123456780"));
@@ -90,12 +93,21 @@ TEST_P(HomeScreenshots, EveryStateOfTheHomePage) {
     shoot(navigator, "two_pane");
   }
 
+  // A load shows placeholder rows until its answer and 500 ms have passed.
+  const int requests = chatRequests();
+  const int ended = int(loads->count());
+  startDetached(list()->loadChats(), QStringLiteral("load under way"));
+  ASSERT_TRUE(waitUntil([&] { return chatRequests() > requests; }));
+  ASSERT_TRUE(list()->isLoading());
+  shoot(navigator, "loading");
+  finishLoads(ended + 1);
+
   answerChats({});
   awaitTaskWithClock(list()->loadChats());
   shoot(navigator, "empty");
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, HomeScreenshots,
+INSTANTIATE_TEST_SUITE_P(Widths, HomeGallery,
                          ::testing::Values(Look{349, false}, Look{349, true}, Look{375, false}, Look{375, true},
                                            Look{599, false}, Look{599, true}, Look{600, false}, Look{600, true},
                                            Look{768, false}, Look{768, true}, Look{769, false}, Look{769, true},

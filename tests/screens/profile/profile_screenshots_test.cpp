@@ -1,5 +1,6 @@
 // Pictures of the profile pages at the widths they change at, light and dark,
-// for a person to look at.
+// for a person to look at. A picture generator (scripts/screenshots.sh), not
+// part of the suite.
 #include <QBuffer>
 #include <QImage>
 #include <QNetworkReply>
@@ -25,7 +26,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class ProfileScreenshots : public ProfileTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {
+class ProfileGallery : public ProfileTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {
  protected:
   void SetUp() override {
     ProfileTest::SetUp();
@@ -70,7 +71,7 @@ class ProfileScreenshots : public ProfileTest, public ::testing::WithParamInterf
 
 }  // namespace
 
-TEST_P(ProfileScreenshots, AnotherUsersProfile) {
+TEST_P(ProfileGallery, AnotherUsersProfile) {
   auto* screen = open(new OtherUserdetailScreen(otherId));
   ASSERT_TRUE(waitUntil([&] { return !screen->isProfileLoading() && !screen->isGroupsLoading(); }));
   ASSERT_TRUE(waitUntil([&] { return screen->view()->header()->picture()->hasPicture(); }));
@@ -93,7 +94,7 @@ TEST_P(ProfileScreenshots, AnotherUsersProfile) {
   shoot(QStringLiteral("other_error"));
 }
 
-TEST_P(ProfileScreenshots, TheOwnProfileAndItsEditor) {
+TEST_P(ProfileGallery, TheOwnProfileAndItsEditor) {
   store->setBool(QStringLiteral("isPhoneVerified"), true);
   backend().injectFault(QStringLiteral("/api/user/getprofile"), fake::Fault::delayed(10min));
   open(new ProfileScreen);
@@ -110,7 +111,7 @@ TEST_P(ProfileScreenshots, TheOwnProfileAndItsEditor) {
   back();
 }
 
-TEST_P(ProfileScreenshots, ThePictureFlyingIntoTheViewer) {
+TEST_P(ProfileGallery, ThePictureFlyingIntoTheViewer) {
   auto* screen = open(new OtherUserdetailScreen(otherId));
   ASSERT_TRUE(waitUntil([&] { return !screen->isProfileLoading() && !screen->isGroupsLoading(); }));
   ProfilePictureCircle* circle = screen->view()->header()->picture();
@@ -131,7 +132,7 @@ TEST_P(ProfileScreenshots, ThePictureFlyingIntoTheViewer) {
   navigator->setTransitionDuration(0ms);
 }
 
-TEST_P(ProfileScreenshots, ThePictureViewer) {
+TEST_P(ProfileGallery, ThePictureViewer) {
   const QString address = config::backendBaseUrl() + state().users.find(otherId)->profileImage;
   auto* viewer = open(new ProfileViewer(address, QStringLiteral("Priya Nair")));
   ASSERT_TRUE(waitUntil([&] { return viewer->shown() == ProfileViewer::Shown::Picture; }));
@@ -143,7 +144,7 @@ TEST_P(ProfileScreenshots, ThePictureViewer) {
   shoot(QStringLiteral("viewer_placeholder"));
 }
 
-INSTANTIATE_TEST_SUITE_P(ThemesAndWidths, ProfileScreenshots,
+INSTANTIATE_TEST_SUITE_P(ThemesAndWidths, ProfileGallery,
                          ::testing::Combine(::testing::Bool(), ::testing::Values(375, 600, 1024, 1600)),
                          [](const ::testing::TestParamInfo<std::tuple<bool, int>>& info) {
                            return std::string(std::get<0>(info.param) ? "Dark" : "Light") +

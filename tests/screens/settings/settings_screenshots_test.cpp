@@ -1,5 +1,6 @@
 // Pictures of the settings screens at the widths where their looks change,
-// light and dark, for a person to look at.
+// light and dark, for a person to look at. A picture generator
+// (scripts/screenshots.sh), not part of the suite.
 #include <QJsonArray>
 
 #include "settings/delete_account_screen.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-class SettingsScreenshots : public SettingsTest, public ::testing::WithParamInterface<ScreenLook> {
+class SettingsGallery : public SettingsTest, public ::testing::WithParamInterface<ScreenLook> {
  protected:
   void shoot(const char* what) { shootScreenLook(navigator, screenLookShotName("settings", what, GetParam())); }
   QSize size() const { return {GetParam().width, 800}; }
@@ -28,7 +29,7 @@ class SettingsScreenshots : public SettingsTest, public ::testing::WithParamInte
 
 }  // namespace
 
-TEST_P(SettingsScreenshots, EverySettingsScreen) {
+TEST_P(SettingsGallery, EverySettingsScreen) {
   useTheme(GetParam().dark);
   state().signIn(userId, {QStringLiteral("pixel-8"), QStringLiteral("Pixel 8"), QStringLiteral("Android"),
                           QStringLiteral("Pixel"), QStringLiteral("10.0.0.2"), QString()});
@@ -78,4 +79,4 @@ TEST_P(SettingsScreenshots, EverySettingsScreen) {
   close(deletion);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, SettingsScreenshots, everyScreenLook(), screenLookName);
+INSTANTIATE_TEST_SUITE_P(Widths, SettingsGallery, everyScreenLook(), screenLookName);

@@ -1,5 +1,8 @@
 // Pictures of the conversation at every width class in both themes: the
-// list, selection mode, the edit and reply bars, and the emoji panel.
+// list, selection mode, the edit and reply bars, and the emoji panel. A
+// picture generator (scripts/screenshots.sh), not part of the suite; the
+// app bar's colour, which the pictures hold as well, is checked in the suite
+// at two widths (ChatBarColour).
 #include "chat_screen_fixture.h"
 
 #include <QNetworkReply>
@@ -20,7 +23,7 @@ struct Look {
   bool dark;
 };
 
-class ChatScreenshots : public ChatScreenTest, public ::testing::WithParamInterface<Look> {
+class ChatGallery : public ChatScreenTest, public ::testing::WithParamInterface<Look> {
  protected:
   void SetUp() override {
     ChatScreenTest::SetUp();
@@ -54,20 +57,43 @@ class ChatScreenshots : public ChatScreenTest, public ::testing::WithParamInterf
   ChatDetailScreen* screen = nullptr;
 };
 
+// The app bar spans the top in the theme's bar colour, and the barrier of a
+// dialog dims it.
+class ChatBarColour : public ChatScreenTest, public ::testing::WithParamInterface<Look> {
+ protected:
+  void SetUp() override {
+    ChatScreenTest::SetUp();
+    RootAppearance::instance().apply(GetParam().dark, 1.0);
+    navigator->resize(GetParam().width, GetParam().height);
+    ids = seed(3);
+    screen = openLoaded();
+  }
+  void TearDown() override {
+    ChatScreenTest::TearDown();
+    RootAppearance::instance().apply(false, 1.0);
+  }
+  QColor topMiddle() {
+    QCoreApplication::processEvents();
+    return navigator->grab().toImage().pixelColor(GetParam().width / 2, 2);
+  }
+  QList<qint64> ids;
+  ChatDetailScreen* screen = nullptr;
+};
+
 std::string lookName(const ::testing::TestParamInfo<Look>& info) {
   return std::to_string(info.param.width) + (info.param.dark ? "_dark" : "_light");
 }
 
-TEST_P(ChatScreenshots, Conversation) { save("normal"); }
+TEST_P(ChatGallery, Conversation) { save("normal"); }
 
-TEST_P(ChatScreenshots, SelectionMode) {
+TEST_P(ChatGallery, SelectionMode) {
   longPress(screen, ids[9]);
   longPress(screen, ids[10]);
   EXPECT_FALSE(screen->findChild<ChatInputWidget*>()->isVisible());
   save("selection");
 }
 
-TEST_P(ChatScreenshots, EditBar) {
+TEST_P(ChatGallery, EditBar) {
   screen->startEditingMessage(ids[11]);
   ASSERT_TRUE(waitUntil([this] { return navigator->isDialogOnTop(); }));
   save("edit_dialog", true);
@@ -77,19 +103,19 @@ TEST_P(ChatScreenshots, EditBar) {
   save("edit_bar");
 }
 
-TEST_P(ChatScreenshots, ReplyBar) {
+TEST_P(ChatGallery, ReplyBar) {
   screen->startReplying(ids[10]);
   typeText(screen, "Nine works");
   save("reply_bar");
 }
 
-TEST_P(ChatScreenshots, EmojiPanel) {
+TEST_P(ChatGallery, EmojiPanel) {
   QTest::mouseClick(screen->findChild<ChatInputWidget*>()->emojiButton(), Qt::LeftButton);
   EXPECT_TRUE(screen->showEmojiPicker());
   save("emoji_panel");
 }
 
-TEST_P(ChatScreenshots, PicturesOverTheWallpaper) {
+TEST_P(ChatGallery, PicturesOverTheWallpaper) {
   config::overrideWallpaperUrl(config::backendAddress(state().files.add(
       QStringLiteral("chat"), QStringLiteral("wall.png"), QStringLiteral("image/png"), fake::wallpaperPng())));
   const auto picture = [this](const QString& path, bool mine, const QString& text) {
@@ -126,7 +152,23 @@ TEST_P(ChatScreenshots, PicturesOverTheWallpaper) {
   config::overrideWallpaperUrl(QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Looks, ChatScreenshots,
+TEST_P(ChatBarColour, TheBarHasTheThemesColourAndDimsUnderADialog) {
+  const QColor bar = GetParam().dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white);
+  EXPECT_EQ(topMiddle(), bar);
+  screen->startEditingMessage(ids[1]);
+  ASSERT_TRUE(waitUntil([this] { return navigator->isDialogOnTop(); }));
+  EXPECT_NE(topMiddle(), bar);
+  navigator->pop();
+  ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+  EXPECT_EQ(topMiddle(), bar);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, ChatBarColour,
+                         ::testing::Values(Look{375, 812, false}, Look{375, 812, true}, Look{1600, 900, false},
+                                           Look{1600, 900, true}),
+                         lookName);
+
+INSTANTIATE_TEST_SUITE_P(Looks, ChatGallery,
                          ::testing::Values(Look{375, 812, false}, Look{375, 812, true}, Look{768, 1024, false},
                                            Look{768, 1024, true}, Look{769, 1024, false}, Look{769, 1024, true},
                                            Look{1024, 768, false}, Look{1024, 768, true}, Look{1025, 768, false},
