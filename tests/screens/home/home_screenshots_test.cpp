@@ -86,13 +86,6 @@ TEST_P(HomeGallery, EveryStateOfTheHomePage) {
   tap(shownDialog<SwitchAccountDialog>()->closeButton());
   finishLoads(int(loads->count()) + 1);
 
-  if (layout->isTwoPane()) {
-    tapRow(QStringLiteral("Priya Test"));
-    ASSERT_NE(layout->conversation(), nullptr);
-    EXPECT_EQ(list()->listView()->selectedChatId(), priya);
-    shoot(navigator, "two_pane");
-  }
-
   // A load shows placeholder rows until its answer and 500 ms have passed.
   const int requests = chatRequests();
   const int ended = int(loads->count());
@@ -101,6 +94,13 @@ TEST_P(HomeGallery, EveryStateOfTheHomePage) {
   ASSERT_TRUE(list()->isLoading());
   shoot(navigator, "loading");
   finishLoads(ended + 1);
+
+  if (layout->isTwoPane()) {
+    tapRow(QStringLiteral("Priya Test"));
+    ASSERT_NE(layout->conversation(), nullptr);
+    EXPECT_EQ(list()->listView()->selectedChatId(), priya);
+    shoot(navigator, "two_pane");
+  }
 
   answerChats({});
   awaitTaskWithClock(list()->loadChats());

@@ -23,7 +23,8 @@ struct Look {
   bool dark;
 };
 
-class ChatGallery : public ChatScreenTest, public ::testing::WithParamInterface<Look> {
+// The conversation in a look, with a dozen messages loaded.
+class ChatInALook : public ChatScreenTest, public ::testing::WithParamInterface<Look> {
  protected:
   void SetUp() override {
     ChatScreenTest::SetUp();
@@ -37,6 +38,16 @@ class ChatGallery : public ChatScreenTest, public ::testing::WithParamInterface<
     ChatScreenTest::TearDown();
     RootAppearance::instance().apply(false, 1.0);
   }
+  // The app bar spans the top in the theme's bar colour.
+  QColor barColour() const { return GetParam().dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white); }
+  QPoint topMiddle() const { return {GetParam().width / 2, 2}; }
+
+  QList<qint64> ids;
+  ChatDetailScreen* screen = nullptr;
+};
+
+class ChatGallery : public ChatInALook {
+ protected:
   // Over a dialog the barrier dims the bar.
   void save(const char* state, bool overDialog = false) {
     QCoreApplication::processEvents();
@@ -46,38 +57,20 @@ class ChatGallery : public ChatScreenTest, public ::testing::WithParamInterface<
                              .arg(GetParam().dark ? QStringLiteral("dark") : QStringLiteral("light"));
     const std::optional<Screenshot> shot = saveScreenshot(navigator, name);
     ASSERT_TRUE(isAPicture(shot)) << state;
-    // The app bar spans the top in the theme's bar colour.
-    const QColor bar = GetParam().dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white);
     if (overDialog)
-      EXPECT_NE(shot->colourAt({GetParam().width / 2, 2}), bar) << state;
+      EXPECT_NE(shot->colourAt(topMiddle()), barColour()) << state;
     else
-      EXPECT_EQ(shot->colourAt({GetParam().width / 2, 2}), bar) << state;
+      EXPECT_EQ(shot->colourAt(topMiddle()), barColour()) << state;
   }
-  QList<qint64> ids;
-  ChatDetailScreen* screen = nullptr;
 };
 
-// The app bar spans the top in the theme's bar colour, and the barrier of a
-// dialog dims it.
-class ChatBarColour : public ChatScreenTest, public ::testing::WithParamInterface<Look> {
+// The app bar's colour, and the barrier of a dialog dimming it, in the suite.
+class ChatBarColour : public ChatInALook {
  protected:
-  void SetUp() override {
-    ChatScreenTest::SetUp();
-    RootAppearance::instance().apply(GetParam().dark, 1.0);
-    navigator->resize(GetParam().width, GetParam().height);
-    ids = seed(3);
-    screen = openLoaded();
-  }
-  void TearDown() override {
-    ChatScreenTest::TearDown();
-    RootAppearance::instance().apply(false, 1.0);
-  }
-  QColor topMiddle() {
+  QColor shownAtTheTop() {
     QCoreApplication::processEvents();
-    return navigator->grab().toImage().pixelColor(GetParam().width / 2, 2);
+    return navigator->grab().toImage().pixelColor(topMiddle());
   }
-  QList<qint64> ids;
-  ChatDetailScreen* screen = nullptr;
 };
 
 std::string lookName(const ::testing::TestParamInfo<Look>& info) {
@@ -153,14 +146,13 @@ TEST_P(ChatGallery, PicturesOverTheWallpaper) {
 }
 
 TEST_P(ChatBarColour, TheBarHasTheThemesColourAndDimsUnderADialog) {
-  const QColor bar = GetParam().dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white);
-  EXPECT_EQ(topMiddle(), bar);
-  screen->startEditingMessage(ids[1]);
+  EXPECT_EQ(shownAtTheTop(), barColour());
+  screen->startEditingMessage(ids[11]);
   ASSERT_TRUE(waitUntil([this] { return navigator->isDialogOnTop(); }));
-  EXPECT_NE(topMiddle(), bar);
+  EXPECT_NE(shownAtTheTop(), barColour());
   navigator->pop();
   ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
-  EXPECT_EQ(topMiddle(), bar);
+  EXPECT_EQ(shownAtTheTop(), barColour());
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, ChatBarColour,
