@@ -152,8 +152,18 @@ TEST_F(MenuJourney, LogoutSendsTheLogoutRecordLandsOnLoginAndLeavesNoSessionForT
   auto* question = awaitDialog<HomeQuestionDialog>(appNavigator());
   ASSERT_NE(question, nullptr);
   EXPECT_EQ(question->title()->text(), QStringLiteral("Logout...?"));
+  // The session is gone by the time "/login" shows: a process ended then
+  // leaves no tokens for the next start.
+  QStringList keptWhenLoginShowed = {QStringLiteral("<unseen>")};
+  QObject::connect(appNavigator(), &Navigator::stackChanged, appNavigator(), [&] {
+    if (appRoutes() != QStringList{QStringLiteral("/login")} || keptWhenLoginShowed != QStringList{"<unseen>"}) return;
+    keptWhenLoginShowed.clear();
+    for (const char* key : {"accessToken", "refreshToken", "userId"})
+      if (stored(key)) keptWhenLoginShowed.append(QString::fromLatin1(key));
+  });
   tap(question->answerButton());
   ASSERT_TRUE(waitUntil([this] { return appRoutes() == QStringList{QStringLiteral("/login")}; }));
+  EXPECT_TRUE(keptWhenLoginShowed.isEmpty()) << keptWhenLoginShowed.join(QStringLiteral(", ")).toStdString();
   ASSERT_TRUE(waitUntil([this] { return deviceRecords(2).size() == 1; }));
   const fake::RecordedRequest record = deviceRecords(2).front();
   // The same device as the sign-in's record, the window's size.
