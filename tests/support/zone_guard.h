@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QTimeZone>
 #include <QtGlobal>
 
 // Puts the process in the time zone `zone` (a tz database name) while it
@@ -74,13 +75,18 @@ struct PerZone {
   static PerZone everywhere(const QString& text) { return {text, text, text}; }
 };
 
-// Qt's local time is in `zone`: its offset from UTC on a summer's day.
+// Qt's local time is in `zone`: its offset from UTC on a summer's day, and
+// the system zone Qt names.
 inline ::testing::AssertionResult localTimeIsIn(TableZone zone) {
   const QDateTime summer = QDateTime::fromString(QStringLiteral("2024-07-01T12:00:00Z"), Qt::ISODate);
   const int offsets[] = {0, -7 * 3600, 5 * 3600 + 1800};
   const int offset = summer.toLocalTime().offsetFromUtc();
-  if (offset == offsets[int(zone)]) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "local time is " << offset << " s off UTC, not in " << tzName(zone);
+  if (offset != offsets[int(zone)])
+    return ::testing::AssertionFailure() << "local time is " << offset << " s off UTC, not in " << tzName(zone);
+  const QByteArray named = QTimeZone::systemTimeZoneId();
+  if (named != tzName(zone))
+    return ::testing::AssertionFailure() << "the system zone is " << named.constData() << ", not " << tzName(zone);
+  return ::testing::AssertionSuccess();
 }
 
 // A table of `Case`s run once in each zone: the fixture holds the zone for
