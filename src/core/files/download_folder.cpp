@@ -1,5 +1,6 @@
 #include "files/download_folder.h"
 
+#include <QDir>
 #include <QSet>
 
 #include "files/download_names.h"
@@ -17,8 +18,12 @@ QSet<QString>& pathsInUse() {
 }  // namespace
 
 std::optional<QString> downloadsFolder() {
-  if (auto* folders = ServiceRegistry::instance().find<platform::StandardFolders>()) return folders->downloadsFolder();
-  return platform::SystemStandardFolders().downloadsFolder();
+  auto* registered = ServiceRegistry::instance().find<platform::StandardFolders>();
+  const std::optional<QString> folder =
+      registered ? registered->downloadsFolder() : platform::SystemStandardFolders().downloadsFolder();
+  // An account without one gets the standard folder, as the desktop would make it.
+  if (!folder || !QDir().mkpath(*folder)) return std::nullopt;
+  return folder;
 }
 
 QString reserve(const QString& folder, const QString& name) {

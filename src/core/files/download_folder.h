@@ -11,7 +11,8 @@
 namespace download_folder {
 
 // The Downloads folder of the registered standard folders (the system's when
-// none is registered); nullopt when there is none.
+// none is registered), made when it does not exist yet; nullopt when there is
+// none or it cannot be made.
 std::optional<QString> downloadsFolder();
 // The first free path for `name` in `folder` ("name (1).ext", ...), promised
 // to the caller until release().

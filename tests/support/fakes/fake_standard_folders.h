@@ -9,15 +9,18 @@
 class FakeStandardFolders : public platform::StandardFolders {
  public:
   bool hasDownloads = true;
+  // Where Downloads lies inside the fake's folder; a test may name one that does not exist.
+  QString downloadsName = QStringLiteral("Downloads");
 
   FakeStandardFolders() {
     QDir(m_root.path()).mkpath(QStringLiteral("tmp"));
     QDir(m_root.path()).mkpath(QStringLiteral("Downloads"));
   }
+  QString rootFolder() const { return m_root.path(); }
   QString temporaryFolder() const override { return m_root.filePath(QStringLiteral("tmp")); }
   std::optional<QString> downloadsFolder() const override {
     if (!hasDownloads) return std::nullopt;
-    return m_root.filePath(QStringLiteral("Downloads"));
+    return m_root.filePath(downloadsName);
   }
 
  private:

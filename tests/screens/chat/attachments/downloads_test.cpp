@@ -213,6 +213,27 @@ TEST_F(Downloads, WithoutADownloadsFolderNothingIsFetched) {
   EXPECT_TRUE(sentTo(path).empty());
 }
 
+// An account without a Downloads folder gets one, as the desktop would make it.
+TEST_F(Downloads, AMissingDownloadsFolderIsMadeAndTheFileSavedThere) {
+  fakes.standardFolders->downloadsName = QStringLiteral("home/Downloads");
+  ASSERT_FALSE(folder().exists());
+  ASSERT_TRUE(download(fileMessage(serveFile("report.pdf", "bytes"))));
+  EXPECT_EQ(saved(), QStringList{"report.pdf"});
+  EXPECT_EQ(bytesOf("report.pdf"), "bytes");
+  EXPECT_TRUE(noticed("Downloading...", NoticeKind::Success));
+}
+
+TEST_F(Downloads, ADownloadsFolderThatCannotBeMadeIsSaidSo) {
+  QFile blocker(QDir(fakes.standardFolders->rootFolder()).filePath("home"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder's parent would be
+  blocker.close();
+  fakes.standardFolders->downloadsName = QStringLiteral("home/Downloads");
+  const QString path = serveFile("report.pdf", "bytes");
+  EXPECT_FALSE(download(fileMessage(path)));
+  EXPECT_TRUE(noticed("Cannot access downloads folder", NoticeKind::Failure));
+  EXPECT_TRUE(sentTo(path).empty());
+}
+
 // A server that promises a megabyte and breaks off after a few kilobytes.
 TEST_F(Downloads, ATornTransferLeavesNoPartialFile) {
   QTcpServer server;
