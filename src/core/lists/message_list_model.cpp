@@ -52,7 +52,8 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const {
     case EditedRole: return m.isModified.value_or(false);
     case DeletedRole: return deleted;
     case DateSeparatorDayRole:
-      return row.separator && row.day != 0 ? QVariant(QDate::fromJulianDay(row.day)) : QVariant();
+      if (!row.separator) return {};
+      return row.day != 0 ? QDate::fromJulianDay(row.day) : QDate();
     default: return {};
   }
 }

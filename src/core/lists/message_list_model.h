@@ -48,7 +48,8 @@ class MessageListModel : public QAbstractListModel {
     DeletedRole,
     // The local calendar day (QDate) of the date chip above the message, none
     // when the message shows no chip: the oldest message and every first one
-    // of a new day have one.
+    // of a new day have one. The oldest message's chip has an invalid day
+    // when its time is absent or does not read.
     DateSeparatorDayRole,
   };
 

@@ -10,6 +10,8 @@
 namespace bubble_rules {
 
 QString formatDateForSeparator(const QDate& day, const QDate& today) {
+  // The oldest message's chip when its time is absent or does not read.
+  if (!day.isValid()) return {};
   const qint64 days = day.daysTo(today);
   if (days == 0) return QStringLiteral("TODAY");
   if (days == 1) return QStringLiteral("YESTERDAY");

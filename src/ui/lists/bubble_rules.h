@@ -15,6 +15,7 @@ namespace bubble_rules {
 // The chip's label for a local calendar day: "TODAY", "YESTERDAY", else like
 // "5/Mar/2024" (also for a day after today). Days are counted on the
 // calendar, so a day that is 23 or 25 hours long is still one day.
+// An invalid day (a time that is absent or does not read) gives "".
 QString formatDateForSeparator(const QDate& day, const QDate& today);
 // The same for a message time read by the message-time rule; "" for no
 // time, the text itself when it does not read.

@@ -6,8 +6,8 @@
 #include <QSignalSpy>
 
 #include "core/lists/model_signals.h"
-#include "support/qt_printers.h"
 #include "lists/message_list_model.h"
+#include "support/qt_printers.h"
 
 namespace {
 
@@ -167,6 +167,20 @@ TEST_F(MessageListModelTest, DateChipsMarkTheFirstMessageOfEachDay) {
   EXPECT_EQ(day(2), MessageListModel::readMessageTime(QStringLiteral("2024-03-13T09:00:00")).date());
   EXPECT_FALSE(day(3).isValid());  // a time that does not read has no chip, nor has the one after it
   EXPECT_FALSE(day(4).isValid());
+}
+
+// The oldest message always has its chip; without a time that reads, the chip has no day.
+TEST_F(MessageListModelTest, TheOldestMessageHasAChipAlsoWithoutATimeThatReads) {
+  qint64 id = 0;
+  for (const std::optional<QString>& time : {std::optional<QString>(), std::optional(QStringLiteral("not a time"))}) {
+    const MessagePtr oldest = message(++id);
+    oldest->sentTime = time;
+    open({oldest, message(++id, QStringLiteral("2024-03-12T11:00:00"))});
+    const QVariant day = model.index(0).data(MessageListModel::DateSeparatorDayRole);
+    EXPECT_TRUE(day.isValid()) << time.value_or("absent").toStdString();
+    EXPECT_FALSE(day.toDate().isValid());
+    EXPECT_FALSE(model.index(1).data(MessageListModel::DateSeparatorDayRole).isValid());
+  }
 }
 
 TEST_F(MessageListModelTest, AnOlderPageOfTheSameDayTakesTheChipFromTheFormerFirstRow) {

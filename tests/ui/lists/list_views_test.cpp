@@ -239,6 +239,8 @@ TEST(MessageBubbleDelegate, LabelsTheDateChip) {
   EXPECT_EQ(MessageBubbleDelegate::formatDateForSeparator(today.addDays(-1), today), QStringLiteral("YESTERDAY"));
   EXPECT_EQ(MessageBubbleDelegate::formatDateForSeparator(QDate(2024, 3, 5), today), QStringLiteral("5/Mar/2024"));
   EXPECT_EQ(MessageBubbleDelegate::formatDateForSeparator(today.addDays(1), today), QStringLiteral("14/Mar/2024"));
+  // The oldest message's chip when its time is absent or does not read.
+  EXPECT_EQ(MessageBubbleDelegate::formatDateForSeparator(QDate(), today), QString());
 }
 
 TEST(ChatListView, RowsShareOneHeightAndAClickReportsTheChat) {
