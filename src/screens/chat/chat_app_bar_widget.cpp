@@ -7,9 +7,9 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWidgetAction>
 
 #include "chat/chat_detail_rules.h"
+#include "chat/popup_item.h"
 #include "config/app_config.h"
 #include "look/app_icon.h"
 #include "look/app_theme.h"
@@ -31,30 +31,6 @@ QToolButton* barButton(QWidget* parent, const QString& name) {
   button->setIconSize({24, 24});
   button->setFocusPolicy(Qt::NoFocus);
   return button;
-}
-
-// One menu entry: the icon, a 10-pixel gap and the label, 48 high.
-QAction* buildPopupItem(QMenu* menu, const QString& value, const QString& icon, const QString& label,
-                        const QColor& iconColour, const QColor& labelColour, double textScale) {
-  auto* action = new QWidgetAction(menu);
-  auto* row = new QWidget(menu);
-  row->setFixedHeight(48);
-  row->setMinimumWidth(150);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(16, 0, 16, 0);
-  layout->setSpacing(10);
-  auto* iconLabel = new PlainLabel(row);
-  iconLabel->setPixmap(AppIcon::icon(icon, iconColour, 20).pixmap(20, 20));
-  auto* text = new PlainLabel(label, row);
-  text->setFont(AppTheme::current().font(13 * textScale));
-  text->setStyleSheet(QStringLiteral("color:%1;").arg(labelColour.name()));
-  layout->addWidget(iconLabel);
-  layout->addWidget(text, 1);
-  action->setDefaultWidget(row);
-  action->setData(value);
-  action->setText(label);
-  menu->addAction(action);
-  return action;
 }
 
 }  // namespace
@@ -80,6 +56,7 @@ ChatAppBarWidget::ChatAppBarWidget(chatModel chat, ChatType chatType, QWidget* p
   m_title = new PlainLabel(m_titleBlock);
   m_title->setTextFormat(Qt::PlainText);
   m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  m_title->installEventFilter(this);
   m_subtitle = new PlainLabel(QStringLiteral("Tap for info"), m_titleBlock);
   texts->addWidget(m_title);
   texts->addWidget(m_subtitle);
@@ -179,21 +156,22 @@ void ChatAppBarWidget::openMenu() {
   const QColor text = AppTheme::getTextColor(true);
   for (const QString& value : menuEntries()) {
     if (value == QLatin1String("refresh"))
-      buildPopupItem(menu, value, QStringLiteral("refresh"), QStringLiteral("Refresh"), kBlue, text, scale);
+      addPopupItem(menu, value, QStringLiteral("refresh"), QStringLiteral("Refresh"), kBlue, text, 13 * scale);
     else if (value == QLatin1String("delete_all"))
-      buildPopupItem(menu, value, QStringLiteral("delete"), QStringLiteral("Delete All"), kBarRed, kBarRed, scale);
+      addPopupItem(menu, value, QStringLiteral("delete"), QStringLiteral("Delete All"), kBarRed, kBarRed, 13 * scale);
     else if (value == QLatin1String("edit"))
-      buildPopupItem(menu, value, QStringLiteral("edit"), QStringLiteral("Edit"), kBlue, text, scale);
+      addPopupItem(menu, value, QStringLiteral("edit"), QStringLiteral("Edit"), kBlue, text, 13 * scale);
     else if (value == QLatin1String("share"))
-      buildPopupItem(menu, value, QStringLiteral("share"), QStringLiteral("Share"), kBlue, text, scale);
+      addPopupItem(menu, value, QStringLiteral("share"), QStringLiteral("Share"), kBlue, text, 13 * scale);
     else
-      buildPopupItem(menu, value, QStringLiteral("delete"), QStringLiteral("Delete"), kBarRed, kBarRed, scale);
+      addPopupItem(menu, value, QStringLiteral("delete"), QStringLiteral("Delete"), kBarRed, kBarRed, 13 * scale);
   }
   connect(menu, &QMenu::triggered, this, [this](QAction* action) { choose(action->data().toString()); });
   menu->popup(m_menuButton->mapToGlobal(QPoint(m_menuButton->width() - menu->sizeHint().width(), height())));
 }
 
 bool ChatAppBarWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_title && event->type() == QEvent::Resize) elideTitle();
   if (event->type() == QEvent::MouseButtonRelease && !m_values.isSelectionMode) {
     if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
       if (watched == m_avatar) {
@@ -221,7 +199,19 @@ void ChatAppBarWidget::setChat(const chatModel& chat) {
 void ChatAppBarWidget::showChat() {
   m_avatar->setText(chat_detail_rules::initialOf(m_chat.title));
   m_avatar->setPictureUrl(config::pictureAddress(m_chat.image));
-  m_title->setText(m_chat.title.value_or(QStringLiteral("Unknown")));
+  m_titleText = m_chat.title.value_or(QStringLiteral("Unknown"));
+  elideTitle();
+}
+
+void ChatAppBarWidget::elideTitle() {
+  // One line, cut with an ellipsis where it does not fit.
+  QString line = m_titleText;
+  line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  // Until it is laid out, the label has no width of its own to cut to.
+  const int width = m_title->contentsRect().width();
+  m_title->setText(m_title->isVisible() && width > 0 ? m_title->fontMetrics().elidedText(line, Qt::ElideRight, width)
+                                                     : line);
+  m_title->setToolTip(plainToolTip(m_titleText));
 }
 
 void ChatAppBarWidget::refresh() {
@@ -241,11 +231,12 @@ void ChatAppBarWidget::refresh() {
 
   const int radius = m_values.isWide ? 20 : static_cast<int>(16 * scale);
   m_avatar->setFixedSize(2 * radius, 2 * radius);
-  QFont initial = theme.font(m_values.isWide ? 24 : 22 * scale, QFont::Medium);
+  QFont initial = theme.font((m_values.isWide ? 24 : 22) * scale, QFont::Medium);
   m_avatar->setFont(initial);
-  m_title->setFont(theme.font(16, QFont::Bold));
+  m_title->setFont(theme.font(16 * scale, QFont::Bold));
+  elideTitle();
   m_title->setStyleSheet(QStringLiteral("color:%1;").arg(foreground.name()));
-  m_subtitle->setFont(theme.font(11.7));
+  m_subtitle->setFont(theme.font(11.7 * scale));
   m_subtitle->setStyleSheet(
       QStringLiteral("color:%1;").arg(AppTheme::withOpacity(foreground, 0.7).name(QColor::HexArgb)));
 

@@ -82,6 +82,7 @@ class ChatAppBarWidget : public QWidget {
  private:
   void refresh();
   void showChat();
+  void elideTitle();
   void openMenu();
   std::optional<qint64> singleSelectedId() const;
   bool singleSelectedIsMine() const;
@@ -93,7 +94,8 @@ class ChatAppBarWidget : public QWidget {
   QToolButton* m_leading;
   QWidget* m_titleBlock;
   CircleAvatar* m_avatar;
-  QLabel* m_title;
+  QLabel* m_title;      // the title as it fits, cut with an ellipsis
+  QString m_titleText;  // the whole title
   QLabel* m_subtitle;
   QLabel* m_count;
   QToolButton* m_reply;

@@ -28,6 +28,9 @@ MessageList readPage(const QJsonValue& answer) {
   // An answer that is no map at all (a garbled or empty body) is a failure,
   // not an empty conversation: the messages shown stay.
   if (!answer.isObject()) throw JsonTypeError(QStringLiteral("the answer is not a JSON object"));
+  const QJsonValue success = answer.toObject().value(QStringLiteral("success"));
+  if (!success.isBool() && !success.isNull() && !success.isUndefined())
+    throw JsonTypeError(QStringLiteral("\"success\" is not a flag"));
   if (!answer_reading::succeeded(answer)) return page;
   const QJsonValue data = answer.toObject().value(QStringLiteral("data"));
   if (data.isNull() || data.isUndefined()) return page;
@@ -39,6 +42,14 @@ MessageList readPage(const QJsonValue& answer) {
     page.append(std::make_shared<messageModel>(messageModel::fromJson(item.toObject())));
   }
   return page;
+}
+
+bool newestChanged(const MessageList& before, const MessageList& after) {
+  if (before.isEmpty() || after.isEmpty()) return before.isEmpty() != after.isEmpty();
+  const MessagePtr& was = before.back();
+  const MessagePtr& is = after.back();
+  if (was->messageId && is->messageId) return *was->messageId != *is->messageId;
+  return was != is;
 }
 
 messageModel localCopy(const LocalCopyInput& input) {

@@ -36,9 +36,13 @@ bool isMine(const messageModel& message, const std::optional<QString>& currentUs
 // The messages of a page answer: a map whose "success" is true and whose
 // "data" is a list, read in the service's order; a map without a true
 // "success" or without "data" holds no message. Throws JsonTypeError for an
-// answer that is not a map, a "data" that is not a list, and a message with
-// members of the wrong kind.
+// answer that is not a map, a "success" that is not a flag, a "data" that is
+// not a list, and a message with members of the wrong kind.
 MessageList readPage(const QJsonValue& answer);
+
+// Whether the newest message of `after` is another one than that of `before`
+// (a message came in), rather than an older page put in front or a change.
+bool newestChanged(const MessageList& before, const MessageList& after);
 
 // What the user's own copy of a text in flight is made of.
 struct LocalCopyInput {

@@ -23,7 +23,8 @@
 #include "lists/message_list_model.h"
 #include "lists/message_list_view.h"
 #include "lists/message_row_state.h"
-#include "look/theme_manager.h"
+#include "look/appearance_state.h"
+#include "look/appearance_watch.h"
 #include "navigation/navigator.h"
 #include "platform/preferences.h"
 #include "platform/url_opener.h"
@@ -47,13 +48,14 @@ std::optional<QString> ChatDetailScreen::storedText(const QString& key) {
   return preferences->getString(key);
 }
 
-void ChatDetailScreen::animateScroll(QScrollBar* bar, int target, QEasingCurve::Type curve) {
+QPropertyAnimation* ChatDetailScreen::animateScroll(QScrollBar* bar, int target, QEasingCurve::Type curve) {
   auto* animation = new QPropertyAnimation(bar, "value", bar);
   animation->setDuration(kDetailScrollDuration);
   animation->setStartValue(bar->value());
   animation->setEndValue(std::clamp(target, bar->minimum(), bar->maximum()));
   animation->setEasingCurve(curve);
   animation->start(QAbstractAnimation::DeleteWhenStopped);
+  return animation;
 }
 
 ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetailCallbacks callbacks, QWidget* parent)
@@ -114,8 +116,11 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
           QStringLiteral("open link"));
   });
 
-  connect(m_view, &ChatDetailView::refreshPulled, this,
-          [this] { startDetached(refreshFromPull(), QStringLiteral("loadMessages")); });
+  connect(m_view, &ChatDetailView::refreshPulled, this, [this] {
+    // A full load would throw away the older page under way.
+    if (m_isLoadingMore) return;
+    startDetached(refreshFromPull(), QStringLiteral("loadMessages"));
+  });
 
   ChatAppBarWidget* bar = m_view->appBar();
   connect(bar, &ChatAppBarWidget::back, this, [this] {
@@ -173,7 +178,8 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
       if (!m_disposed && !isStillShown() && m_wasShown) dispose();
       if (isStillShown()) m_wasShown = true;
     });
-  rebuild();
+  // The bars follow the font scale and the window as the root changes them.
+  AppearanceWatch::attach(this, [this] { rebuild(); });
   // The opener shows the page right after building it; opening starts once it stands.
   QMetaObject::invokeMethod(
       this, [this] { startDetached(init(), QStringLiteral("ChatDetailScreen.init")); }, Qt::QueuedConnection);
@@ -229,7 +235,7 @@ int ChatDetailScreen::windowWidth() const { return window() ? window()->width() 
 
 double ChatDetailScreen::heightScale() const { return (window() ? window()->height() : height()) / 812.0; }
 
-double ChatDetailScreen::textScale() const { return ThemeManager::instance().fontScale(); }
+double ChatDetailScreen::textScale() const { return AppearanceState::textScale(); }
 
 void ChatDetailScreen::resizeEvent(QResizeEvent* event) {
   Page::resizeEvent(event);
@@ -330,12 +336,9 @@ ConversationHooks ChatDetailScreen::fileHooks() {
   hooks.chatType = m_chatType;
   hooks.screen = this;
   hooks.hub = &m_chatStreamService;
-  hooks.addMessage = [this](const MessagePtr& message) {
-    if (ownsHub()) m_chatStreamService.addMessage(message);
-  };
-  hooks.removeMessage = [this](qint64 messageId) {
-    if (ownsHub()) m_chatStreamService.removeMessage(messageId);
-  };
+  hooks.addMessage = [this](const MessagePtr& message) { addToList(message); };
+  hooks.removeMessage = [this](qint64 messageId) { removeFromList(messageId); };
+  hooks.scrollToBottom = [this] { scrollToBottom(); };
   hooks.showNotice = [this](const QString& text, NoticeKind kind) { showSnackbar(text, kind); };
   hooks.currentUserId = [this] { return m_currentUserId; };
   hooks.replyingTo = [this]() -> std::optional<messageModel> {

@@ -24,6 +24,7 @@ struct ConversationHooks;
 class MessageListModel;
 class MessageRowState;
 class QMenu;
+class QPropertyAnimation;
 class QScrollBar;
 class QTextDocument;
 class TokenManager;
@@ -128,7 +129,7 @@ class ChatDetailScreen : public Page {
 
  private:
   static std::optional<QString> storedText(const QString& key);
-  static void animateScroll(QScrollBar* bar, int target, QEasingCurve::Type curve);
+  static QPropertyAnimation* animateScroll(QScrollBar* bar, int target, QEasingCurve::Type curve);
   // What the attachment, download and sharing flows are given of this conversation.
   ConversationHooks fileHooks();
   QCoro::Task<> init();
@@ -141,6 +142,12 @@ class ChatDetailScreen : public Page {
   bool ownsHub() const;
   // The list a flow hands the hub; a conversation beneath another keeps it to itself.
   void putMessages(const MessageList& messages);
+  // The hub's changes of one message, made in the conversation's own list
+  // alone while another conversation above it owns the hub.
+  void addToList(const MessagePtr& message);
+  void removeFromList(qint64 messageId);
+  void updateInList(const MessagePtr& message);
+  void markDeletedInList(qint64 messageId);
   void onMessageTapped(const MessagePtr& message);
   void onMessageLongPressed(const MessagePtr& message, const QPoint& globalPosition);
   QCoro::Task<> editInDialog(qint64 messageId);

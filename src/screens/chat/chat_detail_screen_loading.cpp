@@ -1,5 +1,6 @@
 // The conversation's opening, its full load and paging, the hub's lists as
 // they come, and the notices.
+#include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -94,6 +95,39 @@ QCoro::Task<> ChatDetailScreen::refreshFromPull() {
   self->m_view->setRefreshing(--self->m_pulledLoads > 0);
 }
 
+void ChatDetailScreen::addToList(const MessagePtr& message) {
+  if (ownsHub()) return m_chatStreamService.addMessage(message);
+  if (message) putMessages(m_messages + MessageList{message});
+}
+
+void ChatDetailScreen::removeFromList(qint64 messageId) {
+  if (ownsHub()) return m_chatStreamService.removeMessage(messageId);
+  MessageList kept = m_messages;
+  kept.removeIf([messageId](const MessagePtr& message) { return message->messageId == messageId; });
+  putMessages(kept);
+}
+
+void ChatDetailScreen::updateInList(const MessagePtr& message) {
+  if (ownsHub()) return m_chatStreamService.updateMessage(message);
+  if (!message || !message->messageId) return;
+  MessageList changed = m_messages;
+  for (MessagePtr& shown : changed)
+    if (shown->messageId == message->messageId) shown = message;
+  putMessages(changed);
+}
+
+void ChatDetailScreen::markDeletedInList(qint64 messageId) {
+  if (ownsHub()) return m_chatStreamService.deleteMessage(messageId);
+  MessageList changed = m_messages;
+  for (MessagePtr& shown : changed) {
+    if (shown->messageId != messageId) continue;
+    auto deleted = std::make_shared<messageModel>(*shown);
+    deleted->isDeleted = true;
+    shown = deleted;
+  }
+  putMessages(changed);
+}
+
 void ChatDetailScreen::putMessages(const MessageList& messages) {
   if (ownsHub()) {
     m_chatStreamService.setMessages(messages, chatId());
@@ -158,7 +192,9 @@ void ChatDetailScreen::onScroll() {
 
 void ChatDetailScreen::onMessageStream(const MessageList& messages) {
   if (!isStillShown() || !ownsHub()) return;
-  if (!m_messages.isEmpty() && messages.size() > m_messages.size()) {
+  // Only a new newest message is news: an older page put in front leaves the
+  // reader where they are and the counter alone.
+  if (!m_messages.isEmpty() && messages.size() > m_messages.size() && rules::newestChanged(m_messages, messages)) {
     if (isMine(*messages.back())) {
       scrollToBottom();
     } else if (m_showScrollToBottom) {
@@ -195,7 +231,12 @@ void ChatDetailScreen::scrollToBottom() {
   QTimer::singleShot(0, this, [this] {
     if (!isStillShown()) return;
     QScrollBar* bar = m_view->list()->verticalScrollBar();
-    animateScroll(bar, bar->maximum(), QEasingCurve::OutCubic);
+    QPropertyAnimation* animation = animateScroll(bar, bar->maximum(), QEasingCurve::OutCubic);
+    // The newest rows are measured while the list scrolls to them, which moves
+    // the bottom further down: the scroll follows it and ends there.
+    connect(bar, &QScrollBar::rangeChanged, animation,
+            [animation](int, int maximum) { animation->setEndValue(maximum); });
+    connect(animation, &QAbstractAnimation::finished, bar, [bar] { bar->setValue(bar->maximum()); });
   });
 }
 

@@ -8,6 +8,7 @@
 #include "chat/chat_detail_rules.h"
 #include "chat/chat_detail_screen.h"
 #include "chat/chat_detail_view.h"
+#include "chat/popup_item.h"
 #include "desktop/clipboard.h"
 #include "lists/message_list_model.h"
 #include "lists/message_list_view.h"
@@ -102,10 +103,7 @@ QMenu* ChatDetailScreen::buildFloatingMenu(const MessagePtr& message, bool mine)
   const double size = rules::responsiveTextSize(13, windowWidth());
   const QColor text = AppTheme::getTextColor(true);
   auto add = [&](const QString& value, const QString& icon, const QString& label, const QColor& colour) {
-    QAction* action = menu->addAction(AppIcon::icon(icon, colour, 20), label);
-    action->setData(value);
-    action->setFont(AppTheme::current().font(size));
-    return action;
+    return addPopupItem(menu, value, icon, label, colour, colour, size);
   };
   if (mine) add(QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Edit"), text);
   add(QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Delete"), kSelectionRed);

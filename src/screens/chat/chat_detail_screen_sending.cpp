@@ -45,7 +45,7 @@ QCoro::Task<> ChatDetailScreen::sendMessage() {
       .profileImage = storedText(preference_keys::profileImage),
       .replyingTo = replyTarget.get(),
   }));
-  if (ownsHub()) m_chatStreamService.addMessage(copy);
+  addToList(copy);
   logLine(QStringLiteral("added stream for single or multiple sending Message"));
   m_messageText->clear();
   m_view->input()->field()->clearFocus();
@@ -54,7 +54,7 @@ QCoro::Task<> ChatDetailScreen::sendMessage() {
   const SendMessageRequest body = rules::sendRequest(text, m_chatType, m_chat.chatId, replyTarget.get());
   // Puts the text back, unless the user has typed something new meanwhile.
   auto restore = [](ChatDetailScreen* screen, qint64 id, const QString& sent) {
-    if (screen->ownsHub()) screen->m_chatStreamService.removeMessage(id);
+    screen->removeFromList(id);
     if (screen->m_messageText->toPlainText().isEmpty()) {
       screen->m_messageText->setPlainText(sent);
       screen->m_view->input()->field()->moveCursor(QTextCursor::End);
@@ -157,11 +157,13 @@ QCoro::Task<> ChatDetailScreen::performEditMessage(qint64 messageId, QString new
   auto self = guarded(this);
   const int offset = scrollOffset();
   const MessagePtr previous = rules::findMessage(m_messages, messageId);
+  // A refused or failed edit stays open with what the user typed, for another try.
+  bool keepEditing = false;
   if (previous) {
     auto edited = std::make_shared<messageModel>(*previous);
     edited->storedMessageText = newText;
     edited->isModified = true;
-    if (ownsHub()) m_chatStreamService.updateMessage(edited);
+    updateInList(edited);
     logLine(QStringLiteral("_performEditMessage: ") + QString::fromUtf8(edited->toJson().toJsonBytes()));
     bool failed = false;
     QJsonValue answer;
@@ -178,16 +180,23 @@ QCoro::Task<> ChatDetailScreen::performEditMessage(qint64 messageId, QString new
       co_await self->loadMessages();
     } else if (!failed && (answer.isObject() || answer.isNull() || answer.isUndefined())) {
       // Refused: the text the service kept is the one shown, without the edited mark.
-      if (self->ownsHub()) self->m_chatStreamService.updateMessage(previous);
+      self->updateInList(previous);
       self->showSnackbar(answer_reading::messageOr(answer, QStringLiteral("Update failed")), NoticeKind::Failure);
+      keepEditing = true;
     } else {
       co_await self->loadMessages();
       if (self.shown()) self->showSnackbar(QStringLiteral("Error updating message"), NoticeKind::Failure);
+      keepEditing = true;
     }
   }
   if (!self.shown()) co_return;
-  self->m_editingMessageId.reset();
-  self->m_editText->clear();
+  if (keepEditing) {
+    self->m_editingMessageId = messageId;
+    self->m_editText->setPlainText(newText);
+  } else {
+    self->m_editingMessageId.reset();
+    self->m_editText->clear();
+  }
   self->rebuild();
   self->restoreScroll(offset);
 }
@@ -237,7 +246,7 @@ QCoro::Task<> ChatDetailScreen::confirmDeleteOne(qint64 messageId) {
 QCoro::Task<bool> ChatDetailScreen::deleteMessage(qint64 messageId) {
   auto self = guarded(this);
   const int offset = scrollOffset();
-  if (ownsHub()) m_chatStreamService.deleteMessage(messageId);
+  markDeletedInList(messageId);
   logLine(QStringLiteral("called chatStream for delete signle message"));
   bool failed = false;
   QJsonValue answer;

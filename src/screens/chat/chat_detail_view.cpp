@@ -136,6 +136,9 @@ ChatDetailView::ChatDetailView(const chatModel& chat, ChatType chatType, QTextDo
   areaLayout->addWidget(m_loadingMore);
   m_stack = new QStackedWidget(m_messageArea);
   areaLayout->addWidget(m_stack, 1);
+  m_inputReserve = new QWidget(m_messageArea);
+  m_inputReserve->hide();
+  areaLayout->addWidget(m_inputReserve);
 
   m_placeholders = new MessagePlaceholderList(m_stack);
   m_stack->addWidget(m_placeholders);
@@ -159,7 +162,8 @@ ChatDetailView::ChatDetailView(const chatModel& chat, ChatType chatType, QTextDo
 
   m_list = new MessageListView(m_stack);
   m_stack->addWidget(m_list);
-  auto* pull = new WheelPull(m_list);
+  // The newest message is the list's last row: the pull goes past it.
+  auto* pull = new WheelPull(m_list, WheelPull::End::Bottom);
   pull->follow(m_list->textEditor()->viewport());
   connect(pull, &WheelPull::pulled, this, &ChatDetailView::refreshPulled);
   column->addWidget(m_messageArea, 1);
@@ -234,7 +238,14 @@ void ChatDetailView::setRefreshing(bool refreshing) {
   placeFloating();
 }
 
-void ChatDetailView::setInputShown(bool shown) { m_input->setVisible(shown); }
+void ChatDetailView::setInputShown(bool shown) {
+  if (shown != m_input->isHidden()) return;
+  // The list keeps its size, so that no message moves under the pointer: the
+  // wallpaper fills the bar's place while it is gone.
+  m_inputReserve->setFixedHeight(m_input->height());
+  m_inputReserve->setVisible(!shown);
+  m_input->setVisible(shown);
+}
 
 bool ChatDetailView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_messageArea && event->type() == QEvent::Resize) placeFloating();

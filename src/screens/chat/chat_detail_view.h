@@ -32,6 +32,7 @@ class ChatDetailView : public QWidget {
   void setLoadingMore(bool loading);
   // The jump button, at 20 (selection mode) or 80 × the height scale above the bottom.
   void setJumpButton(bool shown, int newMessageCount, bool selectionMode, double heightScale);
+  // Hidden, the input bar leaves its place to the message area, and the list keeps its size.
   void setInputShown(bool shown);
   void setEmptyTextSize(double pixelSize);
   // The ring at the top of the message area while a load the user pulled for runs.
@@ -51,7 +52,7 @@ class ChatDetailView : public QWidget {
   QWidget* messageArea() const { return m_messageArea; }
 
  signals:
-  // The list was pulled down past its oldest message.
+  // The list was pulled past its newest message.
   void refreshPulled();
 
  protected:
@@ -75,5 +76,6 @@ class ChatDetailView : public QWidget {
   QLabel* m_badge;
   QWidget* m_refreshing;
   ChatInputWidget* m_input;
+  QWidget* m_inputReserve;
   int m_jumpBottom = 80;
 };

@@ -16,4 +16,6 @@ list(APPEND chat_sources
   chat/edit_message_dialog.cpp
   chat/edit_message_dialog.h
   chat/hub_ownership.cpp
-  chat/hub_ownership.h)
+  chat/hub_ownership.h
+  chat/popup_item.cpp
+  chat/popup_item.h)

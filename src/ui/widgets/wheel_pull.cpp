@@ -4,7 +4,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-WheelPull::WheelPull(QAbstractScrollArea* area) : QObject(area), m_area(area) {
+WheelPull::WheelPull(QAbstractScrollArea* area, End end) : QObject(area), m_area(area), m_end(end) {
   // The wheel reaches the viewport first; the list would scroll it away.
   area->viewport()->installEventFilter(this);
 }
@@ -13,18 +13,21 @@ WheelPull::WheelPull(QWidget* content) : QObject(content) { content->installEven
 
 void WheelPull::follow(QWidget* overlay) { overlay->installEventFilter(this); }
 
-bool WheelPull::atTop() const {
-  return !m_area || m_area->verticalScrollBar()->value() == m_area->verticalScrollBar()->minimum();
+bool WheelPull::atEnd() const {
+  if (!m_area) return true;
+  const QScrollBar* bar = m_area->verticalScrollBar();
+  return bar->value() == (m_end == End::Top ? bar->minimum() : bar->maximum());
 }
 
 bool WheelPull::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Wheel) return QObject::eventFilter(watched, event);
   const int upward = static_cast<QWheelEvent*>(event)->angleDelta().y();
-  if (upward <= 0 || !atTop()) {
+  const int outward = m_end == End::Top ? upward : -upward;
+  if (outward <= 0 || !atEnd()) {
     m_pull = 0;
     return false;
   }
-  m_pull += upward;
+  m_pull += outward;
   if (m_pull >= kPullDistance) {
     m_pull = 0;
     emit pulled();

@@ -5,14 +5,17 @@
 class QAbstractScrollArea;
 class QWidget;
 
-// Pull-to-refresh for the wheel and the touchpad: a turn upward that goes on
-// while the content is at its top, as far as three notches, is one pull.
-// Turns that scroll are left to the content.
+// Pull-to-refresh for the wheel and the touchpad: a turn that goes on past the
+// end of the content, as far as three notches, is one pull. That end is the
+// top (a turn upward), or for a list whose newest row is its last, the bottom
+// (a turn downward). Turns that scroll are left to the content.
 class WheelPull : public QObject {
   Q_OBJECT
  public:
-  // Follows the wheel over a scrolling list.
-  explicit WheelPull(QAbstractScrollArea* area);
+  enum class End { Top, Bottom };
+
+  // Follows the wheel over a scrolling list, pulled past `end`.
+  explicit WheelPull(QAbstractScrollArea* area, End end = End::Top);
   // Follows the wheel over content that does not scroll, always at its top.
   explicit WheelPull(QWidget* content);
 
@@ -29,8 +32,9 @@ class WheelPull : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  bool atTop() const;
+  bool atEnd() const;
 
   QAbstractScrollArea* m_area = nullptr;
+  End m_end = End::Top;
   int m_pull = 0;
 };

@@ -3,6 +3,8 @@
 // a message sent, replied to, edited and deleted, three deleted together,
 // everything deleted; and what a failed send, a refused edit and a failed
 // delete leave on screen.
+#include <QTextDocument>
+
 #include "conversation_journey_fixture.h"
 
 #include <QLabel>
@@ -58,9 +60,8 @@ TEST_F(ConversationJourney, TheLongChatOpensOnItsNewestPageAndPagesBackToItsFirs
         << "no older page after " << before << " messages";
     // Until the list has laid the page out above the rows in sight, the bar
     // stands at the top already and Home would move nothing.
-    ASSERT_TRUE(waitUntil([&] {
-      return !screen->isLoadingMore() && (bar->value() > bar->minimum() || !screen->hasMoreMessages());
-    }));
+    ASSERT_TRUE(waitUntil(
+        [&] { return !screen->isLoadingMore() && (bar->value() > bar->minimum() || !screen->hasMoreMessages()); }));
   }
   EXPECT_FALSE(screen->hasMoreMessages());
   ASSERT_EQ(screen->messages().size(), 1200);
@@ -240,6 +241,10 @@ TEST_F(ConversationJourney, AFailedSendARefusedEditAndAFailedDeleteLeaveWhatWasT
   EXPECT_EQ(inList(lists.first(), mine)->messageText(), oldText + " (changed)") << "shown while asked";
   EXPECT_EQ(textOfMessage(screen, mine), oldText);
   EXPECT_EQ(find(screen, mine)->isModified, oldMark);
+  // The edit stays open with what was typed, for another try; here it is given up.
+  EXPECT_EQ(screen->editingMessageId(), mine);
+  EXPECT_EQ(screen->editText()->toPlainText(), oldText + " (changed)");
+  click(screen->view()->input()->cancelEditButton());
   EXPECT_EQ(screen->editingMessageId(), std::nullopt);
   EXPECT_EQ(fullLoadsSent(), 1);
 

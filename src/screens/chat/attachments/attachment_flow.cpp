@@ -129,9 +129,9 @@ QCoro::Task<> AttachmentFlow::openFilePreview(QString path) {
   // The send outlives neither the flow nor the picked file's name; it is a
   // plain function starting a coroutine with its values as parameters.
   const QPointer<AttachmentFlow> flow(this);
-  auto onSend = [flow, path, fileName](QString text) -> QCoro::Task<> {
-    if (!flow) return []() -> QCoro::Task<> { co_return; }();
-    return flow->sendFileMessage(path, fileName, std::move(text));
+  auto unsent = std::make_shared<std::optional<QString>>();
+  auto onSend = [flow, path, fileName, unsent](QString text) -> QCoro::Task<> {
+    return sendNoting(flow, path, fileName, std::move(text), unsent);
   };
   QWidget* page = nullptr;
   if (attachment_rules::showsImagePreview(fileName))
@@ -141,9 +141,22 @@ QCoro::Task<> AttachmentFlow::openFilePreview(QString path) {
   const QVariant result = co_await navigator->pushForResult(page);
   if (!self || !self->m_hooks.screen || !self->m_hooks.setComposeText) co_return;
   self->m_hooks.setComposeText(result.typeId() == QMetaType::QString ? result.toString() : QString());
+  if (*unsent) self->restoreCaption(**unsent);
 }
 
-QCoro::Task<> AttachmentFlow::sendFileMessage(QString file, QString fileName, QString caption) {
+QCoro::Task<> AttachmentFlow::sendNoting(QPointer<AttachmentFlow> flow, QString file, QString fileName, QString caption,
+                                         std::shared_ptr<std::optional<QString>> unsent) {
+  if (!flow) co_return;
+  const bool sent = co_await flow->sendFileMessage(file, fileName, caption);
+  if (!sent) *unsent = caption;
+}
+
+void AttachmentFlow::restoreCaption(const QString& caption) const {
+  if (!m_hooks.screen || !m_hooks.composeText || !m_hooks.setComposeText) return;
+  if (m_hooks.composeText().isEmpty()) m_hooks.setComposeText(caption);
+}
+
+QCoro::Task<bool> AttachmentFlow::sendFileMessage(QString file, QString fileName, QString caption) {
   auto self = guarded(this);
   std::optional<qint64> added;
   try {
@@ -162,22 +175,26 @@ QCoro::Task<> AttachmentFlow::sendFileMessage(QString file, QString fileName, QS
 
     const ApiClient::Fields fields = attachment_rules::uploadFields(upload);
     const QJsonValue answer = co_await ApiClient::uploadFile(fields, file, fileName);
-    if (!self || !self->m_hooks.screen) co_return;
+    if (!self || !self->m_hooks.screen) co_return false;
     if (succeeded(answer)) {
       if (self->m_hooks.loadMessages)
         startDetached(self->m_hooks.loadMessages(), QStringLiteral("the reload after an upload"));
       self->notify(QStringLiteral("File Uploaded"), NoticeKind::Success);
+      if (self->m_hooks.scrollToBottom) self->m_hooks.scrollToBottom();
       if (self->m_hooks.replyingTo && self->m_hooks.replyingTo() && self->m_hooks.cancelReply)
         self->m_hooks.cancelReply();
       if (self->m_hooks.onMessageSent) self->m_hooks.onMessageSent();
-    } else {
-      self->m_hooks.removeMessage(temporaryId);
-      self->notify(answerMessage(answer).value_or(QStringLiteral("Send failed")), NoticeKind::Failure);
+      co_return true;
     }
+    self->m_hooks.removeMessage(temporaryId);
+    self->restoreCaption(caption);
+    self->notify(answerMessage(answer).value_or(QStringLiteral("Send failed")), NoticeKind::Failure);
   } catch (const std::exception& error) {
-    if (!self || !self->m_hooks.screen) co_return;
+    if (!self || !self->m_hooks.screen) co_return false;
     if (added) self->m_hooks.removeMessage(*added);
+    self->restoreCaption(caption);
     self->notify(QStringLiteral("Upload failed: Check connection"), NoticeKind::Failure);
     logLine(QStringLiteral("Send file error: ") + failureText(error));
   }
+  co_return false;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
 #include <QObject>
+#include <QPointer>
 
 #include "chat/attachments/attachment_sheet.h"
 #include "chat/attachments/conversation_hooks.h"
@@ -19,9 +21,9 @@
 //
 // The compose text is the preview's first caption (trimmed); a preview closed
 // with its close button hands its caption back to the compose field, a send
-// empties it. The upload puts a local copy of the message into the hub at once,
-// then reports "File Uploaded" (and reloads the conversation, ends the reply and
-// calls onMessageSent) or removes the copy and reports why, in red.
+// empties it, and a send that failed puts its caption back. The upload puts a local copy of the message into the hub at
+// once, then reports "File Uploaded" (and reloads the conversation, ends the reply and calls onMessageSent) or removes
+// the copy and reports why, in red.
 class AttachmentFlow : public QObject {
   Q_OBJECT
  public:
@@ -36,13 +38,19 @@ class AttachmentFlow : public QObject {
   QCoro::Task<> pickImage(AttachmentSource source);
   // The preview of the file at `path`, and its result applied to the compose field.
   QCoro::Task<> openFilePreview(QString path);
-  // Uploads `file` as `fileName` with `caption`; reports its own outcome and raises nothing.
-  QCoro::Task<> sendFileMessage(QString file, QString fileName, QString caption);
+  // Uploads `file` as `fileName` with `caption`; reports its own outcome and
+  // raises nothing. Whether the service took it. A caption that was not sent
+  // comes back into the compose field when the field is empty.
+  QCoro::Task<bool> sendFileMessage(QString file, QString fileName, QString caption);
 
   const ConversationHooks& hooks() const { return m_hooks; }
 
  private:
+  // One send of a preview; `unsent` receives its caption when it was not sent.
+  static QCoro::Task<> sendNoting(QPointer<AttachmentFlow> flow, QString file, QString fileName, QString caption,
+                                  std::shared_ptr<std::optional<QString>> unsent);
   void notify(const QString& text, NoticeKind kind) const;
+  void restoreCaption(const QString& caption) const;
 
   ConversationHooks m_hooks;
 };

@@ -44,6 +44,8 @@ struct ConversationHooks {
   std::function<QCoro::Task<>()> loadMessages;
   // The message with `messageId` in the conversation's current list, if there.
   std::function<std::optional<messageModel>(qint64 messageId)> findMessage;
+  // Scrolls the conversation to its newest message.
+  std::function<void()> scrollToBottom;
   // The opener's "a message was sent" callback, when it gave one.
   std::function<void()> onMessageSent;
 

@@ -26,7 +26,9 @@ class Uploads : public AttachmentsTest {
  protected:
   void SetUp() override {
     AttachmentsTest::SetUp();
-    flow = new AttachmentFlow(hooks(), screen);
+    ConversationHooks given = hooks();
+    given.scrollToBottom = [this] { ++scrolls; };
+    flow = new AttachmentFlow(given, screen);
   }
 
   // A file of `bytes` called `name` in a folder of the test's; its path.
@@ -56,6 +58,7 @@ class Uploads : public AttachmentsTest {
   }
 
   AttachmentFlow* flow = nullptr;
+  int scrolls = 0;
   QTemporaryDir m_files;
 };
 
@@ -261,4 +264,37 @@ TEST_F(Uploads, APreviewSendsOnceAndAFailingSendKeepsTheFilePreviewOpen) {
   QTest::mouseClick(preview->captionBar()->sendButton(), Qt::LeftButton);
   EXPECT_EQ(sends, 2);
   ASSERT_TRUE(waitUntil([&] { return navigator->topPage() != preview; }));
+}
+
+// What the user wrote as the caption is not lost with an upload that failed:
+// it comes back into the compose field, through either preview.
+TEST_F(Uploads, AFailedUploadPutsItsCaptionBackIntoTheComposeField) {
+  struct Case {
+    const char* file;
+    AttachmentSource source;
+  };
+  const Case cases[] = {{"doc.pdf", AttachmentSource::Document}, {"pic.jpg", AttachmentSource::Gallery}};
+  for (const Case& c : cases) {
+    compose = QStringLiteral("the plan for Friday");
+    fakes.filePicker->file = fakes.filePicker->image = pickedFile(QString::fromUtf8(c.file));
+    backend().injectFault("/api/message/send-file", fake::Fault::answer(500));
+    auto task = flow->showImagePickerOptions();
+    ASSERT_TRUE(waitUntil([&] { return navigator->findChild<AttachmentSheet*>() != nullptr; }));
+    QTest::mouseClick(navigator->findChild<AttachmentSheet*>()->optionButton(c.source), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return navigator->depth() == 3; })) << c.file;
+    QWidget* preview = navigator->topPage();
+    QTest::mouseClick(preview->findChild<CaptionBar*>()->sendButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return navigator->depth() == 2 && noticed("Server error: 500", NoticeKind::Failure); }))
+        << c.file;
+    ASSERT_TRUE(waitUntil([&] { return task.isReady(); })) << c.file;
+    EXPECT_EQ(compose, QStringLiteral("the plan for Friday")) << c.file;
+    backend().clearFaults();
+  }
+  EXPECT_EQ(scrolls, 0);
+}
+
+// A file sent goes to the bottom of the conversation, as a text does.
+TEST_F(Uploads, ASentFileScrollsToTheNewestMessage) {
+  send(pickedFile("report.pdf"), "the report");
+  EXPECT_EQ(scrolls, 1);
 }

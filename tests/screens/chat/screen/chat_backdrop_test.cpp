@@ -16,10 +16,11 @@
 namespace {
 
 // Turns of the wheel upward over `target`, one notch each.
-void wheelUp(QWidget* target, int notches) {
-  for (int notch = 0; notch < notches; ++notch) {
-    QWheelEvent wheel(QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, 120), Qt::NoButton, {},
-                      Qt::NoScrollPhase, false);
+// Turns the wheel by `notches` over `target`: up for a positive count, down for a negative one.
+void turnWheel(QWidget* target, int notches) {
+  for (int notch = 0; notch < std::abs(notches); ++notch) {
+    QWheelEvent wheel(QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, notches > 0 ? 120 : -120),
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(target, &wheel);
   }
 }
@@ -71,18 +72,23 @@ class ChatBackdropTest : public ChatScreenTest {
 
 }  // namespace
 
-TEST_F(ChatBackdropTest, APullPastTheOldestMessageIsAFullLoadWithItsRingWhileItRuns) {
+// The list's newest message is its last row: the pull goes past it, downward.
+// Upward past the oldest message the wheel only pages.
+TEST_F(ChatBackdropTest, APullPastTheNewestMessageIsAFullLoadWithItsRingWhileItRuns) {
   seed(3);
   ChatDetailScreen* screen = openLoaded();
   MessageListView* list = screen->view()->list();
   const int loads = fullLoadsSent();
 
-  wheelUp(list->viewport(), 2);
+  turnWheel(list->viewport(), 4);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(screen->isLoading()) << "the oldest end is no pull";
+  turnWheel(list->viewport(), -2);
   QCoreApplication::processEvents();
   EXPECT_EQ(fullLoadsSent(), loads) << "two notches are not a pull yet";
   EXPECT_FALSE(screen->view()->refreshIndicator()->isVisible());
 
-  wheelUp(list->viewport(), 1);
+  turnWheel(list->viewport(), -1);
   EXPECT_TRUE(screen->view()->refreshIndicator()->isVisible());
   finishLoad(screen);
   EXPECT_EQ(fullLoadsSent(), loads + 1);
@@ -97,7 +103,7 @@ TEST_F(ChatBackdropTest, TheWheelAwayFromTheOldestMessageScrollsInsteadOfReloadi
   ASSERT_TRUE(waitUntil([&] { return list->verticalScrollBar()->value() > 3 * 120; }));
   const int bottom = list->verticalScrollBar()->value();
   const int loads = fullLoadsSent();
-  wheelUp(list->viewport(), 3);
+  turnWheel(list->viewport(), 3);
   QCoreApplication::processEvents();
   EXPECT_LT(list->verticalScrollBar()->value(), bottom);
   EXPECT_EQ(fullLoadsSent(), loads);

@@ -100,6 +100,10 @@ TEST_F(ChatChanges, ARefusedEditPutsBackTheTextAndMarkTheServiceKept) {
   EXPECT_EQ(message->messageText(), QStringLiteral("Message 2"));
   EXPECT_FALSE(message->isModified.value_or(false));
   EXPECT_EQ(fullLoadsSent(), 1);  // no reload
+  // What the user typed waits in the open edit for another try.
+  EXPECT_EQ(screen->editingMessageId(), ids[1]);
+  EXPECT_EQ(screen->editText()->toPlainText(), QStringLiteral("Never mind"));
+  EXPECT_EQ(screen->view()->input()->field()->toPlainText(), QStringLiteral("Never mind"));
 }
 
 TEST_F(ChatChanges, AnEditThatFailsReloadsAndSaysSo) {
@@ -109,6 +113,8 @@ TEST_F(ChatChanges, AnEditThatFailsReloadsAndSaysSo) {
   ASSERT_TRUE(waitUntil([this] { return !notices.isEmpty(); }));
   EXPECT_EQ(notices, (QList<Notice>{failure("Error updating message")}));
   EXPECT_EQ(shown(screen, ids[1])->messageText(), QStringLiteral("Message 2"));
+  EXPECT_EQ(screen->editingMessageId(), ids[1]);
+  EXPECT_EQ(screen->editText()->toPlainText(), QStringLiteral("Lost"));
 }
 
 TEST_F(ChatChanges, CancelInTheEditDialogEndsTheEdit) {

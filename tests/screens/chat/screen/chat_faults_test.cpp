@@ -71,3 +71,41 @@ TEST_F(ChatScreenTest, AGroupTextNamesTheGroupBeforeTheEmptyReceiver) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FirstLoadFault {
+  const char* name;
+  fake::Fault fault;
+};
+
+class ChatFirstLoadFaults : public ChatScreenTest, public ::testing::WithParamInterface<FirstLoadFault> {};
+
+// Nothing shown yet: the failure is told, never taken for an empty conversation.
+TEST_P(ChatFirstLoadFaults, SayTheLoadFailedRatherThanNoMessagesYet) {
+  seed(3);
+  backend().injectFault("/api/chat/messages/*", GetParam().fault);
+  ChatDetailScreen* screen = openLoaded();
+  EXPECT_EQ(screen->view()->area(), ChatDetailView::Area::Empty);
+  EXPECT_EQ(screen->view()->emptyText()->text(), QStringLiteral("Error loading messages"));
+  EXPECT_EQ(notices, (QList<Notice>{failure("Error loading messages")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ChatFirstLoadFaults,
+                         ::testing::Values(FirstLoadFault{"every_member_of_another_kind", fake::Fault::wrongKinds()},
+                                           FirstLoadFault{"success_of_another_kind",
+                                                          fake::Fault::wrongKinds({"success"})},
+                                           FirstLoadFault{"server_error", fake::Fault::answer(500)}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChatScreenTest, AReloadWithASuccessOfAnotherKindKeepsTheMessages) {
+  seed(2);
+  ChatDetailScreen* screen = openLoaded();
+  backend().injectFault("/api/chat/messages/*", fake::Fault::wrongKinds({"success"}));
+  startDetached(screen->loadMessages(), "reload");
+  finishLoad(screen);
+  EXPECT_EQ(screen->messages().size(), 2);
+  EXPECT_EQ(notices, (QList<Notice>{failure("Error loading messages")}));
+}
+
+}  // namespace

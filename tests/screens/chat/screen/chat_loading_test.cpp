@@ -2,7 +2,9 @@
 #include "chat_screen_fixture.h"
 
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include "chat/chat_detail_view.h"
 #include "lists/message_list_model.h"
@@ -172,5 +174,78 @@ TEST_F(ChatLoading, InsideAPaneOfAPageItLoadsAndClosesWithIt) {
   deliver();
   EXPECT_EQ(ChatStreamService::instance().activeChatId(), std::nullopt);
 }
+
+}  // namespace
+
+namespace {
+
+class ChatWheel : public ChatScreenTest {
+ protected:
+  // One notch of the wheel over the list: up (positive) or down.
+  static void turnWheel(ChatDetailScreen* screen, int notches) {
+    QWidget* viewport = screen->view()->list()->viewport();
+    const QPoint at = viewport->rect().center();
+    QWheelEvent event(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &event);
+    QCoreApplication::processEvents();
+  }
+  static QScrollBar* bar(ChatDetailScreen* screen) { return screen->view()->list()->verticalScrollBar(); }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+};
+
+// Reading back through three pages with the wheel, which goes on turning at
+// the top while each page comes in: the list only ever grows.
+TEST_F(ChatWheel, WheelingUpThroughThreePagesOnlyGrowsTheList) {
+  seed(700);
+  ChatDetailScreen* screen = openLoaded();
+  QList<qsizetype> sizes{screen->messages().size()};
+  for (int page = 1; page <= 3; ++page) {
+    const qsizetype before = screen->messages().size();
+    bar(screen)->setValue(bar(screen)->minimum());
+    for (int notch = 0; notch < 8; ++notch) {
+      turnWheel(screen, 1);
+      EXPECT_FALSE(screen->isLoading()) << "page " << page;
+      clock.advance(std::chrono::milliseconds(800));  // a full load, had one started, would end
+      sizes.append(screen->messages().size());
+    }
+    ASSERT_TRUE(waitUntil([&] { return !screen->isLoadingMore() && screen->messages().size() > before; }))
+        << "page " << page;
+    settle();
+    for (int notch = 0; notch < 8; ++notch) {
+      turnWheel(screen, 1);
+      EXPECT_FALSE(screen->isLoading()) << "page " << page;
+      clock.advance(std::chrono::milliseconds(800));
+      sizes.append(screen->messages().size());
+    }
+  }
+  EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end())) << ::testing::PrintToString(sizes);
+  EXPECT_EQ(screen->messages().size(), 700);
+  EXPECT_EQ(fullLoadsSent(), 1);
+}
+
+// An older page is history put above the reader, not news: with the newest
+// message the user's own (450: the seed's last message is the user's) or
+// someone else's (451), the view and the counter stay.
+class ChatOlderPage : public ChatWheel, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChatOlderPage, LeavesTheReaderWhereTheyAreAndTheCounterAlone) {
+  seed(GetParam());
+  ChatDetailScreen* screen = openLoaded();
+  settle();
+  bar(screen)->setValue(bar(screen)->minimum());
+  ASSERT_TRUE(waitUntil([&] { return screen->messages().size() == 400 && !screen->isLoadingMore(); }));
+  settle();
+  EXPECT_TRUE(bar(screen)->findChildren<QPropertyAnimation*>().isEmpty());
+  // The rows read before stay in sight, a page's height above the newest message.
+  EXPECT_GT(bar(screen)->maximum() - bar(screen)->value(), bar(screen)->maximum() / 3);
+  EXPECT_TRUE(screen->showScrollToBottom());
+  EXPECT_EQ(screen->newMessageCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Newest, ChatOlderPage, ::testing::Values(450, 451),
+                         [](const auto& info) { return info.param == 450 ? "mine" : "theirs"; });
 
 }  // namespace

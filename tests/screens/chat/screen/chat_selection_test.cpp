@@ -2,6 +2,8 @@
 #include "chat_screen_fixture.h"
 
 #include <QMenu>
+#include <QScrollBar>
+#include <QWidgetAction>
 
 #include "chat/chat_app_bar_widget.h"
 #include "support/fakes/fake_clipboard.h"
@@ -135,6 +137,74 @@ TEST_F(ChatSelection, SharingSeveralSharesTheirTextsOrSaysThereIsNone) {
   EXPECT_EQ(fakes.shareSheet->shared.front().text, QStringLiteral("Message 1\n\nMessage 4"));
   EXPECT_EQ(fakes.shareSheet->shared.front().subject, QStringLiteral("Shared Messages"));
   EXPECT_TRUE(screen->selectedMessageIds().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+class ChatSelectionPlaces : public ChatScreenTest {
+ protected:
+  // Where each row stands in the window.
+  static QList<int> rowTops(ChatDetailScreen* screen) {
+    MessageListView* list = screen->view()->list();
+    QList<int> tops;
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+      const QRect rect = list->visualRect(list->model()->index(row, 0));
+      if (rect.intersects(list->viewport()->rect()))
+        tops.append(list->viewport()->mapTo(screen->window(), rect.topLeft()).y());
+    }
+    return tops;
+  }
+  static void settle() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  }
+};
+
+// At the newest message, and higher up in the history.
+TEST_F(ChatSelectionPlaces, NoMessageMovesWhenTheInputBarGoesAndComesBack) {
+  const QList<qint64> ids = seed(40);
+  ChatDetailScreen* screen = openLoaded();
+  settle();
+  QScrollBar* bar = screen->view()->list()->verticalScrollBar();
+  for (const int fromBottom : {0, 300}) {
+    bar->setValue(bar->maximum() - fromBottom);
+    settle();
+    const QList<int> before = rowTops(screen);
+    ASSERT_FALSE(before.isEmpty());
+    longPress(screen, ids[38]);
+    settle();
+    ASSERT_FALSE(screen->view()->input()->isVisible());
+    EXPECT_EQ(rowTops(screen), before) << fromBottom << " above the bottom, selecting";
+    tapMessage(screen, ids[38]);
+    settle();
+    ASSERT_TRUE(screen->view()->input()->isVisible());
+    EXPECT_EQ(rowTops(screen), before) << fromBottom << " above the bottom, done";
+  }
+}
+
+TEST_F(ChatSelectionPlaces, TheFloatingMenuHasRowsOf48AndARedDelete) {
+  const QList<qint64> ids = seed(2);
+  ChatDetailScreen* screen = openLoaded();
+  QMenu* menu = screen->buildFloatingMenu(shown(screen, ids[1]), true);
+  int rows = 0;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    auto* entry = qobject_cast<QWidgetAction*>(action);
+    ASSERT_NE(entry, nullptr) << action->text().toStdString();
+    QWidget* row = entry->defaultWidget();
+    EXPECT_EQ(row->height() > 0 ? row->height() : row->minimumHeight(), 48) << action->text().toStdString();
+    auto* label = row->findChild<QLabel*>(QStringLiteral("popupItemLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), action->text());
+    if (action->data() == QStringLiteral("delete"))
+      EXPECT_EQ(label->styleSheet(), QStringLiteral("color:#e16b6b;"));
+    else
+      EXPECT_NE(label->styleSheet(), QStringLiteral("color:#e16b6b;"));
+    ++rows;
+  }
+  EXPECT_EQ(rows, 6);
+  delete menu;
 }
 
 }  // namespace

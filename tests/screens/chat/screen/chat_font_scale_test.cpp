@@ -1,0 +1,50 @@
+// The conversation's header and input bar at the user's font scale: the
+// sizes given with the font scale follow it, also when it changes while
+// the conversation is open; the title is cut with an ellipsis.
+#include "chat_screen_fixture.h"
+
+#include "chat/chat_app_bar_widget.h"
+#include "widgets/circle_avatar.h"
+#include "widgets/plain_label.h"
+
+namespace {
+
+class ChatFontScale : public ChatScreenTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(ChatFontScale, TheHeaderAndTheInputBarFollowIt) {
+  const double scale = GetParam();
+  seed(2);
+  navigator->resize(700, 900);  // a narrow window: the avatar follows the scale too
+  ChatDetailScreen* screen = openLoaded();
+  // Changed while the conversation is open, as the settings page does.
+  RootAppearance::instance().apply(false, scale);
+  QCoreApplication::processEvents();
+  const auto pixels = [](double size) { return qRound(size); };
+  ChatAppBarWidget* bar = screen->view()->appBar();
+  EXPECT_EQ(bar->height(), std::max(56, int(56 * scale)));
+  EXPECT_EQ(bar->title()->font().pixelSize(), pixels(16 * scale));
+  EXPECT_EQ(bar->subtitle()->font().pixelSize(), pixels(11.7 * scale));
+  EXPECT_EQ(bar->findChild<CircleAvatar*>()->width(), 2 * int(16 * scale));
+  ChatInputWidget* input = screen->view()->input();
+  EXPECT_EQ(input->field()->font().pixelSize(), pixels(15 * scale));
+  RootAppearance::instance().apply(false, 1.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, ChatFontScale, ::testing::Values(0.8, 1.0, 1.5),
+                         [](const auto& info) { return "x" + std::to_string(int(info.param * 10)); });
+
+TEST_F(ChatScreenTest, ALongTitleIsCutWithAnEllipsis) {
+  const QString title = QStringLiteral("The Release Crew of the Spring Festival and Everyone Who Helps Them");
+  ChatDetailScreen* screen = open(false, conversation_setup::oneToOneChat(partner, title));
+  navigator->resize(375, 812);
+  finishLoad(screen);
+  QLabel* shown = screen->view()->appBar()->title();
+  EXPECT_TRUE(shown->text().endsWith(QChar(0x2026))) << shown->text().toStdString();
+  EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->contentsRect().width());
+  EXPECT_EQ(shown->toolTip(), plainToolTip(title));
+  navigator->resize(1600, 900);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown->text(), title);
+}
+
+}  // namespace
