@@ -1,6 +1,7 @@
 #include "files/download_folder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSet>
 
 #include "files/download_names.h"
@@ -21,8 +22,9 @@ std::optional<QString> downloadsFolder() {
   auto* registered = ServiceRegistry::instance().find<platform::StandardFolders>();
   const std::optional<QString> folder =
       registered ? registered->downloadsFolder() : platform::SystemStandardFolders().downloadsFolder();
-  // An account without one gets the standard folder, as the desktop would make it.
-  if (!folder || !QDir().mkpath(*folder)) return std::nullopt;
+  // An account without one gets the standard folder, as the desktop would make
+  // it. Whatever stands there already is left to the write to judge.
+  if (!folder || (!QFileInfo::exists(*folder) && !QDir().mkpath(*folder))) return std::nullopt;
   return folder;
 }
 
