@@ -31,6 +31,7 @@ NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
       m_notice(new QWidget),
       m_noticeText(new PlainLabel),
       m_found(new QWidget),
+      m_foundIcon(new AppIcon(QStringLiteral("person"), Qt::white, 24)),
       m_foundTitle(new PlainLabel(QStringLiteral("User Found"))),
       m_foundNameText(new PlainLabel),
       m_cancel(new QPushButton(QStringLiteral("Cancel"))),
@@ -65,7 +66,7 @@ NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
   noticeRow->addWidget(m_noticeText, 1);
   column->addWidget(m_notice);
   auto* foundRow = new QHBoxLayout(m_found);
-  foundRow->addWidget(new AppIcon(QStringLiteral("person"), Qt::white, 24));
+  foundRow->addWidget(m_foundIcon);
   auto* foundTexts = new QVBoxLayout;
   foundTexts->addWidget(m_foundTitle);
   foundTexts->addWidget(m_foundNameText);
@@ -137,7 +138,9 @@ void NewChatDialog::applyLayout(int windowWidth) {
   AppTextStyles::apply(m_instruction, AppTextStyles::text(18 * AppTextStyles::widthFactor(windowWidth), QFont::Normal,
                                                           AppTheme::getTextColor(false)));
   m_number->setFont(AppTextStyles::text(16 * scale).font);
+  // The found user's icon and texts: white in the light theme, black in the dark.
   const QColor onFound = theme.dark ? QColor(Qt::black) : QColor(Qt::white);
+  m_foundIcon->setColor(onFound);
   AppTextStyles::apply(m_foundTitle, AppTextStyles::text(13 * scale, QFont::Normal, onFound));
   AppTextStyles::apply(m_foundNameText, AppTextStyles::text(16 * scale, QFont::Bold, onFound));
   m_found->setStyleSheet(QStringLiteral("background: %1; border-radius: 8px;").arg(kDialogAccent.name()));

@@ -29,6 +29,9 @@ class NewChatDialog : public RoundedDialog {
   // The not-found notice's text, or "" when hidden.
   QString noticeText() const;
   bool showsCheckMark() const;
+  AppIcon* foundIcon() const { return m_foundIcon; }
+  QLabel* titleLabel() const { return m_title; }
+  QLabel* instructionLabel() const { return m_instruction; }
 
  signals:
   void startChat(const QString& userId, const QString& name);
@@ -49,6 +52,7 @@ class NewChatDialog : public RoundedDialog {
   QWidget* m_notice;
   QLabel* m_noticeText;
   QWidget* m_found;
+  AppIcon* m_foundIcon;
   QLabel* m_foundTitle;
   QLabel* m_foundNameText;
   QPushButton* m_cancel;

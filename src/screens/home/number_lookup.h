@@ -12,7 +12,7 @@
 class QLineEdit;
 
 // Finds the user of a mobile number as it is typed into a field: the field
-// keeps digits only, at most ten; a full number is looked up at once; while a
+// keeps the digits of what is typed or pasted, at most ten; a full number is looked up at once; while a
 // lookup runs no second one starts. An answer is applied only while its number
 // is still the one in the field: one for an earlier number is dropped, and the
 // number there then, when full, is looked up in its turn.
@@ -44,6 +44,7 @@ class NumberLookup : public QObject {
   QCoro::Task<> lookUp(QString number);
 
   QLineEdit* m_field;
+  QString m_accepted;  // the number in the field, for the validator
   bool m_searching = false;
   std::optional<Outcome> m_outcome;
 };
