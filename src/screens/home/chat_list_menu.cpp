@@ -2,8 +2,11 @@
 
 #include <cmath>
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -19,18 +22,73 @@
 namespace {
 
 const QColor kMenuRed = QColor::fromRgba(0xFFE16B6B);
+// Where every row's icon and text begin, whether an entry or a control.
+constexpr int kMenuIconLeft = 16;
+constexpr int kMenuTextGap = 16;
+
+// The menu's icons at the menu's own size: a menu draws its entries' icons at
+// the style's small icon size, about 16 pixels, whatever size they were made at.
+class MenuIconStyle : public QProxyStyle {
+ public:
+  MenuIconStyle(int iconSize, QObject* owner) : m_iconSize(iconSize) { setParent(owner); }
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_SmallIconSize) return m_iconSize;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+ private:
+  int m_iconSize;
+};
+
+// A row of the menu that is a control rather than an entry ("Font Size",
+// "Logout"): its icon and text stand where the entries' do.
+class MenuRowButton : public QAbstractButton {
+ public:
+  MenuRowButton(const QString& symbol, const QString& text, const QColor& colour, int iconSize)
+      : m_symbol(symbol), m_colour(colour), m_iconSize(iconSize) {
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    setAttribute(Qt::WA_Hover);
+  }
+
+  // Where the text begins, from the row's left edge.
+  int textLeft() const { return kMenuIconLeft + m_iconSize + kMenuTextGap; }
+
+  QSize sizeHint() const override {
+    const QFontMetrics metrics(font());
+    return {textLeft() + metrics.horizontalAdvance(text()) + 24, std::max(m_iconSize, metrics.height()) + 16};
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (underMouse()) painter.fillRect(rect(), AppTheme::current().hover);
+    AppIcon::paint(painter, QRectF(kMenuIconLeft, (height() - m_iconSize) / 2.0, m_iconSize, m_iconSize), m_symbol,
+                   m_colour, m_iconSize);
+    painter.setPen(m_colour == kMenuRed ? kMenuRed : AppTheme::current().menuText);
+    painter.setFont(font());
+    painter.drawText(rect().adjusted(textLeft(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+  }
+
+ private:
+  QString m_symbol;
+  QColor m_colour;
+  int m_iconSize;
+};
 
 }  // namespace
 
 ChatListMenu::ChatListMenu(int windowWidth, QWidget* parent)
-    : QMenu(parent),
-      m_fontLabel(new QToolButton),
-      m_minus(new QToolButton),
-      m_plus(new QToolButton),
-      m_scaleText(new PlainLabel) {
+    : QMenu(parent), m_minus(new QToolButton), m_plus(new QToolButton), m_scaleText(new PlainLabel) {
   const QFont font = AppTextStyles::text(home_rules::sized(windowWidth, 16, 13)).font;
   const int iconSize = qRound(home_rules::sized(windowWidth, 22, 20));
   setFont(font);
+  setStyle(new MenuIconStyle(iconSize, this));
+  // The menu puts an entry's text its icon's width and 4 pixels after the item's left padding.
+  setStyleSheet(QStringLiteral("QMenu::item { padding: 8px 24px 8px %1px; } QMenu::icon { left: %2px; }")
+                    .arg(kMenuIconLeft + kMenuTextGap - 4)
+                    .arg(kMenuIconLeft));
   const QColor icon = AppTheme::current().icon;
   const auto add = [&](const QString& symbol, const QString& text, const QString& value, const QColor& colour) {
     QAction* action = addAction(AppIcon::icon(symbol, colour, iconSize), text);
@@ -45,15 +103,14 @@ ChatListMenu::ChatListMenu(int windowWidth, QWidget* parent)
   connect(theme, &QAction::triggered, this,
           [] { startDetached(ThemeManager::instance().toggleTheme(), QStringLiteral("toggleTheme")); });
 
-  // The font size control: a label that resets to 100 %, and − / value / +.
+  // The font size control: a label that resets to 100 %, and − / value / + under its text.
+  auto* fontLabel = new MenuRowButton(QStringLiteral("text_fields"), QStringLiteral("Font Size"), icon, iconSize);
+  fontLabel->setFont(font);
+  m_fontLabel = fontLabel;
   auto* control = new QWidget;
   auto* column = new QVBoxLayout(control);
-  column->setContentsMargins(12, 4, 12, 4);
-  m_fontLabel->setText(QStringLiteral("Font Size"));
-  m_fontLabel->setIcon(AppIcon::icon(QStringLiteral("text_fields"), icon, iconSize));
-  m_fontLabel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  m_fontLabel->setAutoRaise(true);
-  m_fontLabel->setFont(font);
+  column->setContentsMargins(0, 0, 0, 4);
+  column->setSpacing(0);
   column->addWidget(m_fontLabel);
   auto* steps = new QHBoxLayout;
   m_minus->setIcon(AppIcon::icon(QStringLiteral("remove"), icon, iconSize));
@@ -67,6 +124,8 @@ ChatListMenu::ChatListMenu(int windowWidth, QWidget* parent)
   m_scaleText->setFont(bold);
   m_scaleText->setAlignment(Qt::AlignCenter);
   m_scaleText->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(QStringLiteral("180%")) + 8);
+  // The minus button's icon starts where the texts do.
+  steps->setContentsMargins(fontLabel->textLeft() - (m_minus->sizeHint().width() - iconSize) / 2, 0, 12, 0);
   steps->addWidget(m_minus);
   steps->addWidget(m_scaleText);
   steps->addWidget(m_plus);
@@ -75,7 +134,7 @@ ChatListMenu::ChatListMenu(int windowWidth, QWidget* parent)
   auto* controlAction = new QWidgetAction(this);
   controlAction->setDefaultWidget(control);
   addAction(controlAction);
-  connect(m_fontLabel, &QToolButton::clicked, this, [this] {
+  connect(m_fontLabel, &QAbstractButton::clicked, this, [this] {
     startDetached(ThemeManager::instance().setFontScale(1.0), QStringLiteral("setFontScale"));
     close();
   });
@@ -91,24 +150,15 @@ ChatListMenu::ChatListMenu(int windowWidth, QWidget* parent)
   add(QStringLiteral("person"), QStringLiteral("Profile"), QStringLiteral("profile"), icon);
   add(QStringLiteral("settings"), QStringLiteral("Settings"), QStringLiteral("settings"), icon);
   addSeparator();
-  // A menu entry cannot carry a colour of its own, so "Logout" is a red button in the menu.
-  auto* logout = new QToolButton;
-  logout->setText(QStringLiteral("Logout"));
-  logout->setIcon(AppIcon::icon(QStringLiteral("logout"), kMenuRed, iconSize));
-  logout->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  logout->setAutoRaise(true);
+  // A menu entry cannot carry a colour of its own, so "Logout" is a red row of the menu.
+  auto* logout = new MenuRowButton(QStringLiteral("logout"), QStringLiteral("Logout"), kMenuRed, iconSize);
   logout->setFont(font);
-  QPalette red = logout->palette();
-  red.setColor(QPalette::ButtonText, kMenuRed);
-  red.setColor(QPalette::WindowText, kMenuRed);
-  logout->setPalette(red);
-  logout->setStyleSheet(QStringLiteral("QToolButton { color: #E16B6B; border: none; padding: 4px 12px; }"));
   m_logout = logout;
   auto* logoutAction = new QWidgetAction(this);
   logoutAction->setDefaultWidget(logout);
   logoutAction->setText(QStringLiteral("Logout"));
   addAction(logoutAction);
-  connect(logout, &QToolButton::clicked, this, [this] {
+  connect(logout, &QAbstractButton::clicked, this, [this] {
     close();
     emit selected(QStringLiteral("logout"));
   });

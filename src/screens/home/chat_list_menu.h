@@ -2,6 +2,7 @@
 
 #include <QMenu>
 
+class QAbstractButton;
 class QLabel;
 class QToolButton;
 
@@ -19,9 +20,9 @@ class ChatListMenu : public QMenu {
   QAction* entry(const QString& text) const;
   QToolButton* minusButton() const { return m_minus; }
   QToolButton* plusButton() const { return m_plus; }
-  QToolButton* fontSizeLabel() const { return m_fontLabel; }
+  QAbstractButton* fontSizeLabel() const { return m_fontLabel; }
   QLabel* fontScaleText() const { return m_scaleText; }
-  QToolButton* logoutButton() const { return m_logout; }
+  QAbstractButton* logoutButton() const { return m_logout; }
 
  signals:
   // "refresh", "New group", "profile", "settings" or "logout".
@@ -30,9 +31,9 @@ class ChatListMenu : public QMenu {
  private:
   void refreshFontControl();
 
-  QToolButton* m_fontLabel;
+  QAbstractButton* m_fontLabel;
   QToolButton* m_minus;
   QToolButton* m_plus;
   QLabel* m_scaleText;
-  QToolButton* m_logout = nullptr;
+  QAbstractButton* m_logout = nullptr;
 };
