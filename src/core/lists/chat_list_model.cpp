@@ -35,26 +35,34 @@ QVariant ChatListModel::data(const QModelIndex& index, int role) const {
     case UnreadCountRole: return chat.unreadCount.value_or(0);
     case ImageRole: return shownImage(chat.image);
     case MainImageRole: return shownImage(chat.mainImage);
-    case IsGroupRole: return chat.chatType == QLatin1String("GROUP");
+    case IsGroupRole: return ChatKey::of(chat).type == ChatType::GROUP;
+    case KeyRole: return ChatKey::of(chat).text();
     case InitialsRole: return getInitialsFromTitle(chat.title);
     default: return {};
   }
 }
 
 QHash<int, QByteArray> ChatListModel::roleNames() const {
-  return {{ChatIdRole, "chatId"},        {TitleRole, "title"},         {LastMessageRole, "lastMessage"},
-          {TimeRole, "lastMessageTime"}, {TimeTextRole, "timeText"},   {UnreadCountRole, "unreadCount"},
-          {ImageRole, "image"},          {MainImageRole, "mainImage"}, {IsGroupRole, "isGroup"},
-          {InitialsRole, "initials"}};
+  return {{ChatIdRole, "chatId"},
+          {TitleRole, "title"},
+          {LastMessageRole, "lastMessage"},
+          {TimeRole, "lastMessageTime"},
+          {TimeTextRole, "timeText"},
+          {UnreadCountRole, "unreadCount"},
+          {ImageRole, "image"},
+          {MainImageRole, "mainImage"},
+          {IsGroupRole, "isGroup"},
+          {InitialsRole, "initials"},
+          {KeyRole, "key"}};
 }
 
 void ChatListModel::setChats(QList<chatModel> chats) {
   QList<QString> before;
   before.reserve(m_chats.size());
-  for (const chatModel& chat : std::as_const(m_chats)) before.append(chat.chatId.value_or(QString()));
+  for (const chatModel& chat : std::as_const(m_chats)) before.append(ChatKey::of(chat).text());
   QList<QString> after;
   after.reserve(chats.size());
-  for (const chatModel& chat : std::as_const(chats)) after.append(chat.chatId.value_or(QString()));
+  for (const chatModel& chat : std::as_const(chats)) after.append(ChatKey::of(chat).text());
   const KeyedDiff<QString> diff = KeyedDiff<QString>::plan(before, after);
 
   for (const auto& range : diff.removals) {
@@ -87,9 +95,9 @@ void ChatListModel::setChats(QList<chatModel> chats) {
   }
 }
 
-int ChatListModel::rowOf(const QString& chatId) const {
+int ChatListModel::rowOf(const ChatKey& key) const {
   for (int row = 0; row < int(m_chats.size()); ++row)
-    if (m_chats[row].chatId == chatId) return row;
+    if (ChatKey::of(m_chats[row]) == key) return row;
   return -1;
 }
 

@@ -9,7 +9,7 @@
 
 #include "records/chat_model.h"
 
-// The chat list's rows, one per conversation, identified by chatId. A new list
+// The chat list's rows, one per conversation, identified by its kind and id. A new list
 // replaces the old one by moves, insertions, removals and changes of the rows
 // that differ, so a view keeps its selection and scroll position over a reload.
 class ChatListModel : public QAbstractListModel {
@@ -27,6 +27,7 @@ class ChatListModel : public QAbstractListModel {
     MainImageRole,    // the full-size picture's address, "" when there is none
     IsGroupRole,
     InitialsRole,  // what the avatar shows without a picture
+    KeyRole,       // ChatKey::text(): the chat's kind and id
   };
 
   explicit ChatListModel(QObject* parent = nullptr);
@@ -39,8 +40,8 @@ class ChatListModel : public QAbstractListModel {
   void setChats(QList<chatModel> chats);
   const QList<chatModel>& chats() const { return m_chats; }
   const chatModel& chatAt(int row) const { return m_chats.at(row); }
-  // The row of `chatId`, -1 when it has none.
-  int rowOf(const QString& chatId) const;
+  // The row of the chat `key`, -1 when it has none.
+  int rowOf(const ChatKey& key) const;
 
   // Newest first by lastMessageTime, each text parsed once: valid times from
   // the latest, then the texts that do not parse, then the chats without a

@@ -68,3 +68,11 @@ chatModel chatModel::copyWith(const Changes& changes) const {
   if (changes.unreadCount) copy.unreadCount = changes.unreadCount;
   return copy;
 }
+
+ChatKey ChatKey::of(const chatModel& chat) {
+  return {chat.chatType == QLatin1String("GROUP") ? ChatType::GROUP : ChatType::USER, chat.chatId.value_or(QString())};
+}
+
+QString ChatKey::text() const {
+  return (type == ChatType::GROUP ? QStringLiteral("GROUP/") : QStringLiteral("USER/")) + chatId;
+}

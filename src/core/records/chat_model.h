@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "records/chat_type.h"
 #include "support/ordered_json.h"
 
 // One conversation of the chat list, read tolerantly from the several shapes
@@ -34,4 +35,18 @@ struct chatModel {
   chatModel copyWith(const Changes& changes) const;
 
   bool operator==(const chatModel&) const = default;
+};
+
+// A chat as the lists, the two-pane layout and the forward page tell it apart:
+// by its kind and its id, since a person and a group may share an id.
+struct ChatKey {
+  ChatType type = ChatType::USER;
+  QString chatId;
+
+  // GROUP for a record whose chatType is exactly "GROUP", else USER.
+  static ChatKey of(const chatModel& chat);
+  // One text per key ("GROUP/…" or "USER/…"), for tables keyed by text.
+  QString text() const;
+
+  bool operator==(const ChatKey&) const = default;
 };

@@ -145,9 +145,9 @@ void ChatListScreen::setEmbedded(bool embedded, ChatSelected onChatSelected) {
   refresh();
 }
 
-void ChatListScreen::setSelectedChatId(const std::optional<QString>& chatId) {
-  m_selectedChatId = chatId;
-  m_list->setSelectedChatId(chatId.value_or(QString()));
+void ChatListScreen::setSelectedChat(const std::optional<ChatKey>& chat) {
+  m_selectedChat = chat;
+  m_list->setSelectedChat(chat);
 }
 
 QWidget* ChatListScreen::hostPage() const {
@@ -246,8 +246,8 @@ QCoro::Task<> ChatListScreen::loadChats(bool loadAccounts, bool silent) {
       QMap<QString, QString> names;
       QStringList ids;
       for (const chatModel& chat : std::as_const(chats)) {
-        if (!chat.chatId || !chat.title || names.contains(*chat.chatId)) continue;
-        names.insert(*chat.chatId, *chat.title);
+        if (!chat.chatId || !chat.title || names.contains(ChatKey::of(chat).text())) continue;
+        names.insert(ChatKey::of(chat).text(), *chat.title);
         ids.append(*chat.chatId);
       }
       logLine(QStringLiteral("💾 Cached %1 sender names in FirebaseMessagingHandler: [%2]")
@@ -288,26 +288,25 @@ void ChatListScreen::handleBackgroundMessage(const messageModel& message) {
 
 // --- opening chats
 
-void ChatListScreen::openPictureOf(const QString& chatId) {
-  const int row = m_model->rowOf(chatId);
-  if (row < 0) return;
+void ChatListScreen::openPictureOf(int row) {
+  if (row < 0 || row >= m_model->rowCount()) return;
   const chatModel chat = m_model->chatAt(row);
   navigator()->push(
       new ProfileViewer(config::pictureAddress(chat.mainImage), chat.title.value_or(QStringLiteral("Profile"))));
 }
 
-void ChatListScreen::onChatTap(const QString& chatId) {
-  const int row = m_model->rowOf(chatId);
-  if (row < 0) return;
+void ChatListScreen::onChatTap(int row) {
+  if (row < 0 || row >= m_model->rowCount()) return;
   const chatModel tapped = m_model->chatAt(row);
-  home_rules::clearUnread(m_chats, chatId);
+  const ChatKey key = ChatKey::of(tapped);
+  home_rules::clearUnread(m_chats, key);
   refresh();
-  const ChatType type = home_rules::chatTypeOf(tapped);
+  const chatModel opened = tapped.copyWith({.unreadCount = 0});
   if (m_isEmbedded) {
-    if (m_onChatSelected) m_onChatSelected(tapped.copyWith({.unreadCount = 0}), type);
+    if (m_onChatSelected) m_onChatSelected(opened, key.type);
     return;
   }
-  runDetached(openChat(tapped.copyWith({.unreadCount = 0}), type, true), QStringLiteral("_onChatTap"));
+  runDetached(openChat(opened, key.type, true), QStringLiteral("_onChatTap"));
 }
 
 QCoro::Task<> ChatListScreen::startNewChat(QString userId, QString name) {
@@ -336,7 +335,7 @@ QCoro::Task<> ChatListScreen::openChat(chatModel chat, ChatType chatType, bool f
 
 void ChatListScreen::refresh() {
   m_model->setChats(m_chats);
-  m_list->setSelectedChatId(m_selectedChatId.value_or(QString()));
+  m_list->setSelectedChat(m_selectedChat);
   m_appBar->setSearchMode(m_isSearchMode);
   QWidget* shown = nullptr;
   if (m_isSearchMode) {
@@ -368,8 +367,9 @@ void ChatListScreen::applyLayout() {
   m_appBar->applyLayout(width);
   m_empty->applyLayout(width, top->height());
   m_results->applyLayout(width);
-  m_list->setLook({.wide = home_rules::isWide(width),
-                   .scale = home_rules::widthFactor(width) * ThemeManager::instance().fontScale()});
+  const double fontScale = ThemeManager::instance().fontScale();
+  m_list->setLook(
+      {.wide = home_rules::isWide(width), .scale = home_rules::widthFactor(width) * fontScale, .fontScale = fontScale});
   placeFloatingButtons();
   update();
 }
@@ -390,6 +390,9 @@ void ChatListScreen::placeFloatingButtons() {
   const int bottom = height() - 16 - side;
   m_switchAccount->move(16, bottom);
   m_newChat->move(width() - 16 - side, bottom);
+  // The list ends below the buttons' top edge, so its last row can be scrolled clear of them.
+  const bool anyButton = !m_switchAccount->isHidden() || !m_newChat->isHidden();
+  m_list->setBottomRoom(anyButton ? 16 + side + 8 : 0);
 }
 
 void ChatListScreen::resizeEvent(QResizeEvent* event) {

@@ -53,7 +53,7 @@ class ChatListScreen : public Page {
   void setEmbedded(bool embedded, ChatSelected onChatSelected = {});
   bool isEmbedded() const { return m_isEmbedded; }
   // The chat open beside the list, whose row is drawn as selected; none for none.
-  void setSelectedChatId(const std::optional<QString>& chatId);
+  void setSelectedChat(const std::optional<ChatKey>& chat);
 
   // Whether the page that holds the list is still on the navigator's stack.
   bool isStillShown() const;
@@ -94,9 +94,10 @@ class ChatListScreen : public Page {
  private:
   QCoro::Task<> fetchSavedAccounts();
   void handleBackgroundMessage(const messageModel& message);
-  void onChatTap(const QString& chatId);
-  // The viewer of the chat's full-size picture.
-  void openPictureOf(const QString& chatId);
+  // Opens the chat of the tapped row, with that row's own record.
+  void onChatTap(int row);
+  // The viewer of the full-size picture of the row's chat.
+  void openPictureOf(int row);
   QCoro::Task<> startNewChat(QString userId, QString name);
   QCoro::Task<> openChat(chatModel chat, ChatType chatType, bool followSends);
 
@@ -134,7 +135,7 @@ class ChatListScreen : public Page {
   ConversationFactory m_conversations;
   ChatSelected m_onChatSelected;
   bool m_isEmbedded = false;
-  std::optional<QString> m_selectedChatId;
+  std::optional<ChatKey> m_selectedChat;
 
   QList<chatModel> m_chats;
   QList<AdvanceSearchModel> m_searchResults;

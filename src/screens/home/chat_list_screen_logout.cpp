@@ -101,8 +101,15 @@ void ChatListScreen::requestBack() {
 }
 
 void ChatListScreen::keyPressEvent(QKeyEvent* event) {
+  const bool back = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back;
+  // Search mode ends with Esc wherever the list is shown.
+  if (back && m_isSearchMode) {
+    clearSearch();
+    event->accept();
+    return;
+  }
   // Embedded, the list leaves the back key to the layout around it.
-  if (!m_isEmbedded && (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back)) {
+  if (!m_isEmbedded && back) {
     requestBack();
     event->accept();
     return;

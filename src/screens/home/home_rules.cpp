@@ -86,17 +86,14 @@ chatModel chatForUser(const QString& userId, const QString& name) {
   return chat;
 }
 
-ChatType chatTypeOf(const chatModel& chat) {
-  return chat.chatType == QLatin1String("GROUP") ? ChatType::GROUP : ChatType::USER;
-}
-
 bool applyBackgroundMessage(QList<chatModel>& chats, const messageModel& message, const QString& currentUserId) {
   if (message.senderId && *message.senderId == currentUserId) return false;
-  const std::optional<QString> key =
-      message.groupId && !message.groupId->isEmpty() ? message.groupId : message.senderId;
-  if (!key) return false;
+  const bool inGroup = message.groupId && !message.groupId->isEmpty();
+  const std::optional<QString> id = inGroup ? message.groupId : message.senderId;
+  if (!id) return false;
+  const ChatKey key{inGroup ? ChatType::GROUP : ChatType::USER, *id};
   for (qsizetype row = 0; row < chats.size(); ++row) {
-    if (chats[row].chatId != key) continue;
+    if (ChatKey::of(chats[row]) != key) continue;
     chatModel moved = chats[row].copyWith({.lastMessage = message.messageText(),
                                            .lastMessageTime = message.sentTime,
                                            .unreadCount = chats[row].unreadCount.value_or(0) + 1});
@@ -107,9 +104,9 @@ bool applyBackgroundMessage(QList<chatModel>& chats, const messageModel& message
   return false;
 }
 
-bool clearUnread(QList<chatModel>& chats, const QString& chatId) {
+bool clearUnread(QList<chatModel>& chats, const ChatKey& key) {
   for (chatModel& chat : chats) {
-    if (chat.chatId != chatId) continue;
+    if (ChatKey::of(chat) != key) continue;
     chat = chat.copyWith({.unreadCount = 0});
     return true;
   }

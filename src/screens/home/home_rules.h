@@ -44,15 +44,14 @@ QString hitInitial(const AdvanceSearchModel& hit);
 chatModel chatForHit(const AdvanceSearchModel& hit);
 // The one-to-one chat with a user found by id and name.
 chatModel chatForUser(const QString& userId, const QString& name);
-// GROUP for a record whose chatType is exactly "GROUP", else USER.
-ChatType chatTypeOf(const chatModel& chat);
 
 // A message for a chat that is not open: its chat moves to the top with the
-// text, the time and one more unread. False (nothing changed) for the user's
-// own message, one without a chat key, or one for a chat that has no row.
+// text, the time and one more unread: the group of its groupId, else the
+// person of its senderId. False (nothing changed) for the user's own message,
+// one without either, or one for a chat that has no row.
 bool applyBackgroundMessage(QList<chatModel>& chats, const messageModel& message, const QString& currentUserId);
-// The first row of `chatId` with no unread messages left; false without one.
-bool clearUnread(QList<chatModel>& chats, const QString& chatId);
+// The row of the chat `key` with no unread messages left; false without one.
+bool clearUnread(QList<chatModel>& chats, const ChatKey& key);
 
 // The user a number lookup found, read from its answer.
 struct LookupResult {

@@ -111,14 +111,19 @@ void ResponsiveChatLayout::arrange() {
   m_arrangedWidth = width();
   if (m_twoPane) {
     m_list->setEmbedded(true, [this](const chatModel& chat, ChatType type) { onChatSelected(chat, type); });
-    m_list->setSelectedChatId(m_selectedChat ? m_selectedChat->chatId : std::nullopt);
+    m_list->setSelectedChat(selectedKey());
     m_right->show();
     m_splitter->handle(1)->show();
     showConversation();
     applyFraction();
   } else {
     m_list->setEmbedded(false, [](const chatModel&, ChatType) {});
-    m_list->setSelectedChatId(std::nullopt);
+    m_list->setSelectedChat(std::nullopt);
+    // One pane holds no conversation: the hidden one would keep the hub's open
+    // chat (its unread count shown as none) and show stale messages when the
+    // window widens. The selection stays, and widening opens that chat anew.
+    closeConversation();
+    m_right->setCurrentWidget(m_welcome);
     m_right->hide();
     m_splitter->handle(1)->hide();
   }
@@ -164,17 +169,22 @@ bool ResponsiveChatLayout::eventFilter(QObject* watched, QEvent* event) {
   }
 }
 
+std::optional<ChatKey> ResponsiveChatLayout::selectedKey() const {
+  if (!m_selectedChat || !m_selectedChatType) return std::nullopt;
+  return ChatKey{*m_selectedChatType, m_selectedChat->chatId.value_or(QString())};
+}
+
 void ResponsiveChatLayout::onChatSelected(const chatModel& chat, ChatType chatType) {
   m_selectedChat = chat;
   m_selectedChatType = chatType;
-  m_list->setSelectedChatId(chat.chatId);
+  m_list->setSelectedChat(selectedKey());
   showConversation();
 }
 
 void ResponsiveChatLayout::onBackToChatList() {
   m_selectedChat.reset();
   m_selectedChatType.reset();
-  m_list->setSelectedChatId(std::nullopt);
+  m_list->setSelectedChat(std::nullopt);
   // The back button belongs to the conversation, which is still inside its
   // own click: it goes once that is over.
   if (m_conversation) {
@@ -182,7 +192,7 @@ void ResponsiveChatLayout::onBackToChatList() {
     m_conversation->deleteLater();
     m_conversation.clear();
   }
-  m_conversationChatId.clear();
+  m_conversationKey.reset();
   m_right->setCurrentWidget(m_welcome);
 }
 
@@ -192,7 +202,7 @@ void ResponsiveChatLayout::closeConversation() {
   // next conversation set up.
   delete m_conversation.data();
   m_conversation.clear();
-  m_conversationChatId.clear();
+  m_conversationKey.reset();
 }
 
 void ResponsiveChatLayout::showConversation() {
@@ -202,8 +212,8 @@ void ResponsiveChatLayout::showConversation() {
     m_right->setCurrentWidget(m_welcome);
     return;
   }
-  const QString chatId = m_selectedChat->chatId.value_or(QString());
-  if (m_conversation && chatId == m_conversationChatId) return;
+  const std::optional<ChatKey> key = selectedKey();
+  if (m_conversation && key == m_conversationKey) return;
   closeConversation();
   ChatDetailCallbacks callbacks;
   callbacks.onBack = [self = guarded(this)] {
@@ -213,7 +223,7 @@ void ResponsiveChatLayout::showConversation() {
     if (self) self->showLeftSnackbar(text, colour);
   };
   m_conversation = m_conversations(*m_selectedChat, *m_selectedChatType, std::move(callbacks));
-  m_conversationChatId = chatId;
+  m_conversationKey = key;
   m_right->addWidget(m_conversation);
   m_right->setCurrentWidget(m_conversation);
 }
@@ -231,7 +241,8 @@ void ResponsiveChatLayout::showLeftSnackbar(const QString& text, const QColor& c
 }
 
 void ResponsiveChatLayout::onChatEvent(const ChatMetadataEvent& event) {
-  if (!isStillShown() || !m_selectedChat || m_selectedChat->chatId != event.chatId) return;
+  // Renaming and deletion are told of groups, by the group's id.
+  if (!isStillShown() || selectedKey() != ChatKey{ChatType::GROUP, event.chatId}) return;
   if (event.event == ChatEvent::updated) {
     m_selectedChat = m_selectedChat->copyWith({.title = event.newName ? event.newName : m_selectedChat->title});
     // A conversation that can take a new record of its chat keeps its messages; one
@@ -241,7 +252,7 @@ void ResponsiveChatLayout::onChatEvent(const ChatMetadataEvent& event) {
   } else if (event.event == ChatEvent::deleted) {
     m_selectedChat.reset();
     m_selectedChatType.reset();
-    m_list->setSelectedChatId(std::nullopt);
+    m_list->setSelectedChat(std::nullopt);
     showConversation();
   }
 }
@@ -253,7 +264,7 @@ void ResponsiveChatLayout::checkInitialChat() {
   // Anything but a chat record (or its JSON form) is not a chat to open.
   const std::optional<chatModel> chat = chatOf(*entry);
   if (!chat) return;
-  const ChatType type = home_rules::chatTypeOf(*chat);
+  const ChatType type = ChatKey::of(*chat).type;
   m_selectedChat = chat;
   m_selectedChatType = type;
   arrange();

@@ -54,6 +54,8 @@ class ResponsiveChatLayout : public Page {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The kind and id of the selected chat; none without one.
+  std::optional<ChatKey> selectedKey() const;
   void onChatSelected(const chatModel& chat, ChatType chatType);
   void onBackToChatList();
   void showLeftSnackbar(const QString& text, const QColor& colour);
@@ -80,5 +82,5 @@ class ResponsiveChatLayout : public Page {
   QStackedWidget* m_right;
   QWidget* m_welcome;
   QPointer<QWidget> m_conversation;
-  QString m_conversationChatId;
+  std::optional<ChatKey> m_conversationKey;  // the chat the conversation shows
 };

@@ -1,5 +1,6 @@
 #include "home/search_results_view.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -9,10 +10,12 @@
 #include <QVBoxLayout>
 
 #include "home/home_rules.h"
+#include "lists/round_avatar.h"
 #include "lists/row_picture_cache.h"
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "look/theme_manager.h"
 #include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
@@ -20,13 +23,28 @@ namespace {
 
 enum HitRole { NameRole = Qt::UserRole + 1, PhoneRole, InitialRole, ColourKeyRole, PictureRole };
 
-// One hit: a round avatar, the name over the number, a chat icon at the end.
-class HitDelegate : public QStyledItemDelegate {
- public:
-  HitDelegate(RowPictureCache* pictures, QObject* parent) : QStyledItemDelegate(parent), m_pictures(pictures) {}
+}  // namespace
 
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
-    return {option.rect.width(), 64};
+// One hit: a round avatar, the name over the number, a chat icon at the end.
+// Sizes follow the screen's rule (fixed from 600 wide, else × the width
+// factor); texts and the icon also follow the font scale.
+class SearchHitDelegate : public QStyledItemDelegate {
+ public:
+  struct Look {
+    double width = 1;  // 1 in a wide window, else the width factor
+    double fontScale = 1;
+  };
+
+  SearchHitDelegate(RowPictureCache* pictures, QObject* parent) : QStyledItemDelegate(parent), m_pictures(pictures) {}
+
+  void setLook(Look look) { m_look = look; }
+
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    const ThemeData theme = AppTheme::current();
+    const int lines =
+        QFontMetrics(theme.font(text(16), QFont::DemiBold)).height() + 2 + QFontMetrics(theme.font(text(13))).height();
+    // No width of its own: as wide as the list, which never scrolls sideways.
+    return {0, 2 * box(12) + std::max(box(40), lines)};
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -35,43 +53,53 @@ class HitDelegate : public QStyledItemDelegate {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (option.state & QStyle::State_MouseOver) painter->fillRect(row, theme.hover);
-    const QRect avatar(row.left() + 16, row.top() + 12, 40, 40);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(AppTheme::getRandomColor(index.data(ColourKeyRole).toString()));
-    painter->drawEllipse(avatar);
-    const QString picture = index.data(PictureRole).toString();
-    if (!picture.isEmpty()) {
-      const QImage image = m_pictures->circle(picture, avatar.width());
-      if (!image.isNull()) painter->drawImage(avatar, image);
-    } else {
-      painter->setPen(Qt::white);
-      painter->setFont(theme.font(16, QFont::DemiBold));
-      painter->drawText(avatar, Qt::AlignCenter, index.data(InitialRole).toString());
+    if (option.state & QStyle::State_HasFocus) {
+      // The keyboard's current hit: Enter opens it.
+      painter->setPen(QPen(theme.primary, 2));
+      painter->drawRect(QRectF(row).adjusted(1, 1, -1, -1));
     }
-    const int left = avatar.right() + 16;
-    const int right = row.right() - 16 - 24 - 12;
-    const QFont nameFont = theme.font(16, QFont::DemiBold);
-    const QFont phoneFont = theme.font(13);
+    const int side = box(40);
+    const QRect avatar(row.left() + box(16), row.top() + (row.height() - side) / 2, side, side);
+    paintRoundAvatar(*painter, avatar,
+                     {.colour = AppTheme::getRandomColor(index.data(ColourKeyRole).toString()),
+                      .picture = index.data(PictureRole).toString(),
+                      .initial = index.data(InitialRole).toString(),
+                      .initialFont = theme.font(text(16), QFont::DemiBold),
+                      .initialUntilPictureShows = true},
+                     m_pictures);
+    const double iconSide = 24 * m_look.width * m_look.fontScale;
+    const int left = avatar.right() + 1 + box(16);
+    const int right = row.right() - box(16) - qRound(iconSide) - box(12);
+    const QFont nameFont = theme.font(text(16), QFont::DemiBold);
+    const QFont phoneFont = theme.font(text(13));
+    const int nameHeight = QFontMetrics(nameFont).height();
+    const int phoneHeight = QFontMetrics(phoneFont).height();
+    const int top = row.top() + (row.height() - nameHeight - 2 - phoneHeight) / 2;
     painter->setPen(AppTheme::getTextColor());
     painter->setFont(nameFont);
-    const QRect nameRect(left, row.top() + 12, std::max(0, right - left), QFontMetrics(nameFont).height());
+    const QRect nameRect(left, top, std::max(0, right - left), nameHeight);
     painter->drawText(
         nameRect, Qt::AlignLeft | Qt::AlignVCenter,
         QFontMetrics(nameFont).elidedText(index.data(NameRole).toString(), Qt::ElideRight, nameRect.width()));
     painter->setPen(AppTheme::getTextColor(false));
     painter->setFont(phoneFont);
-    painter->drawText(QRect(left, nameRect.bottom() + 2, nameRect.width(), QFontMetrics(phoneFont).height()),
-                      Qt::AlignLeft | Qt::AlignVCenter, index.data(PhoneRole).toString());
-    AppIcon::paint(*painter, QRectF(row.right() - 16 - 24, row.center().y() - 12, 24, 24),
-                   QStringLiteral("chat_bubble_outline"), theme.primary, 24);
+    painter->drawText(
+        QRect(left, nameRect.bottom() + 3, nameRect.width(), phoneHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        QFontMetrics(phoneFont).elidedText(index.data(PhoneRole).toString(), Qt::ElideRight, nameRect.width()));
+    AppIcon::paint(*painter,
+                   QRectF(row.right() - box(16) - iconSide, row.center().y() - iconSide / 2, iconSide, iconSide),
+                   QStringLiteral("chat_bubble_outline"), theme.primary, iconSide);
     painter->restore();
   }
 
+  // A size of the hit's box and a text's size, from their base sizes.
+  int box(double base) const { return qRound(base * m_look.width); }
+  double text(double base) const { return base * m_look.width * m_look.fontScale; }
+
  private:
   RowPictureCache* m_pictures;
+  Look m_look;
 };
-
-}  // namespace
 
 SearchResultsView::SearchResultsView(QWidget* parent)
     : QWidget(parent),
@@ -97,7 +125,11 @@ SearchResultsView::SearchResultsView(QWidget* parent)
   column->addWidget(m_hint);
   column->addStretch(1);
   m_list->setModel(m_hits);
-  m_list->setItemDelegate(new HitDelegate(m_pictures, m_list));
+  m_delegate = new SearchHitDelegate(m_pictures, m_list);
+  m_list->setItemDelegate(m_delegate);
+  m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  m_list->installEventFilter(this);
   m_list->setFrameShape(QFrame::NoFrame);
   m_list->setMouseTracking(true);
   m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -142,7 +174,23 @@ void SearchResultsView::show(State state, const QList<AdvanceSearchModel>& hits)
   m_pages->setCurrentWidget(state == State::Hits ? static_cast<QWidget*>(m_list) : m_message);
 }
 
+bool SearchResultsView::eventFilter(QObject* watched, QEvent* event) {
+  // Enter opens the current hit, as a click does.
+  if (watched == m_list && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentIndex().isValid()) {
+      emit hitActivated(m_list->currentIndex().row());
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void SearchResultsView::applyLayout(int windowWidth) {
+  m_delegate->setLook({.width = home_rules::isWide(windowWidth) ? 1.0 : home_rules::widthFactor(windowWidth),
+                       .fontScale = ThemeManager::instance().fontScale()});
+  m_list->doItemsLayout();
+  m_list->viewport()->update();
   AppTextStyles::apply(m_heading, AppTextStyles::text(home_rules::sized(windowWidth, 18, 16), QFont::DemiBold));
   AppTextStyles::apply(m_hint, AppTextStyles::text(home_rules::sized(windowWidth, 14, 12), QFont::Normal,
                                                    AppTheme::getTextColor(false)));

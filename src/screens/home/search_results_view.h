@@ -6,6 +6,7 @@
 #include "records/advance_search_model.h"
 
 class AppIcon;
+class SearchHitDelegate;
 class ProgressRing;
 class QLabel;
 class QListView;
@@ -36,6 +37,9 @@ class SearchResultsView : public QWidget {
  signals:
   void hitActivated(int index);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   State m_state = State::Hint;
   QStackedLayout* m_pages;
@@ -46,5 +50,6 @@ class SearchResultsView : public QWidget {
   QLabel* m_hint;
   QListView* m_list;
   QStandardItemModel* m_hits;
+  SearchHitDelegate* m_delegate;
   RowPictureCache* m_pictures;
 };

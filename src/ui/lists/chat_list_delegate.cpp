@@ -4,6 +4,7 @@
 #include <QPainterPath>
 
 #include "lists/chat_list_model.h"
+#include "lists/round_avatar.h"
 #include "lists/row_effects.h"
 #include "lists/row_picture_cache.h"
 #include "look/app_theme.h"
@@ -41,20 +42,23 @@ QRect ChatListDelegate::avatarRect(const QRect& row) const {
   return {row.left() + padding, row.top() + (row.height() - avatar) / 2, avatar, avatar};
 }
 
-QSize ChatListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+QSize ChatListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
   const ThemeData theme = AppTheme::current();
-  const int lines = QFontMetrics(theme.font(size(18, 16), QFont::Bold)).height() + kLineGap +
-                    QFontMetrics(theme.font(size(16, 13), QFont::Medium)).height();
+  const int lines = QFontMetrics(theme.font(textSize(18, 16), QFont::Bold)).height() + kLineGap +
+                    QFontMetrics(theme.font(textSize(16, 13), QFont::Medium)).height();
   const int padding = qRound(size(12, 10));
-  return {option.rect.width(), 2 * padding + std::max(qRound(size(45, 40)), lines)};
+  // No width of its own: a row is as wide as the list shows it, so a width
+  // measured before the scroll bar came can never make the list scroll sideways.
+  return {0, 2 * padding + std::max(qRound(size(45, 40)), lines)};
 }
 
 void ChatListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const ThemeData theme = AppTheme::current();
   const QString chatId = index.data(ChatListModel::ChatIdRole).toString();
+  const QString key = index.data(ChatListModel::KeyRole).toString();
   // How far the row shows its hovered look: every hovered colour, weight and glow is this share of the way there.
-  const double h = m_effects ? m_effects->hoverAmount(chatId) : (option.state & QStyle::State_MouseOver ? 1.0 : 0.0);
-  const bool selected = !m_selectedChatId.isEmpty() && chatId == m_selectedChatId;
+  const double h = m_effects ? m_effects->hoverAmount(key) : (option.state & QStyle::State_MouseOver ? 1.0 : 0.0);
+  const bool selected = m_selectedChat && key == m_selectedChat->text();
   const QRect row = option.rect;
   const int padding = qRound(size(16, 12));
   const int gap = qRound(size(16, 12));
@@ -65,7 +69,7 @@ void ChatListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   const QColor plain = theme.dark ? QColor(Qt::transparent) : QColor(Qt::white);
   painter->fillRect(row, selected ? tinted : mix(plain, tinted, h));
   if (m_effects) {
-    if (const std::optional<RowEffects::Ripple> ripple = m_effects->ripple(chatId)) {
+    if (const std::optional<RowEffects::Ripple> ripple = m_effects->ripple(key)) {
       painter->save();
       painter->setClipRect(row);
       painter->setPen(Qt::NoPen);
@@ -76,6 +80,12 @@ void ChatListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   }
   painter->fillRect(QRect(row.left(), row.bottom(), row.width(), 1),
                     theme.dark ? QColor::fromRgba(0xFF424242) : QColor(Qt::white));
+  if (option.state & QStyle::State_HasFocus) {
+    // The keyboard's current row: Enter opens it, the arrows move it.
+    painter->setPen(QPen(kAccent, 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRectF(row).adjusted(1, 1, -1, -1));
+  }
 
   // Avatar: the chat's picture when it has one that arrived, else its colour with the initials.
   const QRect avatar = avatarRect(row);
@@ -87,23 +97,19 @@ void ChatListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
       painter->drawEllipse(avatar.adjusted(-ring, -ring, ring, ring));
     }
   }
-  painter->setBrush(mix(AppTheme::getRandomColor(chatId), AppTheme::withOpacity(kAccent, 0.9), h));
-  painter->drawEllipse(avatar);
-  const QString image = index.data(ChatListModel::ImageRole).toString();
-  if (!image.isEmpty()) {
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QImage picture = m_pictures ? m_pictures->circle(image, qRound(avatar.width() * ratio)) : QImage();
-    if (!picture.isNull()) painter->drawImage(avatar, picture);
-  } else {
-    painter->setPen(Qt::white);
-    painter->setFont(theme.font(size(18, 13), QFont::DemiBold));
-    painter->drawText(avatar, Qt::AlignCenter, index.data(ChatListModel::InitialsRole).toString());
-  }
+  // A picture that has not come, or never comes, leaves the initials of a chat without one.
+  paintRoundAvatar(*painter, avatar,
+                   {.colour = mix(AppTheme::getRandomColor(chatId), AppTheme::withOpacity(kAccent, 0.9), h),
+                    .picture = index.data(ChatListModel::ImageRole).toString(),
+                    .initial = index.data(ChatListModel::InitialsRole).toString(),
+                    .initialFont = theme.font(textSize(18, 13), QFont::DemiBold),
+                    .initialUntilPictureShows = true},
+                   m_pictures);
 
   const int textLeft = avatar.right() + 1 + gap;
   const int textRight = row.right() - padding;
-  const QFont titleFont = weighted(theme.font(size(18, 16)), QFont::DemiBold, QFont::Bold, h);
-  const QFont messageFont = weighted(theme.font(size(16, 13)), QFont::Normal, QFont::Medium, h);
+  const QFont titleFont = weighted(theme.font(textSize(18, 16)), QFont::DemiBold, QFont::Bold, h);
+  const QFont messageFont = weighted(theme.font(textSize(16, 13)), QFont::Normal, QFont::Medium, h);
   const int titleHeight = QFontMetrics(titleFont).height();
   const int messageHeight = QFontMetrics(messageFont).height();
   const int top = row.top() + (row.height() - (titleHeight + kLineGap + messageHeight)) / 2;
@@ -112,7 +118,7 @@ void ChatListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   // Time at the right end of the first line; an unread count keeps it strong.
   const QString time = index.data(ChatListModel::TimeTextRole).toString();
   const double strong = unread > 0 ? 1.0 : h;
-  const QFont timeFont = weighted(theme.font(size(12, 11)), QFont::Normal, QFont::DemiBold, strong);
+  const QFont timeFont = weighted(theme.font(textSize(12, 11)), QFont::Normal, QFont::DemiBold, strong);
   const int timeWidth = time.isEmpty() ? 0 : QFontMetrics(timeFont).horizontalAdvance(time);
   painter->setFont(timeFont);
   painter->setPen(mix(AppTheme::grey(), kAccent, strong));
@@ -131,7 +137,7 @@ void ChatListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   int badgeWidth = 0;
   if (unread > 0) {
     const QString count = QString::number(unread);
-    const QFont badgeFont = weighted(theme.font(size(13, 11)), QFont::DemiBold, QFont::Bold, h);
+    const QFont badgeFont = weighted(theme.font(textSize(13, 11)), QFont::DemiBold, QFont::Bold, h);
     const QFontMetrics metrics(badgeFont);
     const int height = metrics.height() + 4;
     badgeWidth = std::max(height, metrics.horizontalAdvance(count) + 12);

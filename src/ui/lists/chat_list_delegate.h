@@ -1,6 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include <QStyledItemDelegate>
+
+#include "records/chat_model.h"
 
 class RowEffects;
 class RowPictureCache;
@@ -17,10 +21,12 @@ class ChatListDelegate : public QStyledItemDelegate {
 
  public:
   // The row's sizes: fixed in a wide window (at least 600 wide), otherwise
-  // base sizes × `scale` (the window width / 375 × the font scale).
+  // base sizes × `scale` (the window width / 375 × the font scale). Texts
+  // follow the font scale in a wide window too, where their base size is fixed.
   struct Look {
     bool wide = true;
     double scale = 1;
+    double fontScale = 1;
   };
 
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -29,9 +35,9 @@ class ChatListDelegate : public QStyledItemDelegate {
   Look look() const { return m_look; }
   void setPictures(RowPictureCache* pictures) { m_pictures = pictures; }
   void setEffects(const RowEffects* effects) { m_effects = effects; }
-  // The chat drawn as selected (open beside the list); "" for none.
-  void setSelectedChatId(const QString& chatId) { m_selectedChatId = chatId; }
-  const QString& selectedChatId() const { return m_selectedChatId; }
+  // The chat drawn as selected (open beside the list); none for none.
+  void setSelectedChat(const std::optional<ChatKey>& chat) { m_selectedChat = chat; }
+  const std::optional<ChatKey>& selectedChat() const { return m_selectedChat; }
 
   // The avatar's circle within a row drawn in `row`.
   QRect avatarRect(const QRect& row) const;
@@ -41,9 +47,13 @@ class ChatListDelegate : public QStyledItemDelegate {
 
  private:
   double size(double wide, double narrow) const { return m_look.wide ? wide : narrow * m_look.scale; }
+  // A text's size: the font scale is part of `scale` in a narrow window.
+  double textSize(double wide, double narrow) const {
+    return m_look.wide ? wide * m_look.fontScale : narrow * m_look.scale;
+  }
 
   Look m_look;
   RowPictureCache* m_pictures = nullptr;
   const RowEffects* m_effects = nullptr;
-  QString m_selectedChatId;
+  std::optional<ChatKey> m_selectedChat;
 };

@@ -1,6 +1,8 @@
 #include "lists/chat_list_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include "lists/chat_list_model.h"
 #include "lists/row_effects.h"
@@ -18,6 +20,9 @@ ChatListView::ChatListView(QWidget* parent)
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // Rows are as wide as the list, whatever width they were first measured at.
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setMouseTracking(true);  // rows follow the pointer
   setFrameShape(QFrame::NoFrame);
   viewport()->setAttribute(Qt::WA_Hover);
@@ -32,11 +37,11 @@ void ChatListView::setChatModel(ChatListModel* model) {
   setModel(model);
 }
 
-void ChatListView::setSelectedChatId(const QString& chatId) {
-  m_delegate->setSelectedChatId(chatId);
+void ChatListView::setSelectedChat(const std::optional<ChatKey>& chat) {
+  m_delegate->setSelectedChat(chat);
   viewport()->update();
   if (!m_model || !selectionModel()) return;
-  const int row = chatId.isEmpty() ? -1 : m_model->rowOf(chatId);
+  const int row = chat ? m_model->rowOf(*chat) : -1;
   if (row < 0)
     selectionModel()->clearSelection();
   else
@@ -52,9 +57,33 @@ void ChatListView::setLook(ChatListDelegate::Look look) {
 
 ChatListView::~ChatListView() = default;
 
+void ChatListView::setBottomRoom(int pixels) {
+  if (pixels == m_bottomRoom) return;
+  m_bottomRoom = pixels;
+  updateGeometries();
+}
+
+void ChatListView::updateGeometries() {
+  QListView::updateGeometries();
+  horizontalScrollBar()->setRange(0, 0);
+  const int content = contentsSize().height() + m_bottomRoom;
+  verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
+}
+
+void ChatListView::keyPressEvent(QKeyEvent* event) {
+  // Enter opens the current row, as a click does (the view's own activation
+  // would also follow double clicks, opening a chat twice).
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+    emit chatActivated(currentIndex().row());
+    event->accept();
+    return;
+  }
+  QListView::keyPressEvent(event);
+}
+
 void ChatListView::hoverAt(const QPoint& position) {
   const QModelIndex index = indexAt(position);
-  m_effects->setHovered(index.isValid() ? index.data(ChatListModel::ChatIdRole).toString() : QString());
+  m_effects->setHovered(index.isValid() ? index.data(ChatListModel::KeyRole).toString() : QString());
 }
 
 void ChatListView::mousePressEvent(QMouseEvent* event) {
@@ -62,7 +91,7 @@ void ChatListView::mousePressEvent(QMouseEvent* event) {
   hoverAt(position);  // a touch lands without moving there first
   if (const QModelIndex index = indexAt(position); index.isValid() && event->button() == Qt::LeftButton) {
     const QRect row = visualRect(index);
-    m_effects->press(index.data(ChatListModel::ChatIdRole).toString(), position - row.topLeft(), row.size());
+    m_effects->press(index.data(ChatListModel::KeyRole).toString(), position - row.topLeft(), row.size());
   }
   QListView::mousePressEvent(event);
 }
@@ -83,10 +112,9 @@ void ChatListView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ChatListView::onClicked(const QModelIndex& index) {
-  const QString chatId = index.data(ChatListModel::ChatIdRole).toString();
   const bool onAvatar = m_delegate->avatarRect(visualRect(index)).contains(m_releasedAt);
   if (onAvatar && !index.data(ChatListModel::MainImageRole).toString().isEmpty())
-    emit avatarActivated(chatId);
+    emit avatarActivated(index.row());
   else
-    emit chatActivated(chatId);
+    emit chatActivated(index.row());
 }

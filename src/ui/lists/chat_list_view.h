@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include <QListView>
 #include <QString>
+
+#include "records/chat_model.h"
 
 #include "lists/chat_list_delegate.h"
 
@@ -12,8 +15,10 @@ class RowEffects;
 class RowPictureCache;
 
 // The chat list: a list view over ChatListModel whose rows are painted by
-// ChatListDelegate (no widget per row). A click on a row reports its chat; a
-// click on the avatar of a chat with a full-size picture reports that instead.
+// ChatListDelegate (no widget per row). A click on a row, or Enter on the
+// current row, reports its row; a click on the avatar of a chat with a
+// full-size picture reports that instead. The list never scrolls sideways and
+// ends with `bottomRoom` to spare, so floating buttons leave its last row clear.
 class ChatListView : public QListView {
   Q_OBJECT
 
@@ -23,9 +28,11 @@ class ChatListView : public QListView {
 
   void setChatModel(ChatListModel* model);
   ChatListModel* chatModel() const { return m_model; }
-  // Draws the row of `chatId` as selected (the chat open beside the list); "" for none.
-  void setSelectedChatId(const QString& chatId);
-  QString selectedChatId() const { return m_delegate->selectedChatId(); }
+  // Draws the row of `chat` as selected (the chat open beside the list); none for none.
+  void setSelectedChat(const std::optional<ChatKey>& chat);
+  const std::optional<ChatKey>& selectedChat() const { return m_delegate->selectedChat(); }
+  // Room below the last row, scrolled over like the rows.
+  void setBottomRoom(int pixels);
   // The rows' sizes (see ChatListDelegate::Look).
   void setLook(ChatListDelegate::Look look);
   ChatListDelegate* chatDelegate() const { return m_delegate; }
@@ -34,16 +41,18 @@ class ChatListView : public QListView {
   const RowEffects& effects() const { return *m_effects; }
 
  signals:
-  void chatActivated(const QString& chatId);
-  void avatarActivated(const QString& chatId);
+  void chatActivated(int row);
+  void avatarActivated(int row);
   // The list was pulled down past its top (the wheel or the touchpad turned on upward there).
   void refreshRequested();
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool viewportEvent(QEvent* event) override;
+  void updateGeometries() override;
 
  private:
   void onClicked(const QModelIndex& index);
@@ -54,4 +63,5 @@ class ChatListView : public QListView {
   RowPictureCache* m_pictures;
   std::unique_ptr<RowEffects> m_effects;
   QPoint m_releasedAt;
+  int m_bottomRoom = 0;
 };

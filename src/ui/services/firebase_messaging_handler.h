@@ -28,7 +28,8 @@ class FirebaseMessagingHandler {
   QCoro::Task<> deleteToken();
   QCoro::Task<> unsubscribeFromUserChat(QString userId);
 
-  // Chat id → display name; a name already kept for an id is replaced.
+  // Chat (ChatKey::text(): its kind and id, as a person and a group may share
+  // an id) → display name; a name already kept for a chat is replaced.
   static void updateSenderNames(const QMap<QString, QString>& names);
   static const QMap<QString, QString>& senderNames();
 

@@ -132,8 +132,9 @@ TEST(ChatListModel, ShowsTheRowsTexts) {
   EXPECT_EQ(bare.data(ChatListModel::UnreadCountRole), 0);
   EXPECT_EQ(bare.data(ChatListModel::IsGroupRole), false);
   EXPECT_EQ(bare.data(ChatListModel::TimeTextRole), QString());
-  EXPECT_EQ(model.rowOf(QStringLiteral("u1")), 1);
-  EXPECT_EQ(model.rowOf(QStringLiteral("zz")), -1);
+  EXPECT_EQ(model.rowOf({ChatType::USER, QStringLiteral("u1")}), 1);
+  EXPECT_EQ(model.rowOf({ChatType::GROUP, QStringLiteral("u1")}), -1);
+  EXPECT_EQ(model.rowOf({ChatType::USER, QStringLiteral("zz")}), -1);
 }
 
 namespace {

@@ -6,7 +6,13 @@
 #include "home/new_chat_dialog.h"
 #include "home/switch_account_dialog.h"
 #include "home_fixture.h"
+#include "look/app_icon.h"
+#include "look/app_theme.h"
 #include "navigation/navigator.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
 
 namespace {
 
@@ -394,4 +400,105 @@ TEST_F(CommandsTest, RowsKeepFixedSizesFrom600AndScaleWithTheWidthAndFontBelow) 
   EXPECT_TRUE(list()->listView()->chatDelegate()->look().wide);
   clock.advance(1s);
   finishLoads(int(loads->count()) + 1);
+}
+
+TEST_F(CommandsTest, APastedFormattedNumberKeepsItsTenDigitsAndIsLookedUp) {
+  chatWith(QStringLiteral("Meera"), QStringLiteral("hey"), 4, QStringLiteral("9876543226"));
+  open();
+  const struct {
+    const char* pasted;
+    const char* kept;
+  } cases[] = {
+      {"(987) 654-3226", "9876543226"},
+      {"+91 98765 43226 11", "9198765432"},  // more than ten digits: the first ten
+      {"987-654", "987654"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.pasted);
+    NewChatDialog* dialog = openNewChat();
+    ASSERT_NE(dialog, nullptr);
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(row.pasted));
+    dialog->numberField()->paste();
+    EXPECT_EQ(dialog->numberField()->text(), QString::fromLatin1(row.kept));
+    ASSERT_TRUE(waitUntil([&] { return !dialog->isSearching(); }));
+    tap(dialog->cancelButton());
+    ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+    finishLoads(int(loads->count()) + 1);
+  }
+  const auto requests = sentTo(QStringLiteral("/api/user/search-advanced"));
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].query, QStringLiteral("query=9876543226&limit=1"));
+
+  // Into a full number nothing more goes, wherever the cursor stands.
+  NewChatDialog* dialog = openNewChat();
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("9876543226"));
+  ASSERT_TRUE(waitUntil([&] { return dialog->startButton()->isEnabled(); }));
+  dialog->numberField()->setCursorPosition(3);
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("5"));
+  dialog->numberField()->paste();
+  EXPECT_EQ(dialog->numberField()->text(), QStringLiteral("9876543226"));
+  EXPECT_EQ(dialog->foundText(), QStringLiteral("User Found\nMeera Test"));
+}
+
+TEST_F(CommandsTest, AFoundUserShowsAnEnabledStartChatAndAnIconOfTheThemesColour) {
+  chatWith(QStringLiteral("Meera"), QStringLiteral("hey"), 4, QStringLiteral("9988776655"));
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark);
+    useTheme(dark);
+    open({420, 800});
+    NewChatDialog* dialog = openNewChat();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_LE(dialog->instructionLabel()->font().pixelSize(), dialog->titleLabel()->font().pixelSize());
+    QTest::keyClicks(dialog->numberField(), QStringLiteral("9988776655"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->startButton()->isEnabled(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->foundIcon()->color(), dark ? QColor(Qt::black) : QColor(Qt::white));
+    // The button shows its enabled look: the primary colour, not the disabled grey.
+    const QImage button = dialog->startButton()->grab().toImage();
+    EXPECT_EQ(button.pixelColor(4, button.height() / 2), AppTheme::current().primary);
+    tap(dialog->cancelButton());
+    ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+    finishLoads(int(loads->count()) + 1);
+    navigator->pop();
+  }
+}
+
+TEST_F(CommandsTest, TheMenusRowsStartTheirIconsAtOneEdgeAndDrawThemAtTheirSize) {
+  for (const int width : {375, 1600}) {
+    SCOPED_TRACE(width);
+    open({width, 800});
+    tap(list()->appBar()->menuButton());
+    ChatListMenu* menu = list()->menu();
+    ASSERT_NE(menu, nullptr);
+    QCoreApplication::processEvents();
+    const QImage picture = menu->grab().toImage();
+    const QColor background = picture.pixelColor(picture.width() - 2, picture.height() / 2);
+    // Where ink begins in each row of entries, and how tall its first mark (the icon) is.
+    QList<int> iconLefts;
+    QList<int> iconHeights;
+    for (QAction* action : menu->actions()) {
+      if (action->isSeparator()) continue;
+      const QRect row = menu->actionGeometry(action);
+      int left = -1;
+      for (int x = 3; x < row.width() && left < 0; ++x)  // past the menu's border
+        for (int y = row.top() + 2; y < row.top() + std::min(row.height(), 44) - 2 && left < 0; ++y)
+          if (picture.pixelColor(x, y) != background) left = x;
+      int top = row.bottom(), bottom = row.top();
+      for (int x = left; x < left + 6; ++x)
+        for (int y = row.top(); y < row.top() + std::min(row.height(), 44); ++y)
+          if (picture.pixelColor(x, y) != background) top = std::min(top, y), bottom = std::max(bottom, y);
+      iconLefts.append(left);
+      iconHeights.append(bottom - top + 1);
+    }
+    ASSERT_EQ(iconLefts.size(), 7);
+    for (int i = 0; i < iconLefts.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(iconLefts[i], iconLefts[0], 4);  // glyphs begin their ink a little apart
+      EXPECT_GE(iconLefts[i], 12) << "not pressed against the edge";
+      EXPECT_GE(iconHeights[i], 12) << "the icon is drawn at its size, not about 10 pixels";
+    }
+    menu->close();
+    finishLoads(int(loads->count()) + 1);
+    navigator->pop();
+  }
 }

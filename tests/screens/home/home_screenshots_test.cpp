@@ -98,7 +98,7 @@ TEST_P(HomeGallery, EveryStateOfTheHomePage) {
   if (layout->isTwoPane()) {
     tapRow(QStringLiteral("Priya Test"));
     ASSERT_NE(layout->conversation(), nullptr);
-    EXPECT_EQ(list()->listView()->selectedChatId(), priya);
+    EXPECT_EQ(list()->listView()->selectedChat(), (ChatKey{ChatType::USER, priya}));
     shoot(navigator, "two_pane");
   }
 

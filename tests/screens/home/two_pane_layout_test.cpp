@@ -4,6 +4,7 @@
 #include <QSplitter>
 #include <QSplitterHandle>
 
+#include "backend_state.h"
 #include "home_fixture.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST_F(TwoPaneTest, ChoosingAChatOpensItOnTheRightAndHighlightsItsRow) {
   EXPECT_TRUE(shownConversation()->callbacks.onBack);
   EXPECT_TRUE(shownConversation()->callbacks.onShowSnackbar);
   EXPECT_FALSE(shownConversation()->callbacks.onMessageSent);
-  EXPECT_EQ(list()->listView()->selectedChatId(), ann);
+  EXPECT_EQ(list()->listView()->selectedChat(), (ChatKey{ChatType::USER, ann}));
   EXPECT_EQ(navigator->topPage(), layout.data());
 
   // The conversation's back shows the placeholder again, the list unchanged.
@@ -96,7 +97,7 @@ TEST_F(TwoPaneTest, ChoosingAChatOpensItOnTheRightAndHighlightsItsRow) {
   QCoreApplication::processEvents();
   EXPECT_EQ(layout->conversation(), nullptr);
   EXPECT_TRUE(layout->welcomePlaceholder()->isVisible());
-  EXPECT_EQ(list()->listView()->selectedChatId(), QString());
+  EXPECT_EQ(list()->listView()->selectedChat(), std::nullopt);
   EXPECT_EQ(titles(), rows);
 }
 
@@ -131,24 +132,36 @@ TEST_F(TwoPaneTest, TheConversationsNoticesShowOverTheListReplacingTheOneShown) 
 }
 
 TEST_F(TwoPaneTest, ARenamedOrDeletedGroupChangesOnlyTheOpenConversation) {
+  // "7" is a group and a person: notices about the group never touch the person's chat.
+  answerChats({QJsonObject{{"chatId", "g1"}, {"title", "Book club"}, {"chatType", "GROUP"}},
+               QJsonObject{{"chatId", "7"}, {"title", "Seven club"}, {"chatType", "GROUP"}},
+               QJsonObject{{"chatId", "7"}, {"title", "Sam Seven"}, {"chatType", "USER"}}});
   open({1200, 800});
-  tapRow(QStringLiteral("Ann Test"));
-  FakeConversation* opened = shownConversation();
+  tapRow(QStringLiteral("Sam Seven"));
+  FakeConversation* person = shownConversation();
   ChatStreamService& hub = ChatStreamService::instance();
-  hub.emitChatEvent({bob, QStringLiteral("Elsewhere"), ChatEvent::updated});
+  hub.emitChatEvent({QStringLiteral("7"), QStringLiteral("Renamed"), ChatEvent::updated});
+  hub.emitChatEvent({QStringLiteral("7"), std::nullopt, ChatEvent::deleted});
   QCoreApplication::processEvents();
-  EXPECT_EQ(layout->selectedChat()->title, QStringLiteral("Ann Test"));
-  hub.emitChatEvent({ann, QStringLiteral("Renamed"), ChatEvent::updated});
+  EXPECT_EQ(layout->selectedChat()->title, QStringLiteral("Sam Seven"));
+  EXPECT_EQ(shownConversation(), person);
+
+  tapRow(QStringLiteral("Book club"));
+  FakeConversation* opened = shownConversation();
+  hub.emitChatEvent({QStringLiteral("7"), QStringLiteral("Elsewhere"), ChatEvent::updated});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(layout->selectedChat()->title, QStringLiteral("Book club"));
+  hub.emitChatEvent({QStringLiteral("g1"), QStringLiteral("Renamed"), ChatEvent::updated});
   QCoreApplication::processEvents();
   EXPECT_EQ(layout->selectedChat()->title, QStringLiteral("Renamed"));
   EXPECT_EQ(shownConversation(), opened);  // not opened again
-  hub.emitChatEvent({ann, std::nullopt, ChatEvent::updated});
+  hub.emitChatEvent({QStringLiteral("g1"), std::nullopt, ChatEvent::updated});
   QCoreApplication::processEvents();
   EXPECT_EQ(layout->selectedChat()->title, QStringLiteral("Renamed"));
-  hub.emitChatEvent({bob, std::nullopt, ChatEvent::deleted});
+  hub.emitChatEvent({QStringLiteral("7"), std::nullopt, ChatEvent::deleted});
   QCoreApplication::processEvents();
   EXPECT_EQ(shownConversation(), opened);
-  hub.emitChatEvent({ann, std::nullopt, ChatEvent::deleted});
+  hub.emitChatEvent({QStringLiteral("g1"), std::nullopt, ChatEvent::deleted});
   QCoreApplication::processEvents();
   EXPECT_EQ(layout->conversation(), nullptr);
   EXPECT_FALSE(layout->selectedChat());
@@ -156,18 +169,87 @@ TEST_F(TwoPaneTest, ARenamedOrDeletedGroupChangesOnlyTheOpenConversation) {
   finishLoads(int(loads->count()) + 1);
 }
 
-TEST_F(TwoPaneTest, ANarrowWindowShowsTheListAloneAndWideningBringsTheChatBack) {
+TEST_F(TwoPaneTest, APersonAndAGroupWithTheSameIdAreTwoChatsEverywhere) {
+  answerChats({QJsonObject{{"chatId", "7"}, {"title", "Seven club"}, {"chatType", "GROUP"}, {"unreadCount", 3}},
+               QJsonObject{{"chatId", "7"}, {"title", "Sam Seven"}, {"chatType", "USER"}, {"unreadCount", 2}}});
+  open({1200, 800});
+  ASSERT_EQ(titles(), (QStringList{"Seven club", "Sam Seven"}));
+  // Each tap opens its own row's chat, clears only its own badge and selects only its own row.
+  tapRow(QStringLiteral("Sam Seven"));
+  ASSERT_NE(shownConversation(), nullptr);
+  EXPECT_EQ(shownConversation()->chat.title, QStringLiteral("Sam Seven"));
+  EXPECT_EQ(shownConversation()->type, ChatType::USER);
+  EXPECT_EQ(unreadOf(QStringLiteral("Sam Seven")), 0);
+  EXPECT_EQ(unreadOf(QStringLiteral("Seven club")), 3);
+  EXPECT_EQ(list()->listView()->selectedChat(), (ChatKey{ChatType::USER, QStringLiteral("7")}));
+  EXPECT_EQ(list()->listView()->currentIndex().row(), 1);
+  tapRow(QStringLiteral("Seven club"));
+  ASSERT_NE(shownConversation(), nullptr);
+  EXPECT_EQ(shownConversation()->chat.title, QStringLiteral("Seven club"));
+  EXPECT_EQ(shownConversation()->type, ChatType::GROUP);
+  EXPECT_EQ(FakeConversation::made().size(), 2) << "the other chat of the same id is a conversation of its own";
+  EXPECT_EQ(unreadOf(QStringLiteral("Seven club")), 0);
+  EXPECT_EQ(list()->listView()->selectedChat(), (ChatKey{ChatType::GROUP, QStringLiteral("7")}));
+
+  // A message from the person counts in the person's chat only.
+  ChatStreamService::instance().setChatId(QStringLiteral("open-elsewhere"));
+  auto fromSam = std::make_shared<messageModel>();
+  fromSam->senderId = QStringLiteral("7");
+  fromSam->storedMessageText = QStringLiteral("hello from Sam");
+  fromSam->sentTime = QStringLiteral("2024-03-13T10:00:00");
+  ChatStreamService::instance().addMessage(fromSam);
+  ASSERT_TRUE(waitUntil([this] { return unreadOf(QStringLiteral("Sam Seven")) == 1; }));
+  EXPECT_EQ(titles(), (QStringList{"Sam Seven", "Seven club"}));
+  EXPECT_EQ(unreadOf(QStringLiteral("Seven club")), 0);
+}
+
+TEST_F(TwoPaneTest, OnePanePushesTheTappedRowsOwnChat) {
+  answerChats({QJsonObject{{"chatId", "7"}, {"title", "Seven club"}, {"chatType", "GROUP"}},
+               QJsonObject{{"chatId", "7"}, {"title", "Sam Seven"}, {"chatType", "USER"}}});
+  open({420, 800});
+  tapRow(QStringLiteral("Sam Seven"));
+  ASSERT_TRUE(waitUntil([] { return FakeConversation::made().size() == 1; }));
+  EXPECT_EQ(FakeConversation::made()[0]->chat.title, QStringLiteral("Sam Seven"));
+  EXPECT_EQ(FakeConversation::made()[0]->type, ChatType::USER);
+}
+
+TEST_F(TwoPaneTest, ANarrowWindowClosesTheConversationAndWideningOpensItAfresh) {
   open({1200, 800});
   tapRow(QStringLiteral("Bob Test"));
+  QPointer<FakeConversation> first = shownConversation();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(ChatStreamService::instance().activeChatId(), bob);
   navigator->resize(700, 800);
   QCoreApplication::processEvents();
   EXPECT_FALSE(layout->isTwoPane());
-  EXPECT_EQ(list()->listView()->selectedChatId(), QString());
+  EXPECT_EQ(list()->listView()->selectedChat(), std::nullopt);
+  // One pane holds no conversation, so the hub has no open chat...
+  EXPECT_TRUE(first.isNull());
+  EXPECT_EQ(layout->conversation(), nullptr);
+  EXPECT_EQ(ChatStreamService::instance().activeChatId(), std::nullopt);
+  // ...and a message that comes in Bob's chat shows with its badge after the reload.
+  fake::Message late;
+  late.senderId = bob;
+  late.receiverId = userId;
+  late.text = QStringLiteral("three");
+  late.sentMs = clock.now().toMSecsSinceEpoch();
+  state().messages.append(late);
+  clock.advance(ChatListScreen::kResizeSettle);
+  finishLoads(int(loads->count()) + 1);
+  const int row = int(titles().indexOf(QStringLiteral("Bob Test")));
+  EXPECT_EQ(unreadOf(QStringLiteral("Bob Test")), 2);
+  EXPECT_EQ(list()->chatListModel()->index(row).data(ChatListModel::LastMessageRole).toString(),
+            QStringLiteral("three"));
+
+  // Widening opens the chosen chat anew: a conversation of its own, which loads afresh.
   navigator->resize(1200, 800);
   QCoreApplication::processEvents();
   ASSERT_NE(shownConversation(), nullptr);
+  EXPECT_EQ(FakeConversation::made().size(), 2);
   EXPECT_EQ(shownConversation()->chat.chatId, bob);
-  EXPECT_EQ(list()->listView()->selectedChatId(), bob);
+  EXPECT_EQ(list()->listView()->selectedChat(), (ChatKey{ChatType::USER, bob}));
+  clock.advance(ChatListScreen::kResizeSettle);
+  finishLoads(int(loads->count()) + 1);
 }
 
 TEST_F(TwoPaneTest, AChatArgumentOpensTheChatBesideTheListOrAsAPageOfItsOwn) {

@@ -44,7 +44,7 @@ TEST_F(ChatRowEffects, TheHoveredLookFadesInAndOutOverTwoHundredMilliseconds) {
   const QColor tinted(239, 249, 254);  // the accent at 8 % over white
 
   QTest::mouseMove(view.viewport(), row(1).center());
-  EXPECT_EQ(view.effects().hovered(), QStringLiteral("b"));
+  EXPECT_EQ(view.effects().hovered(), QStringLiteral("USER/b"));
   EXPECT_EQ(colourAt(probe), plain) << "the fade has only begun";
   clock.advance(100ms);
   const QColor halfway = colourAt(probe);
@@ -56,7 +56,7 @@ TEST_F(ChatRowEffects, TheHoveredLookFadesInAndOutOverTwoHundredMilliseconds) {
   EXPECT_NEAR(hovered.green(), tinted.green(), 1);
 
   QTest::mouseMove(view.viewport(), row(0).center());
-  EXPECT_EQ(view.effects().hovered(), QStringLiteral("a"));
+  EXPECT_EQ(view.effects().hovered(), QStringLiteral("USER/a"));
   clock.advance(100ms);
   EXPECT_GT(colourAt(probe).red(), hovered.red());
   EXPECT_LT(colourAt(probe).red(), plain.red());
@@ -75,10 +75,10 @@ TEST_F(ChatRowEffects, APressRipplesFromWhereItLandsAndFadesAway) {
   clock.advance(100ms);
   const QColor atPress = colourAt(pressed);
   EXPECT_LT(atPress.red(), colourAt(farEnd).red()) << "the ripple covers where it started, not yet the farEnd end";
-  ASSERT_TRUE(view.effects().ripple(QStringLiteral("b")).has_value());
+  ASSERT_TRUE(view.effects().ripple(QStringLiteral("USER/b")).has_value());
   QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, pressed);
   clock.advance(600ms);
-  EXPECT_FALSE(view.effects().ripple(QStringLiteral("b")).has_value());
+  EXPECT_FALSE(view.effects().ripple(QStringLiteral("USER/b")).has_value());
   EXPECT_EQ(colourAt(pressed), colourAt(farEnd));
 }
 

@@ -270,9 +270,9 @@ TEST(ChatListView, RowsShareOneHeightAndAClickReportsTheChat) {
   QSignalSpy activated(&view, &ChatListView::chatActivated);
   QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(2)).center());
   ASSERT_EQ(activated.size(), 1);
-  EXPECT_EQ(activated.first().at(0).toString(), QStringLiteral("2"));
+  EXPECT_EQ(activated.first().at(0).toInt(), 2);
 
-  view.setSelectedChatId(QStringLiteral("4"));
+  view.setSelectedChat(ChatKey{ChatType::USER, QStringLiteral("4")});
   model.setChats(QList<chatModel>{chats[4]} + chats.mid(0, 4) + chats.mid(5));
   EXPECT_EQ(view.currentIndex().row(), 0);
   EXPECT_TRUE(view.selectionModel()->isSelected(model.index(0)));
@@ -318,7 +318,7 @@ TEST_P(ListScreenshots, ChatList) {
   view.setChatModel(&model);
   view.resize(420, 320);
   view.show();
-  view.setSelectedChatId(QStringLiteral("u2"));
+  view.setSelectedChat(ChatKey{ChatType::USER, QStringLiteral("u2")});
   deliver();
   EXPECT_TRUE(isAPicture(saveScreenshot(&view, name("chat_list"))));
 }

@@ -22,7 +22,7 @@ class RowPictures : public FakeBackendTest {};
 
 }  // namespace
 
-TEST_F(RowPictures, AnAvatarShowsItsPictureOnceItArrivesAndOneThatFailsKeepsItsColour) {
+TEST_F(RowPictures, AnAvatarShowsItsPictureOnceItArrivesAndOneThatFailsShowsItsInitials) {
   RootAppearance::instance().apply(false, 1.0);
   const QString red =
       config::backendAddress(state().files.add(QStringLiteral("avatars"), QStringLiteral("red.png"),
@@ -41,13 +41,19 @@ TEST_F(RowPictures, AnAvatarShowsItsPictureOnceItArrivesAndOneThatFailsKeepsItsC
   const auto colourAt = [&](QPoint point) { return view.viewport()->grab().toImage().pixelColor(point); };
 
   ASSERT_TRUE(waitUntil([&] { return colourAt(avatarCentre(0)) == QColor(Qt::red); }));
-  // The failed one: its circle keeps the chat's colour and shows no initials.
+  // The failed one shows what a chat without a picture shows: its colour and initials.
   ASSERT_TRUE(waitUntil([&] {
     QCoreApplication::processEvents();
     return backend().requestsTo(QStringLiteral("/files/avatars/none.png")).size() == 1u;
   }));
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(colourAt(avatarCentre(1) + QPoint(0, 12)), AppTheme::getRandomColor(QStringLiteral("b")));
+  const QImage shown = view.viewport()->grab().toImage();
+  const QRect circle = view.chatDelegate()->avatarRect(view.visualRect(model.index(1)));
+  int white = 0;
+  for (int x = circle.left() + 8; x < circle.right() - 8; ++x)
+    for (int y = circle.top() + 8; y < circle.bottom() - 8; ++y) white += shown.pixelColor(x, y) == Qt::white ? 1 : 0;
+  EXPECT_GT(white, 10) << "the initial \"B\" is drawn";
   EXPECT_EQ(view.pictures()->circle(missing, view.chatDelegate()->avatarRect(view.visualRect(model.index(1))).width()),
             QImage());
 }
