@@ -495,7 +495,7 @@ TEST_F(CommandsTest, TheMenusRowsStartTheirIconsAtOneEdgeAndDrawThemAtTheirSize)
       SCOPED_TRACE(i);
       EXPECT_NEAR(iconLefts[i], iconLefts[0], 4);  // glyphs begin their ink a little apart
       EXPECT_GE(iconLefts[i], 12) << "not pressed against the edge";
-      EXPECT_GE(iconHeights[i], 12) << "the icon is drawn at its size, not about 10 pixels";
+      EXPECT_GE(iconHeights[i], 14) << "the icon is drawn at its size (20 or 22), not the style's 16";
     }
     menu->close();
     finishLoads(int(loads->count()) + 1);
