@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QWidgetAction>
 
 namespace {
 
@@ -484,19 +485,21 @@ TEST_F(CommandsTest, TheMenusRowsStartTheirIconsAtOneEdgeAndDrawThemAtTheirSize)
         for (int y = row.top() + 2; y < row.top() + std::min(row.height(), 44) - 2 && left < 0; ++y)
           if (picture.pixelColor(x, y) != background) left = x;
       int top = row.bottom(), bottom = row.top();
-      for (int x = left; x < left + 6; ++x)
+      for (int x = left; x < left + 20; ++x)  // the icon, short of the text
         for (int y = row.top(); y < row.top() + std::min(row.height(), 44); ++y)
           if (picture.pixelColor(x, y) != background) top = std::min(top, y), bottom = std::max(bottom, y);
       iconLefts.append(left);
-      iconHeights.append(bottom - top + 1);
+      // The menu draws the entries' icons itself; the control rows draw their own.
+      if (!qobject_cast<QWidgetAction*>(action)) iconHeights.append(bottom - top + 1);
     }
     ASSERT_EQ(iconLefts.size(), 7);
     for (int i = 0; i < iconLefts.size(); ++i) {
       SCOPED_TRACE(i);
       EXPECT_NEAR(iconLefts[i], iconLefts[0], 4);  // glyphs begin their ink a little apart
       EXPECT_GE(iconLefts[i], 12) << "not pressed against the edge";
-      EXPECT_GE(iconHeights[i], 14) << "the icon is drawn at its size (20 or 22), not the style's 16";
     }
+    // Glyphs differ in height; the tallest entry's shows the size they are drawn at (20 or 22, not the style's 16).
+    EXPECT_GE(*std::max_element(iconHeights.cbegin(), iconHeights.cend()), 19);
     menu->close();
     finishLoads(int(loads->count()) + 1);
     navigator->pop();
