@@ -21,6 +21,9 @@ ChatListEmptyState::ChatListEmptyState(QWidget* parent)
   m_hint->setWordWrap(true);
   m_hint->setAlignment(Qt::AlignCenter);
   m_heading->setAlignment(Qt::AlignCenter);
+  // A failure may carry the service's own words.
+  m_heading->setTextFormat(Qt::PlainText);
+  m_heading->setWordWrap(true);
   m_start->setCursor(Qt::PointingHandCursor);
   auto* column = new QVBoxLayout(m_box);
   column->addStretch(1);
@@ -41,6 +44,13 @@ ChatListEmptyState::ChatListEmptyState(QWidget* parent)
 }
 
 void ChatListEmptyState::setStartButtonShown(bool shown) { m_start->setVisible(shown); }
+
+void ChatListEmptyState::setFailure(const std::optional<QString>& failure) {
+  m_icon->setSymbol(failure ? QStringLiteral("cloud_off") : QStringLiteral("chat_bubble_outline"));
+  m_heading->setText(failure ? *failure : QStringLiteral("No conversations yet"));
+  m_hint->setText(failure ? QStringLiteral("Pull down or choose Refresh in the menu to try again")
+                          : QStringLiteral("Start a new chat by tapping the chat button below"));
+}
 
 void ChatListEmptyState::applyLayout(int windowWidth, int windowHeight) {
   m_box->setFixedHeight(qRound(windowHeight * 0.8));

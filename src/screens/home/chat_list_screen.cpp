@@ -216,11 +216,11 @@ QCoro::Task<> ChatListScreen::loadChats(bool loadAccounts, bool silent) {
   // The answer and the minimum duration are awaited together.
   QCoro::Task<> minimum = Clock::current().sleep(kMinimumLoad);
   QJsonValue reply;
-  std::optional<QString> failure;
+  std::optional<FailureReport> failure;
   try {
     reply = co_await AuthApi::getHomeChats();
   } catch (...) {
-    failure = currentFailureText();
+    failure = currentFailureReport();
   }
   co_await std::move(minimum);
 
@@ -228,11 +228,8 @@ QCoro::Task<> ChatListScreen::loadChats(bool loadAccounts, bool silent) {
     try {
       std::optional<QList<chatModel>> read = home_rules::chatsFrom(reply);
       if (!read) {
-        if (self.shown()) {
-          self->m_isLoading = false;
-          self->refresh();
-          emit self->loadFinished();
-        }
+        // The previous list stays, and the user learns that this one did not come.
+        if (self.shown()) self->endFailedLoad(home_rules::refusedLoadText(reply));
         co_return;
       }
       const ChatStreamService& hub = ChatStreamService::instance();
@@ -241,6 +238,7 @@ QCoro::Task<> ChatListScreen::loadChats(bool loadAccounts, bool silent) {
       if (!self.shown()) co_return;
       self->m_chats = chats;
       self->m_isLoading = false;
+      self->m_loadFailure.reset();
       self->refresh();
 
       QMap<QString, QString> names;
@@ -257,14 +255,20 @@ QCoro::Task<> ChatListScreen::loadChats(bool loadAccounts, bool silent) {
       emit self->loadFinished();
       co_return;
     } catch (...) {
-      failure = currentFailureText();
+      failure = currentFailureReport();
     }
   }
-  logLine(QStringLiteral("❌ Load chats error: ") + *failure);
+  logLine(QStringLiteral("❌ Load chats error: ") + failure->text);
   if (!self.shown()) co_return;
-  self->m_isLoading = false;
-  self->refresh();
-  emit self->loadFinished();
+  self->endFailedLoad(home_rules::failedLoadText(*failure));
+}
+
+void ChatListScreen::endFailedLoad(const QString& text) {
+  m_isLoading = false;
+  m_loadFailure = text;
+  refresh();
+  notify(text, NoticeKind::Failure, 3s);
+  emit loadFinished();
 }
 
 QCoro::Task<> ChatListScreen::fetchSavedAccounts() {
@@ -354,6 +358,8 @@ void ChatListScreen::refresh() {
   } else {
     shown = m_chats.isEmpty() ? static_cast<QWidget*>(m_empty) : m_list;
   }
+  // A list that never came is not an empty one.
+  m_empty->setFailure(m_chats.isEmpty() ? m_loadFailure : std::nullopt);
   m_body->setCurrentWidget(shown);
   m_empty->setStartButtonShown(!m_isEmbedded);
   m_switchAccount->setVisible(!m_savedAccounts.isEmpty());

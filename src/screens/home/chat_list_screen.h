@@ -92,6 +92,8 @@ class ChatListScreen : public Page {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Ends a load that brought no list: the list shown stays, with a notice of `text`.
+  void endFailedLoad(const QString& text);
   QCoro::Task<> fetchSavedAccounts();
   void handleBackgroundMessage(const messageModel& message);
   // Opens the chat of the tapped row, with that row's own record.
@@ -141,6 +143,7 @@ class ChatListScreen : public Page {
   QList<AdvanceSearchModel> m_searchResults;
   bool m_isSearching = false;
   bool m_isLoading = true;
+  std::optional<QString> m_loadFailure;  // why the last load brought no list
   bool m_isSearchMode = false;
   std::optional<Clock::TimerId> m_debounceTimer;
   std::optional<Clock::TimerId> m_resizeTimer;

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 
 #include "api/answer_reading.h"
+#include "api/failure_words.h"
 #include "records/json_fields.h"
 #include "support/failure.h"
 
@@ -31,6 +32,22 @@ std::optional<QList<chatModel>> chatsFrom(const QJsonValue& answer) {
   QList<chatModel> chats;
   for (const QJsonObject& chat : answer_reading::dataObjects(answer)) chats.append(chatModel::fromJson(chat));
   return chats;
+}
+
+QString failedLoadText(const FailureReport& failure) {
+  switch (failure.kind) {
+    case FailureKind::Insecure: return QString::fromUtf8(failure_words::kSecureConnectionFailed);
+    case FailureKind::Offline:
+    case FailureKind::TimedOut:
+      return QStringLiteral("Could not load your chats. Check your connection and try again.");
+    default: return QStringLiteral("Could not load your chats. Please try again.");
+  }
+}
+
+QString refusedLoadText(const QJsonValue& answer) {
+  const QString fixed = QStringLiteral("Could not load your chats. Please try again.");
+  const QString message = answer.isObject() ? answer_reading::messageOr(answer, fixed) : fixed;
+  return message.trimmed().isEmpty() ? fixed : message;
 }
 
 QList<chatModel> withActiveUnread(QList<chatModel> chats, const std::optional<QString>& activeChatId,

@@ -10,6 +10,7 @@
 #include "records/chat_model.h"
 #include "records/chat_type.h"
 #include "records/message_model.h"
+#include "support/failure.h"
 
 // The home screen's rules that need no widget: reading the service's answers,
 // the sizes of the width rule, and the small decisions of the list.
@@ -28,6 +29,12 @@ double sized(int windowWidth, double wide, double narrow);
 // was). An absent or null "data" is an empty list. Throws JsonTypeError for a
 // "data" that is not a list or an element that is not an object.
 std::optional<QList<chatModel>> chatsFrom(const QJsonValue& answer);
+// What a failed load of the chat list tells the user: a refused certificate
+// or handshake as a failure to connect securely, no connection as such, and
+// anything else (a server error, an answer that cannot be read) plainly.
+QString failedLoadText(const FailureReport& failure);
+// What an answer that is not a success tells: its "message", or a plain text.
+QString refusedLoadText(const QJsonValue& answer);
 // The open conversation's chat shows the hub's unread count, not the service's.
 QList<chatModel> withActiveUnread(QList<chatModel> chats, const std::optional<QString>& activeChatId,
                                   qint64 activeUnread);

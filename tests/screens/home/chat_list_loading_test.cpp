@@ -4,6 +4,7 @@
 #include "home/chat_list_empty_state.h"
 #include "home/chat_list_placeholder.h"
 #include "home_fixture.h"
+#include "look/notice_kind.h"
 #include "records/message_model.h"
 
 namespace {
@@ -57,38 +58,68 @@ TEST_F(HomeTest, ChatsAreOrderedByTimeWithUnparsableTimesAfterValidOnesAndMissin
   EXPECT_TRUE(log.contains(QStringLiteral("Sorting error: Invalid date format yesterday-ish")));
 }
 
-TEST_F(HomeTest, AnswersThatAreNotAListOfChatsKeepThePreviousListAndEndThePlaceholders) {
+TEST_F(HomeTest, ALoadThatFailsKeepsTheListShownAndSaysSo) {
   chatWith(QStringLiteral("Kept"), QStringLiteral("hello"), 5);
   open();
   ASSERT_EQ(titles(), QStringList{"Kept Test"});
+  const QString plain = QStringLiteral("Could not load your chats. Please try again.");
   const struct {
     const char* name;
-    Fault fault;
+    std::optional<Fault> fault;  // none: the fake backend's certificate is refused
     bool logged;
+    QString notice;
   } cases[] = {
-      {"500", Fault::answer(500, R"({"success":false,"message":"down"})"), true},
-      {"success false", Fault::answer(200, R"({"success":false,"message":"no"})"), false},
-      {"data not a list", Fault::answer(200, R"({"success":true,"data":{"chatId":"x"}})"), true},
-      {"element not an object", Fault::answer(200, R"({"success":true,"data":[1,2]})"), true},
-      {"not an object", Fault::answer(200, R"([1,2,3])"), false},
-      {"malformed", Fault::malformedJson(), false},
-      {"truncated", Fault::truncatedJson(), false},
-      {"dropped", Fault::dropConnection().always(), true},
+      {"500", Fault::answer(500, R"({"success":false,"message":"down"})"), true, plain},
+      {"success false", Fault::answer(200, R"({"success":false,"message":"Try later"})"), false, "Try later"},
+      {"success false without a message", Fault::answer(200, R"({"success":false})"), false, plain},
+      {"data not a list", Fault::answer(200, R"({"success":true,"data":{"chatId":"x"}})"), true, plain},
+      {"element not an object", Fault::answer(200, R"({"success":true,"data":[1,2]})"), true, plain},
+      {"not an object", Fault::answer(200, R"([1,2,3])"), false, plain},
+      {"malformed", Fault::malformedJson(), false, plain},
+      {"truncated", Fault::truncatedJson(), false, plain},
+      {"dropped", Fault::dropConnection().always(), true,
+       "Could not load your chats. Check your connection and try again."},
+      {"certificate refused", std::nullopt, true, "Could not connect securely to the server. Please try again later."},
   };
-  int finished = 1;
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);
     backend().clearFaults();
-    backend().injectFault(QStringLiteral("/api/home/chats"), row.fault);
+    if (row.fault) backend().injectFault(QStringLiteral("/api/home/chats"), *row.fault);
+    std::optional<DistrustedTestAuthority> distrusted;
+    if (!row.fault) distrusted.emplace();
+    SnackBarMessenger::install(list())->clear();
     log.clear();
-    awaitTaskWithClock(list()->loadChats());
-    finished += 1;
+    // A silent reload, as after a send, fails as visibly as a full one.
+    awaitTaskWithClock(list()->loadChats(true, true));
     EXPECT_FALSE(list()->isLoading());
     EXPECT_EQ(titles(), QStringList{"Kept Test"});
+    EXPECT_EQ(list()->body(), list()->listView());
     EXPECT_EQ(log.anyContains(QStringLiteral("❌ Load chats error: ")), row.logged);
-    EXPECT_EQ(listNotice(), QString());
+    EXPECT_EQ(listNotice(), row.notice);
+    ASSERT_NE(listNoticeShown(), nullptr);
+    EXPECT_EQ(listNoticeShown()->background, noticeColour(NoticeKind::Failure));
   }
   backend().clearFaults();
+}
+
+TEST_F(HomeTest, AFirstLoadThatFailsIsNotShownAsAnEmptyList) {
+  chatWith(QStringLiteral("Kept"), QStringLiteral("hello"), 5);
+  {
+    DistrustedTestAuthority distrusted;
+    open({420, 800}, {}, false);
+    finishLoads(1);
+  }
+  auto* empty = qobject_cast<ChatListEmptyState*>(list()->body());
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->heading()->text(),
+            QStringLiteral("Could not connect securely to the server. Please try again later."));
+  EXPECT_NE(listNotice(), QString());
+  // Once a load goes through, the list shows.
+  awaitTaskWithClock(list()->loadChats());
+  EXPECT_EQ(titles(), QStringList{"Kept Test"});
+  answerChats({});
+  awaitTaskWithClock(list()->loadChats());
+  EXPECT_EQ(empty->heading()->text(), QStringLiteral("No conversations yet"));
 }
 
 TEST_F(HomeTest, ASuccessWithoutDataGivesTheEmptyState) {
