@@ -1,7 +1,7 @@
 #include "home/switch_account_dialog.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -11,26 +11,34 @@
 #include "look/app_theme.h"
 #include "widgets/cors_image.h"
 #include "widgets/elided_label.h"
-#include "widgets/plain_label.h"
 
 namespace {
 
 const QColor kSwitchRed = QColor::fromRgba(0xFFE16B6B);
 constexpr int kDialogMargin = 24;
+constexpr int kLogoSide = 48;
+
+// A tappable card as tall as what it holds: a push button's own size would
+// clip the logo and the two lines of text laid out inside it.
+class AccountCard : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+  QSize sizeHint() const override { return layout() ? layout()->sizeHint() : QPushButton::sizeHint(); }
+  QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QPushButton::minimumSizeHint(); }
+};
 
 }  // namespace
 
 SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, int windowWidth, QWidget* parent)
     : RoundedDialog(16, parent),
       m_accounts(std::move(accounts)),
-      m_title(new PlainLabel(QStringLiteral("Switch Account"))),
+      m_title(new ElidedLabel(QStringLiteral("Switch Account"))),
       m_close(new QToolButton),
       m_list(new QWidget),
       m_settings(new QPushButton(QStringLiteral("Settings"))) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kDialogMargin, 20, kDialogMargin, 16);
   auto* titleRow = new QHBoxLayout;
-  m_title->setTextFormat(Qt::PlainText);
   titleRow->addWidget(m_title, 1);
   m_close->setIcon(AppIcon::icon(QStringLiteral("close"), kSwitchRed, 18));
   m_close->setAccessibleName(QStringLiteral("Close"));
@@ -48,7 +56,8 @@ SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, int 
   cards->setSpacing(8);
   for (qsizetype index = 0; index < m_accounts.size(); ++index) {
     const SavedAccountModel& account = m_accounts[index];
-    auto* card = new QPushButton;
+    auto* card = new AccountCard;
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     card->setCursor(Qt::PointingHandCursor);
     card->setObjectName(QStringLiteral("accountCard"));
     auto* row = new QHBoxLayout(card);
@@ -56,24 +65,26 @@ SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, int 
     if (account.logoUrl && !account.logoUrl->isEmpty()) {
       auto* square = new QWidget;
       square->setObjectName(QStringLiteral("logoSquare"));
-      square->setFixedSize(56, 56);
+      // The logo fits inside its 48 × 48 light grey square.
+      square->setFixedSize(kLogoSide, kLogoSide);
       square->setStyleSheet(QStringLiteral("#logoSquare { background: #F5F5F5; border-radius: 8px; }"));
-      auto* logo = new CORSImage(*account.logoUrl, 48, 48, square);
-      logo->move(4, 4);
-      row->addWidget(square);
+      new CORSImage(*account.logoUrl, kLogoSide, kLogoSide, square);
+      row->addWidget(square, 0, Qt::AlignVCenter);
     }
     auto* texts = new QVBoxLayout;
     auto* name = new ElidedLabel(account.appName.value_or(QStringLiteral("Unknown")));
     name->setObjectName(QStringLiteral("appName"));
     name->setFont(AppTextStyles::text(16, QFont::Bold).font);
+    name->setMinimumHeight(QFontMetrics(name->font()).height());
     auto* nickname = new ElidedLabel(account.nickname.value_or(QString()));
     nickname->setObjectName(QStringLiteral("nickname"));
     nickname->setFont(AppTextStyles::text(15).font);
     nickname->setMinimumHeight(QFontMetrics(nickname->font()).height());
     texts->addWidget(name);
     texts->addWidget(nickname);
+    texts->setSpacing(2);
+    row->setSpacing(12);
     row->addLayout(texts, 1);
-    card->setMinimumHeight(72);
     cards->addWidget(card);
     m_cards.append(card);
     connect(card, &QPushButton::clicked, this, [this, index] {

@@ -9,6 +9,7 @@
 #include "look/app_icon.h"
 #include "look/app_theme.h"
 #include "navigation/navigator.h"
+#include "widgets/elided_label.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -501,6 +502,52 @@ TEST_F(CommandsTest, TheMenusRowsStartTheirIconsAtOneEdgeAndDrawThemAtTheirSize)
     // Glyphs differ in height; the tallest entry's shows the size they are drawn at (20 or 22, not the style's 16).
     EXPECT_GE(*std::max_element(iconHeights.cbegin(), iconHeights.cend()), 19);
     menu->close();
+    finishLoads(int(loads->count()) + 1);
+    navigator->pop();
+  }
+}
+
+TEST_F(CommandsTest, TheAccountSwitchCardsHoldTheirLogoAndBothLinesUncut) {
+  const qint64 appId = [this] {
+    fake::Application application;
+    application.name = QStringLiteral("Mail with a name far too long to fit on one line of its card");
+    application.loginUrl = QStringLiteral("https://mail.example.com/login");
+    application.logo = QStringLiteral("/files/logos/mail.png");
+    return state().credentials.addApplication(application).id;
+  }();
+  fake::SavedAccount account;
+  account.userId = userId;
+  account.appId = appId;
+  account.nickname = QStringLiteral("work");
+  account.username = QStringLiteral("me@example.com");
+  account.password = QStringLiteral("pw");
+  state().credentials.save(account);
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark);
+    useTheme(dark);
+    open({420, 800});
+    ASSERT_TRUE(waitUntil([this] { return list()->switchAccountButton()->isVisible(); }));
+    tap(list()->switchAccountButton());
+    SwitchAccountDialog* dialog = shownDialog<SwitchAccountDialog>();
+    ASSERT_NE(dialog, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->title()->displayedText(), QStringLiteral("Switch Account"));
+    ASSERT_EQ(dialog->cards().size(), 1);
+    QPushButton* card = dialog->cards()[0];
+    auto* logo = card->findChild<QWidget*>(QStringLiteral("logoSquare"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->size(), QSize(48, 48));
+    for (QWidget* part : {logo, static_cast<QWidget*>(card->findChild<ElidedLabel*>(QStringLiteral("appName"))),
+                          static_cast<QWidget*>(card->findChild<ElidedLabel*>(QStringLiteral("nickname")))}) {
+      SCOPED_TRACE(part->objectName().toStdString());
+      EXPECT_TRUE(card->rect().contains(part->geometry())) << "inside its card, not cut at the bottom";
+      if (auto* line = qobject_cast<ElidedLabel*>(part)) {
+        EXPECT_GE(line->height(), QFontMetrics(line->font()).height());
+      }
+    }
+    EXPECT_TRUE(card->findChild<ElidedLabel*>(QStringLiteral("appName"))->displayedText().endsWith(QChar(0x2026)));
+    tap(dialog->closeButton());
+    ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
     finishLoads(int(loads->count()) + 1);
     navigator->pop();
   }

@@ -6,6 +6,7 @@
 #include "home/chat_list_menu.h"
 #include "home/new_chat_dialog.h"
 #include "home/switch_account_dialog.h"
+#include "demo_files.h"
 #include "home_fixture.h"
 #include "support/async.h"
 #include "support/screenshot.h"
@@ -47,6 +48,8 @@ TEST_P(HomeGallery, EveryStateOfTheHomePage) {
   fake::Application application;
   application.name = QStringLiteral("Mail");
   application.loginUrl = QStringLiteral("https://mail.example.com");
+  application.logo = state().files.add(QStringLiteral("logos"), QStringLiteral("mail.png"), QStringLiteral("image/png"),
+                                       fake::solidPng(64, 40, QColor(0xEA, 0x43, 0x35)));
   fake::SavedAccount account;
   account.userId = userId;
   account.appId = state().credentials.addApplication(application).id;
