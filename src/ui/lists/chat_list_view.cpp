@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QScrollBar>
 
 #include "lists/chat_list_model.h"
 #include "lists/row_effects.h"
@@ -58,16 +57,9 @@ void ChatListView::setLook(ChatListDelegate::Look look) {
 ChatListView::~ChatListView() = default;
 
 void ChatListView::setBottomRoom(int pixels) {
-  if (pixels == m_bottomRoom) return;
-  m_bottomRoom = pixels;
-  updateGeometries();
-}
-
-void ChatListView::updateGeometries() {
-  QListView::updateGeometries();
-  horizontalScrollBar()->setRange(0, 0);
-  const int content = contentsSize().height() + m_bottomRoom;
-  verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
+  // A margin below the rows rather than a longer scroll range: a range past the
+  // rows' own would make the vertical bar come and go with every layout.
+  if (pixels != viewportMargins().bottom()) setViewportMargins(0, 0, 0, pixels);
 }
 
 void ChatListView::keyPressEvent(QKeyEvent* event) {

@@ -18,7 +18,7 @@ class RowPictureCache;
 // ChatListDelegate (no widget per row). A click on a row, or Enter on the
 // current row, reports its row; a click on the avatar of a chat with a
 // full-size picture reports that instead. The list never scrolls sideways and
-// ends with `bottomRoom` to spare, so floating buttons leave its last row clear.
+// can end with room to spare, so floating buttons leave its last row clear.
 class ChatListView : public QListView {
   Q_OBJECT
 
@@ -31,7 +31,7 @@ class ChatListView : public QListView {
   // Draws the row of `chat` as selected (the chat open beside the list); none for none.
   void setSelectedChat(const std::optional<ChatKey>& chat);
   const std::optional<ChatKey>& selectedChat() const { return m_delegate->selectedChat(); }
-  // Room below the last row, scrolled over like the rows.
+  // Room below the rows, where floating buttons may stand.
   void setBottomRoom(int pixels);
   // The rows' sizes (see ChatListDelegate::Look).
   void setLook(ChatListDelegate::Look look);
@@ -52,7 +52,6 @@ class ChatListView : public QListView {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool viewportEvent(QEvent* event) override;
-  void updateGeometries() override;
 
  private:
   void onClicked(const QModelIndex& index);
@@ -63,5 +62,4 @@ class ChatListView : public QListView {
   RowPictureCache* m_pictures;
   std::unique_ptr<RowEffects> m_effects;
   QPoint m_releasedAt;
-  int m_bottomRoom = 0;
 };

@@ -3,10 +3,10 @@
 // placeholder rows of a load, the menu, the new-chat and account-switch
 // dialogs, and two panes with a chat open. A picture generator
 // (scripts/screenshots.sh), not part of the suite.
+#include "demo_files.h"
 #include "home/chat_list_menu.h"
 #include "home/new_chat_dialog.h"
 #include "home/switch_account_dialog.h"
-#include "demo_files.h"
 #include "home_fixture.h"
 #include "support/async.h"
 #include "support/screenshot.h"
@@ -16,15 +16,17 @@ namespace {
 struct Look {
   int width;
   bool dark;
+  double fontScale = 1.0;
 };
 
 class HomeGallery : public HomeTest, public ::testing::WithParamInterface<Look> {
  protected:
   QString name(const char* what) const {
-    return QStringLiteral("home_%1_%2_%3")
+    return QStringLiteral("home_%1_%2_%3%4")
         .arg(QString::fromLatin1(what))
         .arg(GetParam().width)
-        .arg(GetParam().dark ? QStringLiteral("dark") : QStringLiteral("light"));
+        .arg(GetParam().dark ? QStringLiteral("dark") : QStringLiteral("light"))
+        .arg(GetParam().fontScale == 1.0 ? QString() : QStringLiteral("_x%1").arg(GetParam().fontScale * 100));
   }
   void shoot(QWidget* widget, const char* what) {
     QCoreApplication::processEvents();
@@ -37,6 +39,10 @@ class HomeGallery : public HomeTest, public ::testing::WithParamInterface<Look> 
 
 TEST_P(HomeGallery, EveryStateOfTheHomePage) {
   useTheme(GetParam().dark);
+  if (GetParam().fontScale != 1.0) {
+    awaitTask(ThemeManager::instance().setFontScale(GetParam().fontScale));
+    RootAppearance::instance().apply(GetParam().dark, GetParam().fontScale);
+  }
   chatWith(QStringLiteral("Aarav"), QStringLiteral("See you at the station tomorrow morning"), 5,
            QStringLiteral("9123456780"));
   const QString priya = chatWith(QStringLiteral("Priya"), QStringLiteral("Sent the file"), 60 * 30);
@@ -115,7 +121,11 @@ INSTANTIATE_TEST_SUITE_P(Widths, HomeGallery,
                                            Look{599, false}, Look{599, true}, Look{600, false}, Look{600, true},
                                            Look{768, false}, Look{768, true}, Look{769, false}, Look{769, true},
                                            Look{1024, false}, Look{1024, true}, Look{1025, false}, Look{1025, true},
-                                           Look{1280, false}, Look{1280, true}, Look{1600, false}, Look{1600, true}),
+                                           Look{1280, false}, Look{1280, true}, Look{1600, false}, Look{1600, true},
+                                           Look{900, false}, Look{900, true}, Look{375, false, 1.5},
+                                           Look{375, true, 1.5}, Look{900, false, 1.5}, Look{900, true, 1.5},
+                                           Look{1600, false, 1.5}, Look{1600, true, 1.5}),
                          [](const ::testing::TestParamInfo<Look>& info) {
-                           return std::to_string(info.param.width) + (info.param.dark ? "_dark" : "_light");
+                           return std::to_string(info.param.width) + (info.param.dark ? "_dark" : "_light") +
+                                  (info.param.fontScale == 1.0 ? "" : "_x150");
                          });
