@@ -78,7 +78,8 @@ BubbleFont bubbleFontOf(double size, int weight, bool italic) {
 
 QFont fontOf(double size, int weight, bool italic) { return bubbleFontOf(size, weight, italic).font; }
 
-RowInputs inputsOf(const QListView* view, const MessageListView* messages, const QModelIndex& index) {
+RowInputs inputsOf(const QListView* view, const MessageListView* messages, const BubblePicture& pictures,
+                   const QModelIndex& index) {
   RowInputs in;
   const MessageListModel* model = messages ? messages->messageModel() : nullptr;
   if (model && index.row() < model->rowCount()) in.message = model->messageAt(index.row());
@@ -100,13 +101,14 @@ RowInputs inputsOf(const QListView* view, const MessageListView* messages, const
   in.windowWidth = window->width();
   in.wide = in.windowWidth > kWideWindow;
   in.heightScale = std::max(0.5, window->height() / 812.0);
+  if (BubblePicture::shows(in)) in.pictureHeight = pictures.heightFor(in.message->fileUrl());
   return in;
 }
 
 quint64 keyOf(const RowInputs& in, int width) {
   size_t key =
       qHashMulti(0, width, in.windowWidth, int(in.heightScale * 1000), int(in.scale * 1000), in.mine, in.deleted,
-                 in.selected, in.highlighted, in.expanded, in.downloaded, in.group, in.dark, in.chip);
+                 in.selected, in.highlighted, in.expanded, in.downloaded, in.group, in.dark, in.chip, in.pictureHeight);
   if (in.message) {
     const messageModel& m = *in.message;
     key = qHashMulti(key, quintptr(in.message.get()), m.messageId.value_or(-1), m.isModified.value_or(false),
@@ -183,7 +185,7 @@ void layOut(Layout& l, const QModelIndex& index, int width, Precision precision)
     const QSize card = BubbleFileCard::size(m, wf, estimate);
     place(l.file, card.width(), card.height());
   }
-  if (BubblePicture::shows(in)) place(l.picture, BubblePicture::kWidth, BubblePicture::kLoadingHeight);
+  if (BubblePicture::shows(in)) place(l.picture, BubblePicture::kWidth, in.pictureHeight);
 
   const QString text = shownTextOf(in);
   if (!text.isEmpty()) {

@@ -10,6 +10,7 @@
 
 #include "hub/chat_stream_service.h"
 
+class BubblePicture;
 class MessageListView;
 class QListView;
 class QModelIndex;
@@ -48,9 +49,11 @@ struct RowInputs {
   double heightScale = 1;  // the window's height / 812
   int windowWidth = 0;
   bool wide = false;
+  int pictureHeight = 0;  // of an image message's picture box
 };
 
-RowInputs inputsOf(const QListView* view, const MessageListView* messages, const QModelIndex& index);
+RowInputs inputsOf(const QListView* view, const MessageListView* messages, const BubblePicture& pictures,
+                   const QModelIndex& index);
 // What a row's height and layout are kept by.
 quint64 keyOf(const RowInputs& in, int width);
 QString shownTextOf(const RowInputs& in);

@@ -1,5 +1,7 @@
 #include "lists/bubble_picture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include <QListView>
@@ -25,21 +27,34 @@ BubblePicture::BubblePicture(QListView* view) : QObject(view), m_view(view), m_r
   m_ringTurn->setDuration(ProgressRing::kCycleMs);
   m_ringTurn->setLoopCount(-1);
   connect(m_ringTurn, &QVariantAnimation::valueChanged, this, &BubblePicture::turnRings);
-  const auto repaint = [this](const QString&, QSize size, PictureFit fit) {
-    if (fit == PictureFit::Cover && size == pixelBox()) m_view->viewport()->update();
-  };
-  connect(&PictureCache::instance(), &PictureCache::pictureArrived, this, repaint);
-  connect(
-      &PictureCache::instance(), &PictureCache::pictureFailed, this,
-      [repaint](const QString& address, QSize size, PictureFit fit, const QString&) { repaint(address, size, fit); });
+  connect(&PictureCache::instance(), &PictureCache::pictureArrived, this,
+          [this](const QString& address, QSize size, PictureFit fit) {
+            if (fit != PictureFit::Width || size != pixelBox()) return;
+            noteHeight(address, PictureCache::instance().cached(address, size, fit));
+            m_view->viewport()->update();
+          });
+  connect(&PictureCache::instance(), &PictureCache::pictureFailed, this,
+          [this](const QString&, QSize size, PictureFit fit, const QString&) {
+            if (fit == PictureFit::Width && size == pixelBox()) m_view->viewport()->update();
+          });
 }
 
 bool BubblePicture::shows(const bubble_layout::RowInputs& in) {
   return !in.deleted && in.message && in.message->messageType.value_or(QString()).toUpper() == QLatin1String("IMAGE");
 }
 
-QSize BubblePicture::pixelBox() const {
-  return (QSizeF(kWidth, kLoadingHeight) * m_view->devicePixelRatioF()).toSize();
+QSize BubblePicture::pixelBox() const { return (QSizeF(kWidth, kMaxHeight) * m_view->devicePixelRatioF()).toSize(); }
+
+int BubblePicture::heightFor(const QString& address) const { return m_heights.value(address, kLoadingHeight); }
+
+void BubblePicture::noteHeight(const QString& address, const QPixmap& picture) const {
+  if (picture.isNull()) return;
+  const int height =
+      std::clamp(int(std::lround(picture.height() / m_view->devicePixelRatioF())), kMinHeight, kMaxHeight);
+  const auto kept = m_heights.constFind(address);
+  if (kept != m_heights.cend() && *kept == height) return;
+  m_heights.insert(address, height);
+  emit const_cast<BubblePicture*>(this)->heightsChanged();
 }
 
 void BubblePicture::paintPicture(QPainter* painter, const QRect& box, const QPixmap& picture, bool dark) {
@@ -63,10 +78,11 @@ void BubblePicture::paintPicture(QPainter* painter, const QRect& box, const QPix
 QPixmap BubblePicture::picture(const QString& address, State* state) const {
   PictureCache& cache = PictureCache::instance();
   const QSize box = pixelBox();
-  const QPixmap shown = address.isEmpty() ? QPixmap() : cache.pictureFor(address, box, PictureFit::Cover);
+  const QPixmap shown = address.isEmpty() ? QPixmap() : cache.pictureFor(address, box, PictureFit::Width);
+  noteHeight(address, shown);
   if (!shown.isNull())
     *state = State::Shown;
-  else if (address.isEmpty() || cache.hasFailed(address, box, PictureFit::Cover))
+  else if (address.isEmpty() || cache.hasFailed(address, box, PictureFit::Width))
     *state = State::Missing;
   else
     *state = State::Loading;

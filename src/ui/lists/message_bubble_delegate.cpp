@@ -29,7 +29,9 @@ MessageBubbleDelegate::MessageBubbleDelegate(QListView* view)
       m_view(view),
       m_messageView(qobject_cast<MessageListView*>(view)),
       m_fileCard(new BubbleFileCard(view)),
-      m_picture(new BubblePicture(view)) {}
+      m_picture(new BubblePicture(view)) {
+  connect(m_picture, &BubblePicture::heightsChanged, this, &MessageBubbleDelegate::pictureHeightsChanged);
+}
 
 MessageBubbleDelegate::~MessageBubbleDelegate() = default;
 
@@ -44,7 +46,7 @@ void MessageBubbleDelegate::forgetLayouts() {
 
 std::shared_ptr<MessageBubbleDelegate::Layout> MessageBubbleDelegate::startLayout(const QModelIndex& index) const {
   auto layout = std::make_shared<Layout>();
-  layout->in = bubble_layout::inputsOf(m_view, m_messageView, index);
+  layout->in = bubble_layout::inputsOf(m_view, m_messageView, *m_picture, index);
   return layout;
 }
 
@@ -83,13 +85,14 @@ int MessageBubbleDelegate::measuredHeight(const QModelIndex& index, int width, b
 }
 
 bool MessageBubbleDelegate::isMeasured(const QModelIndex& index, int width) const {
-  return m_heights.contains(bubble_layout::keyOf(bubble_layout::inputsOf(m_view, m_messageView, index), width));
+  return m_heights.contains(
+      bubble_layout::keyOf(bubble_layout::inputsOf(m_view, m_messageView, *m_picture, index), width));
 }
 
 bool MessageBubbleDelegate::takeEstimateGiven() const { return std::exchange(m_estimateGiven, false); }
 
 MessageBubbleDelegate::PictureState MessageBubbleDelegate::pictureState(const QModelIndex& index) const {
-  const bubble_layout::RowInputs in = bubble_layout::inputsOf(m_view, m_messageView, index);
+  const bubble_layout::RowInputs in = bubble_layout::inputsOf(m_view, m_messageView, *m_picture, index);
   if (!BubblePicture::shows(in)) return PictureState::Missing;
   return m_picture->state(in.message->fileUrl());
 }

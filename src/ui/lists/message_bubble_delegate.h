@@ -77,6 +77,10 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   // Whether the rings of pictures still coming turn; only while one is in sight.
   bool ringsTurning() const;
 
+ signals:
+  // A picture came in whose row is laid out for another height.
+  void pictureHeightsChanged();
+
  private:
   using Layout = bubble_layout::Layout;
   std::shared_ptr<const Layout> layoutFor(const QModelIndex& index, int width) const;

@@ -41,7 +41,12 @@ class WithoutFetchAtEnd : public QIdentityProxyModel {
 
 MessageListView::MessageListView(QWidget* parent) : QListView(parent) {
   m_proxy = new WithoutFetchAtEnd(this);
-  setItemDelegate(new MessageBubbleDelegate(this));
+  auto* bubbleDelegate = new MessageBubbleDelegate(this);
+  setItemDelegate(bubbleDelegate);
+  // A picture's row takes the picture's height once it is known; the layout
+  // keeps the rows in sight where they are.
+  connect(bubbleDelegate, &MessageBubbleDelegate::pictureHeightsChanged, this,
+          [this] { scheduleDelayedItemsLayout(); });
   setModel(m_proxy);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   setResizeMode(QListView::Adjust);  // bubble heights follow the width

@@ -1,5 +1,8 @@
 #include "services/picture_cache.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <qcoro/qcorosignal.h>
 #include <QBuffer>
 #include <QCoreApplication>
@@ -46,6 +49,11 @@ QImage decodeAndScale(const QByteArray& bytes, QSize size, PictureFit fit, QStri
   }
   if (!size.isValid() || size.isEmpty()) return image;
   if (fit == PictureFit::Inside) return image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  if (fit == PictureFit::Width) {
+    const int height =
+        std::clamp(int(std::lround(qint64(size.width()) * image.height() / double(image.width()))), 1, size.height());
+    size.setHeight(height);
+  }
   const QImage covering = image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
   return covering.copy((covering.width() - size.width()) / 2, (covering.height() - size.height()) / 2, size.width(),
                        size.height());
@@ -114,7 +122,9 @@ QString PictureCache::keyOf(const QString& address, QSize size, PictureFit fit) 
   return QStringLiteral("%1x%2:%3:%4")
       .arg(shown.width())
       .arg(shown.height())
-      .arg(fit == PictureFit::Cover ? 'c' : 'i')
+      .arg(fit == PictureFit::Cover   ? 'c'
+           : fit == PictureFit::Width ? 'w'
+                                      : 'i')
       .arg(address);
 }
 

@@ -26,6 +26,7 @@ class QThread;
 enum class PictureFit {
   Inside,  // the whole picture, as large as fits inside the size, its aspect kept
   Cover,   // fills the size exactly, its aspect kept, the overflow cut off evenly
+  Width,   // as wide as the size, as high as its aspect gives up to the size's height, the rest cut off evenly
 };
 
 // Why a picture could not be had: not a web address, no answer, an answer

@@ -117,10 +117,16 @@ TEST_F(PictureCacheTest, EachSizeIsDecodedOnceOffTheUiThread) {
   EXPECT_EQ(covered.pixelColor(2, 20), QColor(Qt::red));
   EXPECT_EQ(covered.pixelColor(37, 20), QColor(Qt::blue));
   EXPECT_EQ(load(cache, address, QSize()).size(), QSize(200, 100));
-  EXPECT_EQ(cache.decodeCount(), 3);
+  // As wide as asked and as high as its shape gives, up to the height asked.
+  EXPECT_EQ(load(cache, address, QSize(60, 100), PictureFit::Width).size(), QSize(60, 30));
+  const QImage cut = load(cache, address, QSize(300, 120), PictureFit::Width).toImage();
+  EXPECT_EQ(cut.size(), QSize(300, 120));
+  EXPECT_EQ(cut.pixelColor(2, 60), QColor(Qt::red));
+  EXPECT_EQ(cut.pixelColor(297, 60), QColor(Qt::blue));
+  EXPECT_EQ(cache.decodeCount(), 5);
   EXPECT_EQ(server.requests(), 1);
 
-  ASSERT_EQ(threads.size(), 3);
+  ASSERT_EQ(threads.size(), 5);
   for (QThread* thread : threads) EXPECT_NE(thread, QThread::currentThread());
 }
 

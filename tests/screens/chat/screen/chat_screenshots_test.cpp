@@ -127,6 +127,10 @@ TEST_P(ChatGallery, PicturesOverTheWallpaper) {
   const QString held = state().files.add(QStringLiteral("chat"), QStringLiteral("held.png"),
                                          QStringLiteral("image/png"), fake::photoPng(640, 400));
   backend().injectFault(held, fake::Fault::delayed(std::chrono::minutes(10)));
+  // A portrait and a landscape picture, each in its own shape, and one still coming.
+  const qint64 portraitId = picture(state().files.add(QStringLiteral("chat"), QStringLiteral("tower.png"),
+                                                      QStringLiteral("image/png"), fake::photoPng(400, 600)),
+                                    true, QStringLiteral("The tower"));
   const qint64 shownId = picture(state().files.add(QStringLiteral("chat"), QStringLiteral("hills.png"),
                                                    QStringLiteral("image/png"), fake::photoPng(640, 400)),
                                  false, QStringLiteral("The view from the top"));
@@ -134,11 +138,17 @@ TEST_P(ChatGallery, PicturesOverTheWallpaper) {
   screen->view()->appBar()->choose(QStringLiteral("refresh"));
   finishLoad(screen);
   auto* bubbles = static_cast<MessageBubbleDelegate*>(screen->view()->list()->itemDelegate());
+  const auto shown = [&](qint64 id) {
+    return bubbles->pictureState(screen->listModel()->index(screen->listModel()->rowOf(id))) ==
+           MessageBubbleDelegate::PictureState::Shown;
+  };
   ASSERT_TRUE(waitUntil([&] {
     QCoreApplication::processEvents();
-    return bubbles->pictureState(screen->listModel()->index(screen->listModel()->rowOf(shownId))) ==
-           MessageBubbleDelegate::PictureState::Shown;
+    return shown(portraitId) && shown(shownId);
   }));
+  // The pictures took their own heights while the list scrolled to the newest message: it is there.
+  const QScrollBar* bar = screen->view()->list()->verticalScrollBar();
+  ASSERT_TRUE(waitUntil([&] { return bar->value() == bar->maximum(); })) << bar->value() << " of " << bar->maximum();
   save("pictures");
   for (QNetworkReply* reply : httpClient().findChildren<QNetworkReply*>())
     if (reply->url().path() == held) reply->abort();
