@@ -10,15 +10,18 @@
 #include <QTimeZone>
 #include <QtGlobal>
 
+#include "support/local_zone.h"
+
 // Puts the process in the time zone `zone` (a tz database name) while it
-// lives, so local times and calendar days do not depend on the machine. Qt
-// reads the zone from the C library on every local conversion, so the change
-// holds at once.
+// lives, so local times and calendar days do not depend on the machine. The
+// client reads the zone once (support/local_zone.h): the guard has it read
+// again on each change.
 class ZoneGuard {
  public:
   explicit ZoneGuard(const char* zone) : m_had(qEnvironmentVariableIsSet("TZ")), m_before(qgetenv("TZ")) {
     qputenv("TZ", zone);
     tzset();
+    local_zone::reset();
   }
   ~ZoneGuard() {
     if (m_had)
@@ -26,6 +29,7 @@ class ZoneGuard {
     else
       qunsetenv("TZ");
     tzset();
+    local_zone::reset();
   }
   ZoneGuard(const ZoneGuard&) = delete;
   ZoneGuard& operator=(const ZoneGuard&) = delete;

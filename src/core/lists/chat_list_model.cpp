@@ -7,6 +7,7 @@
 
 #include "lists/keyed_diff.h"
 #include "support/clock.h"
+#include "support/local_zone.h"
 #include "support/log.h"
 
 namespace {
@@ -142,8 +143,8 @@ QString ChatListModel::formatTime(const std::optional<QString>& time, const QDat
   const QString zoned = time->endsWith(QLatin1Char('Z')) ? *time : *time + QLatin1Char('Z');
   const QDateTime parsed = QDateTime::fromString(zoned, Qt::ISODateWithMs);
   if (!parsed.isValid()) return *time;
-  const QDateTime local = parsed.toLocalTime();
-  const QDateTime localNow = now.toLocalTime();
+  const QDateTime local = local_zone::toLocal(parsed);
+  const QDateTime localNow = local_zone::toLocal(now);
   const QLocale english(QLocale::English, QLocale::UnitedStates);
   if (local.date() == localNow.date()) return english.toString(local, QStringLiteral("hh:mm AP"));
   if (local > localNow.addMSecs(-7LL * 24 * 60 * 60 * 1000)) return english.toString(local, QStringLiteral("dddd"));

@@ -4,6 +4,7 @@
 #include <QTimeZone>
 
 #include "lists/keyed_diff.h"
+#include "support/local_zone.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const {
     case SenderIdRole: return text(m.senderId);
     case SenderNameRole: return text(m.userFullName);
     case TimeRole:
-      return row.day != 0 ? QVariant(QDateTime::fromMSecsSinceEpoch(row.sentAt).toLocalTime()) : QVariant();
+      return row.day != 0 ? QVariant(QDateTime::fromMSecsSinceEpoch(row.sentAt, local_zone::current())) : QVariant();
     case TimeTextRole: return formatMessageTime(m.sentTime);
     case MineRole: return m_currentUserId.has_value() && m.senderId == m_currentUserId;
     case ReplyToIdRole: return m.replyToMessageId ? QVariant(*m.replyToMessageId) : QVariant();
@@ -149,7 +150,8 @@ void MessageListModel::readTime(Row& row) {
   const qint64 quarter = msecs >= 0 ? msecs / kQuarterHour : (msecs - kQuarterHour + 1) / kQuarterHour;
   auto offset = m_offsets.constFind(quarter);
   if (offset == m_offsets.cend())
-    offset = m_offsets.insert(quarter, QDateTime::fromMSecsSinceEpoch(quarter * kQuarterHour).offsetFromUtc());
+    offset = m_offsets.insert(
+        quarter, QDateTime::fromMSecsSinceEpoch(quarter * kQuarterHour, local_zone::current()).offsetFromUtc());
   const qint64 local = msecs + qint64(*offset) * 1000;
   row.sentAt = msecs;
   row.day = (local >= 0 ? local / kDay : (local - kDay + 1) / kDay) + kJulianDayOfEpoch;
@@ -247,7 +249,7 @@ QDateTime MessageListModel::readMessageTime(const std::optional<QString>& time) 
   if (!time || time->isEmpty()) return {};
   const QString zoned = time->endsWith(QLatin1Char('Z')) ? *time : *time + QLatin1Char('Z');
   const QDateTime parsed = QDateTime::fromString(zoned, Qt::ISODateWithMs);
-  return parsed.isValid() ? parsed.toLocalTime() : QDateTime();
+  return parsed.isValid() ? local_zone::toLocal(parsed) : QDateTime();
 }
 
 QString MessageListModel::formatMessageTime(const std::optional<QString>& time) {

@@ -19,6 +19,7 @@
 #include "look/shadow_spec.h"
 #include "records/message_model.h"
 #include "support/clock.h"
+#include "support/local_zone.h"
 
 using bubble_layout::fontOf;
 using bubble_layout::fromArgb;
@@ -126,7 +127,7 @@ void MessageBubbleDelegate::paintChip(QPainter* painter, const Layout& l, const 
   const double f = bubble_rules::dateChipFactor(in.windowWidth);
   const QFont font = fontOf(16 * f, QFont::Medium);
   const QString label = formatDateForSeparator(index.data(MessageListModel::DateSeparatorDayRole).toDate(),
-                                               Clock::current().now().toLocalTime().date());
+                                               local_zone::toLocal(Clock::current().now()).date());
   const int labelWidth = QFontMetrics(font).horizontalAdvance(label) + int(28 * f);
   const QRect chip(l.chip.center().x() - labelWidth / 2, l.chip.top(), labelWidth, l.chip.height());
   painter->setPen(Qt::NoPen);
