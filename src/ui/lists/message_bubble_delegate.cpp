@@ -163,8 +163,14 @@ void MessageBubbleDelegate::paintBubble(QPainter* painter, const Layout& l) cons
   painter->setPen(Qt::NoPen);
   // The shadow, moved down and blurred a little, only where the bubble does
   // not cover it: a see-through fill must not darken over it.
+  // Every bubble of one corner shape shares one shadow image, stretched to its size.
   const ShadowSpec shadow{AppTheme::withOpacity(Qt::black, in.dark ? 0.2 : 0.08), QPointF(0, in.heightScale), 2 * s};
-  shadow.paint(*painter, path, true);
+  shadow.paintStretched(
+      *painter, l.bubble, std::max(l.radius, l.bottomRightRadius),
+      [&l, &in](const QRectF& r) {
+        return bubble_layout::bubblePath(r, l.radius, l.bottomRightRadius, !in.mine, in.mine);
+      },
+      true);
   painter->setBrush(fill);
   if (in.selected) painter->setPen(QPen(AppTheme::withOpacity(AppTheme::blue(), 0.3), s));
   painter->drawPath(path);

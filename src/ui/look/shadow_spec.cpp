@@ -95,6 +95,41 @@ QImage colouredShadow(const QImage& mask, const QColor& color) {
   return image;
 }
 
+// The shadow `spec` casts from `shape` at `ratio`, made once and kept; its
+// top left lies at the shape's top left moved by the offset, less the margin
+// the blur spreads into.
+QImage shadowImage(const ShadowSpec& spec, const QPainterPath& shape, qreal ratio, bool outsideOnly, qreal margin) {
+  const QByteArray key = keyOf(spec, shape, ratio, outsideOnly);
+  if (const QImage* kept = keptShadows().object(key)) return *kept;
+  const QRectF bounds = shape.boundingRect();
+  const QPointF imageOrigin = bounds.topLeft() + spec.offset - QPointF(margin, margin);
+  const QSize size = (bounds.size() + QSizeF(2 * margin, 2 * margin)).toSize() * ratio + QSize(1, 1);
+  QImage mask(size, QImage::Format_Alpha8);
+  mask.fill(0);
+  {
+    QPainter draw(&mask);
+    draw.setRenderHint(QPainter::Antialiasing);
+    draw.scale(ratio, ratio);
+    draw.fillPath(shape.translated(-bounds.topLeft() + QPointF(margin, margin)), Qt::black);
+  }
+  const qreal sigma = ShadowSpec::sigmaFor(spec.blurRadius);
+  if (sigma > 0) blurMask(mask, sigma * ratio);
+  QImage image = colouredShadow(mask, spec.color);
+  if (outsideOnly) {
+    QPainter draw(&image);
+    draw.setRenderHint(QPainter::Antialiasing);
+    draw.setCompositionMode(QPainter::CompositionMode_Clear);
+    draw.scale(ratio, ratio);
+    draw.fillPath(shape.translated(-imageOrigin), Qt::black);
+  }
+  image.setDevicePixelRatio(ratio);
+  // One shadow larger than the whole bound is painted but not kept (the cache refuses it).
+  keptShadows().insert(key, new QImage(image), kibOf(image));
+  return image;
+}
+
+qreal marginFor(qreal blurRadius) { return std::ceil(3 * ShadowSpec::sigmaFor(blurRadius)) + 1; }
+
 }  // namespace
 
 void ShadowSpec::applyTo(QWidget* widget) const {
@@ -108,38 +143,50 @@ void ShadowSpec::applyTo(QWidget* widget) const {
 void ShadowSpec::paint(QPainter& painter, const QPainterPath& shape, bool outsideOnly) const {
   if (shape.isEmpty() || color.alpha() == 0) return;
   const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-  const qreal sigma = sigmaFor(blurRadius);
-  const int margin = int(std::ceil(3 * sigma)) + 1;
-  const QRectF bounds = shape.boundingRect();
-  // The shadow's image covers the shape moved by the offset, and the blur around it.
-  const QPointF imageOrigin = bounds.topLeft() + offset - QPointF(margin, margin);
-  const QByteArray key = keyOf(*this, shape, ratio, outsideOnly);
-  if (const QImage* kept = keptShadows().object(key)) {
-    painter.drawImage(imageOrigin, *kept);
+  const qreal margin = marginFor(blurRadius);
+  const QPointF imageOrigin = shape.boundingRect().topLeft() + offset - QPointF(margin, margin);
+  painter.drawImage(imageOrigin, shadowImage(*this, shape, ratio, outsideOnly, margin));
+}
+
+void ShadowSpec::paintStretched(QPainter& painter, const QRectF& rect, qreal corner,
+                                const std::function<QPainterPath(const QRectF&)>& shapeFor, bool outsideOnly) const {
+  if (rect.isEmpty() || color.alpha() == 0) return;
+  const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+  const qreal margin = marginFor(blurRadius);
+  // Along a straight stretch at least a blur's reach from either corner the
+  // shadow is the same at every place: the smallest shape has one of those,
+  // and its middle line of pixels is what a larger shape stretches.
+  const qreal straight = 2 * (margin + std::ceil(std::abs(offset.x()) + std::abs(offset.y()))) + 2;
+  const qreal smallest = 2 * std::ceil(corner) + straight;
+  if (rect.width() < smallest || rect.height() < smallest) {
+    paint(painter, shapeFor(rect), outsideOnly);
     return;
   }
-  const QSize size = (bounds.size() + QSizeF(2 * margin, 2 * margin)).toSize() * ratio + QSize(1, 1);
-  QImage mask(size, QImage::Format_Alpha8);
-  mask.fill(0);
-  {
-    QPainter draw(&mask);
-    draw.setRenderHint(QPainter::Antialiasing);
-    draw.scale(ratio, ratio);
-    draw.fillPath(shape.translated(-bounds.topLeft() + QPointF(margin, margin)), Qt::black);
-  }
-  if (sigma > 0) blurMask(mask, sigma * ratio);
-  QImage image = colouredShadow(mask, color);
-  if (outsideOnly) {
-    QPainter draw(&image);
-    draw.setRenderHint(QPainter::Antialiasing);
-    draw.setCompositionMode(QPainter::CompositionMode_Clear);
-    draw.scale(ratio, ratio);
-    draw.fillPath(shape.translated(-imageOrigin), Qt::black);
-  }
-  image.setDevicePixelRatio(ratio);
-  painter.drawImage(imageOrigin, image);
-  // One shadow larger than the whole bound is painted but not kept (the cache refuses it).
-  keptShadows().insert(key, new QImage(image), kibOf(image));
+  const QImage image = shadowImage(*this, shapeFor(QRectF(0, 0, smallest, smallest)), ratio, outsideOnly, margin);
+  // In device pixels: the image's three columns and rows, and where the stretched one goes.
+  const int middle = int(std::lround((margin + smallest / 2) * ratio));
+  const int whole = image.width();  // square, as the smallest shape is
+  const QPointF origin = (rect.topLeft() + offset - QPointF(margin, margin)) * ratio;
+  const int left = int(std::lround(origin.x()));
+  const int top = int(std::lround(origin.y()));
+  const int stretchedWidth = int(std::lround(rect.width() * ratio)) - int(std::lround(smallest * ratio)) + 1;
+  const int stretchedHeight = int(std::lround(rect.height() * ratio)) - int(std::lround(smallest * ratio)) + 1;
+  const int sourceX[] = {0, middle, middle + 1, whole};
+  const int targetX[] = {left, left + middle, left + middle + stretchedWidth, left + whole - 1 + stretchedWidth};
+  const int targetY[] = {top, top + middle, top + middle + stretchedHeight, top + whole - 1 + stretchedHeight};
+  painter.save();
+  painter.scale(1 / ratio, 1 / ratio);
+  QImage pixels = image;
+  pixels.setDevicePixelRatio(1);
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) {
+      // The middle of an outside-only shadow lies under the shape: nothing to paint.
+      if (outsideOnly && row == 1 && column == 1) continue;
+      const QRect source(QPoint(sourceX[column], sourceX[row]), QPoint(sourceX[column + 1] - 1, sourceX[row + 1] - 1));
+      const QRect target(QPoint(targetX[column], targetY[row]), QPoint(targetX[column + 1] - 1, targetY[row + 1] - 1));
+      if (!source.isEmpty() && !target.isEmpty()) painter.drawImage(target, pixels, source);
+    }
+  painter.restore();
 }
 
 qint64 ShadowSpec::keptBytes() {

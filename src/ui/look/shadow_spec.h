@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 #include <QColor>
 #include <QPointF>
+#include <QRectF>
 
 class QPainter;
 class QPainterPath;
@@ -22,6 +25,14 @@ struct ShadowSpec {
   // see-through fill is not darkened by its own shadow. Shadows are kept by
   // shape, so painting the same bubble again blurs nothing.
   void paint(QPainter& painter, const QPainterPath& shape, bool outsideOnly = false) const;
+  // The same for a shape that only stretches between its corners, as a
+  // rounded rectangle does: `shapeFor(rect)` gives the shape filling a
+  // rectangle (of whole pixels), whose curved corners reach at most `corner`
+  // in from each side.
+  // One shadow is made for the smallest such shape and stretched along its
+  // straight edges, so shapes of every size share one kept image.
+  void paintStretched(QPainter& painter, const QRectF& rect, qreal corner,
+                      const std::function<QPainterPath(const QRectF&)>& shapeFor, bool outsideOnly = false) const;
   // The memory of the shadows kept for paint(), in bytes of pixels; bounded.
   static qint64 keptBytes();
   static constexpr qint64 kKeptLimit = 16LL * 1024 * 1024;

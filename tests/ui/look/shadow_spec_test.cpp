@@ -16,6 +16,21 @@ QImage shadowOf(const QPainterPath& shape, const ShadowSpec& shadow, bool outsid
   return image;
 }
 
+QImage stretchedShadowOf(const QRectF& rect, const ShadowSpec& shadow, bool outsideOnly) {
+  QImage image(200, 160, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter painter(&image);
+  shadow.paintStretched(
+      painter, rect, 12,
+      [](const QRectF& r) {
+        QPainterPath path;
+        path.addRoundedRect(r, 12, 12);
+        return path;
+      },
+      outsideOnly);
+  return image;
+}
+
 }  // namespace
 
 TEST(ShadowSpecPaint, TheShadowIsMovedAndBlurredAndCanLeaveTheShapeItselfAlone) {
@@ -83,4 +98,31 @@ TEST(ShadowSpecPaint, TheShadowsKeptStayWithinTheirMemoryBound) {
   const QImage covered = shadowOf(huge, shadow, false);
   EXPECT_EQ(qAlpha(covered.pixel(50, 50)), 120);
   EXPECT_LE(ShadowSpec::keptBytes(), ShadowSpec::kKeptLimit);
+}
+
+TEST(ShadowSpecPaint, AStretchedShadowPaintsAsTheWholeShapesAndIsKeptOnceForEverySize) {
+  const ShadowSpec shadow{QColor(0, 0, 0, 51), QPointF(0, 1.25), 2};
+  for (const bool outsideOnly : {true, false}) {
+    for (const QRectF& rect : {QRectF(20, 15, 150, 120), QRectF(33, 40, 71, 63)}) {
+      const QImage stretched = stretchedShadowOf(rect, shadow, outsideOnly);
+      QImage whole(stretched.size(), QImage::Format_ARGB32_Premultiplied);
+      whole.fill(Qt::transparent);
+      {
+        QPainter painter(&whole);
+        QPainterPath path;
+        path.addRoundedRect(rect, 12, 12);
+        shadow.paint(painter, path, outsideOnly);
+      }
+      int differing = 0;
+      for (int y = 0; y < whole.height(); ++y)
+        for (int x = 0; x < whole.width(); ++x)
+          if (std::abs(qAlpha(whole.pixel(x, y)) - qAlpha(stretched.pixel(x, y))) > 2) ++differing;
+      EXPECT_EQ(differing, 0) << rect.width() << "x" << rect.height() << " outsideOnly " << outsideOnly;
+    }
+  }
+  // Fifty sizes of one corner shape keep one image between them.
+  stretchedShadowOf(QRectF(10, 10, 60, 60), shadow, true);
+  const qint64 kept = ShadowSpec::keptBytes();
+  for (int i = 0; i < 50; ++i) stretchedShadowOf(QRectF(10, 10, 60 + i, 60 + 2 * i), shadow, true);
+  EXPECT_EQ(ShadowSpec::keptBytes(), kept);
 }
