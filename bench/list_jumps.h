@@ -56,17 +56,40 @@ inline void keepPicture(const QImage& picture, const char* folderVariable, const
   if (!folder.isEmpty()) picture.save(QString::fromLocal8Bit(folder + '/' + name + ".png"));
 }
 
+// How many rows of `view` its viewport shows, whole or in part.
+inline int rowsInSight(const QAbstractItemView& view) {
+  const QRect sight = view.viewport()->rect();
+  int rows = 0;
+  for (QModelIndex index = view.indexAt(sight.topLeft()); index.isValid() && view.visualRect(index).intersects(sight);
+       index = index.siblingAtRow(index.row() + 1))
+    ++rows;
+  return rows;
+}
+
 // Each iteration a jump and a paint of `view` into a picture of `size`; returns the last one.
+// Its counters say how many rows a paint drew on average and the time per row
+// drawn, so that arms whose rows differ in height compare like with like.
 inline QImage runJumps(benchmark::State& state, QAbstractItemView& view, QSize size, unsigned seed) {
   QImage target(size, QImage::Format_ARGB32_Premultiplied);
   view.render(&target);  // whatever layout is still pending is not a jump's work
   Jumps jumps(seed);
+  double seconds = 0;
+  qint64 rows = 0;
   for (auto _ : state) {
     const double where = jumps.next();
-    const CountedScope counted;
-    const Clock::time_point start = Clock::now();
-    jumpAndPaintMeasured(view, where, target);
-    state.SetIterationTime(secondsSince(start));
+    {
+      const CountedScope counted;
+      const Clock::time_point start = Clock::now();
+      jumpAndPaintMeasured(view, where, target);
+      const double taken = secondsSince(start);
+      state.SetIterationTime(taken);
+      seconds += taken;
+    }
+    rows += rowsInSight(view);
+  }
+  if (rows > 0) {
+    state.counters["rows_per_paint"] = double(rows) / double(state.iterations());
+    state.counters["us_per_row"] = seconds * 1e6 / double(rows);
   }
   return target;
 }

@@ -7,6 +7,11 @@
 // - openTwoThousand / parseTwoThousand: a page of 2,000 messages handed from
 //   the hub to a fresh list until that list is painted, against reading the
 //   same page from its bytes into records. Bar: 2×.
+// - prependOlderPage / parseOlderPage: a list holding the newest 9,800 of
+//   10,000 messages, scrolled to its oldest, takes the older page of 200
+//   through the model, lays out the rows in sight and measures them, as
+//   paging back does; against reading the same page of 200 from its bytes
+//   into records. Bar: 2×.
 // - residentMemory: a list with 1,000 and one with 10,000 messages, each in a
 //   process of its own that jumps through the list, paints it and reports its
 //   resident memory. Bar: 20 MiB between the two.
@@ -25,7 +30,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QListView>
 #include <QProcess>
 #include <QStringListModel>
@@ -39,6 +46,7 @@
 #include "lists/message_list_view.h"
 #include "lists/message_row_state.h"
 #include "look/root_appearance.h"
+#include "look/shadow_spec.h"
 
 namespace {
 
@@ -46,6 +54,7 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr int kLong = 10000;
 constexpr int kOpened = 2000;
+constexpr int kOlderPage = 200;
 constexpr unsigned kSeed = 20240501;
 constexpr const char* kResidentMark = "resident KiB: ";
 
@@ -174,6 +183,71 @@ void parseTwoThousand(benchmark::State& state) {
   }
 }
 
+// The oldest 200 of the long conversation as the answer to one older page.
+const QByteArray& olderPage() {
+  static const QByteArray page = [] {
+    const QJsonObject whole = QJsonDocument::fromJson(longConversation().page).object();
+    QJsonObject older = whole;
+    older[QStringLiteral("data")] =
+        QJsonArray::fromVariantList(whole.value(QStringLiteral("data")).toArray().toVariantList().mid(0, kOlderPage));
+    return QJsonDocument(older).toJson(QJsonDocument::Compact);
+  }();
+  return page;
+}
+
+// The older page reaches a list scrolled to its oldest message: the model
+// takes it in, the list keeps the rows in sight where they were, measures
+// the rows now in sight and paints.
+[[gnu::noinline]] void prependMeasured(MessageListView& view, QImage& target) {
+  QCoreApplication::processEvents();  // the hub's emission reaches the model
+  view.doItemsLayout();
+  view.render(&target);
+}
+
+void prependOlderPage(benchmark::State& state) {
+  ChatStreamService& hub = ChatStreamService::instance();
+  const conversation_data::Conversation& conversation = longConversation();
+  const MessageList all = readPage(conversation.page);
+  const MessageList held = all.mid(kOlderPage);
+  BubbleList list(hub, conversation.me);
+  hub.setMessages(held, conversation.partner);
+  measureAll(list.view);
+  QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    // Records read afresh, as each page is: no row of the page was measured before.
+    MessageList paged = readPage(olderPage()) + held;
+    list.view.scrollToTop();
+    list.view.render(&target);
+    hub.setMessages(std::move(paged), conversation.partner);
+    {
+      const CountedScope counted;
+      const Clock::time_point start = Clock::now();
+      prependMeasured(list.view, target);
+      state.SetIterationTime(secondsSince(start));
+    }
+    if (list.model.rowCount() != kLong) state.SkipWithError("the list did not get the older page");
+    hub.setMessages(held, conversation.partner);
+    deliver();
+  }
+  hub.setMessages({});
+  deliver();
+}
+
+void parseOlderPage(benchmark::State& state) {
+  const QByteArray& bytes = olderPage();
+  for (auto _ : state) {
+    MessageList records;
+    {
+      const CountedScope counted;
+      const Clock::time_point start = Clock::now();
+      records = parseMeasured(bytes);
+      state.SetIterationTime(secondsSince(start));
+    }
+    if (records.size() != kOlderPage) state.SkipWithError("the page did not read");
+    benchmark::DoNotOptimize(records);
+  }
+}
+
 // A child's resident memory after opening `count` messages, in KiB.
 qint64 residentOfChild(int count) {
   QProcess child;
@@ -235,6 +309,7 @@ int residentChild(int count) {
     resident = residentKib();
   }
   std::printf("%s%lld\n", kResidentMark, static_cast<long long>(resident));
+  std::printf("shadow KiB kept: %lld\n", static_cast<long long>(ShadowSpec::keptBytes() / 1024));
   return 0;
 }
 
@@ -244,6 +319,8 @@ BENCHMARK(paintBubblesAfterJump)->Apply(benchIterations)->UseManualTime()->Unit(
 BENCHMARK(paintPlainLinesAfterJump)->Apply(benchIterations)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(openTwoThousand)->Apply(benchIterations)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(parseTwoThousand)->Apply(benchIterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(prependOlderPage)->Apply(benchIterations)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(parseOlderPage)->Apply(benchIterations)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(residentMemory)->Iterations(3)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {

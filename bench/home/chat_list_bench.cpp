@@ -5,10 +5,11 @@
 //   until a fresh list has painted it (read as the client reads an answer,
 //   ordered, into the model, laid out and painted with its avatars), against
 //   parsing the same bytes with QJsonDocument and painting a bare QListView
-//   of the titles. Bar: 2×.
+//   of the titles, its rows set to uniform sizes as equal rows are. Bar: 2×.
 // - paintRowsAfterJump / paintTitlesAfterJump: a jump to a random place (the
 //   same places for both, from a fixed seed) and the list's viewport painted,
-//   against a bare QListView of the same titles. Bar: 3×. Its counters say
+//   against a bare QListView of the same titles. Bar: 3×, per row drawn
+//   (the counters rows_per_paint and us_per_row). Its counters also say
 //   how often an avatar was decoded: once per picture and size while the
 //   list was first scrolled through, never while painting.
 // - --resident-window: not a benchmark but a program for bench/startup's
@@ -151,10 +152,12 @@ struct RowList {
   ChatListView view;
 };
 
-// The yardstick: a bare list of texts.
+// The yardstick: a bare list of texts, its rows of equal height as a list of
+// equal rows is set up (without it the list measures every title to lay out).
 struct TitleList {
   TitleList() {
     view.setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view.setUniformItemSizes(true);
     view.setModel(&model);
     view.resize(kListWidth, kListHeight);
     view.show();
