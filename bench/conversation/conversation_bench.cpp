@@ -169,8 +169,8 @@ void openTwoThousand(benchmark::State& state) {
 // The same page from its bytes into records, the way the conversation reads it.
 [[gnu::noinline]] MessageList parseMeasured(const QByteArray& bytes) { return readPage(bytes); }
 
-void parseTwoThousand(benchmark::State& state) {
-  const QByteArray& bytes = openedConversation().page;
+// Each iteration `bytes` read into records, which must come to `count`.
+void runParse(benchmark::State& state, const QByteArray& bytes, qsizetype count) {
   for (auto _ : state) {
     MessageList records;
     {
@@ -179,9 +179,12 @@ void parseTwoThousand(benchmark::State& state) {
       records = parseMeasured(bytes);
       state.SetIterationTime(secondsSince(start));
     }
+    if (records.size() != count) state.SkipWithError("the page did not read");
     benchmark::DoNotOptimize(records);
   }
 }
+
+void parseTwoThousand(benchmark::State& state) { runParse(state, openedConversation().page, kOpened); }
 
 // The oldest 200 of the long conversation as the answer to one older page.
 const QByteArray& olderPage() {
@@ -233,20 +236,7 @@ void prependOlderPage(benchmark::State& state) {
   deliver();
 }
 
-void parseOlderPage(benchmark::State& state) {
-  const QByteArray& bytes = olderPage();
-  for (auto _ : state) {
-    MessageList records;
-    {
-      const CountedScope counted;
-      const Clock::time_point start = Clock::now();
-      records = parseMeasured(bytes);
-      state.SetIterationTime(secondsSince(start));
-    }
-    if (records.size() != kOlderPage) state.SkipWithError("the page did not read");
-    benchmark::DoNotOptimize(records);
-  }
-}
+void parseOlderPage(benchmark::State& state) { runParse(state, olderPage(), kOlderPage); }
 
 // A child's resident memory after opening `count` messages, in KiB.
 qint64 residentOfChild(int count) {

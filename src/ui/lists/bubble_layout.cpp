@@ -111,10 +111,11 @@ quint64 keyOf(const RowInputs& in, int width) {
                  in.selected, in.highlighted, in.expanded, in.downloaded, in.group, in.dark, in.chip, in.pictureHeight);
   if (in.message) {
     const messageModel& m = *in.message;
+    // The texts hashed where they lie, none copied.
+    const auto text = [](const std::optional<QString>& value) { return value ? qHash(*value) : size_t(0); };
     key = qHashMulti(key, quintptr(in.message.get()), m.messageId.value_or(-1), m.isModified.value_or(false),
-                     m.replyToMessageId.value_or(-1), m.replyToSenderName.value_or(QString()),
-                     m.replyToMessageText.value_or(QString()), m.replyToMessageType.value_or(QString()),
-                     m.replyToFilePath.value_or(QString()), m.storedMessageText.value_or(QString()));
+                     m.replyToMessageId.value_or(-1), text(m.replyToSenderName), text(m.replyToMessageText),
+                     text(m.replyToMessageType), text(m.replyToFilePath), text(m.storedMessageText));
   }
   return quint64(key);
 }

@@ -40,7 +40,10 @@ BubblePicture::BubblePicture(QListView* view) : QObject(view), m_view(view), m_r
 }
 
 bool BubblePicture::shows(const bubble_layout::RowInputs& in) {
-  return !in.deleted && in.message && in.message->messageType.value_or(QString()).toUpper() == QLatin1String("IMAGE");
+  if (in.deleted || !in.message || !in.message->messageType) return false;
+  // Asked of every row: only a kind of five letters is upper-cased to be compared.
+  const QString& kind = *in.message->messageType;
+  return kind.size() == 5 && kind.toUpper() == QLatin1String("IMAGE");
 }
 
 QSize BubblePicture::pixelBox() const { return (QSizeF(kWidth, kMaxHeight) * m_view->devicePixelRatioF()).toSize(); }

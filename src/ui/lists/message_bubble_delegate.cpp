@@ -45,17 +45,17 @@ void MessageBubbleDelegate::forgetLayouts() {
   m_layouts.clear();
 }
 
-std::shared_ptr<MessageBubbleDelegate::Layout> MessageBubbleDelegate::startLayout(const QModelIndex& index) const {
-  auto layout = std::make_shared<Layout>();
-  layout->in = bubble_layout::inputsOf(m_view, m_messageView, *m_picture, index);
-  return layout;
+bubble_layout::RowInputs MessageBubbleDelegate::inputsOf(const QModelIndex& index) const {
+  return bubble_layout::inputsOf(m_view, m_messageView, *m_picture, index);
 }
 
 std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::layoutFor(const QModelIndex& index,
                                                                                       int width) const {
-  std::shared_ptr<Layout> layout = startLayout(index);
-  const quint64 key = bubble_layout::keyOf(layout->in, width);
+  RowInputs in = inputsOf(index);
+  const quint64 key = bubble_layout::keyOf(in, width);
   if (auto* kept = m_layouts.object(key)) return *kept;
+  auto layout = std::make_shared<Layout>();
+  layout->in = std::move(in);
   bubble_layout::layOut(*layout, index, width, bubble_layout::Precision::Measured);
   // A bubble laid out whole is one about to be shown; rows measured ahead
   // only for their heights are not.
@@ -67,33 +67,37 @@ std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::layo
 }
 
 QSize MessageBubbleDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
+  // Asked of every row at each layout: a kept height costs its key alone.
   const int width = m_view->viewport()->width();
-  const std::shared_ptr<Layout> layout = startLayout(index);
-  if (const int* height = m_heights.object(bubble_layout::keyOf(layout->in, width))) return {width, *height};
+  RowInputs in = inputsOf(index);
+  if (const int* height = m_heights.object(bubble_layout::keyOf(in, width))) return {width, *height};
   m_estimateGiven = true;
-  bubble_layout::layOut(*layout, index, width, bubble_layout::Precision::Estimated);
-  return {width, layout->height};
+  Layout layout;
+  layout.in = std::move(in);
+  bubble_layout::layOut(layout, index, width, bubble_layout::Precision::Estimated);
+  return {width, layout.height};
 }
 
 int MessageBubbleDelegate::measuredHeight(const QModelIndex& index, int width, bool keepLayout) const {
   if (keepLayout) return layoutFor(index, width)->height;
-  const std::shared_ptr<Layout> layout = startLayout(index);
-  const quint64 key = bubble_layout::keyOf(layout->in, width);
+  RowInputs in = inputsOf(index);
+  const quint64 key = bubble_layout::keyOf(in, width);
   if (const int* height = m_heights.object(key)) return *height;
-  bubble_layout::layOut(*layout, index, width, bubble_layout::Precision::Measured);
-  m_heights.insert(key, new int(layout->height));
-  return layout->height;
+  Layout layout;
+  layout.in = std::move(in);
+  bubble_layout::layOut(layout, index, width, bubble_layout::Precision::Measured);
+  m_heights.insert(key, new int(layout.height));
+  return layout.height;
 }
 
 bool MessageBubbleDelegate::isMeasured(const QModelIndex& index, int width) const {
-  return m_heights.contains(
-      bubble_layout::keyOf(bubble_layout::inputsOf(m_view, m_messageView, *m_picture, index), width));
+  return m_heights.contains(bubble_layout::keyOf(inputsOf(index), width));
 }
 
 bool MessageBubbleDelegate::takeEstimateGiven() const { return std::exchange(m_estimateGiven, false); }
 
 MessageBubbleDelegate::PictureState MessageBubbleDelegate::pictureState(const QModelIndex& index) const {
-  const bubble_layout::RowInputs in = bubble_layout::inputsOf(m_view, m_messageView, *m_picture, index);
+  const RowInputs in = inputsOf(index);
   if (!BubblePicture::shows(in)) return PictureState::Missing;
   return m_picture->state(in.message->fileUrl());
 }

@@ -84,8 +84,7 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
  private:
   using Layout = bubble_layout::Layout;
   std::shared_ptr<const Layout> layoutFor(const QModelIndex& index, int width) const;
-  // A layout holding only the row's inputs, then laid out in `width`.
-  std::shared_ptr<Layout> startLayout(const QModelIndex& index) const;
+  bubble_layout::RowInputs inputsOf(const QModelIndex& index) const;
   void paintChip(QPainter* painter, const Layout& layout, const QModelIndex& index) const;
   void paintBubble(QPainter* painter, const Layout& layout) const;
   void paintSender(QPainter* painter, const Layout& layout) const;

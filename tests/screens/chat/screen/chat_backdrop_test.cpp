@@ -45,19 +45,6 @@ class ChatBackdropTest : public ChatScreenTest {
     ChatScreenTest::TearDown();
   }
 
-  // An image message from the partner whose picture is at `path` on the backend.
-  qint64 seedPicture(const QString& path, int minutesAgo) {
-    fake::Message message;
-    message.senderId = partner;
-    message.receiverId = me;
-    message.type = QStringLiteral("IMAGE");
-    message.fileName = QStringLiteral("photo.png");
-    message.filePath = path;
-    message.fileMimeType = QStringLiteral("image/png");
-    message.fileSize = 2048;
-    message.sentMs = QDateTime::currentMSecsSinceEpoch() - minutesAgo * 60'000;
-    return state().messages.append(message).id;
-  }
   QString servePicture(const QString& name, const QColor& colour) {
     return state().files.add(QStringLiteral("chat"), name, QStringLiteral("image/png"), fake::solidPng(64, 64, colour));
   }

@@ -21,16 +21,7 @@ class ChatPictureShape : public ChatScreenTest {
       heldPath = path;
       backend().injectFault(path, fake::Fault::delayed(std::chrono::minutes(10)));
     }
-    fake::Message message;
-    message.senderId = partner;
-    message.receiverId = me;
-    message.type = QStringLiteral("IMAGE");
-    message.fileName = QStringLiteral("photo.png");
-    message.filePath = path;
-    message.fileMimeType = QStringLiteral("image/png");
-    message.fileSize = 2048;
-    message.sentMs = QDateTime::currentMSecsSinceEpoch() - minutesAgo * 60'000;
-    return state().messages.append(message).id;
+    return seedPicture(path, minutesAgo);
   }
   QModelIndex rowIndex(qint64 id) const {
     return screen->view()->list()->model()->index(screen->listModel()->rowOf(id), 0);

@@ -69,6 +69,20 @@ class ChatScreenTest : public ClientTest {
     return ids;
   }
 
+  // An image message from the partner whose picture is at `path` on the backend.
+  qint64 seedPicture(const QString& path, int minutesAgo) {
+    fake::Message message;
+    message.senderId = partner;
+    message.receiverId = me;
+    message.type = QStringLiteral("IMAGE");
+    message.fileName = QStringLiteral("photo.png");
+    message.filePath = path;
+    message.fileMimeType = QStringLiteral("image/png");
+    message.fileSize = 2048;
+    message.sentMs = QDateTime::currentMSecsSinceEpoch() - minutesAgo * 60'000;
+    return state().messages.append(message).id;
+  }
+
   chatModel partnerChat() const { return conversation_setup::oneToOneChat(partner); }
 
   // Opens the conversation with the partner; its notices are recorded (the
