@@ -207,7 +207,7 @@ TEST_F(ApiClientTest, AnAnswerPastTheLargestSizeIsCutOffWithAClearFailure) {
   constexpr qint64 kLargest = 200'000;
   for (const qint64 size : {kLargest / 2, kLargest * 3}) {
     SCOPED_TRACE(size);
-    backend().injectFault(kChats, Fault::answer(200, fake::hugeAnswer(size)));
+    backend().injectFault(kChats, Fault::hugeMessage(size));
     const HttpAnswer answer =
         awaitTask(awaitAnswer(httpClient().get(QNetworkRequest(QUrl(url(kChats)))), std::nullopt, kLargest));
     EXPECT_EQ(answer.tooLarge, size > kLargest);
@@ -221,7 +221,7 @@ TEST_F(ApiClientTest, AnAnswerPastTheLargestSizeIsCutOffWithAClearFailure) {
   EXPECT_EQ(kLargestAnswer, 64 * 1024 * 1024) << "what the pipeline reads at most";
 
   signIn();
-  backend().injectFault(kChats, Fault::answer(500, fake::hugeAnswer(3'000'000)));
+  backend().injectFault(kChats, Fault::hugeMessage(3'000'000, 500));
   LogCapture log;
   EXPECT_FALSE(failureOf(ApiClient::callApi("GET", url(kChats), true)).isEmpty());
   for (const QString& line : log.lines()) EXPECT_LE(line.size(), kLongestLogLine + 40) << line.left(80).toStdString();

@@ -79,6 +79,7 @@ TEST_F(Faults, SpoiledBodiesKeepTheRealStatus) {
   const QByteArray real = chats().body;
   backend().injectFault(QStringLiteral("/api/home/chats"), Fault::malformedJson());
   backend().injectFault(QStringLiteral("/api/home/chats"), Fault::truncatedJson());
+  backend().injectFault(QStringLiteral("/api/home/chats"), Fault::emptyBody());
   backend().injectFault(QStringLiteral("/api/home/chats"),
                         Fault::wrongKinds({QStringLiteral("unreadCount"), QStringLiteral("chatId")}));
   const WireReply malformed = chats();
@@ -91,6 +92,10 @@ TEST_F(Faults, SpoiledBodiesKeepTheRealStatus) {
   EXPECT_EQ(truncated.status, 200);
   EXPECT_TRUE(real.startsWith(truncated.body));
   EXPECT_LT(truncated.body.size(), real.size());
+
+  const WireReply empty = chats();
+  EXPECT_EQ(empty.status, 200);
+  EXPECT_TRUE(empty.body.isEmpty());
 
   const QJsonObject chat = chats().data().toArray()[0].toObject();
   EXPECT_TRUE(chat.value("unreadCount").isString());

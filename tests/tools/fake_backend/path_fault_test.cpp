@@ -25,6 +25,7 @@ TEST(PathFault, ReadsEveryKindWithItsArgumentsAndCount) {
       {"/api/auth/login/otp=drop@3", "/api/auth/login/otp", Fault::Kind::DropConnection, 500, "", 3},
       {"/api/user/profile=malformed", "/api/user/profile", Fault::Kind::MalformedJson, 500, "", 1},
       {"/api/user/profile=truncated@1", "/api/user/profile", Fault::Kind::TruncatedJson, 500, "", 1},
+      {"/api/message/send-text=empty@2", "/api/message/send-text", Fault::Kind::EmptyBody, 500, "", 2},
       {"/api/home/chats=wrong-kinds:chatId,title", "/api/home/chats", Fault::Kind::WrongKinds, 500, "", 1},
   };
   for (const Case& c : cases) {
@@ -57,6 +58,7 @@ TEST(PathFault, AHugeAnswerIsJsonOfExactlyTheSizeAsked) {
   EXPECT_EQ(answer.value(QStringLiteral("success")), false);
   EXPECT_EQ(answer.value(QStringLiteral("message")).toString().size(), 100000 - 30);
   EXPECT_EQ(parsePathFault(QStringLiteral("/a=huge:64"), &error)->fault.status, 200);
+  EXPECT_EQ(Fault::hugeMessage(100000, 500).body, pathFault->fault.body);
 }
 
 TEST(PathFault, RefusesWhatItCannotRead) {

@@ -1,5 +1,7 @@
 #include "faults.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -46,6 +48,16 @@ Fault Fault::answer(int status, QByteArray body) {
   return fault;
 }
 
+Fault Fault::hugeMessage(qint64 bytes, int status) {
+  static constexpr char opening[] = R"({"success":false,"message":")";
+  static constexpr char closing[] = R"("})";
+  static_assert(sizeof opening - 1 + sizeof closing - 1 == kHugeMessageFrame);
+  QByteArray body(opening);
+  body.append(QByteArray(qsizetype(std::max<qint64>(0, bytes - kHugeMessageFrame)), 'x'));
+  body.append(closing);
+  return answer(status, std::move(body));
+}
+
 Fault Fault::delayed(std::chrono::milliseconds delay) {
   Fault fault;
   fault.kind = Kind::Delay;
@@ -68,6 +80,12 @@ Fault Fault::malformedJson() {
 Fault Fault::truncatedJson() {
   Fault fault;
   fault.kind = Kind::TruncatedJson;
+  return fault;
+}
+
+Fault Fault::emptyBody() {
+  Fault fault;
+  fault.kind = Kind::EmptyBody;
   return fault;
 }
 
@@ -103,6 +121,7 @@ Reply spoiled(const Reply& reply, const Fault& fault) {
   switch (fault.kind) {
     case Fault::Kind::MalformedJson: changed.body = QByteArrayLiteral("{\"success\": tru<html>"); break;
     case Fault::Kind::TruncatedJson: changed.body = reply.body.left(reply.body.size() / 2); break;
+    case Fault::Kind::EmptyBody: changed.body.clear(); break;
     case Fault::Kind::WrongKinds: {
       const QJsonValue answer = withWrongKinds(QJsonDocument::fromJson(reply.body).object(), fault.members);
       changed.body = QJsonDocument(answer.toObject()).toJson(QJsonDocument::Compact);

@@ -15,7 +15,7 @@ namespace fake {
 // How requests to one path go wrong. A fault applies to its next request only,
 // to a number of them, or to every one (`always`).
 struct Fault {
-  enum class Kind { Answer, Delay, DropConnection, MalformedJson, TruncatedJson, WrongKinds };
+  enum class Kind { Answer, Delay, DropConnection, MalformedJson, TruncatedJson, EmptyBody, WrongKinds };
 
   Kind kind = Kind::Answer;
   int status = 500;                   // Answer
@@ -26,6 +26,9 @@ struct Fault {
 
   // Answers with `status` and `body` (JSON when it parses) instead of the endpoint.
   static Fault answer(int status, QByteArray body = {});
+  // Answers {"success": false, "message": "xxx…"} of exactly `bytes` bytes
+  // (at least its frame's length) with `status`, instead of the endpoint.
+  static Fault hugeMessage(qint64 bytes, int status = 200);
   static Fault delayed(std::chrono::milliseconds delay);
   // Closes the connection without an answer. Qt's client tries the request
   // again on new connections, so only `always()` makes it see the failure.
@@ -34,6 +37,9 @@ struct Fault {
   static Fault malformedJson();
   // The real status with the first half of the real body.
   static Fault truncatedJson();
+  // The real status with an empty body: the endpoint did its work, the
+  // answer tells nothing of it.
+  static Fault emptyBody();
   // The real answer with each named member (anywhere in it) of another kind:
   // texts become numbers, numbers and booleans texts, lists and objects texts.
   static Fault wrongKinds(QStringList members = {});
@@ -59,7 +65,10 @@ class FaultTable {
   std::unordered_map<QString, std::deque<Fault>> m_faults;
 };
 
-// `reply` spoiled as a MalformedJson, TruncatedJson or WrongKinds fault says.
+// The frame of a `hugeMessage` answer, in bytes: its smallest size.
+inline constexpr qint64 kHugeMessageFrame = 30;
+
+// `reply` spoiled as a MalformedJson, TruncatedJson, EmptyBody or WrongKinds fault says.
 Reply spoiled(const Reply& reply, const Fault& fault);
 
 }  // namespace fake

@@ -7,10 +7,6 @@
 namespace fake {
 namespace {
 
-constexpr char kHugeOpening[] = R"({"success":false,"message":")";
-constexpr char kHugeClosing[] = R"("})";
-constexpr qint64 kHugeFrame = sizeof kHugeOpening - 1 + sizeof kHugeClosing - 1;
-
 std::optional<qint64> number(const QString& text, qint64 least) {
   bool ok = false;
   const qint64 value = text.toLongLong(&ok);
@@ -39,29 +35,23 @@ std::optional<Fault> faultOf(const QString& kind, const QStringList& arguments, 
   if (kind == QLatin1String("drop")) return Fault::dropConnection();
   if (kind == QLatin1String("malformed")) return Fault::malformedJson();
   if (kind == QLatin1String("truncated")) return Fault::truncatedJson();
+  if (kind == QLatin1String("empty")) return Fault::emptyBody();
   if (kind == QLatin1String("wrong-kinds"))
     return Fault::wrongKinds(argument(0).isEmpty() ? QStringList() : argument(0).split(QLatin1Char(',')));
   if (kind == QLatin1String("huge")) {
-    const std::optional<qint64> bytes = number(argument(0), kHugeFrame);
+    const std::optional<qint64> bytes = number(argument(0), kHugeMessageFrame);
     const std::optional<qint64> status = arguments.size() > 1 ? number(argument(1), 100) : 200;
     if (!bytes || !status || *status > 599) {
-      *error = QStringLiteral("huge takes a size in bytes (at least %1) and an optional status").arg(kHugeFrame);
+      *error = QStringLiteral("huge takes a size in bytes (at least %1) and an optional status").arg(kHugeMessageFrame);
       return std::nullopt;
     }
-    return Fault::answer(int(*status), hugeAnswer(*bytes));
+    return Fault::hugeMessage(*bytes, int(*status));
   }
   *error = QStringLiteral("unknown fault \"%1\"").arg(kind);
   return std::nullopt;
 }
 
 }  // namespace
-
-QByteArray hugeAnswer(qint64 bytes) {
-  QByteArray answer(kHugeOpening);
-  answer.append(QByteArray(qsizetype(std::max<qint64>(0, bytes - kHugeFrame)), 'x'));
-  answer.append(kHugeClosing);
-  return answer;
-}
 
 std::optional<PathFault> parsePathFault(const QString& text, QString* error) {
   const qsizetype equals = text.indexOf(QLatin1Char('='));

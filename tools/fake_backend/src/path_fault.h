@@ -16,6 +16,7 @@ namespace fake {
 //   /api/auth/login/otp=drop@3            three requests dropped without an answer
 //   /api/user/profile=malformed           the real status, a body that is not JSON
 //   /api/user/profile=truncated           the real status, half the real body
+//   /api/message/send-text=empty          the real status (the message is sent), an empty body
 //   /api/home/chats=wrong-kinds:chatId,title
 //   /api/home/chats=huge:100000000        200 with a JSON answer of that many bytes
 //   /api/home/chats=huge:100000000:500    ... with status 500
@@ -27,9 +28,5 @@ struct PathFault {
 
 // The fault `text` describes, or nothing with `error` saying what is wrong.
 std::optional<PathFault> parsePathFault(const QString& text, QString* error);
-
-// A JSON answer {"success": false, "message": "xxx…"} of exactly `bytes` bytes
-// (at least its frame's length).
-QByteArray hugeAnswer(qint64 bytes);
 
 }  // namespace fake
