@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
-#include "support/log.h"
+#include "files/save_file.h"
 
 namespace {
 QString tooLarge() {
@@ -34,16 +34,16 @@ PreferenceFile::Contents PreferenceFile::read() const {
   return {document.object(), {}};
 }
 
-bool PreferenceFile::write(const QJsonObject& entries) const {
+QString PreferenceFile::write(const QJsonObject& entries) const {
   QDir().mkpath(QFileInfo(m_path).absolutePath());
+  const QByteArray bytes = QJsonDocument(entries).toJson(QJsonDocument::Compact);
   QSaveFile file(m_path);
-  if (file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-    file.write(QJsonDocument(entries).toJson(QJsonDocument::Compact));
-    if (file.commit()) return true;
-  }
-  logLine(QStringLiteral("❌ Could not write the preference file ") + m_path + QStringLiteral(": ") +
-          file.errorString());
-  return false;
+  if (file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+      save_file::writeAll(file, bytes) && save_file::commitFlushed(file))
+    return {};
+  const QString error = file.errorString();
+  file.cancelWriting();
+  return error.isEmpty() ? QStringLiteral("unknown error") : error;
 }
 
 std::optional<QString> PreferenceFile::setAside() const {

@@ -26,8 +26,10 @@ class PreferenceFile {
 
   // Replaces the file with `entries`, readable and writable by its owner only
   // (it holds names and numbers). A crash or kill midway leaves either the old
-  // file or the new one on disk, never a mix.
-  bool write(const QJsonObject& entries) const;
+  // file or the new one on disk, never a mix, and so does a write that fails
+  // (a full disk): the old file stays as it was. Returns why the write
+  // failed, or an empty text when the new file is in place.
+  QString write(const QJsonObject& entries) const;
 
   // Moves the file aside under a new name beside it, keeping every byte, so the
   // store can start over without losing what was there. Returns the new path.

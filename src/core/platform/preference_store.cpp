@@ -56,13 +56,20 @@ platform::ProtectedKeyStore* registeredKeyStore() {
   return ServiceRegistry::instance().find<platform::ProtectedKeyStore>();
 }
 
-// Why `entries` cannot be this store's file, or an empty text when they can.
-QString unreadableEntry(const QJsonObject& entries) {
-  for (auto it = entries.begin(); it != entries.end(); ++it) {
-    if (!ValueSealer::isSealed(*it) && !preferenceValueFromJson(*it))
-      return QStringLiteral("the entry \"") + it.key() + QStringLiteral("\" holds no preference value");
+// `entries` without those that hold no preference value (an object, a nested
+// list), each named once in the log but never shown: one odd entry costs only
+// itself, never the session or the other settings.
+QJsonObject withoutOddEntries(QJsonObject entries) {
+  for (auto it = entries.begin(); it != entries.end();) {
+    if (ValueSealer::isSealed(*it) || preferenceValueFromJson(*it)) {
+      ++it;
+      continue;
+    }
+    logLine(QStringLiteral("⚠️ The preference \"") + it.key() +
+            QStringLiteral("\" holds no preference value; it is left out and the other entries are read"));
+    it = entries.erase(it);
   }
-  return {};
+  return entries;
 }
 
 bool holdsProtectedValue(const QJsonObject& entries) {
@@ -120,10 +127,12 @@ QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
   m_values.clear();
   m_entries = {};
   m_sealer.reset();
+  m_writeFailing = false;
   const PreferenceFile::Contents contents = m_file.read();
-  const QString problem = contents.problem.isEmpty() ? unreadableEntry(contents.entries) : contents.problem;
+  const QString& problem = contents.problem;
+  const QJsonObject entries = withoutOddEntries(contents.entries);
   // Only a protected value on file needs the key now, to open it or to seal it.
-  const bool keyNeeded = problem.isEmpty() && holdsProtectedValue(contents.entries);
+  const bool keyNeeded = problem.isEmpty() && holdsProtectedValue(entries);
   if (keyNeeded) {
     std::function<void(QByteArray)> keyStoredLater = lateKeyTaker(generation);
     std::optional<QByteArray> key =
@@ -133,7 +142,7 @@ QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
   }
 
   if (problem.isEmpty()) {
-    takeEntries(contents.entries);
+    takeEntries(entries);
   } else if (const std::optional<QString> asidePath = m_file.setAside()) {
     logLine(QStringLiteral("⚠️ The preference file could not be read (") + problem +
             QStringLiteral("); it was set aside as ") + *asidePath + QStringLiteral(" and the store starts empty"));
@@ -197,7 +206,7 @@ void PreferenceStore::takeEntries(const QJsonObject& entries) {
       foundInClear = true;
     }
   }
-  if (foundInClear) m_file.write(m_entries);
+  if (foundInClear) writeFile();
 }
 
 std::optional<PreferenceValue> PreferenceStore::unseal(const QString& key, const QJsonObject& sealed) const {
@@ -215,7 +224,7 @@ void PreferenceStore::takeKeyAfterOpening(QByteArray key, unsigned generation, b
   bool sealedAny = false;
   for (const auto& [name, value] : m_values)
     if (isProtectedPreferenceKey(name)) sealedAny = fileEntryFor(name, value) || sealedAny;
-  if (sealedAny) m_file.write(m_entries);
+  if (sealedAny) writeFile();
   if (late)
     logLine(QStringLiteral("✅ The secret store answered late: protected preferences are sealed in the file again"));
   else if (sealedAny)
@@ -245,7 +254,7 @@ bool PreferenceStore::put(const QString& key, PreferenceValue value) {
   if (isProtectedPreferenceKey(key)) askForProtectionKey();
   const bool entryMade = fileEntryFor(key, value);
   m_values.insert_or_assign(key, std::move(value));
-  const bool written = m_file.write(m_entries);
+  const bool written = writeFile();
   return entryMade && written;
 }
 
@@ -287,5 +296,21 @@ bool PreferenceStore::remove(const QString& key) {
   const bool onFile = m_entries.contains(key);
   if (!inMemory && !onFile) return true;
   m_entries.remove(key);
-  return m_file.write(m_entries);
+  return writeFile();
+}
+
+bool PreferenceStore::writeFile() {
+  const QString error = m_file.write(m_entries);
+  if (error.isEmpty()) {
+    if (m_writeFailing) logLine(QStringLiteral("✅ The preference file is written again"));
+    m_writeFailing = false;
+    return true;
+  }
+  // A full disk fails every change until space is freed: one line says so,
+  // and each change tries again with everything this run holds.
+  if (!m_writeFailing)
+    logLine(QStringLiteral("❌ Could not write the preference file ") + m_file.path() + QStringLiteral(": ") + error +
+            QStringLiteral("; the old file is kept and changes live in memory until a write succeeds"));
+  m_writeFailing = true;
+  return false;
 }

@@ -57,9 +57,11 @@ class PreferenceStore : public QObject {
   void askForProtectionKey();
 
   // Each change is seen at once and written through; the result tells whether
-  // the file took it. A protected value while no secret store answers is kept
-  // in memory only, which counts as taken. Non-finite numbers are refused, as
-  // the file could not hold them.
+  // the file took it. When it did not (a full disk), the old file stays as it
+  // was, the change lives in memory for this run and the next change tries
+  // the file again with all of them. A protected value while no secret store
+  // answers is kept in memory only, which counts as taken. Non-finite numbers
+  // are refused, as the file could not hold them.
   bool setString(const QString& key, const QString& value);
   bool setBool(const QString& key, bool value);
   bool setDouble(const QString& key, double value);
@@ -89,18 +91,22 @@ class PreferenceStore : public QObject {
   std::optional<PreferenceValue> unseal(const QString& key, const QJsonObject& sealed) const;
   bool fileEntryFor(const QString& key, const PreferenceValue& value);
   bool put(const QString& key, PreferenceValue value);
+  // Writes what the file should hold; false (logged once until a write
+  // succeeds again) when the file could not take it.
+  bool writeFile();
   template <class T>
   std::optional<T> get(const QString& key) const;
 
   PreferenceFile m_file;
   bool m_ready = false;
-  unsigned m_generation = 0;                    // counts the loads: an answer meant for an earlier one is left alone
-  bool m_keyPending = false;                    // opened without the key, which is still to come
-  bool m_keyAsked = false;                      // and the secret store asked for it
+  unsigned m_generation = 0;    // counts the loads: an answer meant for an earlier one is left alone
+  bool m_keyPending = false;    // opened without the key, which is still to come
+  bool m_keyAsked = false;      // and the secret store asked for it
+  bool m_writeFailing = false;  // the last write of the file failed
   platform::ProtectedKeyStore* m_keyStore = nullptr;  // where the key of the last load is kept,
   std::weak_ptr<const void> m_keyStoreLives;          // while this has not expired
-  std::unique_ptr<ValueSealer> m_sealer;        // absent while no secret store answers
-  std::map<QString, PreferenceValue> m_values;  // what this run reads
-  QJsonObject m_entries;                        // what the file holds: plain and sealed values, and sealed
-                                                // ones this run cannot open, kept as they were found
+  std::unique_ptr<ValueSealer> m_sealer;              // absent while no secret store answers
+  std::map<QString, PreferenceValue> m_values;        // what this run reads
+  QJsonObject m_entries;                              // what the file holds: plain and sealed values, and sealed
+                                                      // ones this run cannot open, kept as they were found
 };

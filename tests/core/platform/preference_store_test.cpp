@@ -152,12 +152,7 @@ TEST_F(Preferences, ASealedValueOpensOnlyUnderItsOwnKeyUnchanged) {
 }
 
 TEST_F(Preferences, AnUnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
-  const QByteArray contents[] = {"{\"userId\": \"1\", broken",
-                                 "",
-                                 "[\"a list\"]",
-                                 "{\"userId\": null}",
-                                 "{\"ids\": [\"1\", 2]}",
-                                 "{\"accessToken\": {\"sealed\": \"other\"}}"};
+  const QByteArray contents[] = {"{\"userId\": \"1\", broken", "", "[\"a list\"]"};
   for (const QByteArray& bytes : contents) {
     SCOPED_TRACE(bytes.toStdString());
     QDir(QFileInfo(path()).absolutePath()).removeRecursively();
@@ -176,6 +171,48 @@ TEST_F(Preferences, AnUnreadableFileIsSetAsideAndTheStoreStartsEmpty) {
     EXPECT_EQ(kept.readAll(), bytes);
     EXPECT_EQ(openStore()->getString("userId"), "2");
   }
+}
+
+// An entry of no preference kind costs only itself: the session and every
+// other setting stay, nothing is set aside, and the log names the entry's key
+// but never its value.
+TEST_F(Preferences, AnOddEntryIsLeftOutAndEveryOtherEntryIsRead) {
+  {
+    auto store = openStore();
+    store->setString("accessToken", "a.b.c");
+    store->setString("refreshToken", "r-1");
+    store->setString("userId", "7");
+    store->setString("app_theme", "dark");
+    store->setDouble("font_scale", 1.2);
+  }
+  const std::pair<QString, QJsonValue> odds[] = {
+      {"deviceModel", QJsonObject{{"a", "odd-value-1"}}},    {"recent", QJsonArray{QJsonArray{"odd-value-2"}}},
+      {"downloaded_message_ids", QJsonArray{"1", 2}},        {"lastLogin", QJsonValue::Null},
+      {"fcm_token", QJsonObject{{"sealed", "odd-value-3"}}},  // protected, but not sealed by this store
+  };
+  QJsonObject entries = fileObject();
+  for (const auto& [key, odd] : odds) entries.insert(key, odd);
+  writeFile(entries);
+
+  LogCapture log;
+  {
+    auto store = openStore();
+    expectStrings(*store, {{"accessToken", "a.b.c"}, {"refreshToken", "r-1"}, {"userId", "7"}, {"app_theme", "dark"}});
+    EXPECT_EQ(store->getDouble("font_scale"), 1.2);
+    for (const auto& [key, odd] : odds) {
+      EXPECT_FALSE(store->containsKey(key)) << key.toStdString();
+      EXPECT_EQ(log.lines().filter("\"" + key + "\"").size(), 1) << key.toStdString();
+    }
+    EXPECT_FALSE(log.anyContains("odd-value"));
+    EXPECT_FALSE(log.anyContains("could not be read"));
+    EXPECT_TRUE(setAsideFiles(path()).isEmpty());
+    EXPECT_TRUE(store->setBool("isLoggedIn", true));
+  }
+  // The next write leaves them out of the file too.
+  for (const auto& [key, odd] : odds) EXPECT_FALSE(fileObject().contains(key)) << key.toStdString();
+  auto store = openStore();
+  expectStrings(*store, {{"accessToken", "a.b.c"}, {"userId", "7"}});
+  EXPECT_EQ(store->getBool("isLoggedIn"), true);
 }
 
 // What else may stand at the file's path: each is set aside unopened, so no
