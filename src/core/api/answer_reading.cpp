@@ -16,6 +16,14 @@ bool statusTrue(const QJsonValue& answer) {
   return answer.toObject().value(QStringLiteral("status")) == QJsonValue(true);
 }
 
+std::optional<QString> refusalOf(const QJsonValue& answer, const QString& fallback) {
+  const QJsonObject object = answer.toObject();
+  const auto isFalse = [&](const char* member) { return object.value(QLatin1String(member)) == QJsonValue(false); };
+  if (answer.isObject() && !isFalse("success") && !isFalse("status")) return std::nullopt;
+  const QJsonValue message = object.value(QStringLiteral("message"));
+  return message.isString() ? message.toString() : fallback;
+}
+
 QString messageOr(const QJsonValue& answer, const QString& fallback) {
   return json_fields::ObjectReader(answer.toObject()).textForm("message").value_or(fallback);
 }

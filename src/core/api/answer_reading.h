@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -15,6 +17,12 @@ bool succeeded(const QJsonValue& answer);
 // Whether the answer is an object whose "status" is the boolean true (the
 // member changes and the message delete answer so).
 bool statusTrue(const QJsonValue& answer);
+// Whether an answer of an operation that does something tells that nothing
+// was done: nothing when it is an object that does not say so, else why: its
+// "message" text when it has one, else `fallback`. An object says so with
+// "success" or "status" false. An answer that is no JSON object at all (an
+// empty body, a plain text, a list) never counts as done: nothing tells it was.
+std::optional<QString> refusalOf(const QJsonValue& answer, const QString& fallback);
 // The text form of the answer's "message", or `fallback` when it has none
 // (absent or null).
 QString messageOr(const QJsonValue& answer, const QString& fallback);

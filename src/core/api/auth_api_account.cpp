@@ -68,10 +68,12 @@ QJsonObject phoneSearchResultOf(const QJsonValue& answer) {
   return phoneSearchResult(false, {}, memberOr(object, "message", QStringLiteral("User not found")));
 }
 
-// What the two device logouts yield for an answer: an answer that is not an
-// object still means the service took the request.
+// What the two device logouts yield for an answer. One that is no JSON object
+// (an empty body, a plain text) tells nothing of a session ended: the user
+// stays signed in here and may try again.
 QJsonObject logoutResult(const QJsonValue& answer, const QString& doneMessage) {
-  if (!answer.isObject()) return {{QStringLiteral("success"), true}, {QStringLiteral("message"), doneMessage}};
+  if (!answer.isObject())
+    return {{QStringLiteral("success"), false}, {QStringLiteral("message"), QStringLiteral("Logout failed")}};
   const QJsonObject object = answer.toObject();
   return {{QStringLiteral("success"), memberOr(object, "success", false)},
           {QStringLiteral("message"), memberOr(object, "message", doneMessage)}};

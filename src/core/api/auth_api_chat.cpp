@@ -46,8 +46,6 @@ QCoro::Task<QJsonValue> loggedCall(QString operation, QString method, QString ur
   }
 }
 
-bool isFalse(const QJsonValue& value) { return value.isBool() && !value.toBool(); }
-
 QJsonObject requiredObject(const QJsonValue& answer) {
   if (!answer.isObject()) throw JsonTypeError(QStringLiteral("the answer is not a JSON object"));
   return answer.toObject();
@@ -65,16 +63,6 @@ PlainResponse plainResponse(bool status, const QString& message) {
   return response;
 }
 
-// An answer that says outright that nothing was done ("success" or "status"
-// false) is a failure even with a 2xx status: its message, or `fallback`.
-std::optional<QString> refusalOf(const QJsonValue& answer, const QString& fallback) {
-  const QJsonObject object = answer.toObject();
-  if (!isFalse(object.value(QStringLiteral("success"))) && !isFalse(object.value(QStringLiteral("status"))))
-    return std::nullopt;
-  const QJsonValue message = object.value(QStringLiteral("message"));
-  return message.isString() ? message.toString() : fallback;
-}
-
 QString messagePageAddress(const QString& path, const QString& chatId, int limit,
                            std::optional<qint64> beforeMessageId) {
   QString url = address(path + QLatin1Char('/') + escaped(chatId) + QStringLiteral("?limit=") + decimal(limit));
@@ -85,7 +73,7 @@ QString messagePageAddress(const QString& path, const QString& chatId, int limit
 QCoro::Task<PlainResponse> deleteAll(QString url) {
   try {
     const QJsonValue answer = co_await ApiClient::callApi(http_method::post, std::move(url), true);
-    if (const auto refusal = refusalOf(answer, QStringLiteral("Messages could not be deleted")))
+    if (const auto refusal = answer_reading::refusalOf(answer, QStringLiteral("Messages could not be deleted")))
       co_return plainResponse(false, *refusal);
     co_return plainResponse(true, QStringLiteral("All messages deleted successfully"));
   } catch (...) {
@@ -93,13 +81,12 @@ QCoro::Task<PlainResponse> deleteAll(QString url) {
   }
 }
 
-// A member change yields the service's object as it is, and `doneMessage` for
-// an empty answer; it never raises.
-QCoro::Task<QJsonObject> memberChange(QString path, OrderedJson body, QString doneMessage) {
+// A member change yields the service's object as it is; anything else (an
+// empty body included, which tells nothing of what was done) is a failure
+// result. It never raises.
+QCoro::Task<QJsonObject> memberChange(QString path, OrderedJson body) {
   try {
     const QJsonValue answer = co_await ApiClient::callApi(http_method::post, address(path), true, std::move(body));
-    const bool empty = answer.isNull() || answer.isUndefined() || (answer.isString() && answer.toString().isEmpty());
-    if (empty) co_return QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("message"), doneMessage}};
     co_return requiredObject(answer);
   } catch (...) {
     co_return QJsonObject{{QStringLiteral("status"), false}, {QStringLiteral("message"), currentFailureText()}};
@@ -141,8 +128,7 @@ QCoro::Task<PlainResponse> AuthApi::sendMessage(OrderedJson body) {
   try {
     const QJsonValue answer = co_await ApiClient::callApi(
         http_method::post, address(QStringLiteral("/api/message/send-text")), true, std::move(body));
-    if (answer.isString()) co_return plainResponse(true, answer.toString());
-    if (const auto refusal = refusalOf(answer, QStringLiteral("Message could not be sent")))
+    if (const auto refusal = answer_reading::refusalOf(answer, QStringLiteral("Message could not be sent")))
       co_return plainResponse(false, *refusal);
     co_return plainResponse(true, QStringLiteral("Message sent"));
   } catch (...) {
@@ -225,13 +211,11 @@ QCoro::Task<QJsonValue> AuthApi::updateAdmin(OrderedJson body) {
 }
 
 QCoro::Task<QJsonObject> AuthApi::removeMember(OrderedJson body) {
-  return memberChange(QStringLiteral("/api/group/remove-member"), std::move(body),
-                      QStringLiteral("Member removed successfully"));
+  return memberChange(QStringLiteral("/api/group/remove-member"), std::move(body));
 }
 
 QCoro::Task<QJsonObject> AuthApi::addMember(OrderedJson body) {
-  return memberChange(QStringLiteral("/api/group/add-member"), std::move(body),
-                      QStringLiteral("Member added successfully"));
+  return memberChange(QStringLiteral("/api/group/add-member"), std::move(body));
 }
 
 QCoro::Task<GroupNameUpdateModel> AuthApi::modifyGroupName(QString groupId, QString newName) {

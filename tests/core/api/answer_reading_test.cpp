@@ -2,6 +2,9 @@
 // message falls back only when it is absent or null.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -38,5 +41,32 @@ TEST(AnswerReadingTest, OnlyTheBooleanTrueCountsAndTheMessageFallsBackWhenAbsent
     EXPECT_EQ(answer_reading::succeeded(answer), c.succeeded);
     EXPECT_EQ(answer_reading::statusTrue(answer), c.statusTrue);
     EXPECT_EQ(answer_reading::messageOr(answer, QStringLiteral("fallback")), c.message);
+  }
+}
+
+// An operation that does something is refused by an object that says "success"
+// or "status" false, and by anything that is no object at all: an empty body
+// or a plain text tells nothing of what was done.
+TEST(AnswerReadingTest, ARefusalIsAnObjectSayingFalseOrAnAnswerThatIsNoObject) {
+  struct Case {
+    QJsonValue answer;
+    std::optional<QString> refusal;  // with the fallback "fallback"
+  };
+  const Case cases[] = {
+      {parsed(R"({"success":true})"), std::nullopt},
+      {parsed(R"({"message":"queued"})"), std::nullopt},
+      {parsed(R"({"success":"false"})"), std::nullopt},
+      {parsed(R"({"success":false,"message":"You are blocked"})"), "You are blocked"},
+      {parsed(R"({"status":false,"message":7})"), "fallback"},
+      {QJsonValue(QString()), "fallback"},
+      {QJsonValue(QStringLiteral("Message sent")), "fallback"},
+      {QJsonValue(QJsonValue::Null), "fallback"},
+      {QJsonValue(QJsonValue::Undefined), "fallback"},
+      {QJsonValue(QJsonArray{1}), "fallback"},
+      {QJsonValue(true), "fallback"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QJsonDocument(QJsonArray{c.answer}).toJson(QJsonDocument::Compact).toStdString());
+    EXPECT_EQ(answer_reading::refusalOf(c.answer, QStringLiteral("fallback")), c.refusal);
   }
 }

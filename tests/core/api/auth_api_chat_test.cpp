@@ -261,7 +261,7 @@ TEST_F(ChatApiTest, PipelineRefusalsAndAnEndedSessionPassThroughUnchanged) {
   EXPECT_EQ(navigator->currentRouteName(), QStringLiteral("/login"));
 }
 
-TEST_F(ChatApiTest, SendMessagePostsTheCallersBodyAndCountsOnlyRealFailuresAsFailures) {
+TEST_F(ChatApiTest, SendMessagePostsTheCallersBodyAndCountsOnlyAnObjectThatRefusesNothingAsSent) {
   const qint64 repliedTo = addMessage(QStringLiteral("question"), partner);
   const OrderedJson body = OrderedJson::object()
                                .add("messageText", "answer \"quoted\"")
@@ -284,8 +284,13 @@ TEST_F(ChatApiTest, SendMessagePostsTheCallersBodyAndCountsOnlyRealFailuresAsFai
   EXPECT_EQ(newest->replyTo, repliedTo);
 
   const PlainCase cases[] = {
-      {200, "queued", true, "queued"},
-      {204, "", true, ""},
+      // A body that is no JSON object tells nothing of a message kept: the
+      // message may never have reached the service.
+      {200, "", false, "Message could not be sent"},
+      {204, "", false, "Message could not be sent"},
+      {200, "queued", false, "Message could not be sent"},
+      {200, "[1]", false, "Message could not be sent"},
+      {200, "null", false, "Message could not be sent"},
       {200, R"({"success":true,"message":"Message sent successfully"})", true, "Message sent"},
       {201, R"({"message":"no success member"})", true, "Message sent"},
       {200, R"({"success":false,"message":"You are blocked"})", false, "You are blocked"},
@@ -317,7 +322,8 @@ TEST_F(ChatApiTest, DeleteAllsClearTheConversationAndReportFailuresAsResults) {
   EXPECT_TRUE(state().messages.findGroup(groupId)->isEmpty());
 
   const PlainCase cases[] = {
-      {200, "done", true, "All messages deleted successfully"},
+      {200, "done", false, "Messages could not be deleted"},
+      {204, "", false, "Messages could not be deleted"},
       {200, R"({"success":true})", true, "All messages deleted successfully"},
       {200, R"({"status":false,"message":"Nothing to delete"})", false, "Nothing to delete"},
       {200, R"({"success":false})", false, "Messages could not be deleted"},
@@ -494,7 +500,7 @@ TEST_F(ChatApiTest, AdministratorChangeSendsTheBodyInOrderAndYieldsTheAnswer) {
   EXPECT_TRUE(state().groups.find(groupId)->isAdmin(partner));
 }
 
-TEST_F(ChatApiTest, MemberChangesYieldTheServicesObjectOrAStatusResultAndNeverRaise) {
+TEST_F(ChatApiTest, MemberChangesYieldTheServicesObjectOrAFailedStatusResultAndNeverRaise) {
   const QString third = addUser(QStringLiteral("Zoya"), QStringLiteral("9555555555"));
   const OrderedJson addBody = OrderedJson::object().add("GroupId", groupId).add("UserId", third);
   const OrderedJson removeBody = OrderedJson::object().add("GroupId", groupId).add("UserId", third).add("SenderId", me);
@@ -517,14 +523,15 @@ TEST_F(ChatApiTest, MemberChangesYieldTheServicesObjectOrAStatusResultAndNeverRa
     bool done;
   };
   const QJsonObject refusal{{"success", false}, {"message", "Only a group admin can do this"}};
+  const QJsonObject noObject{{"status", false}, {"message", "type error: the answer is not a JSON object"}};
   const Case cases[] = {
-      {200, "", {}, true},
-      {204, "", {}, true},
-      {200, "null", {}, true},
+      {200, "", noObject, false},
+      {204, "", noObject, false},
+      {200, "null", noObject, false},
       {200, compact(refusal), refusal, false},
       {200, "{}", QJsonObject(), false},
-      {200, "removed", {{"status", false}, {"message", "type error: the answer is not a JSON object"}}, false},
-      {200, "[1]", {{"status", false}, {"message", "type error: the answer is not a JSON object"}}, false},
+      {200, "removed", noObject, false},
+      {200, "[1]", noObject, false},
       {403,
        compact(refusal),
        {{"status", false}, {"message", "Exception: " + QString::fromUtf8(compact(refusal))}},

@@ -195,8 +195,9 @@ TEST_F(DeviceListTest, LogoutsNeverRaiseAndTellEveryOutcomeInTheirResult) {
     const char* single;  // the result of logoutFromDevice; logoutFromAllDevices' differs in its default text
   };
   const Case cases[] = {
-      {Fault::answer(200, "OK"), R"({"message":"%1","success":true})"},
-      {Fault::answer(204), R"({"message":"%1","success":true})"},
+      // A body that is no JSON object tells nothing of a session ended.
+      {Fault::answer(200, "OK"), R"({"message":"Logout failed","success":false})"},
+      {Fault::answer(204), R"({"message":"Logout failed","success":false})"},
       {Fault::answer(200, R"({})"), R"({"message":"%1","success":false})"},
       {Fault::answer(200, R"({"success":true,"message":null})"), R"({"message":"%1","success":true})"},
       {Fault::answer(200, R"({"success":false,"message":"Session not found"})"),
