@@ -13,6 +13,7 @@
 #include "look/app_theme.h"
 #include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
+#include "widgets/shown_text.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ void AddMemberDialog::refresh() {
   m_found->setVisible(userId.has_value());
   m_foundName->setText(userId ? m_lookup->outcome()->result.name : QString());
   m_error->setVisible(error.has_value());
-  m_errorMessage->setText(error.value_or(QString()));
+  m_errorMessage->setText(shown_text::bounded(error.value_or(QString())));
   m_number->setStyleSheet(error ? QStringLiteral("QLineEdit { border: 1px solid #E16B6B; }") : QString());
   m_add->setEnabled(userId.has_value() && !searching);
 }

@@ -31,6 +31,7 @@
 #include "widgets/page_bar.h"
 #include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
+#include "widgets/shown_text.h"
 #include "widgets/snack_bar.h"
 
 namespace {
@@ -358,7 +359,7 @@ void DeleteAccountScreen::refresh() {
     AppTextStyles::apply(step->heading, AppTextStyles::text(sizes.heading, QFont::Bold, primary));
     AppTextStyles::apply(step->text, AppTextStyles::text(sizes.body, QFont::Normal, secondary));
     AppTextStyles::apply(step->error, AppTextStyles::text(sizes.body, QFont::Medium, kDeleteRed));
-    step->error->setText(m_errorMessage.value_or(QString()));
+    step->error->setText(shown_text::bounded(m_errorMessage.value_or(QString())));
     step->error->setVisible(m_errorMessage.has_value() && step != &m_confirmation);
   }
   AppTextStyles::apply(m_phoneCaption, AppTextStyles::text(sizes.body - 3, QFont::Normal, secondary));

@@ -30,6 +30,7 @@
 #include "widgets/page_bar.h"
 #include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
+#include "widgets/shown_text.h"
 
 namespace {
 
@@ -350,7 +351,7 @@ void DeviceListScreen::refresh() {
   settings_look::colourBar(m_bar, 15 * scale);
   m_refresh->setIcon(AppIcon::icon(QStringLiteral("refresh"), AppTheme::getTextColor(), 24));
   m_body->setCurrentIndex(m_isLoading ? Loading : m_errorMessage ? Failed : List);
-  if (m_errorMessage) m_errorLabel->setText(QStringLiteral("Error: ") + *m_errorMessage);
+  if (m_errorMessage) m_errorLabel->setText(shown_text::bounded(QStringLiteral("Error: ") + *m_errorMessage));
   AppTextStyles::apply(m_errorLabel, AppTextStyles::text(15, QFont::Normal, AppTheme::getTextColor()));
 
   m_avatar->setBusy(m_isProfileLoading);

@@ -64,7 +64,7 @@ SnackBarNotice titledNotice(NoticeKind kind, const QString& title, const QString
                             std::chrono::milliseconds duration) {
   SnackBarNotice notice = SnackBarNotice::of(kind, text);
   notice.duration = duration;
-  notice.content = [title, text]() -> QWidget* {
+  notice.content = [title, text = notice.message]() -> QWidget* {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -83,7 +83,7 @@ SnackBarNotice titledNotice(NoticeKind kind, const QString& title, const QString
 
 SnackBarNotice sizedNotice(NoticeKind kind, const QString& text, double textSize) {
   SnackBarNotice notice = SnackBarNotice::of(kind, text);
-  notice.content = [text, textSize]() -> QWidget* {
+  notice.content = [text = notice.message, textSize]() -> QWidget* {
     auto* message = new PlainLabel(text);
     message->setWordWrap(true);
     AppTextStyles::apply(message, AppTextStyles::text(textSize, QFont::Normal, Qt::white));

@@ -32,6 +32,7 @@
 #include "widgets/page_bar.h"
 #include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
+#include "widgets/shown_text.h"
 #include "widgets/snack_bar.h"
 #include "widgets/text_button.h"
 
@@ -379,7 +380,7 @@ void VerificationScreen::refresh() {
   if (open) open->holdPanel(m_panel);
 
   m_errorLabel->setVisible(m_errorMessage.has_value());
-  m_errorLabel->setText(m_errorMessage.value_or(QString()));
+  m_errorLabel->setText(shown_text::bounded(m_errorMessage.value_or(QString())));
   AppTextStyles::apply(m_errorLabel, AppTextStyles::text(13 * f, QFont::DemiBold, kVerificationRed));
   m_successLabel->setVisible(m_successMessage.has_value());
   m_successLabel->setText(m_successMessage.value_or(QString()));

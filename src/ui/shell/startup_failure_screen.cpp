@@ -9,6 +9,7 @@
 #include "navigation/navigator.h"
 #include "services/firebase_messaging_handler.h"
 #include "widgets/plain_label.h"
+#include "widgets/shown_text.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ QFont defaultFont(int pixelSize, QFont::Weight weight = QFont::Normal) {
 }  // namespace
 
 StartupFailureScreen::StartupFailureScreen(const QString& error, std::function<void()> onRetry, QWidget* parent)
-    : QWidget(parent), m_detail(new PlainLabel(QStringLiteral("Error: ") + error)), m_retry(new QPushButton) {
+    : QWidget(parent),
+      m_detail(new PlainLabel(shown_text::bounded(QStringLiteral("Error: ") + error))),
+      m_retry(new QPushButton) {
   setObjectName(QStringLiteral("startupFailureScreen"));
   setAttribute(Qt::WA_StyledBackground);
   // Every colour is set here, so whatever the application installed before

@@ -16,6 +16,7 @@
 #include "navigation/navigator.h"
 #include "widgets/elided_label.h"
 #include "widgets/plain_label.h"
+#include "widgets/shown_text.h"
 #include "widgets/text_button.h"
 
 namespace {
@@ -35,7 +36,7 @@ CustomActionDialog::CustomActionDialog(const QString& title, const QString& mess
     : QWidget(parent),
       m_titleIcon(new AppIcon(QString())),
       m_title(new ElidedLabel(title)),
-      m_message(new PlainLabel(message)),
+      m_message(new PlainLabel(shown_text::bounded(message))),
       m_cancel(new TextButton(QStringLiteral("Cancel"))),
       m_confirm(new TextButton(confirmText)),
       m_onConfirm(std::move(onConfirm)) {

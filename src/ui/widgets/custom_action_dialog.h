@@ -10,11 +10,12 @@ class ElidedLabel;
 class QLabel;
 class QPushButton;
 
-// The shared confirmation dialog: a title, a message, "Cancel" (which closes
-// the dialog and does nothing else) and one confirming action. The dialog does
-// not close itself on confirmation: the action is handed the dialog and closes
-// it first. Shown through the navigator (Navigator::showDialog/openDialog);
-// its sizes follow the window's width.
+// The shared confirmation dialog: a title, a message (each at most a bounded
+// prefix, widgets/shown_text.h), "Cancel" (which closes the dialog and does
+// nothing else) and one confirming action. The dialog does not close itself on
+// confirmation: the action is handed the dialog and closes it first. Shown
+// through the navigator (Navigator::showDialog/openDialog); its sizes follow
+// the window's width.
 class CustomActionDialog : public QWidget {
   Q_OBJECT
  public:

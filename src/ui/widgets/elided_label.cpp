@@ -3,13 +3,16 @@
 #include <QEvent>
 #include <QPainter>
 
-ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QWidget(parent), m_text(text) {
+#include "widgets/shown_text.h"
+
+ElidedLabel::ElidedLabel(const QString& text, QWidget* parent) : QWidget(parent), m_text(shown_text::bounded(text)) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
 void ElidedLabel::setText(const QString& text) {
-  if (text == m_text) return;
-  m_text = text;
+  const QString bounded = shown_text::bounded(text);
+  if (bounded == m_text) return;
+  m_text = bounded;
   updateGeometry();
   update();
 }

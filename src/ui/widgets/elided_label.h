@@ -2,7 +2,8 @@
 
 #include <QWidget>
 
-// One line of text that is cut with an ellipsis when it does not fit.
+// One line of text that is cut with an ellipsis when it does not fit; of a
+// longer text it holds only a bounded prefix (widgets/shown_text.h).
 class ElidedLabel : public QWidget {
   Q_OBJECT
  public:

@@ -8,17 +8,18 @@
 #include "look/app_theme.h"
 #include "navigation/navigator.h"
 #include "widgets/plain_label.h"
+#include "widgets/shown_text.h"
 
 MessageDialog::MessageDialog(const QString& title, const QString& text, QWidget* parent)
     : RoundedDialog(12, parent),
-      m_text(text),
-      m_body(new PlainLabel(text, this)),
+      m_text(shown_text::bounded(text)),
+      m_body(new PlainLabel(m_text, this)),
       m_ok(new QPushButton(QStringLiteral("OK"), this)) {
   const ThemeData theme = AppTheme::current();
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(24, 24, 24, 12);
   column->setSpacing(16);
-  auto* heading = new PlainLabel(title, this);
+  auto* heading = new PlainLabel(shown_text::bounded(title), this);
   heading->setFont(theme.font(20, QFont::Medium));
   column->addWidget(heading);
   m_body->setWordWrap(true);

@@ -8,8 +8,9 @@ class Navigator;
 class QLabel;
 class QPushButton;
 
-// A title, a text and one "OK" that closes it; a press beside it closes it
-// too. Whoever awaits `show` learns whether "OK" was pressed.
+// A title, a text (each at most a bounded prefix, widgets/shown_text.h) and
+// one "OK" that closes it; a press beside it closes it too. Whoever awaits
+// `show` learns whether "OK" was pressed.
 class MessageDialog : public RoundedDialog {
   Q_OBJECT
  public:

@@ -8,11 +8,12 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "widgets/plain_label.h"
+#include "widgets/shown_text.h"
 
 PageBar::PageBar(const QString& title, QWidget* parent)
     : QWidget(parent),
       m_back(new QToolButton),
-      m_title(new PlainLabel(title)),
+      m_title(new PlainLabel(shown_text::bounded(title))),
       m_row(new QHBoxLayout(this)),
       m_balance(new QWidget),
       m_foreground(AppTheme::current().appBarForeground) {
@@ -37,7 +38,7 @@ PageBar::PageBar(const QString& title, QWidget* parent)
   setColours(AppTheme::current().appBarBackground, m_foreground);
 }
 
-void PageBar::setTitle(const QString& title) { m_title->setText(title); }
+void PageBar::setTitle(const QString& title) { m_title->setText(shown_text::bounded(title)); }
 
 void PageBar::setBackVisible(bool visible) { m_back->setVisible(visible); }
 

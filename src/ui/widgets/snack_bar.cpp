@@ -4,11 +4,12 @@
 #include <QWidget>
 
 #include "support/clock.h"
+#include "widgets/shown_text.h"
 #include "widgets/snack_bar_view.h"
 
 SnackBarNotice SnackBarNotice::of(NoticeKind kind, QString message) {
   SnackBarNotice notice;
-  notice.message = std::move(message);
+  notice.message = shown_text::bounded(message);
   notice.background = noticeColour(kind);
   return notice;
 }
@@ -33,6 +34,7 @@ SnackBarMessenger* SnackBarMessenger::of(QWidget* context) {
 }
 
 void SnackBarMessenger::show(SnackBarNotice notice) {
+  notice.message = shown_text::bounded(notice.message);
   m_waiting.push_back(std::move(notice));
   if (!m_current) showNext();
 }

@@ -20,6 +20,8 @@ struct SnackBarNotice {
   // A notice of `kind` saying `message`, everything else as below.
   static SnackBarNotice of(NoticeKind kind, QString message = {});
 
+  // At most a bounded prefix of what it was given (widgets/shown_text.h), here
+  // and once shown: content of the caller's own shows this one too.
   QString message;
   QColor background;  // none: the theme's snack-bar colour; set through `of`
   std::chrono::milliseconds duration = std::chrono::seconds(4);

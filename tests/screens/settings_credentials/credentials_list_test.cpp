@@ -1,5 +1,6 @@
 // The saved-credentials list: loading, its states, and opening an account.
 #include "credentials_fixture.h"
+#include "widgets/shown_text.h"
 #include "widgets/snack_bar.h"
 
 TEST_F(CredentialsTest, TheListShowsTheSavedAccountsInTheServicesOrder) {
@@ -55,6 +56,15 @@ TEST_F(CredentialsTest, EachKindOfFailedOrEmptyAnswerHasItsView) {
       EXPECT_TRUE(screen->retryButton()->isVisible());
     }
   }
+}
+
+// A service text of a megabyte, laid out whole, held the window for seconds.
+TEST_F(CredentialsTest, AHugeServiceMessageIsShownAsABoundedPrefix) {
+  backend().injectFault(QStringLiteral("/api/account/getsavedaccounts"), fake::Fault::hugeMessage(1000 * 1000));
+  open();
+  const QString error = QStringLiteral("Error: ");
+  EXPECT_EQ(screen->errorText()->text(),
+            error + QString(shown_text::kMaximumLength - error.size(), QLatin1Char('x')) + QStringLiteral("…"));
 }
 
 TEST_F(CredentialsTest, RetryLoadsAgainAndAFailedLoadKeepsTheListBehindTheError) {

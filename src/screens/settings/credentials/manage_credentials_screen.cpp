@@ -31,6 +31,7 @@
 #include "widgets/page_bar.h"
 #include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
+#include "widgets/shown_text.h"
 
 namespace {
 
@@ -289,7 +290,7 @@ void ManageCredentialsScreen::refresh() {
     shown = m_errorView;
   else if (m_savedAccounts.isEmpty())
     shown = m_empty;
-  m_errorText->setText(QStringLiteral("Error: ") + m_errorMessage.value_or(QString()));
+  m_errorText->setText(shown_text::bounded(QStringLiteral("Error: ") + m_errorMessage.value_or(QString())));
   m_body->setCurrentWidget(shown);
   m_add->raise();
 }
