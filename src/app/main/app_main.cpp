@@ -18,6 +18,7 @@
 #include "support/async.h"
 #include "support/failure.h"
 #include "support/log.h"
+#include "support/process_limits.h"
 #include "support/service_registry.h"
 
 namespace app {
@@ -49,6 +50,8 @@ void showFailure(AppView& view, const QString& error) {
 void setStartupFaultForTesting(std::function<void(int step)> fault) { startupFault() = std::move(fault); }
 
 QCoro::Task<> main(AppView& view) {
+  // Before the first file is written.
+  process_limits::ignoreFileSizeSignal();
   view.holdFirstFrame();
   try {
     beginStep(2);

@@ -7,6 +7,7 @@
 
 #include "files/download_names.h"
 #include "files/private_temp_folder.h"
+#include "files/save_file.h"
 #include "support/async.h"
 #include "support/clock.h"
 #include "support/http.h"
@@ -62,7 +63,7 @@ QCoro::Task<Outcome> fetchToFile(QUrl url, QString path, std::optional<std::chro
     while (reply->bytesAvailable() > 0) {
       const QByteArray chunk = reply->read(kChunk);
       written += chunk.size();
-      if (file.write(chunk) != chunk.size()) {
+      if (!save_file::writeAll(file, chunk)) {
         writeError = file.errorString();
         reply->abort();
         return;
@@ -111,7 +112,7 @@ QCoro::Task<Outcome> fetchToFile(QUrl url, QString path, std::optional<std::chro
   } else {
     if (!opened && !file.open(QIODevice::WriteOnly)) {
       outcome.error = file.errorString();
-    } else if (!file.commit()) {
+    } else if (!save_file::commitFlushed(file)) {
       outcome.error = file.errorString();
     } else {
       outcome.kind = Outcome::Kind::Saved;

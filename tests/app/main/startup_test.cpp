@@ -2,6 +2,8 @@
 // decision between "/home" and "/login", and the failure screen's "Retry".
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "support/qt_printers.h"
 
 #include <QLabel>
@@ -114,6 +116,16 @@ TEST_F(StartupDecision, NoStoredSessionLeadsToLoginAlone) {
   EXPECT_EQ(decisionLines(), decision);
   EXPECT_TRUE(backend().requests().empty());
   EXPECT_EQ(fakes.permissions->requests.size(), 2) << "each splash screen asks once";
+}
+
+// A file-size limit would otherwise end the process at the first write past
+// it (a large download) instead of failing that write.
+TEST_F(StartupDecision, StartUpIgnoresTheFileSizeSignalBeforeItWritesAnything) {
+  std::signal(SIGXFSZ, SIG_DFL);
+  startAndDecide(QStringLiteral("/login"));
+  struct sigaction disposition {};
+  ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &disposition), 0);
+  EXPECT_EQ(disposition.sa_handler, SIG_IGN);
 }
 
 TEST_F(StartupDecision, AValidSessionReachesHomeWithoutAnyRequest) {
