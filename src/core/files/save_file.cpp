@@ -1,5 +1,6 @@
 #include "files/save_file.h"
 
+#include <QByteArray>
 #include <QSaveFile>
 
 namespace save_file {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 

@@ -10,6 +10,10 @@
 #include <csignal>
 #include <cstring>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include "preference_fixture.h"
 #include "support/log_capture.h"
 
