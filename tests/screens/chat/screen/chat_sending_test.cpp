@@ -91,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, ChatSendFaults,
                                            SendFault{"refused",
                                                      fake::Fault::answer(400, R"({"success":false,"message":"No"})")},
                                            SendFault{"dropped", fake::Fault::dropConnection().always()},
+                                           // A 2xx body that is no JSON object tells nothing of a message kept.
+                                           SendFault{"empty_2xx", fake::Fault::answer(200)},
+                                           SendFault{"plain_text_2xx", fake::Fault::answer(200, "queued")},
                                            SendFault{"unauthorised", fake::Fault::answer(401).always()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
