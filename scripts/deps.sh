@@ -13,6 +13,7 @@ packages=(
   qcoro-qt6-dev qtkeychain-qt6-dev libssl-dev openssl
   qt6-multimedia-dev libzxing-dev  # the QR scanner's camera and decoder
   libsecret-1-0  # QtKeychain loads it at run time to reach the Secret Service
+  qt6-xdgdesktopportal-platformtheme  # the desktop's own file chooser, through the desktop portal
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev valgrind
   libqrencode-dev  # QR codes for the scanner's test frames

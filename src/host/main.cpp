@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "desktop/desktop_dialogs.h"
 #include "desktop/system_facilities.h"
 #include "host_window.h"
 #include "main/app_main.h"
@@ -54,7 +55,10 @@ int main(int argc, char* argv[]) {
                  "  xvfb-run -a tavelo_chat\n");
     return 1;
   }
+  // The desktop's own file chooser where the session has the portal.
+  const bool portalChosen = desktop_dialogs::choosePortalBeforeStart();
   QApplication application(argc, argv);
+  desktop_dialogs::settleThemeChoice(portalChosen);
   QApplication::setApplicationName(QStringLiteral("Tavelo Chat"));
   QApplication::setOrganizationName(QStringLiteral("Brevantis Solutions"));
   // Ties the windows to the installed desktop entry (its name without ".desktop").

@@ -1,5 +1,5 @@
 // fake_backend_server --port 8443 --cert-dir DIR [--demo] [--scale N,M] [--scale-set] [--fault PATH=KIND ...]
-//                     [--request-log FILE] [--code CODE] [--token-lifetime SECONDS]
+//                     [--request-log FILE] [--code CODE] [--token-lifetime SECONDS] [--keep-picture-addresses]
 // Serves the fake backend on 127.0.0.1 until SIGINT or SIGTERM.
 #include <sys/socket.h>
 #include <unistd.h>
@@ -92,7 +92,11 @@ int main(int argc, char** argv) {
   const QCommandLineOption tokenLifetime(QStringLiteral("token-lifetime"),
                                          QStringLiteral("Access tokens expire after SECONDS (default 3600)."),
                                          QStringLiteral("SECONDS"));
-  parser.addOptions({port, certDir, demo, scale, scaleSet, fault, requestLog, code, tokenLifetime});
+  const QCommandLineOption keepPictureAddresses(
+      QStringLiteral("keep-picture-addresses"),
+      QStringLiteral("A new profile or group picture replaces the old one at the same address."));
+  parser.addOptions(
+      {port, certDir, demo, scale, scaleSet, fault, requestLog, code, tokenLifetime, keepPictureAddresses});
   parser.process(application);
 
   bool portOk = false;
@@ -144,6 +148,7 @@ int main(int argc, char** argv) {
   for (fake::PathFault& pathFault : faults) backend.injectFault(pathFault.path, std::move(pathFault.fault));
   if (parser.isSet(code)) backend.setFixedCode(parser.value(code));
   if (parser.isSet(tokenLifetime)) backend.setAccessTokenLifetime(std::chrono::seconds(lifetimeSeconds));
+  backend.state().keepPictureAddresses = parser.isSet(keepPictureAddresses);
   QFile log(parser.value(requestLog));
   if (parser.isSet(requestLog)) {
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) {

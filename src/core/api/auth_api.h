@@ -173,6 +173,11 @@ class AuthApi {
   static QCoro::Task<> deviceLoginLogout(QString deviceId, QString deviceType, int requestType, double height,
                                          double width);
   static QCoro::Task<QList<DeviceModel>> getDeviceList();
+  // The same for a list shown to the user, where an answer that names no list
+  // is a failure, not an empty list: one that is not an object, whose
+  // "success" is not true (its "message", or "Failed to load devices") or
+  // whose "data" is neither a list nor an object throws MessageException.
+  static QCoro::Task<QList<DeviceModel>> loadDeviceList();
   // {"success", "message"}; never raises.
   static QCoro::Task<QJsonObject> logoutFromDevice(DeviceModel device);
   static QCoro::Task<QJsonObject> logoutFromAllDevices();

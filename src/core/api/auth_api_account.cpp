@@ -89,6 +89,8 @@ QCoro::Task<QJsonObject> logoutRequest(QString path, std::optional<OrderedJson> 
   }
 }
 
+enum class DeviceAnswer { Lenient, Strict };
+
 QList<DeviceModel> devicesOf(const QJsonValue& answer) {
   if (!answer_reading::succeeded(answer)) return {};
   const QJsonValue data = answer.toObject().value(QLatin1String("data"));
@@ -115,6 +117,31 @@ QString outlineOfDeviceAnswer(const QJsonValue& answer) {
 std::optional<QString> storedText(const QString& key) {
   if (!preferences) return std::nullopt;
   return preferences->getString(key);
+}
+
+// Throws when the answer names no list of devices (see AuthApi::loadDeviceList).
+void requireDeviceList(const QJsonValue& answer) {
+  const QString fallback = QStringLiteral("Failed to load devices");
+  if (!answer.isObject()) throw MessageException(fallback);
+  if (!answer_reading::succeeded(answer)) throw MessageException(answer_reading::messageOr(answer, fallback));
+  const QJsonValue data = answer.toObject().value(QLatin1String("data"));
+  if (!data.isArray() && !data.isObject()) throw MessageException(fallback);
+}
+
+QCoro::Task<QList<DeviceModel>> fetchDevices(DeviceAnswer reading) {
+  logLine(QStringLiteral("AuthApi: Fetching device list"));
+  const QJsonValue answer =
+      co_await ApiClient::callApi(http_method::get, endpoint(QStringLiteral("/api/device/list")), kWithToken);
+  logLine(QStringLiteral("Device list response: ") + outlineOfDeviceAnswer(answer));
+  if (reading == DeviceAnswer::Strict) requireDeviceList(answer);
+  QList<DeviceModel> devices = devicesOf(answer);
+  const std::optional<QString> sessionId = storedText(preference_keys::sessionId);
+  const std::optional<QString> deviceId = storedText(preference_keys::deviceId);
+  if (!sessionId && !deviceId) co_return devices;
+  for (DeviceModel& device : devices)
+    device.isCurrentDevice =
+        (sessionId && device.sessionId == *sessionId) || (deviceId && device.deviceId == *deviceId);
+  co_return devices;
 }
 
 }  // namespace
@@ -243,20 +270,9 @@ QCoro::Task<> AuthApi::deviceLoginLogout(QString deviceId, QString deviceType, i
   }
 }
 
-QCoro::Task<QList<DeviceModel>> AuthApi::getDeviceList() {
-  logLine(QStringLiteral("AuthApi: Fetching device list"));
-  const QJsonValue answer =
-      co_await ApiClient::callApi(http_method::get, endpoint(QStringLiteral("/api/device/list")), kWithToken);
-  logLine(QStringLiteral("Device list response: ") + outlineOfDeviceAnswer(answer));
-  QList<DeviceModel> devices = devicesOf(answer);
-  const std::optional<QString> sessionId = getCurrentSessionId();
-  const std::optional<QString> deviceId = getCurrentDeviceId();
-  if (!sessionId && !deviceId) co_return devices;
-  for (DeviceModel& device : devices)
-    device.isCurrentDevice =
-        (sessionId && device.sessionId == *sessionId) || (deviceId && device.deviceId == *deviceId);
-  co_return devices;
-}
+QCoro::Task<QList<DeviceModel>> AuthApi::getDeviceList() { return fetchDevices(DeviceAnswer::Lenient); }
+
+QCoro::Task<QList<DeviceModel>> AuthApi::loadDeviceList() { return fetchDevices(DeviceAnswer::Strict); }
 
 QCoro::Task<QJsonObject> AuthApi::logoutFromDevice(DeviceModel device) {
   OrderedJson body = OrderedJson::object()

@@ -9,7 +9,6 @@ namespace platform {
 
 // What the computer tells about itself.
 struct DeviceDetails {
-  QString machineId;  // stable identifier of this computer
   QString computerName;
   QString productName;  // the machine's model, or the operating system's name when unknown
   QString userName;
@@ -44,6 +43,10 @@ struct MemoryFigures {
 class DeviceInformation {
  public:
   virtual ~DeviceInformation() = default;
+  // The stable identifier of this computer; throws PlatformException
+  // "no-machine-id" when it has none (an empty /etc/machine-id), which fails
+  // nothing but this one fact.
+  virtual QCoro::Task<QString> machineId() = 0;
   virtual QCoro::Task<DeviceDetails> deviceDetails() = 0;
   // The IPv4 address of a wireless adapter; nullopt when there is none.
   virtual QCoro::Task<std::optional<QString>> wifiIpv4Address() = 0;

@@ -71,11 +71,15 @@ std::optional<qint64> memInfoKiB(const QString& text, const char* name) {
 
 }  // namespace
 
+QCoro::Task<QString> SystemDeviceInformation::machineId() {
+  const QString id = firstLineOf({"/etc/machine-id", "/var/lib/dbus/machine-id"});
+  if (id.isEmpty())
+    throw PlatformException(QStringLiteral("no-machine-id"), QStringLiteral("This computer has no machine id"));
+  co_return id;
+}
+
 QCoro::Task<DeviceDetails> SystemDeviceInformation::deviceDetails() {
   DeviceDetails details;
-  details.machineId = firstLineOf({"/etc/machine-id", "/var/lib/dbus/machine-id"});
-  if (details.machineId.isEmpty())
-    throw PlatformException(QStringLiteral("no-machine-id"), QStringLiteral("This computer has no machine id"));
   details.computerName = QSysInfo::machineHostName();
   details.productName = firstLineOf({"/sys/class/dmi/id/product_name", "/sys/firmware/devicetree/base/model"});
   if (details.productName.isEmpty()) details.productName = QSysInfo::prettyProductName();

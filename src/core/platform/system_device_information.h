@@ -8,6 +8,7 @@ namespace platform {
 // QSysInfo, QStorageInfo and the network interfaces; no program is run.
 class SystemDeviceInformation : public DeviceInformation {
  public:
+  QCoro::Task<QString> machineId() override;
   QCoro::Task<DeviceDetails> deviceDetails() override;
   QCoro::Task<std::optional<QString>> wifiIpv4Address() override;
   QCoro::Task<ApplicationDetails> applicationDetails() override;

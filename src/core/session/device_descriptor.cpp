@@ -17,8 +17,12 @@ platform::DeviceInformation& deviceInformation() {
 
 QCoro::Task<> readDeviceFacts(DeviceDescriptor& descriptor) {
   try {
+    descriptor.deviceId = co_await deviceInformation().machineId();
+  } catch (const std::exception& error) {
+    logLine(QStringLiteral("Error getting device info: ") + failureText(error));
+  }
+  try {
     const platform::DeviceDetails details = co_await deviceInformation().deviceDetails();
-    descriptor.deviceId = details.machineId;
     descriptor.deviceName = details.computerName;
     descriptor.deviceModel = details.productName;
   } catch (const std::exception& error) {

@@ -6,6 +6,7 @@
 #include "platform/preferences.h"
 #include "session/device_record.h"
 #include "session/push_token_bookkeeping.h"
+#include "support/async.h"
 #include "support/failure.h"
 #include "support/log.h"
 
@@ -32,7 +33,7 @@ SignOut::Device SignOut::Device::stored(QSizeF windowSize) {
   return {storedOrUnknown(preference_keys::deviceId), storedOrUnknown(preference_keys::deviceType), windowSize};
 }
 
-QCoro::Task<> SignOut::run(std::optional<Device> device, ServiceCall serviceCall) {
+QCoro::Task<> SignOut::run(std::optional<Device> device, ServiceCall serviceCall, Record record) {
   if (serviceCall) co_await guarded(QStringLiteral("service call"), std::move(serviceCall));
   if (device) {
     // Named copies: the record's arguments must not share a frame with the caller's device.
@@ -40,10 +41,16 @@ QCoro::Task<> SignOut::run(std::optional<Device> device, ServiceCall serviceCall
     const QString deviceType = device_record::typeWithClientId(device->deviceType);
     const double height = device->windowSize.height();
     const double width = device->windowSize.width();
-    try {
-      co_await AuthApi::deviceLoginLogout(clientId, deviceType, kLogoutRequest, height, width);
-    } catch (...) {
-      logLine(QStringLiteral("❌ Sign-out step failed (device logout record): ") + currentFailureText());
+    if (record == Record::Started) {
+      // The record never raises; a failure it meets is logged there.
+      startDetached(AuthApi::deviceLoginLogout(clientId, deviceType, kLogoutRequest, height, width),
+                    QStringLiteral("device logout record"));
+    } else {
+      try {
+        co_await AuthApi::deviceLoginLogout(clientId, deviceType, kLogoutRequest, height, width);
+      } catch (...) {
+        logLine(QStringLiteral("❌ Sign-out step failed (device logout record): ") + currentFailureText());
+      }
     }
   }
   co_await guarded(QStringLiteral("push token"), [] { return PushTokenBookkeeping::removeStoredToken(); });

@@ -30,7 +30,11 @@ class SignOut {
 
   using ServiceCall = std::function<QCoro::Task<>()>;
 
+  // Whether the sign-out waits for the logout record's answer, or only starts
+  // it and goes on (the record then ends on its own, logging a failure).
+  enum class Record { Awaited, Started };
+
   // Runs every step in order; never raises. Without a device (no session of
   // the list is this computer's) no logout record is sent.
-  static QCoro::Task<> run(std::optional<Device> device, ServiceCall serviceCall = {});
+  static QCoro::Task<> run(std::optional<Device> device, ServiceCall serviceCall = {}, Record record = Record::Awaited);
 };

@@ -21,6 +21,11 @@ bool isVerified(Channel channel, const QString& userId) {
   return preferences->getBool(accountKey(channel, userId)).value_or(false);
 }
 
+bool isVerifiedForSignedIn(Channel channel) {
+  if (!preferences) return false;
+  return isVerified(channel, preferences->getString(preference_keys::userId).value_or(QString()));
+}
+
 bool markVerified(Channel channel, const QString& userId) {
   if (!preferences || userId.isEmpty()) return false;
   const bool stored = preferences->setBool(accountKey(channel, userId), true);

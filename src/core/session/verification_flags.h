@@ -13,6 +13,8 @@ enum class Channel { phone, email };
 
 // The flag of `userId`'s channel; false for an empty user id or when not stored.
 bool isVerified(Channel channel, const QString& userId);
+// The flag of the account signed in (the stored "userId"); false when none is.
+bool isVerifiedForSignedIn(Channel channel);
 // Stores the flag of `userId`'s channel as true, and the plain key for the
 // account signed in; false when the store refused it.
 bool markVerified(Channel channel, const QString& userId);

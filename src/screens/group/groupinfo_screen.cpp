@@ -409,7 +409,8 @@ QCoro::Task<> GroupinfoScreen::deleteGroup() {
 
 QCoro::Task<> GroupinfoScreen::showImagePickerOptions() {
   auto self = guarded(this);
-  QCoro::Task<std::optional<PictureSource>> choosing = PictureSourceSheet::choose(navigator());
+  QCoro::Task<std::optional<PictureSource>> choosing =
+      PictureSourceSheet::choose(navigator(), PictureSourceSheet::Owner::Group);
   const std::optional<PictureSource> source = co_await std::move(choosing);
   if (self.shown() && source) startDetached(self->pickImage(*source), QStringLiteral("pickImage"));
 }
@@ -438,7 +439,8 @@ QCoro::Task<> GroupinfoScreen::pickImage(PictureSource source) {
     const QJsonValue answer = co_await AuthApi::uploadGroupProfileImage(self->m_groupId, *path);
     if (!self.shown()) co_return;
     if (answer.isObject() && answer_reading::succeeded(answer)) {
-      PictureCache::instance().clearMemory();
+      // The service may keep the picture's address: every copy of it goes.
+      PictureCache::instance().forgetAll();
       const UplodProfileImage uploaded = UplodProfileImage::fromJson(answer.toObject());
       self->m_uploadedImageUrl = uploaded.mainImageUrl;
       self->refresh();
@@ -492,7 +494,9 @@ QMenu* GroupinfoScreen::showMemberMenu(int row, QPoint globalPosition) {
     QAction* action = menu->addAction(AppIcon::icon(icon, colour, 20), label);
     connect(action, &QAction::triggered, this, std::move(run));
   };
-  entry(QStringLiteral("person"), QStringLiteral("View Profile"), text, [this, row] { openMember(row); });
+  // The member is the one the menu was opened on, by user id: a reload while
+  // the menu is open may move or drop rows.
+  entry(QStringLiteral("person"), QStringLiteral("View Profile"), text, [this, userId] { openProfileOf(userId); });
   entry(QStringLiteral("message"), QStringLiteral("Message"), text,
         [this, userId, name, picture = member.profileImage] { startNewChat(userId, name, picture); });
   if (admin) {
@@ -513,9 +517,9 @@ QMenu* GroupinfoScreen::showMemberMenu(int row, QPoint globalPosition) {
   return menu;
 }
 
-void GroupinfoScreen::openMember(int row) {
-  navigator()->push(new OtherUserdetailScreen(m_model->memberAt(row).userId.value_or(QString())));
-}
+void GroupinfoScreen::openMember(int row) { openProfileOf(m_model->memberAt(row).userId.value_or(QString())); }
+
+void GroupinfoScreen::openProfileOf(const QString& userId) { navigator()->push(new OtherUserdetailScreen(userId)); }
 
 void GroupinfoScreen::openPicture(const QString& address, const QString& title, bool fromHeader) {
   // Without a picture the viewer closes at once with its own notice.

@@ -90,6 +90,7 @@ class GroupinfoScreen : public Page {
   QCoro::Task<> changeAdmin(QString userId, bool makeAdmin, std::optional<QString> senderId);
   void showOutcome(const QString& text, bool succeeded);
   void openMember(int row);
+  void openProfileOf(const QString& userId);
   // The header's picture flies into the viewer (`fromHeader`); a member's does not.
   void openPicture(const QString& address, const QString& title, bool fromHeader = false);
   void refresh();

@@ -7,43 +7,60 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "navigation/navigator.h"
+#include "profile/profile_rules.h"
 
-namespace {
-constexpr int kOptionHeight = 56;
-constexpr int kHandleSpace = 28;
-constexpr int kBottomSpace = 12;
-constexpr int kPanelHeight = kHandleSpace + 2 * kOptionHeight + kBottomSpace;
-}  // namespace
+struct PictureSourceSheet::Sizes {
+  double horizontal = 1;  // factor of horizontal sizes
+  double vertical = 1;    // factor of vertical sizes
 
-PictureSourceSheet::PictureSourceSheet(QWidget* parent)
-    : BottomSheet(kPanelHeight, Qt::white, QColor::fromRgba(0xFF212121), parent) {
+  int across(double size) const { return qRound(size * horizontal); }
+  int down(double size) const { return qRound(size * vertical); }
+  int panelHeight() const { return down(28) + 2 * down(56) + down(12); }
+
+  static Sizes of(Owner owner, QSize window) {
+    if (owner == Owner::Profile || window.isEmpty()) return {};
+    return {window.width() / 375.0, window.height() / 812.0};
+  }
+};
+
+PictureSourceSheet::PictureSourceSheet(Owner owner, QSize window, QWidget* parent)
+    : BottomSheet(Sizes::of(owner, window).panelHeight(), Qt::white,
+                  owner == Owner::Group ? QColor(Qt::white) : QColor::fromRgba(0xFF212121), parent),
+      m_owner(owner) {
   setObjectName(QStringLiteral("pictureSourceSheet"));
+  const Sizes sizes = Sizes::of(owner, window);
+  setCornerRadius(owner == Owner::Profile ? 16 * profile_rules::widthFactor(window.width()) : sizes.across(20));
   auto* column = new QVBoxLayout(panel());
-  column->setContentsMargins(0, kHandleSpace, 0, kBottomSpace);
+  column->setContentsMargins(0, sizes.down(28), 0, sizes.down(12));
   column->setSpacing(0);
-  m_gallery =
-      buildOption(QStringLiteral("photo_library"), QStringLiteral("Choose from Gallery"), PictureSource::Gallery);
-  m_camera = buildOption(QStringLiteral("camera_alt"), QStringLiteral("Take a Photo"), PictureSource::Camera);
+  m_gallery = buildOption(QStringLiteral("photo_library"), QStringLiteral("Choose from Gallery"),
+                          PictureSource::Gallery, sizes);
+  m_camera = buildOption(QStringLiteral("camera_alt"), QStringLiteral("Take a Photo"), PictureSource::Camera, sizes);
   column->addWidget(m_gallery);
   column->addWidget(m_camera);
 }
 
-QPushButton* PictureSourceSheet::buildOption(const QString& icon, const QString& label, PictureSource source) {
-  const QColor text = AppTheme::getTextColor(true);
-  auto* option = new QPushButton(AppIcon::icon(icon, text, 24), label, panel());
+QPushButton* PictureSourceSheet::buildOption(const QString& icon, const QString& label, PictureSource source,
+                                             const Sizes& sizes) {
+  // The group's sheet is white in both themes, so its text is the light theme's.
+  const QColor text = m_owner == Owner::Group ? AppTheme::withOpacity(Qt::black, 0.87) : AppTheme::getTextColor(true);
+  const QColor iconColour = m_owner == Owner::Group ? AppTheme::blue() : text;
+  const int iconSize = sizes.across(24);
+  auto* option = new QPushButton(AppIcon::icon(icon, iconColour, iconSize), label, panel());
   option->setObjectName(label);
   option->setFlat(true);
   option->setCursor(Qt::PointingHandCursor);
-  option->setFixedHeight(kOptionHeight);
-  option->setIconSize({24, 24});
-  option->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 16px; border: none; }"));
-  AppTextStyles::apply(option, AppTextStyles::text(16, QFont::Normal, text));
+  option->setFixedHeight(sizes.down(56));
+  option->setIconSize({iconSize, iconSize});
+  option->setStyleSheet(
+      QStringLiteral("QPushButton { text-align: left; padding-left: %1px; border: none; }").arg(sizes.across(16)));
+  AppTextStyles::apply(option, AppTextStyles::text(16 * sizes.horizontal, QFont::Normal, text));
   connect(option, &QPushButton::clicked, this, [this, source] { closeWith(static_cast<int>(source)); });
   return option;
 }
 
-QCoro::Task<std::optional<PictureSource>> PictureSourceSheet::choose(Navigator* navigator) {
-  auto* sheet = new PictureSourceSheet;
+QCoro::Task<std::optional<PictureSource>> PictureSourceSheet::choose(Navigator* navigator, Owner owner) {
+  auto* sheet = new PictureSourceSheet(owner, navigator->window()->size());
   Navigator::DialogOptions options;
   options.barrierDismissible = true;
   const QVariant result = co_await navigator->showDialog(sheet, options);

@@ -22,8 +22,8 @@ constexpr int kLabelSize = 12;
 constexpr int kTextSize = 16;
 }  // namespace
 
-ProfileEditField::ProfileEditField(const QString& label, double widthFactor, int maxLines, QWidget* parent)
-    : QWidget(parent), m_label(label), m_widthFactor(widthFactor) {
+ProfileEditField::ProfileEditField(const QString& label, int maxLines, QWidget* parent)
+    : QWidget(parent), m_label(label) {
   setObjectName(QStringLiteral("field_") + label);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(this);
@@ -54,6 +54,12 @@ ProfileEditField::ProfileEditField(const QString& label, double widthFactor, int
 }
 
 QWidget* ProfileEditField::edit() const { return m_line ? static_cast<QWidget*>(m_line) : m_lines; }
+
+void ProfileEditField::setWidthFactor(double factor) {
+  if (factor == m_widthFactor) return;
+  m_widthFactor = factor;
+  update();
+}
 
 QString ProfileEditField::text() const { return m_line ? m_line->text() : m_lines->toPlainText(); }
 

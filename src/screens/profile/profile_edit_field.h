@@ -11,9 +11,12 @@ class QPlainTextEdit;
 class ProfileEditField : public QWidget {
   Q_OBJECT
  public:
-  ProfileEditField(const QString& label, double widthFactor, int maxLines = 1, QWidget* parent = nullptr);
+  explicit ProfileEditField(const QString& label, int maxLines = 1, QWidget* parent = nullptr);
 
   QString label() const { return m_label; }
+  // The window's width factor, which the corners and the focused border follow.
+  double widthFactor() const { return m_widthFactor; }
+  void setWidthFactor(double factor);
   QString text() const;
   void setText(const QString& text);
   void setReadOnly(bool readOnly);
@@ -31,7 +34,7 @@ class ProfileEditField : public QWidget {
 
  private:
   QString m_label;
-  double m_widthFactor;
+  double m_widthFactor = 1;
   QLineEdit* m_line = nullptr;
   QPlainTextEdit* m_lines = nullptr;
   QWidget* m_suffix = nullptr;

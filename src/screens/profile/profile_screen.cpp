@@ -26,10 +26,12 @@
 #include "profile/update_profile.h"
 #include "records/json_fields.h"
 #include "services/picture_cache.h"
+#include "session/verification_flags.h"
 #include "support/async.h"
 #include "support/failure.h"
 #include "support/log.h"
 #include "support/service_registry.h"
+#include "widgets/load_failure.h"
 #include "widgets/page_bar.h"
 #include "widgets/profile_picture_circle.h"
 #include "widgets/progress_ring.h"
@@ -40,6 +42,7 @@ namespace {
 
 constexpr QMargins kFloatingMargins{16, 5, 16, 80};
 constexpr int kColumnWidth = 600;
+const QString kProfileLoadFailed = QStringLiteral("Failed to load profile");
 
 QToolButton* barAction(const QString& name, const QString& tip) {
   auto* button = new QToolButton;
@@ -56,8 +59,6 @@ QColor dividerColour() {
 }
 
 QFrame* divider(QWidget* parent) { return profileDivider(parent, dividerColour()); }
-
-bool storedFlag(const QString& key) { return preferences && preferences->getBool(key).value_or(false); }
 
 // A picked file shown in the circle, decoded no larger than the circle needs.
 QPixmap localPicture(const QString& path, int edge) {
@@ -224,33 +225,53 @@ QCoro::Task<> ProfileScreen::fetchProfile() {
   auto self = guarded(this);
   m_isLoading = true;
   refresh();
-  const bool phoneVerified = storedFlag(preference_keys::isPhoneVerified);
-  const bool emailVerified = storedFlag(preference_keys::isEmailVerified);
-  const QJsonValue answer = co_await AuthApi::getProfile();
-  logLine(QStringLiteral("Raw profile response: ") +
-          (answer.isString()
-               ? answer.toString()
-               : QString::fromUtf8(QJsonDocument::fromVariant(answer.toVariant()).toJson(QJsonDocument::Compact))));
+  // The signed-in account's own flags: another user's never show here.
+  const bool phoneVerified = verification_flags::isVerifiedForSignedIn(verification_flags::Channel::phone);
+  const bool emailVerified = verification_flags::isVerifiedForSignedIn(verification_flags::Channel::email);
+  QJsonValue answer;
+  std::optional<QString> failure;
+  try {
+    answer = co_await AuthApi::getProfile();
+    logLine(QStringLiteral("Raw profile response: ") +
+            (answer.isString()
+                 ? answer.toString()
+                 : QString::fromUtf8(QJsonDocument::fromVariant(answer.toVariant()).toJson(QJsonDocument::Compact))));
+  } catch (...) {
+    // A refused, dropped or failed request is a failure the user reads; the
+    // profile shown before stays.
+    failure = load_failure::text(currentFailureReport(), kProfileLoadFailed);
+    logLine(QStringLiteral("❌ Profile not loaded: ") + currentFailureText());
+  }
   if (!self.shown()) co_return;
   self->m_isPhoneVerified = phoneVerified;
   self->m_isEmailVerified = emailVerified;
   self->m_isLoading = false;
-  const QJsonObject object = answer.toObject();
-  if (answer.isObject() && object.value(QStringLiteral("success")).toBool(false)) {
-    try {
-      self->m_profile = profileModel::fromJson(object.value(QStringLiteral("data")).toObject());
-    } catch (const std::exception& error) {
-      // A profile with a member of the wrong kind is as good as none: the previous one stays.
-      logLine(QStringLiteral("❌ Unreadable profile: ") + failureText(error));
-      self->showNotice(QStringLiteral("Failed to load profile"), NoticeKind::Failure);
-    }
-  } else if (answer.isObject()) {
-    const QJsonValue message = object.value(QStringLiteral("message"));
-    self->showNotice(message.isString() ? message.toString() : QStringLiteral("Failed to load profile"),
-                     NoticeKind::Failure);
-  }
+  if (!failure) failure = self->takeProfileFrom(answer);
+  if (failure) self->showNotice(*failure, NoticeKind::Failure);
   self->refresh();
   emit self->fetchFinished();
+}
+
+std::optional<QString> ProfileScreen::takeProfileFrom(const QJsonValue& answer) {
+  // Not a JSON object (an empty or unreadable body): nothing to show, and the
+  // user is told so instead of a blank page.
+  if (!answer.isObject()) return kProfileLoadFailed;
+  const QJsonObject object = answer.toObject();
+  if (!object.value(QStringLiteral("success")).toBool(false)) {
+    const QJsonValue message = object.value(QStringLiteral("message"));
+    return message.isString() ? message.toString() : kProfileLoadFailed;
+  }
+  // A profile without data would show, and could be saved, as a blank one.
+  const QJsonValue data = object.value(QStringLiteral("data"));
+  if (!data.isObject() || data.toObject().isEmpty()) return kProfileLoadFailed;
+  try {
+    m_profile = profileModel::fromJson(data.toObject());
+  } catch (const std::exception& error) {
+    // A profile with a member of the wrong kind is as good as none: the previous one stays.
+    logLine(QStringLiteral("❌ Unreadable profile: ") + failureText(error));
+    return kProfileLoadFailed;
+  }
+  return std::nullopt;
 }
 
 void ProfileScreen::copyToClipboard(const QString& text) {
@@ -266,7 +287,8 @@ void ProfileScreen::copyAllToClipboard() {
 
 QCoro::Task<> ProfileScreen::showImagePickerOptions() {
   auto self = guarded(this);
-  const std::optional<PictureSource> source = co_await PictureSourceSheet::choose(navigator());
+  const std::optional<PictureSource> source =
+      co_await PictureSourceSheet::choose(navigator(), PictureSourceSheet::Owner::Profile);
   if (!self.shown() || !source) co_return;
   co_await self->pickImage(*source);
 }
@@ -288,7 +310,8 @@ QCoro::Task<> ProfileScreen::pickImage(PictureSource source) {
     const ResponseModel<UplodProfileImage> result = co_await AuthApi::uploaduserProfileImage(*path);
     if (!self.shown()) co_return;
     if (result.status) {
-      PictureCache::instance().clearMemory();
+      // The service may keep the picture's address: every copy of it goes.
+      PictureCache::instance().forgetAll();
       co_await self->fetchProfile();
       if (!self.shown()) co_return;
       self->showNotice(QStringLiteral("Profile image updated successfully"), NoticeKind::Success);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <qcoro/qcorotask.h>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -61,6 +62,8 @@ class ProfileScreen : public Page {
  private:
   void refresh();
   void rebuildRows();
+  // Takes the profile out of the service's answer; why not, when it holds none.
+  std::optional<QString> takeProfileFrom(const QJsonValue& answer);
   QCoro::Task<> openVerification();
   void floatingNotice(const QString& text, NoticeKind kind, std::chrono::milliseconds duration);
 

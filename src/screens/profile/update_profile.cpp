@@ -61,7 +61,6 @@ UpdateProfile::UpdateProfile(profileModel profile, QWidget* parent)
       m_body(new QWidget(this)) {
   setObjectName(QStringLiteral("UpdateProfile"));
   setAutoFillBackground(true);
-  const double widthFactor = profile_rules::widthFactor(window()->width());
 
   m_check->setObjectName(QStringLiteral("saveCheck"));
   m_check->setAutoRaise(true);
@@ -117,7 +116,6 @@ UpdateProfile::UpdateProfile(profileModel profile, QWidget* parent)
 
   m_save->setObjectName(QStringLiteral("saveChanges"));
   m_save->setCursor(Qt::PointingHandCursor);
-  m_save->setStyleSheet(QStringLiteral("QPushButton { border-radius: %1px; }").arg(qRound(8 * widthFactor)));
   m_saveSpinner->hide();
   connect(m_save, &QPushButton::clicked, this, [this] { startDetached(updateData(), QStringLiteral("_updateData")); });
   form->addWidget(m_save);
@@ -138,7 +136,7 @@ UpdateProfile::UpdateProfile(profileModel profile, QWidget* parent)
 }
 
 ProfileEditField* UpdateProfile::buildEditField(const QString& label, const QString& value, int maxLines) {
-  auto* field = new ProfileEditField(label, profile_rules::widthFactor(window()->width()), maxLines);
+  auto* field = new ProfileEditField(label, maxLines);
   field->setText(value);
   return field;
 }
@@ -159,6 +157,14 @@ void UpdateProfile::refresh() {
   m_bar->setColours(dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white), text);
   m_check->setIcon(AppIcon::icon(QStringLiteral("check"), text, 24));
   m_check->setVisible(!m_isSaving);
+  // Read from the window the editor is shown in, on every resize: before it
+  // is shown, the page is a window of its own.
+  const double widthFactor = profile_rules::widthFactor(window()->width());
+  for (ProfileEditField* shown :
+       {m_firstNameCtrl, m_lastNameCtrl, m_birthDateCtrl, m_aboutCtrl, m_companyCtrl, m_designationCtrl})
+    shown->setWidthFactor(widthFactor);
+  const QString corners = QStringLiteral("QPushButton { border-radius: %1px; }").arg(qRound(8 * widthFactor));
+  if (m_save->styleSheet() != corners) m_save->setStyleSheet(corners);
   const double heightFactor = profile_rules::heightFactor(window()->height());
   m_save->setFixedHeight(qRound((window()->width() > 600 ? 60 : 48) * heightFactor));
   m_save->setText(m_isSaving ? QString() : QStringLiteral("SAVE CHANGES"));

@@ -27,6 +27,7 @@
 #include "support/failure.h"
 #include "support/log.h"
 #include "widgets/custom_action_dialog.h"
+#include "widgets/load_failure.h"
 #include "widgets/page_bar.h"
 #include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
@@ -207,16 +208,23 @@ QCoro::Task<> DeviceListScreen::fetchDevices() {
   m_errorMessage.reset();
   refresh();
   try {
-    const QList<DeviceModel> answer = co_await AuthApi::getDeviceList();
+    const QList<DeviceModel> answer = co_await AuthApi::loadDeviceList();
     if (!self.shown()) co_return;
     self->m_devices = device_list_rules::deduplicateDevicesByIp(answer);
     self->m_model->setDevices(self->m_devices);
+    self->m_hasLoaded = true;
     self->m_isLoading = false;
   } catch (...) {
-    const QString failure = currentFailureText();
+    const QString failure = load_failure::text(currentFailureReport(), QStringLiteral("Failed to load devices"));
+    logLine(QStringLiteral("❌ Devices not loaded: ") + currentFailureText());
     if (!self.shown()) co_return;
-    self->m_errorMessage = failure;
     self->m_isLoading = false;
+    // A list once shown stays, with the failure beside it; before that the
+    // error view says what went wrong.
+    if (self->m_hasLoaded)
+      self->showNotice(QStringLiteral("Error: ") + failure, NoticeKind::Failure);
+    else
+      self->m_errorMessage = failure;
   }
   self->refresh();
 }
@@ -229,6 +237,8 @@ QCoro::Task<bool> DeviceListScreen::confirm(QString title, QString text, QString
 }
 
 QCoro::Task<> DeviceListScreen::logoutFromCurrentDevice() {
+  // With no session listed there is nothing to end.
+  if (m_devices.isEmpty()) co_return;
   const std::optional<DeviceModel> current = device_list_rules::currentEntry(m_devices);
   if (current) {
     co_await logoutFromDevice(*current, true);
@@ -341,7 +351,9 @@ QCoro::Task<> DeviceListScreen::signOutHere(QPointer<Navigator> navigator, std::
                                             QSizeF windowSize) {
   std::optional<SignOut::Device> record;
   if (recordFor) record = SignOut::Device{recordFor->deviceId, recordFor->deviceType, windowSize};
-  co_await SignOut::run(record);
+  // The record is started, not awaited: a slow service never holds the
+  // sign-out up, and the session is cleared all the same.
+  co_await SignOut::run(record, {}, SignOut::Record::Started);
   Navigator* shown = navigator ? navigator.data() : Navigator::instance();
   if (shown && shown->currentRouteName() != kDeviceLoginRoute) shown->replaceAll(kDeviceLoginRoute);
 }

@@ -66,6 +66,7 @@ class DeviceListScreen : public Page {
   QList<DeviceModel> m_devices;
   bool m_isLoading = true;
   std::optional<QString> m_errorMessage;
+  bool m_hasLoaded = false;  // a list load has succeeded once
   QString m_userName = QStringLiteral("User");
   QString m_mobileNumber;
   bool m_isProfileLoading = false;

@@ -8,6 +8,7 @@
 
 #include "look/app_icon.h"
 #include "look/app_theme.h"
+#include "services/picture_cache.h"
 #include "widgets/network_picture.h"
 #include "widgets/progress_ring.h"
 
@@ -20,6 +21,8 @@ ProfileAvatar::ProfileAvatar(QWidget* parent) : QWidget(parent), m_ring(new Prog
   m_ring->setFixedSize(kRingEdge, kRingEdge);
   m_ring->hide();
   setDiameter(m_diameter);
+  // A new picture at the same address is fetched again.
+  connect(&PictureCache::instance(), &PictureCache::forgotten, this, &ProfileAvatar::fetchPicture);
 }
 
 void ProfileAvatar::setDiameter(double diameter) {
@@ -39,15 +42,18 @@ void ProfileAvatar::setPictureUrl(const std::optional<QString>& url) {
   if (url == m_url) return;
   m_url = url;
   m_picture = {};
-  delete m_request;
-  if (m_url) {
-    m_request = new NetworkPicture(QUrl(*m_url), this);
-    connect(m_request, &NetworkPicture::finished, this, [this](const QImage& image) {
-      m_picture = image;
-      update();
-    });
-  }
+  fetchPicture();
   update();
+}
+
+void ProfileAvatar::fetchPicture() {
+  delete m_request;
+  if (!m_url) return;
+  m_request = new NetworkPicture(QUrl(*m_url), this);
+  connect(m_request, &NetworkPicture::finished, this, [this](const QImage& image) {
+    m_picture = image;
+    update();
+  });
 }
 
 void ProfileAvatar::setBusy(bool busy) {

@@ -31,6 +31,8 @@ class ProfileAvatar : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void fetchPicture();
+
   double m_diameter = 70;
   double m_iconSize = 35;
   std::optional<QString> m_url;

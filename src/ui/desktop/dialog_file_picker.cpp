@@ -1,7 +1,10 @@
 #include "desktop/dialog_file_picker.h"
 
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 
+#include "desktop/desktop_dialogs.h"
 #include "desktop/dialog_result.h"
 
 namespace platform {
@@ -22,6 +25,17 @@ QCoro::Task<std::optional<QString>> DialogFilePicker::pick(QString nameFilter, Q
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setNameFilter(nameFilter);
+  // Where a user keeps files, not the program's working folder.
+  dialog->setDirectory(desktop_dialogs::startFolder());
+  // Qt's own dialog where no native one serves: the desktop look, wide
+  // enough for its columns, the date in full.
+  desktop_dialogs::useDesktopLook(dialog);
+  dialog->resize(860, 520);
+  for (QTreeView* details : dialog->findChildren<QTreeView*>()) {
+    details->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    details->header()->setStretchLastSection(false);
+  }
   // Only a dialog that is still there can have been accepted.
   const std::optional<int> result = co_await openAndAwaitResult(dialog);
   if (result != QDialog::Accepted) co_return std::nullopt;

@@ -1,5 +1,7 @@
 #include "desktop/share_dialog.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -15,6 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "desktop/desktop_dialogs.h"
 #include "desktop/dialog_result.h"
 #include "support/log.h"
 #include "widgets/plain_label.h"
@@ -45,14 +48,33 @@ bool copyFile(const QString& source, const QString& target) {
 }  // namespace
 
 ShareDialog::ShareDialog(ShareRequest request, QWidget* parent) : QDialog(parent), m_request(std::move(request)) {
-  setWindowTitle(m_request.subject.isEmpty() ? QStringLiteral("Share") : m_request.subject);
+  const QString title = m_request.subject.isEmpty() ? QStringLiteral("Share") : m_request.subject;
+  setWindowTitle(title);
+  desktop_dialogs::useDesktopLook(this);
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(20, 16, 20, 16);
+  layout->setSpacing(12);
+  // The title inside too: a window manager may draw none.
+  auto* heading = new PlainLabel(title, this);
+  heading->setObjectName(QStringLiteral("shareTitle"));
+  heading->setTextFormat(Qt::PlainText);
+  QFont headingFont = heading->font();
+  headingFont.setPointSizeF(headingFont.pointSizeF() * 1.25);
+  headingFont.setBold(true);
+  heading->setFont(headingFont);
+  layout->addWidget(heading);
   if (!m_request.text.isEmpty()) {
     auto* text = new QPlainTextEdit(m_request.text, this);
     text->setReadOnly(true);
-    layout->addWidget(text);
+    text->setMinimumHeight(180);
+    layout->addWidget(text, 1);
   }
-  if (!m_request.files.isEmpty()) layout->addWidget(new PlainLabel(fileNames(m_request.files), this));
+  if (!m_request.files.isEmpty()) {
+    auto* names = new PlainLabel(fileNames(m_request.files), this);
+    names->setTextFormat(Qt::PlainText);
+    names->setWordWrap(true);
+    layout->addWidget(names);
+  }
 
   auto* buttons = new QDialogButtonBox(this);
   connect(buttons->addButton(QStringLiteral("Copy"), QDialogButtonBox::ActionRole), &QPushButton::clicked, this,
@@ -62,8 +84,14 @@ ShareDialog::ShareDialog(ShareRequest request, QWidget* parent) : QDialog(parent
   if (!m_request.files.isEmpty())
     connect(buttons->addButton(QStringLiteral("Open folder"), QDialogButtonBox::ActionRole), &QPushButton::clicked,
             this, &ShareDialog::openFolder);
-  connect(buttons->addButton(QDialogButtonBox::Close), &QPushButton::clicked, this, &QDialog::reject);
+  // A plain "Close" like the other actions, without the style's icon.
+  QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
+  close->setIcon(QIcon());
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  for (QAbstractButton* button : buttons->buttons()) button->setIcon(QIcon());
   layout->addWidget(buttons);
+  setMinimumWidth(std::max(440, sizeHint().width()));
+  resize(std::max(480, sizeHint().width()), m_request.text.isEmpty() ? sizeHint().height() : 360);
 }
 
 void ShareDialog::copy() {
@@ -85,6 +113,8 @@ void ShareDialog::saveAs() {
   auto* dialog = new QFileDialog(this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setDirectory(desktop_dialogs::startFolder());
+  desktop_dialogs::useDesktopLook(dialog);
   if (m_request.files.size() > 1) {
     dialog->setFileMode(QFileDialog::Directory);
     dialog->setOption(QFileDialog::ShowDirsOnly);

@@ -11,6 +11,12 @@ RowPictureCache::RowPictureCache(QObject* parent) : QObject(parent) {
   });
   connect(&PictureCache::instance(), &PictureCache::pictureFailed, this,
           [this](const QString& address) { m_waiting.remove(address); });
+  // Every row asks again, and paints the picture that is there now.
+  connect(&PictureCache::instance(), &PictureCache::forgotten, this, [this] {
+    m_circles.clear();
+    m_waiting.clear();
+    emit arrived();
+  });
 }
 
 QImage RowPictureCache::circle(const QString& url, int diameter) {

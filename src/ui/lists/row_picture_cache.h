@@ -21,7 +21,7 @@ class RowPictureCache : public QObject {
   QImage circle(const QString& url, int diameter);
 
  signals:
-  // A picture arrived; rows that show it paint again.
+  // A picture arrived, or all were forgotten; rows that show one paint again.
   void arrived();
 
  private:

@@ -192,6 +192,21 @@ void PictureCache::setMemoryLimit(qint64 bytes) { m_memory.setMaxCost(int(qMax<q
 
 void PictureCache::clearMemory() { m_memory.clear(); }
 
+void PictureCache::forgetAll() {
+  ++m_generation;
+  m_memory.clear();
+  m_failed.clear();
+  disk().clear();
+  // A download under way may bring the old picture: it starts anew.
+  const QList<QUrl> under = m_fetches.keys();
+  for (const QUrl& url : under) {
+    Fetch stopped = m_fetches.take(url);
+    endFetch(stopped, this);
+    fetch(url);
+  }
+  emit forgotten();
+}
+
 void PictureCache::setDecodeObserver(std::function<void(QThread*)> observer) {
   m_observer = observer ? std::make_shared<std::function<void(QThread*)>>(std::move(observer)) : nullptr;
 }
@@ -304,19 +319,29 @@ void PictureCache::decode(const QString& key, const QByteArray& bytes) {
   const QSize size = pending.size;
   const PictureFit fit = pending.fit;
   const std::shared_ptr<std::function<void(QThread*)>> observer = m_observer;
+  const quint64 generation = m_generation;
   ++m_decodes;
-  m_decoders.start([this, key, bytes, size, fit, observer] {
+  m_decoders.start([this, key, bytes, size, fit, observer, generation] {
     if (observer) (*observer)(QThread::currentThread());
     QString failure;
     const QImage image = decodeAndScale(bytes, size, fit, &failure);
     // Back to the cache's own thread; the destructor waits for this job, and
     // an event for a destroyed object is dropped.
     QMetaObject::invokeMethod(
-        this, [this, key, image, failure] { onDecoded(key, image, failure); }, Qt::QueuedConnection);
+        this, [this, key, image, failure, generation] { onDecoded(key, image, failure, generation); },
+        Qt::QueuedConnection);
   });
 }
 
-void PictureCache::onDecoded(const QString& key, const QImage& image, const QString& failure) {
+void PictureCache::onDecoded(const QString& key, const QImage& image, const QString& failure, quint64 generation) {
+  if (generation != m_generation) {
+    // Decoded from bytes that were forgotten meanwhile: fetched again.
+    const auto found = m_pending.find(key);
+    if (found == m_pending.end()) return;
+    found->stage = Stage::Fetching;
+    start(key, found->address, found->size, found->fit);
+    return;
+  }
   if (image.isNull()) {
     // Bytes that are not a picture are not kept for the next try.
     const auto found = m_pending.constFind(key);

@@ -66,8 +66,8 @@ class PictureRequest : public QObject {
 // once per size and kept in memory within a bound. An address of the
 // backend's own host is reached through the backend's configured scheme.
 //
-// The disk copy is trusted once made: a picture address of the service names
-// one upload and does not change behind it.
+// The disk copy is trusted once made, until forgetAll(): the service may keep
+// a picture's address when a new picture is uploaded for it.
 //
 // A download that goes quiet (nothing arrives during a whole quiet limit, on
 // the current Clock) is given up and fails, so that whoever waits shows the
@@ -110,6 +110,11 @@ class PictureCache : public QObject {
   void setMemoryLimit(qint64 bytes);
   // Forgets the decoded pictures (the disk copies stay).
   void clearMemory();
+  // Forgets every picture, in memory and on disk, and every failure; a
+  // download or decode under way gives way to a new one. Whoever shows a
+  // picture hears forgotten() and asks again, so a new picture at an
+  // unchanged address shows everywhere.
+  void forgetAll();
 
   // How many decodes ran; each decode also tells `observer` the thread it ran on.
   int decodeCount() const { return m_decodes.load(); }
@@ -119,6 +124,8 @@ class PictureCache : public QObject {
   // A picture asked for through pictureFor() is in memory now, or failed.
   void pictureArrived(const QString& address, QSize size, PictureFit fit);
   void pictureFailed(const QString& address, QSize size, PictureFit fit, const QString& failure);
+  // Every picture was forgotten: what is shown should be fetched again.
+  void forgotten();
 
  private:
   friend class PictureRequest;
@@ -139,7 +146,7 @@ class PictureCache : public QObject {
   void fetch(const QUrl& url);
   void onFetched(const QUrl& url);
   void decode(const QString& key, const QByteArray& bytes);
-  void onDecoded(const QString& key, const QImage& image, const QString& failure);
+  void onDecoded(const QString& key, const QImage& image, const QString& failure, quint64 generation);
   void fail(const QString& key, const QString& failure);
   void withdraw(const QString& key, PictureRequest* request);
   bool anyoneWaitsFor(const QUrl& url) const;
@@ -163,6 +170,7 @@ class PictureCache : public QObject {
   QHash<QUrl, Fetch> m_fetches;
   std::chrono::milliseconds m_quietLimit = kDefaultQuietLimit;
   quint64 m_fetchSerial = 0;
+  quint64 m_generation = 0;  // counts forgetAll(); a decode of an earlier one is stale
   QThreadPool m_decoders;
   std::atomic<int> m_decodes{0};
   std::shared_ptr<std::function<void(QThread*)>> m_observer;

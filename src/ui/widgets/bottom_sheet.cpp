@@ -7,10 +7,6 @@
 #include "look/app_theme.h"
 #include "navigation/navigator.h"
 
-namespace {
-constexpr int kCornerRadius = 20;
-}  // namespace
-
 BottomSheet::BottomSheet(int panelHeight, QColor lightColour, QColor darkColour, QWidget* parent)
     : QWidget(parent),
       m_panel(new QWidget(this)),
@@ -18,6 +14,11 @@ BottomSheet::BottomSheet(int panelHeight, QColor lightColour, QColor darkColour,
       m_lightColour(lightColour),
       m_darkColour(darkColour) {
   setAttribute(Qt::WA_TranslucentBackground);
+}
+
+void BottomSheet::setCornerRadius(double radius) {
+  m_cornerRadius = radius;
+  update();
 }
 
 QRect BottomSheet::panelRect() const { return m_panel->geometry(); }
@@ -34,7 +35,7 @@ void BottomSheet::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF panel = m_panel->geometry();
   QPainterPath shape;
-  shape.addRoundedRect(panel.adjusted(0, 0, 0, kCornerRadius), kCornerRadius, kCornerRadius);
+  shape.addRoundedRect(panel.adjusted(0, 0, 0, m_cornerRadius), m_cornerRadius, m_cornerRadius);
   painter.setClipRect(panel);
   const bool dark = AppTheme::current().dark;
   painter.fillPath(shape, dark ? m_darkColour : m_lightColour);

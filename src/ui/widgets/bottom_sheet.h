@@ -18,6 +18,8 @@ class BottomSheet : public QWidget {
   BottomSheet(int panelHeight, QColor lightColour, QColor darkColour, QWidget* parent = nullptr);
 
   QWidget* panel() const { return m_panel; }
+  // The radius of the panel's top corners (20 unless set).
+  void setCornerRadius(double radius);
   // Closes the sheet; whoever awaits it receives `result`.
   void closeWith(const QVariant& result);
 
@@ -28,6 +30,7 @@ class BottomSheet : public QWidget {
  private:
   QWidget* m_panel;
   int m_panelHeight;
+  double m_cornerRadius = 20;
   QColor m_lightColour;
   QColor m_darkColour;
 };

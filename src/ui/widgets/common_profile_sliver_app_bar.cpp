@@ -145,7 +145,9 @@ void CommonProfileSliverAppBar::refresh() {
 
 void CommonProfileSliverAppBar::layoutBar(const ProfileHeaderMetrics& sizes) {
   const int top = int(std::round(8 * sizes.barFactor));
-  m_back->setGeometry(8, top, int(kButtonEdge), int(kButtonEdge));
+  // The back button stays inside the leading area, which shrinks with the scale.
+  const int backEdge = int(std::clamp(sizes.leadingWidth - 8, 1.0, kButtonEdge));
+  m_back->setGeometry(8, top, backEdge, backEdge);
   int right = width() - 4;
   for (auto it = m_actions.crbegin(); it != m_actions.crend(); ++it) {
     QWidget* action = *it;

@@ -15,6 +15,8 @@ ProfilePictureCircle::ProfilePictureCircle(QWidget* parent) : QWidget(parent) {
   connect(press, &PressAndHold::longPressed, this, &ProfilePictureCircle::longPressed);
   setCursor(Qt::PointingHandCursor);
   setRadius(m_radius);
+  // A new picture at the same address: the one shown stays until it is in.
+  connect(&PictureCache::instance(), &PictureCache::forgotten, this, &ProfilePictureCircle::fetchPicture);
 }
 
 QSize ProfilePictureCircle::fullSize() const {
@@ -43,14 +45,18 @@ void ProfilePictureCircle::setIconSize(double size) {
 
 void ProfilePictureCircle::setPictureUrl(const QString& url) {
   if (url == m_url) return;
-  delete m_request;
   m_url = url;
   m_picture = QPixmap();
   update();
-  if (url.isEmpty()) return;
+  fetchPicture();
+}
+
+void ProfilePictureCircle::fetchPicture() {
+  delete m_request;
+  if (m_url.isEmpty()) return;
   const qreal ratio = devicePixelRatioF();
   const int edge = std::max(1, int(std::ceil(2 * m_radius * ratio)));
-  m_request = PictureCache::instance().request(url, QSize(edge, edge), PictureFit::Cover, this);
+  m_request = PictureCache::instance().request(m_url, QSize(edge, edge), PictureFit::Cover, this);
   connect(m_request, &PictureRequest::finished, this, [this](const QPixmap& picture) {
     m_request->deleteLater();
     m_picture = picture;

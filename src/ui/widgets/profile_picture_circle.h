@@ -44,6 +44,8 @@ class ProfilePictureCircle : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void fetchPicture();
+
   double m_radius = 50;
   double m_ring = 0;
   double m_iconSize = 50;

@@ -154,7 +154,7 @@ TEST_F(SettingsJourney, TheDeviceFactsAreCopiedAndSharedAndThePushTokenShown) {
   EXPECT_EQ(fakes.shareSheet->shared.last().text, fakes.clipboard->text());
 
   QImage picture;
-  fakes.shareSheet->whileSharing = [&picture](const platform::ShareRequest& request) {
+  fakes.shareSheet->afterClosing = [&picture](const platform::ShareRequest& request) {
     if (!request.files.isEmpty()) picture = QImage(request.files.front());
   };
   sign_in_steps::tap(info->shareButton());
@@ -162,7 +162,7 @@ TEST_F(SettingsJourney, TheDeviceFactsAreCopiedAndSharedAndThePushTokenShown) {
   sign_in_steps::tap(dialog<ShareOptionsSheet>()->screenshotButton());
   QCoreApplication::processEvents();
   clock.advance(300ms);
-  ASSERT_TRUE(waitUntil([&] { return shares.count() == 2; }));
+  ASSERT_TRUE(waitUntil([&] { return shares.count() == 2 && !picture.isNull(); }));
   EXPECT_EQ(picture.width(), 1280 * 3);
 
   back();

@@ -39,11 +39,11 @@ TEST_F(OtpCodeLoginTest, TheSixthCharacterSignsInStoresTheSessionAndReplacesTheS
   ASSERT_TRUE(landedHome());
   awaitDeviceRecord(log);
 
-  const platform::DeviceDetails& details = fakes.deviceInformation->details;
   EXPECT_EQ(onlyLoginBody(),
             QByteArray(R"({"username":"9876543210","otp":"731905","device":{"deviceName":"test-computer",)"
                        R"("deviceType":"Desktop","deviceId":")") +
-                details.machineId.toUtf8() + R"(","fcmToken":"fcm_not_available","ipAddress":"192.168.7.20"}})");
+                fakes.deviceInformation->machineIdentifier.toUtf8() +
+                R"(","fcmToken":"fcm_not_available","ipAddress":"192.168.7.20"}})");
 
   // The session the service opened, with the identity beside it.
   EXPECT_EQ(store->getBool(QStringLiteral("isLoggedIn")), true);
@@ -56,7 +56,7 @@ TEST_F(OtpCodeLoginTest, TheSixthCharacterSignsInStoresTheSessionAndReplacesTheS
   EXPECT_EQ(stored("userId"), userId);
   EXPECT_EQ(stored("phoneNumber"), QStringLiteral("9876543210"));
   EXPECT_EQ(stored("sessionId"), sessions.front()->id);
-  EXPECT_EQ(stored("deviceId"), details.machineId);
+  EXPECT_EQ(stored("deviceId"), fakes.deviceInformation->machineIdentifier);
   EXPECT_EQ(stored("deviceType"), QStringLiteral("Desktop"));
   EXPECT_EQ(stored("userFullName"), QStringLiteral("Asha Rao"));
   EXPECT_EQ(stored("profileImage"), QString());                   // the service has no picture: null
@@ -66,14 +66,15 @@ TEST_F(OtpCodeLoginTest, TheSixthCharacterSignsInStoresTheSessionAndReplacesTheS
   ASSERT_EQ(state().deviceRecords.size(), 1u);
   const fake::DeviceRecord& record = state().deviceRecords.front();
   EXPECT_EQ(record.requestType, 0);
-  EXPECT_EQ(record.deviceClientId, details.machineId);
+  EXPECT_EQ(record.deviceClientId, fakes.deviceInformation->machineIdentifier);
   EXPECT_EQ(record.deviceType, QStringLiteral("Desktop||") + config::deviceClientId());
   EXPECT_EQ(record.width, 1280);
   EXPECT_EQ(record.height, 720);
 
   EXPECT_TRUE(log.containsInOrder(
       {QStringLiteral("📱 OTP Verification for user: ") + userId, QStringLiteral("📱 FCM Token present: false"),
-       QStringLiteral("📱 Device ID: ") + details.machineId, QStringLiteral("✅ Login successful"),
+       QStringLiteral("📱 Device ID: ") + fakes.deviceInformation->machineIdentifier,
+       QStringLiteral("✅ Login successful"),
        QStringLiteral("ℹ️ Firebase messaging handler initialization bypassed on Windows")}));
   for (const QString& secret : {QString::fromLatin1(kCode), *stored("accessToken"), *stored("refreshToken")})
     EXPECT_FALSE(log.anyContains(secret)) << secret.toStdString();

@@ -80,10 +80,10 @@ TEST_F(OtpResendTest, ANewCodeIsRequestedWithTheDescriptorAndTheCountdownStartsA
 
   const std::vector<fake::RecordedRequest> sent = sentTo(kCodePath);
   ASSERT_EQ(sent.size(), 1u);
-  const platform::DeviceDetails& details = fakes.deviceInformation->details;
   EXPECT_EQ(sent.front().body,
             QByteArray(R"({"userId":")") + userId.toUtf8() +
-                R"(","phoneNumber":"9876543210","otpType":"ALL","device":{"deviceId":")" + details.machineId.toUtf8() +
+                R"(","phoneNumber":"9876543210","otpType":"ALL","device":{"deviceId":")" +
+                fakes.deviceInformation->machineIdentifier.toUtf8() +
                 R"(","deviceName":"test-computer","deviceModel":"Test Model 1","deviceType":"Desktop",)"
                 R"("ipAddress":"192.168.7.20"}})");
 

@@ -45,7 +45,7 @@ class OtpScreenTest : public ClientTest {
   // The descriptor the login screen hands over.
   QVariantMap loginDescriptor() const {
     const platform::DeviceDetails& details = fakes.deviceInformation->details;
-    return {{QStringLiteral("deviceId"), details.machineId},
+    return {{QStringLiteral("deviceId"), fakes.deviceInformation->machineIdentifier},
             {QStringLiteral("deviceName"), details.computerName},
             {QStringLiteral("deviceModel"), details.productName},
             {QStringLiteral("deviceType"), QStringLiteral("Desktop")},

@@ -136,7 +136,7 @@ class PushTokenSignInTest : public OtpScreenTest {
     const std::vector<fake::RecordedRequest> sent = sentTo(QStringLiteral("/api/auth/login/otp"));
     return sent.empty() ? QByteArray() : sent.back().body;
   }
-  QString machineId() const { return fakes.deviceInformation->details.machineId; }
+  QString machineId() const { return fakes.deviceInformation->machineIdentifier; }
 };
 
 class PushTokenWithoutPushAppTest : public PushTokenSignInTest {

@@ -3,12 +3,14 @@
 // service has accepted.
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "group/group_name_dialog.h"
 #include "groupinfo_fixture.h"
 #include "hub/chat_metadata_event.h"
 #include "look/app_icon.h"
+#include "look/app_theme.h"
 #include "profile/picture_source_sheet.h"
 
 namespace {
@@ -38,10 +40,10 @@ class ChangesTest : public GroupInfoTest {
     tap(dialog->saveButton());
     ASSERT_TRUE(waitUntil([&] { return !navigator->isDialogOnTop() && !noticeOn(screen).isEmpty(); }));
   }
-  QString picture(const QString& name, const QByteArray& format) {
+  QString picture(const QString& name, const QByteArray& format, const QColor& colour = Qt::darkCyan) {
     const QString path = m_folder.filePath(name);
     QImage image(32, 32, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
+    image.fill(colour);
     image.save(path, format.constData());
     return path;
   }
@@ -208,6 +210,54 @@ TEST_F(ChangesTest, ANewPictureIsUploadedShownAsGivenAndTheMembersReloaded) {
   awaitTask(screen->pickImage(PictureSource::Gallery));
   EXPECT_EQ(sentTo(QStringLiteral("/api/group/upload-group-image")).size(), 1u);
   EXPECT_EQ(noticeOn(screen), QString());
+}
+
+TEST_F(ChangesTest, ANewPictureAtTheSameAddressReplacesTheOldOneInTheHeader) {
+  state().keepPictureAddresses = true;
+  GroupinfoScreen* screen = openInfo(groupId, QStringLiteral("Trek"), QStringLiteral("null"));
+  ProfilePictureCircle* circle = screen->header()->picture();
+  const auto centreColour = [&] {
+    return circle->grab().toImage().pixelColor(circle->width() / 2, circle->height() / 2);
+  };
+  fakes.filePicker->image = picture(QStringLiteral("red.png"), "PNG", Qt::red);
+  chooseGallery(screen);
+  ASSERT_TRUE(waitUntil([&] { return noticeOn(screen) == QStringLiteral("Group image updated"); }));
+  const QString first = screen->uploadedImageUrl().value_or(QString());
+  ASSERT_TRUE(waitUntil([&] { return centreColour() == QColor(Qt::red); }));
+  clearNotices(screen);
+
+  fakes.filePicker->image = picture(QStringLiteral("blue.png"), "PNG", Qt::blue);
+  chooseGallery(screen);
+  ASSERT_TRUE(waitUntil([&] { return noticeOn(screen) == QStringLiteral("Group image updated"); }));
+  EXPECT_EQ(screen->uploadedImageUrl().value_or(QString()), first);
+  EXPECT_TRUE(waitUntil([&] { return centreColour() == QColor(Qt::blue); }));
+}
+
+TEST_F(ChangesTest, ThePictureSheetLiesOnWhiteWithBlueIconsAndFollowsTheWindow) {
+  useTheme(true);
+  navigator->resize(600, 900);
+  GroupinfoScreen* screen = openInfo(groupId);
+  QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(5, 5),
+                          screen->header()->picture()->mapToGlobal(QPoint(5, 5)));
+  QCoreApplication::sendEvent(screen->header()->picture(), &press);
+  auto* sheet = awaitDialog<PictureSourceSheet>();
+  ASSERT_NE(sheet, nullptr);
+  QPushButton* gallery = sheet->option(PictureSource::Gallery);
+  EXPECT_EQ(gallery->height(), qRound(56 * 900 / 812.0));
+  EXPECT_EQ(gallery->iconSize(), QSize(qRound(24 * 600 / 375.0), qRound(24 * 600 / 375.0)));
+  EXPECT_EQ(sheet->panelRect().height(),
+            qRound(28 * 900 / 812.0) + 2 * qRound(56 * 900 / 812.0) + qRound(12 * 900 / 812.0));
+  const QImage drawn = sheet->grab().toImage();
+  // White in the dark theme too, beside the options.
+  EXPECT_EQ(drawn.pixelColor(sheet->panelRect().right() - 4, sheet->panelRect().bottom() - 4), QColor(Qt::white));
+  const QImage icon = gallery->icon().pixmap(gallery->iconSize()).toImage();
+  int blue = 0;
+  for (int y = 0; y < icon.height(); ++y)
+    for (int x = 0; x < icon.width(); ++x)
+      if (icon.pixelColor(x, y).alpha() > 200 && icon.pixelColor(x, y).rgb() == AppTheme::blue().rgb()) ++blue;
+  EXPECT_GT(blue, 10);
+  tap(sheet->option(PictureSource::Camera));
+  useTheme(false);
 }
 
 TEST_F(ChangesTest, FilesThatAreNoPicturesAndRefusedUploadsChangeNothing) {

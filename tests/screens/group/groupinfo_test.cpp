@@ -1,5 +1,7 @@
 // The group information page: loading, the header, the member list and menu,
 // administrator changes, removal, adding by number, search and copying.
+#include <algorithm>
+
 #include "config/app_config.h"
 #include "group/add_member_dialog.h"
 #include "group/member_search_delegate.h"
@@ -58,6 +60,24 @@ TEST_F(MembersTest, TheHeaderRowsAndActionsFollowTheLoadedGroup) {
   ASSERT_TRUE(waitUntil([this, screen] { return navigator->topPage() != screen; }));
   EXPECT_EQ(navigator->topPage()->objectName(), QStringLiteral("chatDetailScreen"));
   navigator->pop();
+}
+
+TEST_F(MembersTest, ViewProfileOpensTheMemberTheMenuWasOpenedOnAfterAReload) {
+  const QString id = addGroup(QStringLiteral("Trek"), {priya, omar});
+  GroupinfoScreen* screen = openInfo(id, QStringLiteral("Trek"));
+  QMenu* menu = openMenu(screen, omar);
+  ASSERT_NE(menu, nullptr);
+  const int menuRow = rowOf(screen, omar);
+  // While the menu is open the members are loaded again (an upload ending, say):
+  // the rows move.
+  auto& members = group(id)->members;
+  std::rotate(members.begin(), members.begin() + 1, members.end());
+  awaitTask(screen->loadMembers());
+  ASSERT_NE(rowOf(screen, omar), menuRow);
+  choose(menu, QStringLiteral("View Profile"));
+  auto* profile = qobject_cast<OtherUserdetailScreen*>(navigator->topPage());
+  ASSERT_NE(profile, nullptr);
+  EXPECT_EQ(profile->userId(), omar);
 }
 
 TEST_F(MembersTest, AMemberWhoIsNoAdministratorSeesNoAdministratorActions) {

@@ -60,7 +60,7 @@ class OwnProfileTest : public ProfileTest {
 }  // namespace
 
 TEST_F(OwnProfileTest, ShowsEveryFieldWithTheMarksOfTheStoredFlags) {
-  store->setBool(QStringLiteral("isPhoneVerified"), true);
+  store->setBool(QStringLiteral("isPhoneVerified.") + userId, true);
   ProfileScreen* screen = openOwn();
   EXPECT_EQ(valueOf(screen, "Name"), "Asha Rao");
   EXPECT_EQ(valueOf(screen, "Phone"), "9876543210");
@@ -80,7 +80,7 @@ TEST_F(OwnProfileTest, ShowsEveryFieldWithTheMarksOfTheStoredFlags) {
 
 TEST_F(OwnProfileTest, AProfileWithoutEmailShowsSetAboutWithTheWarning) {
   state().users.find(userId)->email = QString();
-  store->setBool(QStringLiteral("isEmailVerified"), true);
+  store->setBool(QStringLiteral("isEmailVerified.") + userId, true);
   ProfileScreen* screen = openOwn();
   EXPECT_EQ(valueOf(screen, "Email"), "Set About");
   EXPECT_EQ(markOf(screen, "Email"), profile_rules::Mark::Warning);
@@ -91,7 +91,7 @@ TEST_F(OwnProfileTest, ReturningFromTheVerificationReloadsTheMarks) {
   ASSERT_EQ(markOf(screen, "Email"), profile_rules::Mark::Warning);
   QTest::mouseClick(screen->row("Email")->markButton(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([&] { return navigator->currentRouteName() == QStringLiteral("/verification"); }));
-  store->setBool(QStringLiteral("isEmailVerified"), true);
+  store->setBool(QStringLiteral("isEmailVerified.") + userId, true);
   QSignalSpy loads(screen, &ProfileScreen::fetchFinished);
   navigator->pop();
   ASSERT_TRUE(waitUntil([&] { return loads.count() == 1; }));
@@ -132,35 +132,68 @@ TEST_F(OwnProfileTest, EditingBeforeTheFirstLoadOnlyAsksToWait) {
   EXPECT_TRUE(waitUntil([&] { return !screen->isLoading(); }));
 }
 
-TEST_F(OwnProfileTest, UnsuccessfulAndBrokenAnswersKeepThePreviousProfile) {
+TEST_F(OwnProfileTest, UnsuccessfulBrokenAndFailedLoadsSayWhyAndKeepThePreviousProfile) {
   ProfileScreen* screen = openOwn();
   const struct {
-    QByteArray body;
-    int status;
-    const char* shown;  // "" for no notice
-    bool spinnerStays;
+    const char* what;
+    fake::Fault fault;
+    const char* shown;
   } cases[] = {
-      {R"({"success":false,"message":"Profile locked"})", 200, "Profile locked", false},
-      {R"({"success":false})", 200, "Failed to load profile", false},
-      {R"({"success":true,"data":{"firstName":12}})", 200, "Failed to load profile", false},
-      {"not json", 200, "", false},
-      {"[1]", 200, "", false},
-      {"oops", 500, "", true},
+      {"refused", fake::Fault::answer(200, R"({"success":false,"message":"Profile locked"})"), "Profile locked"},
+      {"refused without a message", fake::Fault::answer(200, R"({"success":false})"), "Failed to load profile"},
+      {"a member of the wrong kind", fake::Fault::answer(200, R"({"success":true,"data":{"firstName":12}})"),
+       "Failed to load profile"},
+      // A blank profile would be shown, and could be saved over the real one.
+      {"no data", fake::Fault::answer(200, R"({"success":true})"), "Failed to load profile"},
+      {"empty data", fake::Fault::answer(200, R"({"success":true,"data":{}})"), "Failed to load profile"},
+      {"an empty body", fake::Fault::answer(200, ""), "Failed to load profile"},
+      {"not JSON", fake::Fault::malformedJson(), "Failed to load profile"},
+      {"a list", fake::Fault::answer(200, "[1]"), "Failed to load profile"},
+      {"a server error", fake::Fault::answer(500, R"({"success":false,"message":"Database down"})"), "Database down"},
+      {"an error page", fake::Fault::answer(500, "<!DOCTYPE html><html>Bad gateway</html>"), "Failed to load profile"},
+      {"a dropped connection", fake::Fault::dropConnection().always(),
+       "The connection to the server was lost. Please try again."},
   };
   for (const auto& c : cases) {
-    backend().injectFault(QStringLiteral("/api/user/getprofile"), fake::Fault::answer(c.status, c.body));
+    backend().clearFaults();
+    backend().injectFault(QStringLiteral("/api/user/getprofile"), c.fault);
+    QSignalSpy loads(screen, &ProfileScreen::fetchFinished);
     startDetached(screen->fetchProfile(), QStringLiteral("reload"));
-    if (c.spinnerStays) {
-      ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("oops")); }));
-      QTest::qWait(20);
-      EXPECT_TRUE(screen->isLoading());
-      continue;
-    }
-    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading(); })) << c.body.constData();
-    EXPECT_EQ(valueOf(screen, "Name"), "Asha Rao") << c.body.constData();
-    EXPECT_EQ(notice().text, QString::fromUtf8(c.shown)) << c.body.constData();
+    ASSERT_TRUE(waitUntil([&] { return loads.count() == 1; })) << c.what;
+    EXPECT_FALSE(screen->isLoading()) << c.what;
+    EXPECT_EQ(valueOf(screen, "Name"), "Asha Rao") << c.what;
+    EXPECT_EQ(notice(), failure(QString::fromUtf8(c.shown))) << c.what;
     dismissNotices();
   }
+  backend().clearFaults();
+  // The profile kept is the real one: the editor opens on it.
+  QTest::mouseClick(screen->editButton(), Qt::LeftButton);
+  auto* editor = qobject_cast<UpdateProfile*>(navigator->topPage());
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->field(QStringLiteral("First Name"))->text(), QStringLiteral("Asha"));
+}
+
+TEST_F(OwnProfileTest, AFirstLoadThatFailsLeavesNothingToEdit) {
+  backend().injectFault(QStringLiteral("/api/user/getprofile"), fake::Fault::answer(200, R"({"success":true})"));
+  ProfileScreen* screen = openOwn();
+  EXPECT_EQ(notice(), failure(QStringLiteral("Failed to load profile")));
+  EXPECT_FALSE(screen->profile().has_value());
+  dismissNotices();
+  QTest::mouseClick(screen->editButton(), Qt::LeftButton);
+  EXPECT_EQ(navigator->topPage(), screen);
+  EXPECT_EQ(notice(), warning(QStringLiteral("Please wait for profile to load...")));
+}
+
+TEST_F(OwnProfileTest, TheMarksAreTheSignedInAccountsOwn) {
+  // Another account verified both on this computer; the plain keys still say so.
+  store->setBool(QStringLiteral("isPhoneVerified.someone-else"), true);
+  store->setBool(QStringLiteral("isEmailVerified.someone-else"), true);
+  store->setBool(QStringLiteral("isPhoneVerified"), true);
+  store->setBool(QStringLiteral("isEmailVerified"), true);
+  store->setBool(QStringLiteral("isEmailVerified.") + userId, true);
+  ProfileScreen* screen = openOwn();
+  EXPECT_EQ(markOf(screen, "Phone"), profile_rules::Mark::Warning);
+  EXPECT_EQ(markOf(screen, "Email"), profile_rules::Mark::Verified);
 }
 
 TEST_F(OwnProfileTest, ANewPictureIsShownAtOnceAndUploaded) {

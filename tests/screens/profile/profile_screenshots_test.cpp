@@ -95,7 +95,7 @@ TEST_P(ProfileGallery, AnotherUsersProfile) {
 }
 
 TEST_P(ProfileGallery, TheOwnProfileAndItsEditor) {
-  store->setBool(QStringLiteral("isPhoneVerified"), true);
+  store->setBool(QStringLiteral("isPhoneVerified.") + userId, true);
   backend().injectFault(QStringLiteral("/api/user/getprofile"), fake::Fault::delayed(10min));
   open(new ProfileScreen);
   shoot(QStringLiteral("own_loading"));

@@ -127,3 +127,23 @@ TEST_F(EditorTest, WhileSavingASecondSaveSendsNothing) {
   ASSERT_TRUE(waitUntil([&] { return navigator->topPage() != editor; }));
   EXPECT_EQ(sentTo(QStringLiteral("/api/user/updateprofile")).size(), 1u);
 }
+
+TEST_F(EditorTest, TheWidthFactorIsTheWindowsItIsShownIn) {
+  const struct {
+    int width;
+    double factor;
+  } cases[] = {{375, 1.0}, {300, 0.85}, {420, 420 / 375.0}, {900, 1.3}};
+  for (const auto& c : cases) {
+    navigator->resize(c.width, 800);
+    UpdateProfile* editor = openEditor(loaded());
+    for (const QString& label : {QStringLiteral("First Name"), QStringLiteral("Designation")})
+      EXPECT_DOUBLE_EQ(editor->field(label)->widthFactor(), c.factor) << c.width << " " << label.toStdString();
+    navigator->remove(editor);
+  }
+  // And it follows the window when that changes.
+  navigator->resize(375, 800);
+  UpdateProfile* editor = openEditor(loaded());
+  navigator->resize(330, 800);
+  QCoreApplication::processEvents();
+  EXPECT_DOUBLE_EQ(editor->field(QStringLiteral("About"))->widthFactor(), 330 / 375.0);
+}

@@ -86,7 +86,8 @@ TEST_F(DeviceListTest, EndingThisComputersSessionSignsOutAndLeadsToLogin) {
   ASSERT_TRUE(landedOnLogin());
   EXPECT_FALSE(live(ownSession));
   EXPECT_TRUE(live(phoneAgain));
-  ASSERT_EQ(state().deviceRecords.size(), 1u);
+  // Started, not awaited: it arrives on its own.
+  ASSERT_TRUE(waitUntil([this] { return state().deviceRecords.size() == 1u; }));
   EXPECT_EQ(state().deviceRecords.front().requestType, 2);
 }
 
@@ -138,7 +139,7 @@ TEST_F(DeviceListTest, LogoutAllEndsEverySessionOrStaysWhenRefused) {
   answer(true);
   ASSERT_TRUE(landedOnLogin());
   for (const QString& session : {ownSession, phone, phoneAgain, browser}) EXPECT_FALSE(live(session));
-  ASSERT_EQ(state().deviceRecords.size(), 1u);
+  ASSERT_TRUE(waitUntil([this] { return state().deviceRecords.size() == 1u; }));
 }
 
 TEST_F(DeviceListTest, ARefusedOrFailedLogoutKeepsTheList) {
@@ -167,13 +168,64 @@ TEST_F(DeviceListTest, ARefusedOrFailedLogoutKeepsTheList) {
 }
 
 TEST_F(DeviceListTest, AFailedLoadShowsTheErrorAndRetryLoadsAgain) {
-  backend().injectFault(kListPath, fake::Fault::answer(500, "Server down"));
-  auto* screen = open(new DeviceListScreen, QStringLiteral("/device_list"));
-  ASSERT_TRUE(waitUntil([screen] { return screen->errorMessage().has_value(); }));
-  EXPECT_EQ(screen->errorLabel()->text(), "Error: Exception: Server down");
-  tap(screen->retryButton());
-  ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading() && !screen->errorMessage(); }));
-  EXPECT_EQ(screen->devices().size(), 3);
+  const struct {
+    const char* what;
+    fake::Fault fault;
+    const char* shown;
+  } cases[] = {
+      {"a server error", fake::Fault::answer(500, "Server down"), "Error: Server down"},
+      {"an error page", fake::Fault::answer(502, "<!DOCTYPE html><html>Bad gateway</html>"),
+       "Error: Failed to load devices"},
+      // An answer that names no list is no empty list.
+      {"an empty body", fake::Fault::answer(200, ""), "Error: Failed to load devices"},
+      {"not JSON", fake::Fault::malformedJson(), "Error: Failed to load devices"},
+      {"refused", fake::Fault::answer(200, R"({"success":false,"message":"Try later"})"), "Error: Try later"},
+      {"no list", fake::Fault::answer(200, R"({"success":true,"data":null})"), "Error: Failed to load devices"},
+      {"oversized", fake::Fault::answer(200, R"({"success":false,"message":")" + QByteArray(300'000, 'x') + R"("})"),
+       "Error: Failed to load devices"},
+      {"a dropped connection", fake::Fault::dropConnection().always(),
+       "Error: The connection to the server was lost. Please try again."},
+  };
+  for (const auto& c : cases) {
+    backend().clearFaults();
+    backend().injectFault(kListPath, c.fault);
+    auto* screen = open(new DeviceListScreen, QStringLiteral("/device_list"));
+    ASSERT_TRUE(waitUntil([screen] { return screen->errorMessage().has_value(); })) << c.what;
+    EXPECT_EQ(screen->errorLabel()->text(), QString::fromUtf8(c.shown)) << c.what;
+    EXPECT_TRUE(screen->devices().isEmpty()) << c.what;
+    backend().clearFaults();
+    tap(screen->retryButton());
+    ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading() && !screen->errorMessage(); })) << c.what;
+    EXPECT_EQ(screen->devices().size(), 3) << c.what;
+    navigator->remove(screen);
+  }
+}
+
+TEST_F(DeviceListTest, WithNoSessionListedLogoutFromCurrentDeviceDoesNothing) {
+  answerOnce(kListPath, {{"success", true}, {"data", QJsonArray()}});
+  DeviceListScreen* screen = openList();
+  ASSERT_TRUE(screen->devices().isEmpty());
+  EXPECT_EQ(screen->badge()->text(), "0");
+  tap(screen->currentDeviceRow());
+  for (int i = 0; i < 10; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(question(), nullptr);
+  EXPECT_EQ(navigator->topPage(), screen);
+  EXPECT_FALSE(signedOut());
+  EXPECT_TRUE(sentTo(kLogoutPath).empty());
+}
+
+TEST_F(DeviceListTest, TheSignOutDoesNotWaitForTheDeviceRecord) {
+  const QString recordPath = QStringLiteral("/api/data/DeviceLoginLogout");
+  backend().injectFault(recordPath, fake::Fault::delayed(4s).always());
+  DeviceListScreen* screen = openList();
+  tap(screen->currentDeviceRow());
+  answer(true);
+  // "/login" with the session cleared while the record is still unanswered.
+  ASSERT_TRUE(landedOnLogin());
+  EXPECT_EQ(sentTo(recordPath).size(), 1u);
+  clock.advance(4s);
+  ASSERT_TRUE(waitUntil([this] { return state().deviceRecords.size() == 1u; }));
+  EXPECT_EQ(state().deviceRecords.front().requestType, 2);
 }
 
 TEST_F(DeviceListTest, AThousandSessionsWithLongNamesAndBrokenAnswers) {
@@ -191,16 +243,23 @@ TEST_F(DeviceListTest, AThousandSessionsWithLongNamesAndBrokenAnswers) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(screen->grab().isNull());
 
+  // A refresh that fails keeps the list shown and says why.
   const QByteArray broken[] = {R"({"success":false})", R"({"success":true,"data":null})", R"({"success":true})",
                                R"({"success":true,"data":"text"})"};
   for (const QByteArray& body : broken) {
     backend().injectFault(kListPath, fake::Fault::answer(200, body));
     tap(screen->refreshButton());
     ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); })) << body.constData();
-    EXPECT_TRUE(screen->devices().isEmpty()) << body.constData();
-    EXPECT_EQ(screen->badge()->text(), "0");
+    EXPECT_FALSE(screen->errorMessage().has_value()) << body.constData();
+    EXPECT_EQ(screen->devices().size(), 1000) << body.constData();
+    EXPECT_EQ(screen->badge()->text(), "1000");
+    EXPECT_EQ(notice(), QStringLiteral("Error: Failed to load devices")) << body.constData();
+    EXPECT_EQ(shownNotice()->colour, QColor::fromRgba(0xFFE16B6B));
+    dismissNotice();
   }
   backend().injectFault(kListPath, fake::Fault::wrongKinds({QStringLiteral("deviceName")}));
   tap(screen->refreshButton());
-  ASSERT_TRUE(waitUntil([screen] { return screen->errorMessage().has_value(); }));
+  ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+  EXPECT_TRUE(notice().startsWith(QStringLiteral("Error: ")));
+  EXPECT_EQ(screen->devices().size(), 1000);
 }

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "config/app_config.h"
 #include "lists/device_list_rules.h"
 #include "records/profile_model.h"
 #include "settings/delete_account_rules.h"
@@ -63,7 +64,8 @@ TEST(SettingsRules, TheHeaderTextsHaveTheirFallbacks) {
     EXPECT_EQ(settings_rules::headerPicture(profile), std::nullopt) << none;
   }
   profile.profileImage = QStringLiteral("https://elsewhere.example/p.png");
-  EXPECT_TRUE(settings_rules::headerPicture(profile)->endsWith("https://elsewhere.example/p.png"));
+  // An absolute address is prefixed all the same.
+  EXPECT_EQ(settings_rules::headerPicture(profile), config::backendBaseUrl() + "https://elsewhere.example/p.png");
 }
 
 TEST(SettingsRules, ThePercentageIsTruncated) {

@@ -4,8 +4,11 @@
 // fake platform facilities.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -25,11 +28,27 @@
 #include "support/settings_screen_test.h"
 #include "widgets/elided_label.h"
 #include "widgets/page_bar.h"
+#include "widgets/wrapping_text.h"
 
 using namespace std::chrono_literals;
 
 class DeviceScreensTest : public SettingsScreenTest {
  protected:
+  // A mouse selection from the first character to the last, copied.
+  static QString selectedAndCopied(WrappingText* text) {
+    QTextCursor cursor(text->document());
+    const QPoint start = text->cursorRect(cursor).center();
+    cursor.movePosition(QTextCursor::End);
+    const QPoint end = text->cursorRect(cursor).center() + QPoint(2, 0);
+    QTest::mousePress(text->viewport(), Qt::LeftButton, {}, start);
+    QMouseEvent drag(QEvent::MouseMove, end, text->viewport()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(text->viewport(), &drag);
+    QTest::mouseRelease(text->viewport(), Qt::LeftButton, {}, end);
+    QGuiApplication::clipboard()->clear();
+    text->copy();
+    return QGuiApplication::clipboard()->text();
+  }
+
   void openDeviceInfo(QSize size = {420, 800}) {
     navigator->resize(size);
     navigator->show();

@@ -61,7 +61,7 @@ TEST_F(DeviceScreensTest, WithoutAWindowSizeTheResolutionRowsAreMissing) {
 TEST_F(DeviceScreensTest, StorageMemoryAndIdentifierFallBackToTheirOwnRows) {
   fakes.deviceInformation->storageFails = true;
   fakes.deviceInformation->memoryFails = true;
-  fakes.deviceInformation->details.machineId.clear();
+  fakes.deviceInformation->machineIdentifier.clear();
   fakes.connectivity->kinds = {platform::ConnectionKind::Ethernet};
   device_info_rules::InfoMap info = awaitTask(getFullDeviceInfo(hdWindow));
   EXPECT_EQ(info.value(QStringLiteral("Universal Device ID")), QStringLiteral("Unavailable"));

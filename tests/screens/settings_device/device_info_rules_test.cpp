@@ -105,11 +105,3 @@ TEST(DeviceInfoRules, TheReportHasAHeaderARuleAndOneBlockPerCategory) {
             QStringLiteral("\U0001F4F1 Device Information\n") + QString(30, QChar(0x2500)) +
                 QStringLiteral("\n\n[Network]\nConnection Type: WiFi\n"));
 }
-
-TEST(DeviceInfoRules, OnlyLongRunsWithoutBlanksMayBreakAnywhere) {
-  EXPECT_EQ(breakableAnywhere(QStringLiteral("8.00 GB")), QStringLiteral("8.00 GB"));
-  const QString id = QStringLiteral("0123456789abcdef0123");
-  const QString shown = breakableAnywhere(QStringLiteral("id ") + id);
-  EXPECT_EQ(shown.size(), 3 + id.size() * 2 - 1);
-  EXPECT_EQ(QString(shown).remove(QChar(0x200B)), QStringLiteral("id ") + id);
-}

@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QTextDocument>
 
 #include "desktop/clipboard.h"
 #include "files/private_temp_folder.h"
@@ -32,6 +33,27 @@ TEST_F(DeviceScreensTest, AFailedGatheringSaysSoWithoutActions) {
   EXPECT_EQ(deviceInfo->failureText()->text(), QStringLiteral("Unable to fetch device info"));
   EXPECT_FALSE(deviceInfo->copyAllButton()->isVisible());
   EXPECT_FALSE(deviceInfo->shareButton()->isVisible());
+}
+
+TEST_F(DeviceScreensTest, WithoutAMachineIdOnlyItsRowIsUnavailable) {
+  // As the real source fails for an empty /etc/machine-id: it throws.
+  fakes.deviceInformation->machineIdentifier.clear();
+  openDeviceInfo();
+  EXPECT_EQ(deviceInfo->state(), DeviceInfo::State::Ready);
+  EXPECT_EQ(deviceInfo->deviceInfo()->value(QStringLiteral("Universal Device ID")), QStringLiteral("Unavailable"));
+  EXPECT_EQ(deviceInfo->deviceInfo()->value(QStringLiteral("Computer Name")), QStringLiteral("test-computer"));
+  EXPECT_EQ(deviceInfo->sheet()->rows().size(), 23);
+}
+
+TEST_F(DeviceScreensTest, ALongValueWrapsInItsColumnAndASelectionOfItCopiesItExactly) {
+  openDeviceInfo({375, 800});
+  auto* value = deviceInfo->sheet()->rows().at(0)->findChild<WrappingText*>(QStringLiteral("deviceInfoValue"));
+  ASSERT_NE(value, nullptr);
+  const QString id = fakes.deviceInformation->machineIdentifier;
+  EXPECT_EQ(value->text(), id);
+  EXPECT_GT(value->heightForWidth(value->width()), 1.5 * value->fontMetrics().lineSpacing());
+  EXPECT_LE(value->document()->idealWidth(), value->viewport()->width() + 1);
+  EXPECT_EQ(selectedAndCopied(value), id);
 }
 
 TEST_F(DeviceScreensTest, ARowOrTheWholeReportIsCopiedWithAGreenNotice) {
@@ -79,17 +101,18 @@ TEST_F(DeviceScreensTest, SharingAsTextHandsTheReportOn) {
   EXPECT_TRUE(fakes.shareSheet->shared.front().files.isEmpty());
 }
 
-TEST_F(DeviceScreensTest, ThePictureIsSharedFromAPrivateFolderAndRemovedAfterwards) {
+TEST_F(DeviceScreensTest, ThePictureIsSharedFromAPrivateFolderAndKeptForWhatTheSheetHandedOn) {
   ManualClock clock;
   openDeviceInfo({400, 800});
-  bool existedWhileShared = false;
-  fakes.shareSheet->whileSharing = [&existedWhileShared](const platform::ShareRequest& request) {
-    existedWhileShared = QFileInfo::exists(request.files.value(0));
+  // "Copy" and "Open folder" hand the path on; it is used once the sheet has closed.
+  std::optional<bool> existedAfterClosing;
+  fakes.shareSheet->afterClosing = [&existedAfterClosing](const platform::ShareRequest& request) {
+    existedAfterClosing = QFileInfo::exists(request.files.value(0));
   };
   startDetached(deviceInfo->shareAsScreenshot(), QStringLiteral("screenshot"));
   QCoreApplication::processEvents();
   clock.advance(300ms);
-  ASSERT_TRUE(waitUntil([&] { return shares->count() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return shares->count() == 1 && existedAfterClosing.has_value(); }));
   ASSERT_EQ(fakes.shareSheet->shared.size(), 1);
   const platform::ShareRequest request = fakes.shareSheet->shared.front();
   EXPECT_EQ(request.subject, QStringLiteral("Device Information"));
@@ -99,7 +122,12 @@ TEST_F(DeviceScreensTest, ThePictureIsSharedFromAPrivateFolderAndRemovedAfterwar
   EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("device_info.png"));
   EXPECT_TRUE(path.startsWith(PrivateTempFolder::instance().path().value()));
   EXPECT_NE(QFileInfo(path).absolutePath(), QDir::tempPath());
-  EXPECT_TRUE(existedWhileShared);
+  EXPECT_TRUE(*existedAfterClosing);
+  // Also once the screen has gone: only the application's end removes it.
+  navigator->remove(deviceInfo);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(QFileInfo::exists(path));
+  PrivateTempFolder::instance().clear();
   EXPECT_FALSE(QFileInfo::exists(path));
   EXPECT_EQ(notice(), QString());
 }
@@ -108,14 +136,13 @@ TEST_F(DeviceScreensTest, ThePictureIsThreePixelsPerPointOfTheWindowWidth) {
   ManualClock clock;
   openDeviceInfo({400, 800});
   QImage picture;
-  fakes.shareSheet->whileSharing = [&picture](const platform::ShareRequest& request) {
+  fakes.shareSheet->afterClosing = [&picture](const platform::ShareRequest& request) {
     picture = QImage(request.files.value(0));
   };
   startDetached(deviceInfo->shareAsScreenshot(), QStringLiteral("screenshot"));
   QCoreApplication::processEvents();
   clock.advance(300ms);
-  ASSERT_TRUE(waitUntil([&] { return shares->count() == 1; }));
-  ASSERT_FALSE(picture.isNull());
+  ASSERT_TRUE(waitUntil([&] { return shares->count() == 1 && !picture.isNull(); }));
   EXPECT_EQ(picture.width(), 1200);
   EXPECT_GT(picture.height(), 600);
 }

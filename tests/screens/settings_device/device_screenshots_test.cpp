@@ -24,14 +24,13 @@ TEST_P(DeviceScreenshots, TheDeviceInformationAndItsPicture) {
   navigator->remove(shownDialog<ShareOptionsSheet>());
 
   QImage picture;
-  fakes.shareSheet->whileSharing = [&picture](const platform::ShareRequest& request) {
+  fakes.shareSheet->afterClosing = [&picture](const platform::ShareRequest& request) {
     picture = QImage(request.files.value(0));
   };
   startDetached(deviceInfo->shareAsScreenshot(), QStringLiteral("screenshot"));
   QCoreApplication::processEvents();
   clock.advance(300ms);
-  ASSERT_TRUE(waitUntil([&] { return shares->count() == 1; }));
-  ASSERT_FALSE(picture.isNull());
+  ASSERT_TRUE(waitUntil([&] { return shares->count() == 1 && !picture.isNull(); }));
   const QString folder = saveScreenshot(navigator, name("info"))->path.section(u'/', 0, -2);
   EXPECT_TRUE(picture.scaledToWidth(GetParam().width).save(folder + u'/' + name("picture") + QStringLiteral(".png")));
 }

@@ -1,8 +1,11 @@
 // The push-token screen: where its token comes from, and copying it.
 #include "device_fixture.h"
 
+#include <QTextDocument>
+
 #include "platform/preference_keys.h"
 #include "platform/preferences.h"
+#include "widgets/wrapping_text.h"
 
 TEST_F(DeviceScreensTest, TheTokenComesFromThePlatformOrTheStoreWithItsLabel) {
   const struct {
@@ -61,7 +64,7 @@ TEST_F(DeviceScreensTest, TheTokenIsCopiedFromAnyOfItsThreeControlsOnlyWhenThere
   store->setString(preference_keys::fcmToken, QStringLiteral("token-xyz"));
   tap(pushToken->refreshButton());
   ASSERT_TRUE(waitUntil([&] { return tokenLoads->count() == 2; }));
-  EXPECT_EQ(pushToken->tokenText()->text(), QStringLiteral("token-xyz"));  // short: shown as it is
+  EXPECT_EQ(pushToken->tokenText()->text(), QStringLiteral("token-xyz"));
   for (QWidget* control :
        {static_cast<QWidget*>(pushToken->copyButton()), static_cast<QWidget*>(pushToken->floatingCopyButton())}) {
     fakes.clipboard->setText({});
@@ -74,4 +77,38 @@ TEST_F(DeviceScreensTest, TheTokenIsCopiedFromAnyOfItsThreeControlsOnlyWhenThere
   EXPECT_EQ(notice(), QStringLiteral("FCM Token copied to clipboard"));
   EXPECT_EQ(noticeColourShown(), noticeColour(NoticeKind::Information));
   EXPECT_FALSE(log.anyContains(QStringLiteral("token-xyz")));
+}
+
+TEST_F(DeviceScreensTest, ALongTokenWrapsAndASelectionOfItCopiesItExactly) {
+  const QString token = QStringLiteral("eXaMpLe-tOkEn:APA91bH8kLqz3_9YwRk2vXy7Tt0bQwErTyUiOpAsDfGhJkLzXcVbNm");
+  ASSERT_EQ(token.size(), 68);
+  store->setString(preference_keys::fcmToken, token);
+  openNotification({375, 800});
+  WrappingText* shown = pushToken->tokenText();
+  ASSERT_TRUE(shown->isVisible());
+  EXPECT_EQ(shown->text(), token);
+  // It breaks inside the token, within the card.
+  EXPECT_GT(shown->heightForWidth(shown->width()), 1.5 * shown->fontMetrics().lineSpacing());
+  EXPECT_LE(shown->document()->idealWidth(), shown->viewport()->width() + 1);
+  EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
+  EXPECT_EQ(selectedAndCopied(shown), token);
+}
+
+TEST_F(DeviceScreensTest, ThePlatformPillIsBlueInBothThemes) {
+  for (const bool dark : {false, true}) {
+    useTheme(dark);
+    openNotification();
+    const QImage pill = pushToken->platformText()->grab().toImage();
+    int blue = 0;
+    for (int y = 0; y < pill.height(); ++y)
+      for (int x = 0; x < pill.width(); ++x) {
+        const QColor colour = pill.pixelColor(x, y);
+        if (colour.blue() > 180 && colour.blue() - colour.red() > 80) ++blue;
+      }
+    // The letters are drawn in the theme's blue, not in the text colour.
+    EXPECT_GT(blue, 20) << (dark ? "dark" : "light");
+    navigator->remove(pushToken);
+    QCoreApplication::processEvents();
+  }
+  useTheme(false);
 }

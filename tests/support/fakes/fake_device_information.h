@@ -3,11 +3,12 @@
 #include "platform/device_information.h"
 #include "platform/platform_exception.h"
 
-// Device facts the test chooses; either read can be made to fail.
+// Device facts the test chooses; each read can be made to fail. An empty
+// machine id fails as the real source fails for an empty /etc/machine-id.
 class FakeDeviceInformation : public platform::DeviceInformation {
  public:
-  platform::DeviceDetails details{QStringLiteral("0123456789abcdef0123456789abcdef"),
-                                  QStringLiteral("test-computer"),
+  QString machineIdentifier = QStringLiteral("0123456789abcdef0123456789abcdef");
+  platform::DeviceDetails details{QStringLiteral("test-computer"),
                                   QStringLiteral("Test Model 1"),
                                   QStringLiteral("tester"),
                                   QStringLiteral("Test OS"),
@@ -29,6 +30,13 @@ class FakeDeviceInformation : public platform::DeviceInformation {
   std::optional<QString> wifiAddress = QStringLiteral("192.168.7.20");
   bool wifiFails = false;
 
+  QCoro::Task<QString> machineId() override {
+    if (machineIdentifier.isEmpty())
+      throw platform::PlatformException(QStringLiteral("no-machine-id"),
+                                        QStringLiteral("This computer has no machine id"));
+    QString copy = machineIdentifier;
+    co_return copy;
+  }
   QCoro::Task<platform::DeviceDetails> deviceDetails() override {
     if (detailsFail) throw platform::PlatformException(QStringLiteral("fake"), QStringLiteral("no device details"));
     platform::DeviceDetails copy = details;  // a member named in co_return would be moved out

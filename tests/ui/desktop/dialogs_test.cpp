@@ -5,15 +5,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
+#include "desktop/desktop_dialogs.h"
 #include "desktop/dialog_file_picker.h"
 #include "desktop/share_dialog.h"
+#include "look/root_appearance.h"
 #include "support/await.h"
 
 namespace {
@@ -73,6 +80,39 @@ TEST(FilePicker, OffersTheAskedExtensionsAndGivesTheChosenFile) {
   EXPECT_EQ(awaitTask(std::move(cancelled)), std::nullopt);
 }
 
+TEST(FilePicker, OpensInTheUsersFolderWithTheDesktopLookAndTheWholeDate) {
+  // The application's style sheet is on, as in the running client.
+  RootAppearance::instance().apply(false, 1.0);
+  QWidget window;
+  platform::DialogFilePicker picker;
+  QCoro::Task<std::optional<QString>> picking = picker.pickFile({}, &window);
+  QFileDialog* dialog = shownDialog<QFileDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(QDir(dialog->directory()).canonicalPath(), QDir(desktop_dialogs::startFolder()).canonicalPath());
+  EXPECT_NE(QDir(dialog->directory()).canonicalPath(), QDir::current().canonicalPath());
+  for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+    if (!button->isVisible()) continue;
+    // A pill of the application is 50 high; a desktop button is of its text's height.
+    EXPECT_LT(button->height(), 40) << button->text().toStdString();
+  }
+  QTreeView* details = dialog->findChild<QTreeView*>();
+  ASSERT_NE(details, nullptr);
+  for (int column = 1; column < details->header()->count(); ++column) {
+    if (details->header()->isSectionHidden(column)) continue;
+    EXPECT_GE(details->header()->sectionSize(column), details->header()->sectionSizeHint(column)) << column;
+  }
+  dialog->reject();
+  EXPECT_EQ(awaitTask(std::move(picking)), std::nullopt);
+}
+
+TEST(FilePicker, ThePortalIsAskedForOnlyWhereTheSessionHasIt) {
+  QTemporaryDir services;
+  EXPECT_FALSE(desktop_dialogs::sessionHasPortal(QStringLiteral("unix:path=/run/user/1000/bus"), {services.path()}));
+  writeFile(services, "org.freedesktop.portal.Desktop.service", "[D-BUS Service]\n");
+  EXPECT_TRUE(desktop_dialogs::sessionHasPortal(QStringLiteral("unix:path=/run/user/1000/bus"), {services.path()}));
+  EXPECT_FALSE(desktop_dialogs::sessionHasPortal(QString(), {services.path()}));
+}
+
 TEST(FilePicker, AnswersNothingWhenItsWindowGoesAwayWhileItIsOpen) {
   auto* window = new QWidget;
   platform::DialogFilePicker picker;
@@ -106,6 +146,24 @@ TEST(ShareSheet, CopiesTextOrFilesAndReportsDismissal) {
   dialog = shownDialog<platform::ShareDialog>(dialog);
   ASSERT_NE(dialog, nullptr);
   dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+  EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Dismissed);
+}
+
+TEST(ShareSheet, TheDialogHasASizeATitleAndAPlainClose) {
+  RootAppearance::instance().apply(false, 1.0);
+  platform::DialogShareSheet sheet;
+  QCoro::Task<platform::ShareResult> sharing = sheet.share({"A report", "Device Information", {}}, nullptr);
+  platform::ShareDialog* dialog = shownDialog<platform::ShareDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_GE(dialog->width(), 440);
+  EXPECT_GE(dialog->height(), 300);
+  auto* title = dialog->findChild<QLabel*>(QStringLiteral("shareTitle"));
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text(), "Device Information");
+  QPushButton* close = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
+  EXPECT_TRUE(close->icon().isNull());
+  EXPECT_LT(close->height(), 40);
+  QTest::keyClick(dialog, Qt::Key_Escape);
   EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Dismissed);
 }
 

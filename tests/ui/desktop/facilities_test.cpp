@@ -113,7 +113,7 @@ TEST(DeviceInformation, ReadsThisComputersFacts) {
   const platform::DeviceDetails details = awaitTask(information.deviceDetails());
   QFile machineId("/etc/machine-id");
   ASSERT_TRUE(machineId.open(QIODevice::ReadOnly));
-  EXPECT_EQ(details.machineId, QString::fromLatin1(machineId.readAll()).trimmed());
+  EXPECT_EQ(awaitTask(information.machineId()), QString::fromLatin1(machineId.readAll()).trimmed());
   EXPECT_EQ(details.computerName, QSysInfo::machineHostName());
   EXPECT_FALSE(details.productName.isEmpty());
   EXPECT_FALSE(details.osName.isEmpty());

@@ -15,6 +15,7 @@
 #include "services/picture_cache.h"
 #include "support/await.h"
 #include "support/fake_backend_fixture.h"
+#include "widgets/profile_picture_circle.h"
 
 namespace {
 
@@ -92,4 +93,35 @@ TEST_F(RowPictures, EachPictureIsDecodedOncePerSizeHoweverOftenItsRowsArePainted
   ASSERT_TRUE(waitUntil(shown));
   for (int i = 0; i < 10; ++i) view.viewport()->grab();
   EXPECT_EQ(PictureCache::instance().decodeCount() - before, 4);
+}
+
+TEST_F(RowPictures, ANewPictureAtAnUnchangedAddressShowsInTheRowsAndTheCircleOnceAllAreForgotten) {
+  RootAppearance::instance().apply(false, 1.0);
+  const QString path = state().files.add(QStringLiteral("group"), QStringLiteral("trek.png"),
+                                         QStringLiteral("image/png"), fake::solidPng(64, 64, Qt::red));
+  const QString address = config::backendAddress(path);
+  ChatListModel model;
+  model.setChats({chatModel{.chatId = QStringLiteral("g"), .title = QStringLiteral("Trek"), .image = address}});
+  ChatListView view;
+  view.setChatModel(&model);
+  view.resize(400, 200);
+  view.show();
+  ProfilePictureCircle circle;
+  circle.setRadius(20);
+  circle.setPictureUrl(address);
+  circle.show();
+  const auto rowColour = [&] {
+    const QPoint centre = view.chatDelegate()->avatarRect(view.visualRect(model.index(0))).center();
+    return view.viewport()->grab().toImage().pixelColor(centre);
+  };
+  const auto circleColour = [&] { return circle.grab().toImage().pixelColor(20, 20); };
+  ASSERT_TRUE(waitUntil([&] { return rowColour() == QColor(Qt::red) && circleColour() == QColor(Qt::red); }));
+
+  // The service keeps the address for the new picture.
+  state().files.put(path, QStringLiteral("image/png"), fake::solidPng(64, 64, Qt::blue));
+  const size_t fetched = backend().requestsTo(path).size();
+  PictureCache::instance().forgetAll();
+  // Not from memory, not from the disk copy, not from the row's own circle.
+  EXPECT_TRUE(waitUntil([&] { return rowColour() == QColor(Qt::blue) && circleColour() == QColor(Qt::blue); }));
+  EXPECT_GT(backend().requestsTo(path).size(), fetched);
 }

@@ -27,7 +27,7 @@ struct HeaderSizeCase {
   QSizeF window;
   double scale;
   bool wide;
-  double radius, expanded, collapsed, leading;
+  double radius, expanded, collapsed;
 };
 
 // A shown window of a given size holding one profile-like page.
@@ -78,11 +78,11 @@ int whiteInsideDisc(ProfilePictureCircle* picture) {
 TEST(ProfileHeaderLayout, SizesFollowTheWindowAndTheScale) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const HeaderSizeCase cases[] = {
-      {{375, 812}, 1.0, false, 70, 260, 56, 50},   {{599, 1000}, 1.0, false, 70, 260, 56, 50},
-      {{600, 600}, 1.0, true, 100, 260, 56, 50},   {{600, 800}, 1.0, true, 100, 280, 56, 50},
-      {{600, 1000}, 1.0, true, 100, 320, 56, 50},  {{375, 812}, 0.8, false, 56, 260, 56, 40},
-      {{1024, 768}, 0.8, true, 80, 268.8, 56, 40}, {{375, 812}, 1.4, false, 98, 260, 78.4, 70},
-      {{375, 812}, nan, false, 70, 260, 56, 50},
+      {{375, 812}, 1.0, false, 70, 260, 56},   {{599, 1000}, 1.0, false, 70, 260, 56},
+      {{600, 600}, 1.0, true, 100, 260, 56},   {{600, 800}, 1.0, true, 100, 280, 56},
+      {{600, 1000}, 1.0, true, 100, 320, 56},  {{375, 812}, 0.8, false, 56, 260, 56},
+      {{1024, 768}, 0.8, true, 80, 268.8, 56}, {{375, 812}, 1.4, false, 98, 260, 78.4},
+      {{375, 812}, nan, false, 70, 260, 56},
   };
   for (const HeaderSizeCase& c : cases) {
     const ProfileHeaderMetrics m = profileHeaderMetrics(c.window, c.scale);
@@ -92,7 +92,17 @@ TEST(ProfileHeaderLayout, SizesFollowTheWindowAndTheScale) {
     EXPECT_NEAR(m.pictureRadius, c.radius, 1e-9) << at;
     EXPECT_NEAR(m.expandedHeight, c.expanded, 1e-9) << at;
     EXPECT_NEAR(m.collapsedHeight, c.collapsed, 1e-9) << at;
-    EXPECT_NEAR(m.leadingWidth, c.leading, 1e-9) << at;
+  }
+}
+
+TEST_F(ProfileHeaderPage, TheBackButtonStaysInTheLeadingAreaOf50TimesTheScale) {
+  show({375, 812});
+  for (const double scale : {0.8, 1.0, 1.4}) {
+    view->header()->setScale(scale);
+    const QRect back = view->header()->backButton()->geometry();
+    EXPECT_EQ(back.left(), 8) << scale;
+    EXPECT_LE(back.left() + back.width(), qRound(50 * scale)) << scale;
+    EXPECT_GE(back.width(), 24) << scale;
   }
 }
 

@@ -32,6 +32,10 @@ struct BackendState {
   std::chrono::seconds accessTokenLifetime{std::chrono::hours(1)};
   // The service's time; tests may drive it (token expiry, code lifetime).
   std::function<QDateTime()> timeSource = [] { return QDateTime::currentDateTimeUtc(); };
+  // A picture upload replaces the file at the picture's present address
+  // instead of storing it under a new one, as a service that names pictures
+  // after their owner does (clients must fetch the address again).
+  bool keepPictureAddresses = false;
   // "http://host:port", put in front of server paths where answers carry full addresses.
   QString fileBaseUrl;
 

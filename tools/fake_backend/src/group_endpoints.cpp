@@ -100,7 +100,7 @@ Reply deleteGroup(Call& call) {
 
 Reply uploadGroupPicture(Call& call) {
   Group& group = groupOfCaller(call, requiredQuery(call.request, QStringLiteral("groupid")), true);
-  const QString path = storePicture(call, QStringLiteral("group"));
+  const QString path = storePicture(call, QStringLiteral("group"), group.image);
   group.image = path;
   group.thumbnail = path;
   group.modifiedMs = call.state.nowMs();

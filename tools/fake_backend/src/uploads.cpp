@@ -22,12 +22,16 @@ QString mimeTypeOf(const FilePart& part) {
   return QMimeDatabase().mimeTypeForFile(part.fileName, QMimeDatabase::MatchExtension).name();
 }
 
-QString storePicture(Call& call, const QString& folder) {
+QString storePicture(Call& call, const QString& folder, const QString& present) {
   const MultipartForm form = MultipartForm::read(call.request);
   const FilePart& part = requiredFilePart(form, QStringLiteral("file"));
   if (form.files.size() != 1 || !form.fields.empty()) badRequest(QStringLiteral("Only the part \"file\" is expected"));
   // A picture must be one: other files are refused before anything is stored.
   if (QImage::fromData(part.data).isNull()) badRequest(QStringLiteral("The file is not a picture"));
+  if (call.state.keepPictureAddresses && call.state.files.find(present)) {
+    call.state.files.put(present, mimeTypeOf(part), part.data);
+    return present;
+  }
   return call.state.files.add(folder, part.fileName, mimeTypeOf(part), part.data);
 }
 

@@ -15,8 +15,9 @@ QString mimeTypeOf(const FilePart& part);
 
 // Stores the request's only part "file" (a form with anything else, or a file
 // that does not decode as a picture, is refused) under `folder` and returns its
-// server path.
-QString storePicture(Call& call, const QString& folder);
+// server path; when the state keeps picture addresses and `present` is a stored
+// file, the picture replaces that file and keeps its path.
+QString storePicture(Call& call, const QString& folder, const QString& present);
 // The answer to a picture upload: "message", "mainImageUrl" and "thumbnailUrl"
 // (full addresses) at the top level.
 Reply pictureUploaded(const BackendState& state, const QString& path, const QString& message);

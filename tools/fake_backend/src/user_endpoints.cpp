@@ -61,7 +61,7 @@ Reply searchUsers(Call& call) {
 }
 
 Reply uploadProfilePicture(Call& call) {
-  const QString path = storePicture(call, QStringLiteral("profile"));
+  const QString path = storePicture(call, QStringLiteral("profile"), call.caller->profileImage);
   call.caller->profileImage = path;
   call.caller->profileThumbnail = path;
   return pictureUploaded(call.state, path, QStringLiteral("Profile image uploaded successfully"));

@@ -190,23 +190,23 @@ QCoro::Task<> DeviceInfo::shareAsScreenshot() {
   content->resize(width,
                   content->heightForWidth(width) > 0 ? content->heightForWidth(width) : content->sizeHint().height());
   co_await Clock::current().sleep(300ms);
-  std::optional<QString> written;
   try {
     const QByteArray png = pngOf(content.get());
     content.reset();
-    written = writePicture(png);
+    const QString written = writePicture(png);
     auto* sheet = ServiceRegistry::instance().find<platform::ShareSheet>();
     if (!sheet) throw MessageException(QStringLiteral("No share sheet on this computer"));
     platform::ShareRequest request;
     request.subject = kSubject;
-    request.files = QStringList{*written};
+    request.files = QStringList{written};
     co_await sheet->share(request, self.get());
   } catch (...) {
     const QString failure = currentFailureText();
     if (self.shown()) self->showNotice(QStringLiteral("Screenshot failed: ") + failure, NoticeKind::Themed);
   }
-  // The picture is not left behind once the share sheet is done with it.
-  if (written) PrivateTempFolder::instance().release(*written);
+  // The picture stays until the application quits, when the private temporary
+  // folder goes with it: what the sheet handed on ("Copy" puts its path on the
+  // clipboard, "Open folder" opens its folder) is used after the sheet closed.
   if (self) emit self->shareFinished();
 }
 

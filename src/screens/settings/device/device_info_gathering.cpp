@@ -29,8 +29,8 @@ qint64 whole(double value) { return qint64(std::llround(value)); }
 
 QCoro::Task<QString> deviceIdentifier(platform::DeviceInformation& device) {
   try {
-    const platform::DeviceDetails details = co_await device.deviceDetails();
-    co_return details.machineId.isEmpty() ? kUnavailable : details.machineId;
+    const QString id = co_await device.machineId();
+    co_return id.isEmpty() ? kUnavailable : id;
   } catch (...) {
     co_return kUnavailable;
   }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace device_info_rules {
@@ -125,22 +124,6 @@ QString connectionType(const platform::ConnectionKinds& kinds) {
   if (kinds.contains(ConnectionKind::Mobile)) return QStringLiteral("Mobile Data");
   if (kinds.contains(ConnectionKind::Ethernet)) return QStringLiteral("Ethernet");
   return QStringLiteral("No Internet");
-}
-
-QString breakableAnywhere(const QString& text) {
-  constexpr qsizetype kLongestRun = 16;
-  static const QRegularExpression longRun(QStringLiteral("\\S{%1,}").arg(kLongestRun));
-  QString shown = text;
-  QRegularExpressionMatchIterator runs = longRun.globalMatch(text);
-  qsizetype inserted = 0;
-  while (runs.hasNext()) {
-    const QRegularExpressionMatch run = runs.next();
-    for (qsizetype at = run.capturedStart() + 1; at < run.capturedEnd(); ++at) {
-      shown.insert(at + inserted, QChar(0x200B));
-      ++inserted;
-    }
-  }
-  return shown;
 }
 
 QString versionOf(const QString& productVersion) { return productVersion.section(u'+', 0, 0); }

@@ -45,10 +45,6 @@ QString fixedDecimals(double value, int decimals);
 // "WiFi", "Mobile Data", "Ethernet" or "No Internet", the first that the kinds hold.
 QString connectionType(const platform::ConnectionKinds& kinds);
 
-// `text` as shown in a narrow column: a long run without blanks (an id, a
-// token) may break between any two characters, so it never overflows.
-QString breakableAnywhere(const QString& text);
-
 // The version up to its first "+", and the build number after it (up to a
 // second "+"; empty without one).
 QString versionOf(const QString& productVersion);

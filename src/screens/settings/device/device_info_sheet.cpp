@@ -11,6 +11,7 @@
 #include "settings/device/long_press_watch.h"
 #include "widgets/elided_label.h"
 #include "widgets/plain_label.h"
+#include "widgets/wrapping_text.h"
 
 namespace {
 
@@ -97,14 +98,18 @@ QWidget* DeviceInfoSheet::buildCategory(const QString& title, const device_info_
     cells->setContentsMargins(0, qRound(10 * scale), 0, qRound(10 * scale));
     cells->setSpacing(qRound(12 * scale));
     auto* labelText = new PlainLabel(label);
-    auto* valueText = new PlainLabel(device_info_rules::breakableAnywhere(value));
-    for (QLabel* cell : {labelText, valueText}) {
-      cell->setTextFormat(Qt::PlainText);
-      cell->setWordWrap(true);
-      cell->setTextInteractionFlags(Qt::TextSelectableByMouse);
-      cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-    valueText->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labelText->setTextFormat(Qt::PlainText);
+    labelText->setWordWrap(true);
+    labelText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    labelText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // An id or a path may break anywhere; a copy of it is still the value.
+    auto* valueText = new WrappingText;
+    valueText->setObjectName(QStringLiteral("deviceInfoValue"));
+    valueText->setText(value);
+    valueText->setAlignment(Qt::AlignRight);
+    QSizePolicy valuePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    valuePolicy.setHeightForWidth(true);
+    valueText->setSizePolicy(valuePolicy);
     AppTextStyles::apply(labelText, AppTextStyles::text(13 * scale, QFont::Normal, AppTheme::withOpacity(text, 0.7)));
     AppTextStyles::apply(valueText, AppTextStyles::text(13 * scale, QFont::Medium, text));
     cells->addWidget(labelText, 2);

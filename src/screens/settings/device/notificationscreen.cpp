@@ -16,7 +16,6 @@
 #include "platform/preferences.h"
 #include "platform/push_messaging_core.h"
 #include "services/firebase_messaging_handler.h"
-#include "settings/device/device_info_rules.h"
 #include "settings/device/long_press_watch.h"
 #include "settings/page_parts.h"
 #include "support/async.h"
@@ -27,6 +26,7 @@
 #include "widgets/page_bar.h"
 #include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
+#include "widgets/wrapping_text.h"
 
 using namespace std::chrono_literals;
 
@@ -71,7 +71,7 @@ Notificationscreen::Notificationscreen(QWidget* parent)
       m_tokenTitle(plainLabel()),
       m_hint(plainLabel(QStringLiteral("Token will be generated on your next login.\nMake sure notifications are "
                                        "permitted."))),
-      m_tokenText(plainLabel()),
+      m_tokenText(new WrappingText),
       m_longPressHint(plainLabel(QStringLiteral("Long press to copy"))),
       m_infoCard(new QWidget),
       m_infoIcon(new PlainLabel),
@@ -100,12 +100,16 @@ Notificationscreen::Notificationscreen(QWidget* parent)
   column->addWidget(m_platform, 0, Qt::AlignLeft);
   QLayout* tokenLayout = nullptr;
   card(m_tokenCard, tokenLayout);
-  for (QLabel* centred : {m_bell, m_tokenTitle, m_hint, m_tokenText, m_longPressHint}) {
+  for (QLabel* centred : {m_bell, m_tokenTitle, m_hint}) {
     centred->setAlignment(Qt::AlignCenter);
     tokenLayout->addWidget(centred);
   }
-  m_tokenText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  m_tokenText->setWordWrap(true);
+  // The token breaks anywhere it must; a selection of it copies it exactly.
+  m_tokenText->setObjectName(QStringLiteral("pushTokenText"));
+  m_tokenText->setAlignment(Qt::AlignHCenter);
+  tokenLayout->addWidget(m_tokenText);
+  m_longPressHint->setAlignment(Qt::AlignCenter);
+  tokenLayout->addWidget(m_longPressHint);
   column->addWidget(m_tokenCard);
   QLayout* infoLayout = nullptr;
   card(m_infoCard, infoLayout);
@@ -206,8 +210,10 @@ void Notificationscreen::refresh() {
 
   m_platform->setText(QStringLiteral("Platform: ") + m_platformLabel);
   AppTextStyles::apply(m_platform, AppTextStyles::text(13, QFont::DemiBold, AppTheme::blue()));
-  m_platform->setStyleSheet(QStringLiteral("#platformPill { background: %1; border-radius: 14px; padding: 6px 14px; }")
-                                .arg(AppTheme::withOpacity(AppTheme::blue(), 0.12).name(QColor::HexArgb)));
+  // A style sheet sets the text colour too, or its own would cover the blue.
+  m_platform->setStyleSheet(
+      QStringLiteral("#platformPill { color: %2; background: %1; border-radius: 14px; padding: 6px 14px; }")
+          .arg(AppTheme::withOpacity(AppTheme::blue(), 0.12).name(QColor::HexArgb), AppTheme::blue().name()));
   const QString cardColour = dark ? QStringLiteral("#1E1E1E") : QStringLiteral("#F7F9FC");
   for (QWidget* panel : {m_tokenCard, m_infoCard})
     panel->setStyleSheet(QStringLiteral("#pushTokenCard { background: %1; border-radius: 12px; }").arg(cardColour));
@@ -218,7 +224,7 @@ void Notificationscreen::refresh() {
   m_hint->setVisible(!hasToken);
   AppTextStyles::apply(m_hint, AppTextStyles::text(13, QFont::Normal, AppTheme::grey()));
   m_tokenText->setVisible(hasToken);
-  m_tokenText->setText(device_info_rules::breakableAnywhere(m_fcmToken.value_or(QString())));
+  m_tokenText->setText(m_fcmToken.value_or(QString()));
   AppTextStyles::apply(m_tokenText, AppTextStyles::text(13, QFont::Normal, secondary));
   m_longPressHint->setVisible(hasToken);
   AppTextStyles::apply(m_longPressHint, AppTextStyles::text(12, QFont::Normal, AppTheme::grey()));

@@ -13,6 +13,7 @@ class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QToolButton;
+class WrappingText;
 
 // This installation's push token, to copy for testing notifications, with
 // the way it was obtained. The desktop's push-messaging service gives no
@@ -39,7 +40,7 @@ class Notificationscreen : public Page {
   QToolButton* floatingCopyButton() const { return m_floatingCopy; }
   QWidget* tokenCard() const { return m_tokenCard; }
   QLabel* tokenTitle() const { return m_tokenTitle; }
-  QLabel* tokenText() const { return m_tokenText; }
+  WrappingText* tokenText() const { return m_tokenText; }
   QLabel* platformText() const { return m_platform; }
 
  signals:
@@ -66,7 +67,7 @@ class Notificationscreen : public Page {
   QLabel* m_bell;
   QLabel* m_tokenTitle;
   QLabel* m_hint;
-  QLabel* m_tokenText;
+  WrappingText* m_tokenText;
   QLabel* m_longPressHint;
   QWidget* m_infoCard;
   QLabel* m_infoIcon;
