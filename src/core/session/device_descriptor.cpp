@@ -16,13 +16,11 @@ platform::DeviceInformation& deviceInformation() {
 }
 
 QCoro::Task<> readDeviceFacts(DeviceDescriptor& descriptor) {
+  // One device record: without a machine id, nothing of it is taken.
   try {
-    descriptor.deviceId = co_await deviceInformation().machineId();
-  } catch (const std::exception& error) {
-    logLine(QStringLiteral("Error getting device info: ") + failureText(error));
-  }
-  try {
+    const QString machineId = co_await deviceInformation().machineId();
     const platform::DeviceDetails details = co_await deviceInformation().deviceDetails();
+    descriptor.deviceId = machineId;
     descriptor.deviceName = details.computerName;
     descriptor.deviceModel = details.productName;
   } catch (const std::exception& error) {

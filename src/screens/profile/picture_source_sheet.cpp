@@ -45,16 +45,19 @@ QPushButton* PictureSourceSheet::buildOption(const QString& icon, const QString&
   // The group's sheet is white in both themes, so its text is the light theme's.
   const QColor text = m_owner == Owner::Group ? AppTheme::withOpacity(Qt::black, 0.87) : AppTheme::getTextColor(true);
   const QColor iconColour = m_owner == Owner::Group ? AppTheme::blue() : text;
-  const int iconSize = sizes.across(24);
+  // Icons and letters are heights: they follow the window's height.
+  const int iconSize = sizes.down(24);
   auto* option = new QPushButton(AppIcon::icon(icon, iconColour, iconSize), label, panel());
   option->setObjectName(label);
   option->setFlat(true);
   option->setCursor(Qt::PointingHandCursor);
   option->setFixedHeight(sizes.down(56));
   option->setIconSize({iconSize, iconSize});
-  option->setStyleSheet(
-      QStringLiteral("QPushButton { text-align: left; padding-left: %1px; border: none; }").arg(sizes.across(16)));
-  AppTextStyles::apply(option, AppTextStyles::text(16 * sizes.horizontal, QFont::Normal, text));
+  // The colour in the rule too: the application's rule for flat buttons would win over the palette.
+  option->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: %1px; border: none; color: %2; }")
+                            .arg(sizes.across(16))
+                            .arg(text.name(QColor::HexArgb)));
+  AppTextStyles::apply(option, AppTextStyles::text(16 * sizes.vertical, QFont::Normal, text));
   connect(option, &QPushButton::clicked, this, [this, source] { closeWith(static_cast<int>(source)); });
   return option;
 }

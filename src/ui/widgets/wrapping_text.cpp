@@ -18,10 +18,12 @@ WrappingText::WrappingText(QWidget* parent) : QTextEdit(parent) {
   setContextMenuPolicy(Qt::NoContextMenu);
   setFocusPolicy(Qt::NoFocus);
   document()->setDocumentMargin(0);
+  m_measure.setDocumentMargin(0);
+  m_measure.setDefaultFont(font());
   // Drawn on whatever lies beneath, as a label is.
   viewport()->setAutoFillBackground(false);
   setAutoFillBackground(false);
-  setStyleSheet(QStringLiteral("QTextEdit { background: transparent; }"));
+  applyLook();
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
@@ -30,6 +32,8 @@ WrappingText::WrappingText(QWidget* parent) : QTextEdit(parent) {
 void WrappingText::setText(const QString& text) {
   if (text == toPlainText()) return;
   setPlainText(text);
+  m_measure.setPlainText(text);
+  m_measuredWidth = -1;
   setAlignment(m_alignment);
 }
 
@@ -39,6 +43,7 @@ void WrappingText::setAlignment(Qt::Alignment alignment) {
   option.setAlignment(alignment);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   document()->setDefaultTextOption(option);
+  m_measure.setDefaultTextOption(option);
   QTextCursor all(document());
   all.select(QTextCursor::Document);
   QTextBlockFormat block;
@@ -48,19 +53,29 @@ void WrappingText::setAlignment(Qt::Alignment alignment) {
 }
 
 int WrappingText::heightForWidth(int width) const {
-  QTextDocument* measured = document()->clone();
-  measured->setTextWidth(std::max(1, width));
-  const int height = int(std::ceil(measured->size().height()));
-  delete measured;
-  return height;
+  // Layouts ask often and for few widths: the last answer is kept.
+  width = std::max(1, width);
+  if (width != m_measuredWidth) {
+    m_measure.setTextWidth(width);
+    m_measuredWidth = width;
+    m_measuredHeight = int(std::ceil(m_measure.size().height()));
+  }
+  return m_measuredHeight;
 }
 
+// The text on one line, as wide as it is.
 QSize WrappingText::sizeHint() const {
-  const int width = int(std::ceil(document()->idealWidth()));
-  return {width, heightForWidth(width)};
+  QTextDocument unwrapped;
+  unwrapped.setDocumentMargin(0);
+  unwrapped.setDefaultFont(font());
+  unwrapped.setPlainText(toPlainText());
+  const QSizeF natural = unwrapped.size();
+  return {int(std::ceil(natural.width())), int(std::ceil(natural.height()))};
 }
 
-QSize WrappingText::minimumSizeHint() const { return {0, heightForWidth(std::max(1, width()))}; }
+// One line: the height for the width given comes from heightForWidth(), never
+// from whatever width the widget happens to have between two layouts.
+QSize WrappingText::minimumSizeHint() const { return {0, fontMetrics().lineSpacing()}; }
 
 void WrappingText::resizeEvent(QResizeEvent* event) {
   QTextEdit::resizeEvent(event);
@@ -69,5 +84,21 @@ void WrappingText::resizeEvent(QResizeEvent* event) {
 
 void WrappingText::changeEvent(QEvent* event) {
   QTextEdit::changeEvent(event);
-  if (event->type() == QEvent::FontChange) updateGeometry();
+  if (event->type() == QEvent::FontChange) {
+    m_measure.setDefaultFont(font());
+    m_measuredWidth = -1;
+    updateGeometry();
+  }
+  if (event->type() == QEvent::PaletteChange) applyLook();
+}
+
+void WrappingText::applyLook() {
+  // The application's rules draw text fields as rounded boxes in the body
+  // colour; this is a text, in the colour its palette was given.
+  const QColor colour = palette().color(QPalette::Text);
+  if (colour == m_styledColour && !styleSheet().isEmpty()) return;
+  m_styledColour = colour;
+  setStyleSheet(QStringLiteral("WrappingText { background: transparent; border: none; border-radius: 0px;"
+                               " padding: 0px; margin: 0px; min-height: 0px; color: %1; }")
+                    .arg(colour.name(QColor::HexArgb)));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTextDocument>
 #include <QTextEdit>
 
 // A read-only, mouse-selectable plain text that wraps at word boundaries and,
@@ -25,5 +26,12 @@ class WrappingText : public QTextEdit {
   void changeEvent(QEvent* event) override;
 
  private:
+  void applyLook();
+
   Qt::Alignment m_alignment = Qt::AlignLeft;
+  QColor m_styledColour;
+  // The text laid out at the widths asked for, apart from what is shown.
+  mutable QTextDocument m_measure;
+  mutable int m_measuredWidth = -1;
+  mutable int m_measuredHeight = 0;
 };

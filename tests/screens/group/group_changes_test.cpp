@@ -244,7 +244,7 @@ TEST_F(ChangesTest, ThePictureSheetLiesOnWhiteWithBlueIconsAndFollowsTheWindow) 
   ASSERT_NE(sheet, nullptr);
   QPushButton* gallery = sheet->option(PictureSource::Gallery);
   EXPECT_EQ(gallery->height(), qRound(56 * 900 / 812.0));
-  EXPECT_EQ(gallery->iconSize(), QSize(qRound(24 * 600 / 375.0), qRound(24 * 600 / 375.0)));
+  EXPECT_EQ(gallery->iconSize(), QSize(qRound(24 * 900 / 812.0), qRound(24 * 900 / 812.0)));
   EXPECT_EQ(sheet->panelRect().height(),
             qRound(28 * 900 / 812.0) + 2 * qRound(56 * 900 / 812.0) + qRound(12 * 900 / 812.0));
   const QImage drawn = sheet->grab().toImage();

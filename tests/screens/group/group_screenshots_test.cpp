@@ -1,12 +1,15 @@
 // Pictures of the group screens at the widths they lay out for, light and
 // dark, for a person to look at (build/.../screenshots/group_*.png). A
 // picture generator (scripts/screenshots.sh), not part of the suite.
+#include <QContextMenuEvent>
+
 #include "group/add_member_dialog.h"
 #include "group/group_creation_screen.h"
 #include "group/group_name_dialog.h"
 #include "groupinfo_fixture.h"
 #include "lists/contact_list_model.h"
 #include "lists/contact_list_view.h"
+#include "profile/picture_source_sheet.h"
 #include "support/screenshot.h"
 #include "widgets/profile_sliver_scroll_view.h"
 
@@ -122,6 +125,25 @@ TEST_F(GroupGallery, TheDeleteDialogAndTheCreationPageAtALargeFontScale) {
       navigator->pop();
       awaitTask(ThemeManager::instance().setFontScale(1.0));
       useTheme(dark);
+    }
+  }
+}
+
+TEST_F(GroupScreenshotsTest, ThePictureSourceSheet) {
+  for (const bool dark : {false, true}) {
+    useTheme(dark);
+    for (const QSize size : {QSize(375, 812), QSize(1024, 900)}) {
+      navigator->resize(size);
+      GroupinfoScreen* info = openInfo(groupId, QStringLiteral("Weekend Trek"));
+      QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              info->header()->picture()->mapToGlobal(QPoint(5, 5)));
+      QCoreApplication::sendEvent(info->header()->picture(), &press);
+      auto* sheet = awaitDialog<PictureSourceSheet>();
+      ASSERT_NE(sheet, nullptr);
+      EXPECT_TRUE(isAPicture(saveScreenshot(
+          navigator, QStringLiteral("group_picture_sheet_%1_%2").arg(size.width()).arg(dark ? "dark" : "light"))));
+      navigator->remove(sheet);
+      navigator->pop();
     }
   }
 }

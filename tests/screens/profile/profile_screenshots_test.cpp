@@ -12,6 +12,7 @@
 #include "demo_files.h"
 #include "navigation/hero_flight.h"
 #include "profile/other_userdetail_screen.h"
+#include "profile/picture_source_sheet.h"
 #include "profile/profile_screen.h"
 #include "profile/update_profile.h"
 #include "profile_fixture.h"
@@ -105,6 +106,13 @@ TEST_P(ProfileGallery, TheOwnProfileAndItsEditor) {
   auto* screen = open(new ProfileScreen);
   ASSERT_TRUE(waitUntil([&] { return !screen->isLoading(); }));
   shoot(QStringLiteral("own"));
+
+  startDetached(screen->showImagePickerOptions(), QStringLiteral("picture options"));
+  PictureSourceSheet* sheet = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (sheet = navigator->findChild<PictureSourceSheet*>()) != nullptr; }));
+  QCoreApplication::processEvents();
+  shoot(QStringLiteral("own_picture_sheet"));
+  navigator->remove(sheet);
 
   open(new UpdateProfile(*screen->profile()));
   shoot(QStringLiteral("editor"));

@@ -1,8 +1,12 @@
 // Adding, editing and removing saved accounts, and the notice each success sends.
-#include "credentials_fixture.h"
-#include "widgets/snack_bar.h"
-
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QImage>
 #include <QJsonArray>
+
+#include "credentials_fixture.h"
+#include "look/app_theme.h"
+#include "widgets/snack_bar.h"
 
 namespace {
 
@@ -27,6 +31,31 @@ void fill(CredentialField* field, const QString& text) {
 QJsonObject bodyOf(const fake::RecordedRequest& request) { return QJsonDocument::fromJson(request.body).object(); }
 
 }  // namespace
+
+TEST_F(CredentialsTest, TheApplicationPickersPopupHasAnOpaqueBackgroundInBothThemes) {
+  addApplication(QStringLiteral("Mail"));
+  open();
+  for (const bool dark : {false, true}) {
+    useTheme(dark);
+    tap(screen->addButton());
+    AccountFormDialog* dialog = shownDialog<AccountFormDialog>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !dialog->applicationsLoading(); }));
+    dialog->applicationPicker()->showPopup();
+    QWidget* popup = dialog->applicationPicker()->view()->window();
+    ASSERT_TRUE(waitUntil([&] { return popup->isVisible(); }));
+    EXPECT_FALSE(popup->testAttribute(Qt::WA_TranslucentBackground));
+    EXPECT_TRUE(popup->autoFillBackground());
+    EXPECT_EQ(popup->palette().color(QPalette::Window), AppTheme::getBackgroundColor(true));
+    const QImage drawn = popup->grab().toImage();
+    const QColor corner = drawn.pixelColor(drawn.width() - 3, drawn.height() - 3);
+    EXPECT_EQ(corner.alpha(), 255);
+    dialog->applicationPicker()->hidePopup();
+    tap(dialog->cancelButton());
+    ASSERT_TRUE(waitUntil([&] { return shownDialog<AccountFormDialog>() == nullptr; }));
+  }
+  useTheme(false);
+}
 
 TEST_F(CredentialsTest, AddingChecksTheFormThenSavesReloadsAndAnnouncesOnce) {
   addApplication(QStringLiteral("Mail"));

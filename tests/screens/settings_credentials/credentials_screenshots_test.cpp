@@ -1,5 +1,8 @@
 // Pictures of the saved-credentials screen at the widths where its looks
 // change, light and dark: the list, the empty and error views, and the dialogs.
+#include <QAbstractItemView>
+#include <QComboBox>
+
 #include "credentials_fixture.h"
 #include "demo_files.h"
 #include "support/screen_looks.h"
@@ -36,6 +39,11 @@ TEST_P(CredentialsScreenshots, EveryStateOfTheScreen) {
   AccountFormDialog* add = shownDialog<AccountFormDialog>();
   ASSERT_NE(add, nullptr);
   ASSERT_TRUE(waitUntil([&] { return !add->applicationsLoading(); }));
+  add->applicationPicker()->showPopup();
+  QCoreApplication::processEvents();
+  shootScreenLook(add->applicationPicker()->view()->window(),
+                  screenLookShotName("credentials", "picker_popup", GetParam()));
+  add->applicationPicker()->hidePopup();
   tap(add->saveButton());
   shoot("add_dialog");
   tap(add->cancelButton());

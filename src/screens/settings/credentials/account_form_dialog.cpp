@@ -1,5 +1,6 @@
 #include "settings/credentials/account_form_dialog.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -225,6 +226,17 @@ void AccountFormDialog::refresh() {
     m_picker->setVisible(!m_applicationsLoading);
     AppTextStyles::apply(m_pickerLabel, AppTextStyles::text(13, QFont::Medium, AppTheme::getTextColor(false)));
     AppTextStyles::apply(m_picker, AppTextStyles::text(15, QFont::Normal, AppTheme::getTextColor(true)));
+    // The popup is a window of its own: it gets the card's colour, opaque,
+    // instead of whatever lies beneath it.
+    QWidget* popup = m_picker->view()->window();
+    popup->setAttribute(Qt::WA_TranslucentBackground, false);
+    popup->setAutoFillBackground(true);
+    QPalette popupColours = popup->palette();
+    popupColours.setColor(QPalette::Window, AppTheme::getBackgroundColor(true));
+    popup->setPalette(popupColours);
+    m_picker->view()->setStyleSheet(
+        QStringLiteral("QListView { background-color: %1; color: %2; border: none; }")
+            .arg(AppTheme::getBackgroundColor(true).name(), AppTheme::getTextColor(true).name(QColor::HexArgb)));
     AppTextStyles::apply(m_pickerError, AppTextStyles::text(12, QFont::Normal, noticeColour(NoticeKind::Failure)));
   }
   if (m_fetching) {
