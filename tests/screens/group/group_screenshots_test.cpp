@@ -129,7 +129,7 @@ TEST_F(GroupGallery, TheDeleteDialogAndTheCreationPageAtALargeFontScale) {
   }
 }
 
-TEST_F(GroupScreenshotsTest, ThePictureSourceSheet) {
+TEST_F(GroupGallery, ThePictureSourceSheet) {
   for (const bool dark : {false, true}) {
     useTheme(dark);
     for (const QSize size : {QSize(375, 812), QSize(1024, 900)}) {
