@@ -220,10 +220,11 @@ TEST_F(DeviceListTest, TheSignOutDoesNotWaitForTheDeviceRecord) {
   DeviceListScreen* screen = openList();
   tap(screen->currentDeviceRow());
   answer(true);
-  // "/login" with the session cleared while the record is still unanswered.
-  ASSERT_TRUE(landedOnLogin());
+  // "/login" with the session cleared while the record is still unanswered:
+  // well within the four seconds the fake holds its answer back.
+  ASSERT_TRUE(
+      waitUntil([this] { return navigator->currentRouteName() == QLatin1String("/login") && signedOut(); }, 1500ms));
   EXPECT_EQ(sentTo(recordPath).size(), 1u);
-  clock.advance(4s);
   ASSERT_TRUE(waitUntil([this] { return state().deviceRecords.size() == 1u; }));
   EXPECT_EQ(state().deviceRecords.front().requestType, 2);
 }

@@ -96,8 +96,12 @@ TEST_F(DeviceScreensTest, ALongTokenWrapsAndASelectionOfItCopiesItExactly) {
 
 TEST_F(DeviceScreensTest, ThePlatformPillIsBlueInBothThemes) {
   for (const bool dark : {false, true}) {
-    useTheme(dark);
+    useTheme(!dark);
     openNotification();
+    // Switched with the screen open, as the settings' theme switch does: the
+    // appearance is polished again over the pill.
+    useTheme(dark);
+    QCoreApplication::processEvents();
     const QImage pill = pushToken->platformText()->grab().toImage();
     int blue = 0;
     for (int y = 0; y < pill.height(); ++y)
