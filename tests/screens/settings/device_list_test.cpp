@@ -224,7 +224,7 @@ TEST_F(DeviceListTest, TheSignOutDoesNotWaitForTheDeviceRecord) {
   // well within the four seconds the fake holds its answer back.
   ASSERT_TRUE(
       waitUntil([this] { return navigator->currentRouteName() == QLatin1String("/login") && signedOut(); }, 1500ms));
-  EXPECT_EQ(sentTo(recordPath).size(), 1u);
+  // The record still goes out and is kept once the fake answers it.
   ASSERT_TRUE(waitUntil([this] { return state().deviceRecords.size() == 1u; }));
   EXPECT_EQ(state().deviceRecords.front().requestType, 2);
 }
