@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "lists/keyed_diff.h"
+#include "support/avatar_initials.h"
 #include "support/clock.h"
 #include "support/local_zone.h"
 #include "support/log.h"
@@ -155,7 +156,8 @@ QString ChatListModel::getInitialsFromTitle(const std::optional<QString>& title)
   if (!title || title->trimmed().isEmpty()) return QStringLiteral("?");
   static const QRegularExpression blanks(QStringLiteral("\\s+"));
   const QStringList words = title->trimmed().split(blanks, Qt::SkipEmptyParts);
-  QString initials = words[0].left(1);
-  if (words.size() > 1) initials += words[1].left(1);
-  return initials.toUpper();
+  // The list's rows show two letters where every other avatar shows one (avatar_initials.h).
+  QString initials = avatar_initials::firstLetter(words[0], {});
+  if (words.size() > 1) initials += avatar_initials::firstLetter(words[1], {});
+  return initials;
 }

@@ -52,7 +52,9 @@ class ChatListModel : public QAbstractListModel {
   // the last seven days, else the date; a time without zone counts as UTC and
   // is shown in local time; a text that does not parse is shown as it came.
   static QString formatTime(const std::optional<QString>& time, const QDateTime& now);
-  // The first letters of the first two words, upper-cased; "?" for no title.
+  // The first letters (each a whole character) of the first two words,
+  // upper-cased; "?" for no title. The rows show two letters where every other
+  // avatar shows one (avatar_initials.h).
   static QString getInitialsFromTitle(const std::optional<QString>& title);
 
  private:

@@ -1,6 +1,7 @@
 #include "lists/common_groups_list_model.h"
 
 #include "config/app_config.h"
+#include "support/avatar_initials.h"
 
 CommonGroupsListModel::CommonGroupsListModel(QObject* parent) : QAbstractListModel(parent) {}
 
@@ -21,8 +22,7 @@ QVariant CommonGroupsListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return group.groupName.value_or(QStringLiteral("Unnamed Group"));
     case GroupIdRole: return group.groupID.value_or(QString());
     case LastMessageRole: return group.lastMessage.value_or(QStringLiteral("No messages yet"));
-    case InitialRole:
-      return group.groupName && !group.groupName->isEmpty() ? group.groupName->left(1).toUpper() : QStringLiteral("G");
+    case InitialRole: return avatar_initials::firstLetter(group.groupName, QStringLiteral("G"));
     case ColourKeyRole: return group.groupID.value_or(QStringLiteral("G"));
     case PictureRole: return config::pictureAddress(group.groupImage);
     default: return {};

@@ -1,6 +1,7 @@
 #include "lists/contact_list_model.h"
 
 #include "config/app_config.h"
+#include "support/avatar_initials.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ QVariant ContactListModel::data(const QModelIndex& index, int role) const {
     case TitleRole: return contact.title;
     case SubtitleRole: return showsLastMessage(contact.lastMessage) ? contact.lastMessage : QString();
     case PictureRole: return config::pictureAddress(contact.image);
-    case InitialRole: return contact.title.isEmpty() ? QStringLiteral("?") : contact.title.left(1).toUpper();
+    case InitialRole: return avatar_initials::firstLetter(contact.title, QStringLiteral("?"));
     case SelectedRole: return m_selected.contains(contact);
     default: return {};
   }

@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "config/app_config.h"
+#include "support/avatar_initials.h"
 
 namespace {
 
@@ -39,8 +40,7 @@ QVariant GroupMemberListModel::data(const QModelIndex& index, int role) const {
       if (member.userId) return *member.userId;
       if (member.userName) return *member.userName;
       return QStringLiteral("U");
-    case InitialRole:
-      return member.userName && !member.userName->isEmpty() ? member.userName->left(1).toUpper() : QStringLiteral("U");
+    case InitialRole: return avatar_initials::firstLetter(member.userName, QStringLiteral("U"));
     case IsAdminRole: return member.isAdmin.value_or(false);
     case JoinedRole: {
       const QString joined = textOf(member.joinedOn);

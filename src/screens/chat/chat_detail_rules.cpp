@@ -5,6 +5,7 @@
 #include <QSet>
 
 #include "api/answer_reading.h"
+#include "support/avatar_initials.h"
 #include "support/failure.h"
 
 namespace chat_detail_rules {
@@ -143,8 +144,7 @@ std::optional<qint64> oldestId(const MessageList& messages) {
 }
 
 QString initialOf(const std::optional<QString>& title) {
-  if (!title || title->isEmpty()) return QStringLiteral("U");
-  return title->left(1).toUpper();
+  return avatar_initials::firstLetter(title, QStringLiteral("U"));
 }
 
 }  // namespace chat_detail_rules

@@ -6,6 +6,7 @@
 #include "api/answer_reading.h"
 #include "api/failure_words.h"
 #include "records/json_fields.h"
+#include "support/avatar_initials.h"
 #include "support/failure.h"
 
 namespace home_rules {
@@ -81,8 +82,7 @@ QString hitName(const AdvanceSearchModel& hit) {
 }
 
 QString hitInitial(const AdvanceSearchModel& hit) {
-  const QString first = hit.firstName.value_or(QString());
-  return first.isEmpty() ? QStringLiteral("U") : first.left(1).toUpper();
+  return avatar_initials::firstLetter(hit.firstName, QStringLiteral("U"));
 }
 
 chatModel chatForHit(const AdvanceSearchModel& hit) {

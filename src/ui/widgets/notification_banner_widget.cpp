@@ -15,6 +15,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "support/avatar_initials.h"
 #include "support/clock.h"
 #include "widgets/circle_avatar.h"
 #include "widgets/elided_label.h"
@@ -81,9 +82,7 @@ NotificationBannerWidget::NotificationBannerWidget(const QString& userFullName, 
 }
 
 QString NotificationBannerWidget::initialOf(const QString& userFullName) {
-  if (userFullName.isEmpty()) return QStringLiteral("?");
-  const qsizetype length = userFullName.at(0).isHighSurrogate() && userFullName.size() > 1 ? 2 : 1;
-  return userFullName.left(length).toUpper();
+  return avatar_initials::firstLetter(userFullName, QStringLiteral("?"));
 }
 
 QWidget* NotificationBannerWidget::closeSymbol() const { return m_close; }

@@ -4,9 +4,9 @@
 
 #include <QJsonArray>
 #include <QSet>
-#include <QTextBoundaryFinder>
 
 #include "chat/forward/forward_target.h"
+#include "support/avatar_initials.h"
 
 namespace forward_rules {
 
@@ -29,12 +29,7 @@ QString entryTitle(const QJsonObject& entry) {
   return textOf(entry.value(QStringLiteral("title"))).value_or(QStringLiteral("Unknown"));
 }
 
-QString avatarInitial(const QString& title) {
-  if (title.isEmpty()) return QStringLiteral("?");
-  QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, title);
-  const qsizetype end = graphemes.toNextBoundary();
-  return title.left(end > 0 ? end : 1).toUpper();
-}
+QString avatarInitial(const QString& title) { return avatar_initials::firstLetter(title, QStringLiteral("?")); }
 
 QString firstWord(const QString& title) { return title.section(QLatin1Char(' '), 0, 0); }
 
