@@ -1,5 +1,6 @@
-// fake_backend_server --port 8443 --cert-dir DIR [--demo] [--scale N,M] [--scale-set] [--fault PATH=KIND ...]
-//                     [--request-log FILE] [--code CODE] [--token-lifetime SECONDS] [--keep-picture-addresses]
+// fake_backend_server --port 8443 --cert-dir DIR [--demo | --hostile] [--scale N,M] [--scale-set]
+//                     [--fault PATH=KIND ...] [--request-log FILE] [--code CODE] [--token-lifetime SECONDS]
+//                     [--keep-picture-addresses]
 // Serves the fake backend on 127.0.0.1 until SIGINT or SIGTERM.
 #include <sys/socket.h>
 #include <unistd.h>
@@ -75,6 +76,8 @@ int main(int argc, char** argv) {
                                    QStringLiteral("Folder of the test certificates (made when missing)."),
                                    QStringLiteral("DIR"));
   const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Load the demo users, chats and files."));
+  const QCommandLineOption hostile(QStringLiteral("hostile"),
+                                   QStringLiteral("Load the demo with markup in every name, title and last message."));
   const QCommandLineOption scale(QStringLiteral("scale"),
                                  QStringLiteral("Add N chats of M messages each for the demo user."),
                                  QStringLiteral("N,M"));
@@ -96,7 +99,7 @@ int main(int argc, char** argv) {
       QStringLiteral("keep-picture-addresses"),
       QStringLiteral("A new profile or group picture replaces the old one at the same address."));
   parser.addOptions(
-      {port, certDir, demo, scale, scaleSet, fault, requestLog, code, tokenLifetime, keepPictureAddresses});
+      {port, certDir, demo, hostile, scale, scaleSet, fault, requestLog, code, tokenLifetime, keepPictureAddresses});
   parser.process(application);
 
   bool portOk = false;
@@ -142,7 +145,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", portNumber);
     return 1;
   }
-  if (parser.isSet(demo)) backend.loadDemoData();
+  if (parser.isSet(hostile))
+    backend.loadHostileDemoData();
+  else if (parser.isSet(demo))
+    backend.loadDemoData();
   if (parser.isSet(scale)) backend.loadScaleData(chats, messages);
   if (parser.isSet(scaleSet)) backend.loadScaleSet();
   for (fake::PathFault& pathFault : faults) backend.injectFault(pathFault.path, std::move(pathFault.fault));
@@ -162,7 +168,7 @@ int main(int argc, char** argv) {
   }
   quitOnSignals();
   printLine(QStringLiteral("fake backend listening on %1").arg(backend.httpsBaseUrl()));
-  if (parser.isSet(demo) || parser.isSet(scale) || parser.isSet(scaleSet))
+  if (parser.isSet(demo) || parser.isSet(hostile) || parser.isSet(scale) || parser.isSet(scaleSet))
     printLine(QStringLiteral("demo user: %1 %2")
                   .arg(QLatin1String(fake::kDemoCountryCode), QLatin1String(fake::kDemoMobile)));
   return application.exec();

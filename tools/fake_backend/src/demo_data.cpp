@@ -413,4 +413,49 @@ QString loadDemoData(BackendState& state) {
   return me;
 }
 
+QString loadHostileDemoData(BackendState& state) {
+  const QString me = loadDemoData(state);
+  const QString picture = QStringLiteral("<img src=\"http://127.0.0.1:1/x.png\">");
+  const QString link = QStringLiteral("<a href=\"https://example.invalid/\">");
+  std::vector<QString> partners;
+  for (const Person& person : kPeople) {
+    User* user = state.users.find(state.users.findByMobile(QString::fromUtf8(person.mobile))->id);
+    user->firstName = QStringLiteral("<b>") + user->firstName + QStringLiteral("</b>");
+    user->lastName = user->lastName + QLatin1Char(' ') + picture;
+    user->designation = link + user->designation + QStringLiteral("</a>");
+    user->about = QStringLiteral("<b>About</b> ") + user->about;
+    user->companyName = picture + user->companyName;
+    if (user->id != me) partners.push_back(user->id);
+  }
+  const qint64 lastMs = state.nowMs() - kMinuteMs;
+  const QString text = QStringLiteral("<b>bold</b> %1 %2here</a>").arg(picture, link);
+  for (const QString& partner : partners) {
+    if (!state.messages.findDirect(me, partner)) continue;
+    Message message;
+    message.senderId = partner;
+    message.receiverId = me;
+    message.text = text;
+    message.sentMs = lastMs;
+    state.messages.append(std::move(message));
+  }
+  for (const Group* listed : state.groups.groupsOf(me)) {
+    Group* group = state.groups.find(listed->id);
+    group->name = link + group->name + QStringLiteral("</a>");
+    Message message;
+    message.senderId = group->members.back().userId;
+    message.groupId = group->id;
+    message.text = text;
+    message.sentMs = lastMs;
+    state.messages.append(std::move(message));
+  }
+  const qint64 app = state.credentials
+                         .addApplication({0, QStringLiteral("<b>Portal</b>"), QStringLiteral("https://portal.example/"),
+                                          QStringLiteral("Web"), QString()})
+                         .id;
+  state.credentials.save({0, me, app, link + QStringLiteral("nickname</a>"), picture, QStringLiteral("x")});
+  state.signIn(me, {QStringLiteral("hostile-device"), QStringLiteral("<b>Laptop</b>"), QStringLiteral("Desktop"),
+                    picture, QStringLiteral("10.0.0.99"), QString()});
+  return me;
+}
+
 }  // namespace fake

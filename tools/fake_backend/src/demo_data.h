@@ -19,6 +19,15 @@ inline constexpr char kWallpaperPath[] = "/files/wallpaper/wallpaper.png";
 // load for the same clock. Returns the demo user's id.
 QString loadDemoData(BackendState& state);
 
+// The demo data with markup planted in every text that comes from other
+// people or the service: names, designations, group names, the last message
+// of every chat, an application, a saved account and a device name. Each holds
+// one of kHostileMarkers, which a client must show as typed. Returns the demo
+// user's id.
+QString loadHostileDemoData(BackendState& state);
+inline const QStringList kHostileMarkers = {QStringLiteral("<b>"), QStringLiteral("<img src="),
+                                            QStringLiteral("<a href=")};
+
 // `chats` one-to-one chats of the demo user (made when missing) with
 // `messagesPerChat` messages each, generated on demand so that thousands of
 // chats of many thousand messages cost next to nothing. Returns the demo user's id.

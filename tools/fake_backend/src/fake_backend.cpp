@@ -49,6 +49,7 @@ QString FakeBackend::httpsBaseUrl() const { return QStringLiteral("https://127.0
 QString FakeBackend::httpBaseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_port); }
 
 QString FakeBackend::loadDemoData() { return fake::loadDemoData(m_state); }
+QString FakeBackend::loadHostileDemoData() { return fake::loadHostileDemoData(m_state); }
 
 QString FakeBackend::loadScaleData(int chats, int messagesPerChat) {
   return fake::loadScaleData(m_state, chats, messagesPerChat);

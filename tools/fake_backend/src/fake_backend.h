@@ -56,6 +56,8 @@ class FakeBackend : public QObject {
 
   // Returns the demo user's id (see demo_data.h).
   QString loadDemoData();
+  // The demo data with markup in every outside text (see demo_data.h).
+  QString loadHostileDemoData();
   QString loadScaleData(int chats, int messagesPerChat);
   // The benchmarks' 1,000 chats with one of 10,000 messages (see demo_data.h).
   ScaleSet loadScaleSet();
