@@ -16,6 +16,7 @@ ChatListView::ChatListView(QWidget* parent)
   m_delegate->setPictures(m_pictures);
   m_delegate->setEffects(m_effects.get());
   setItemDelegate(m_delegate);
+  setAccessibleName(QStringLiteral("Chats"));
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -15,6 +15,7 @@ CommonGroupListView::CommonGroupListView(QWidget* parent)
       m_delegate(new CommonGroupDelegate(m_pictures, this)),
       m_avatarAnimation(new QVariantAnimation(this)) {
   setItemDelegate(m_delegate);
+  setAccessibleName(QStringLiteral("Groups in common"));
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

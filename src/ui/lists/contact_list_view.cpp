@@ -93,6 +93,7 @@ ContactListView::ContactListView(QWidget* parent)
     : QListView(parent), m_delegate(new ContactListDelegate(this)), m_pictures(new RowPictureCache(this)) {
   m_delegate->setPictures(m_pictures);
   setItemDelegate(m_delegate);
+  setAccessibleName(QStringLiteral("Contacts"));
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::NoSelection);
   setFrameShape(QFrame::NoFrame);

@@ -162,6 +162,7 @@ GroupMemberListView::GroupMemberListView(Kind kind, QWidget* parent)
     : QListView(parent), m_delegate(new GroupMemberDelegate(kind, this)), m_pictures(new RowPictureCache(this)) {
   m_delegate->setPictures(m_pictures);
   setItemDelegate(m_delegate);
+  setAccessibleName(QStringLiteral("Members"));
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::NoSelection);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

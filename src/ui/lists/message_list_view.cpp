@@ -47,6 +47,7 @@ MessageListView::MessageListView(QWidget* parent) : QListView(parent) {
   // keeps the rows in sight where they are.
   connect(bubbleDelegate, &MessageBubbleDelegate::pictureHeightsChanged, this,
           [this] { scheduleDelayedItemsLayout(); });
+  setAccessibleName(QStringLiteral("Messages"));
   setModel(m_proxy);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   setResizeMode(QListView::Adjust);  // bubble heights follow the width

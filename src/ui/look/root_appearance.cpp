@@ -4,6 +4,7 @@
 
 #include "look/app_theme.h"
 #include "look/appearance_state.h"
+#include "look/control_names.h"
 #include "look/themed_style.h"
 
 RootAppearance& RootAppearance::instance() {
@@ -32,6 +33,7 @@ void RootAppearance::installTheme() {
   } else {
     m_style = new ThemedStyle(theme);
     QApplication::setStyle(m_style);
+    ControlNames::install();
   }
   QApplication::setPalette(theme.palette());
   qApp->setStyleSheet(theme.styleSheet());

@@ -20,7 +20,9 @@ class RootAppearance : public QObject {
   double textScale() const;
 
   // Installs the light or dark theme (palette, style sheet, typefaces and the
-  // scaled default fonts) on the application and notifies when anything changed.
+  // scaled default fonts) on the application and notifies when anything
+  // changed; the first call also names the controls known only by a hint
+  // (look/control_names.h).
   void apply(bool dark, double textScale);
 
  signals:

@@ -1,5 +1,7 @@
 #include "navigation/dialog_overlay.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -43,6 +45,9 @@ bool DialogOverlay::eventFilter(QObject* watched, QEvent* event) {
 
 void DialogOverlay::centreContent() {
   QSize size = m_content->sizeHint().expandedTo(m_content->minimumSize());
+  size.setWidth(std::min(size.width(), width()));
+  // Wrapped text grows taller as the card gets narrower than it would like.
+  if (m_content->hasHeightForWidth()) size.setHeight(std::max(size.height(), m_content->heightForWidth(size.width())));
   size = size.boundedTo(this->size());
   m_content->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
 }

@@ -56,6 +56,8 @@ class OfflineBadge : public QWidget {
 QLabel* centredText(const QString& text, double size, int weight, const QColor& color) {
   auto* label = new PlainLabel(text);
   label->setAlignment(Qt::AlignCenter);
+  // A narrow window at a large font scale has no room for a line of it.
+  label->setWordWrap(true);
   AppTextStyles::follow(label, [=](const QWidget*) { return AppTextStyles::text(size, weight, color); });
   return label;
 }

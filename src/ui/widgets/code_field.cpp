@@ -14,6 +14,7 @@ constexpr double kCharacterSize = 24;
 
 CodeField::CodeField(int length, QWidget* parent) : QLineEdit(parent), m_length(length) {
   setMaxLength(length);
+  setAccessibleName(QStringLiteral("Code"));
   // A numeric keyboard is asked for, but nothing typed is filtered.
   setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
   // The theme's input box would pad and shrink the row: the cells are all it shows.

@@ -1,5 +1,6 @@
 #include "widgets/page_bar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -10,10 +11,53 @@
 #include "widgets/plain_label.h"
 #include "widgets/shown_text.h"
 
+namespace {
+
+// The title, cut with an ellipsis where the bar is too narrow for all of it
+// (a long title at a large font scale on a narrow window). Cut only while
+// shown: before, it has no width of its own.
+class PageBarTitle : public PlainLabel {
+ public:
+  explicit PageBarTitle(const QString& text) : PlainLabel(text), m_full(text) {}
+
+  void setFullText(const QString& text) {
+    m_full = text;
+    fit();
+  }
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    fit();
+  }
+  void changeEvent(QEvent* event) override {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) fit();
+  }
+  void showEvent(QShowEvent* event) override {
+    QLabel::showEvent(event);
+    fit();
+  }
+
+ private:
+  void fit() {
+    const int room = contentsRect().width();
+    const QString shown = isVisible() && fontMetrics().horizontalAdvance(m_full) > room
+                              ? fontMetrics().elidedText(m_full, Qt::ElideRight, room)
+                              : m_full;
+    if (shown != text()) setText(shown);
+  }
+
+  QString m_full;
+};
+
+}  // namespace
+
 PageBar::PageBar(const QString& title, QWidget* parent)
     : QWidget(parent),
       m_back(new QToolButton),
-      m_title(new PlainLabel(shown_text::bounded(title))),
+      m_title(new PageBarTitle(shown_text::bounded(title))),
       m_row(new QHBoxLayout(this)),
       m_balance(new QWidget),
       m_foreground(AppTheme::current().appBarForeground) {
@@ -22,7 +66,7 @@ PageBar::PageBar(const QString& title, QWidget* parent)
   m_row->setContentsMargins(4, 0, 16, 0);
   m_row->setSpacing(8);
   m_back->setAutoRaise(true);
-  m_back->setFocusPolicy(Qt::NoFocus);
+  m_back->setFocusPolicy(Qt::TabFocus);
   m_back->setIconSize(QSize(24, 24));
   m_back->setFixedSize(48, 48);
   m_back->setAccessibleName(QStringLiteral("Back"));
@@ -38,7 +82,9 @@ PageBar::PageBar(const QString& title, QWidget* parent)
   setColours(AppTheme::current().appBarBackground, m_foreground);
 }
 
-void PageBar::setTitle(const QString& title) { m_title->setText(shown_text::bounded(title)); }
+void PageBar::setTitle(const QString& title) {
+  static_cast<PageBarTitle*>(m_title)->setFullText(shown_text::bounded(title));
+}
 
 void PageBar::setBackVisible(bool visible) { m_back->setVisible(visible); }
 
