@@ -17,7 +17,7 @@ constexpr double kSwitchIconSize = 24;
 
 ThemeSwitch::ThemeSwitch(QWidget* parent) : QAbstractButton(parent) {
   setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::NoFocus);
+  setFocusPolicy(Qt::TabFocus);
   setToolTip(QStringLiteral("Switch theme"));
   connect(this, &QAbstractButton::clicked, this,
           [] { startDetached(ThemeManager::instance().toggleTheme(), QStringLiteral("toggleTheme")); });

@@ -32,7 +32,8 @@ CountryPicker::CountryPicker(const QString& currentCode, int maximumWidth, QWidg
   column->addWidget(m_title);
   column->addWidget(m_list, 1);
   m_list->setSelectionMode(QAbstractItemView::NoSelection);
-  m_list->setFocusPolicy(Qt::NoFocus);
+  m_list->setFocusPolicy(Qt::TabFocus);
+  m_list->setAccessibleName(QStringLiteral("Countries"));
   m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   m_list->setCursor(Qt::PointingHandCursor);
   for (const CountryCode& country : countryCodes()) {

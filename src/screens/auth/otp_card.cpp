@@ -54,6 +54,7 @@ OtpCard::OtpCard(const QString& phoneNumber, int codeLength, QWidget* parent)
       m_submitRing(ringOn(m_submit, Qt::white, kRingSize)),
       m_expired(new PlainLabel(QStringLiteral("OTP has expired. Please request a new one."))) {
   m_back->setCursor(Qt::PointingHandCursor);
+  m_back->setAccessibleName(QStringLiteral("Back"));
   m_back->setIconSize(QSize(kArrowSize, kArrowSize));
   m_sentTo->setWordWrap(true);
   m_expired->setAlignment(Qt::AlignCenter);

@@ -29,6 +29,7 @@ SignupPrivacyRow::SignupPrivacyRow(QWidget* parent)
   column->addLayout(row);
   column->addWidget(m_error);
   m_box->setCursor(Qt::PointingHandCursor);
+  m_box->setAccessibleName(QStringLiteral("I agree to the Privacy Policy"));
   m_error->setWordWrap(true);
   m_error->hide();
   AppTextStyles::follow(m_error, AppTextStyles::redText);

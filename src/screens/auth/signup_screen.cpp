@@ -74,7 +74,7 @@ SingupScreen::SingupScreen(std::optional<QString> phoneNumber, QWidget* parent)
 
   setTopInset(kAppBarHeight);
   m_back->setAutoRaise(true);
-  m_back->setFocusPolicy(Qt::NoFocus);
+  m_back->setFocusPolicy(Qt::TabFocus);
   m_back->setCursor(Qt::PointingHandCursor);
   m_back->setToolTip(QStringLiteral("Back"));
 
@@ -159,7 +159,8 @@ SignupField* SingupScreen::phoneInputFieldWithCountryCode() {
 SignupField* SingupScreen::makePasswordField() {
   auto* field = new SignupField(QStringLiteral("Password"), QStringLiteral("lock"));
   m_eye->setAutoRaise(true);
-  m_eye->setFocusPolicy(Qt::NoFocus);
+  m_eye->setFocusPolicy(Qt::TabFocus);
+  m_eye->setAccessibleName(QStringLiteral("Show password"));
   m_eye->setCursor(Qt::PointingHandCursor);
   field->setTrailing(m_eye);
   return field;

@@ -29,7 +29,7 @@ QToolButton* barButton(QWidget* parent, const QString& name) {
   button->setAutoRaise(true);
   button->setCursor(Qt::PointingHandCursor);
   button->setIconSize({24, 24});
-  button->setFocusPolicy(Qt::NoFocus);
+  button->setFocusPolicy(Qt::TabFocus);
   return button;
 }
 
@@ -75,6 +75,7 @@ ChatAppBarWidget::ChatAppBarWidget(chatModel chat, ChatType chatType, QWidget* p
   m_reply->setToolTip(QStringLiteral("Reply"));
   m_copy->setToolTip(QStringLiteral("Copy"));
   m_forward->setToolTip(QStringLiteral("Forward"));
+  m_menuButton->setAccessibleName(QStringLiteral("More options"));
   for (QToolButton* button : {m_reply, m_copy, m_forward, m_menuButton}) row->addWidget(button);
   row->addSpacing(8);
 

@@ -125,6 +125,7 @@ SearchResultsView::SearchResultsView(QWidget* parent)
   column->addWidget(m_hint);
   column->addStretch(1);
   m_list->setModel(m_hits);
+  m_list->setAccessibleName(QStringLiteral("Search results"));
   m_delegate = new SearchHitDelegate(m_pictures, m_list);
   m_list->setItemDelegate(m_delegate);
   m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

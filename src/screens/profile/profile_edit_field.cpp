@@ -45,6 +45,8 @@ ProfileEditField::ProfileEditField(const QString& label, int maxLines, QWidget* 
     edit = m_lines;
   }
   edit->setFont(style.font);
+  // The label is painted into the border, so the edit is named after it.
+  edit->setAccessibleName(label);
   edit->setAutoFillBackground(false);
   // The box draws the border; the edit inside is bare.
   edit->setStyleSheet(

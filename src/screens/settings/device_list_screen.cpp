@@ -78,6 +78,7 @@ DeviceListScreen::DeviceListScreen(QWidget* parent)
   listLayout->addWidget(m_currentRow);
   listLayout->addWidget(m_allRow);
   m_listView = new QListView;
+  m_listView->setAccessibleName(QStringLiteral("Devices"));
   m_listView->setModel(m_model);
   m_delegate = new DeviceCardDelegate(
       m_model, [] { return Clock::current().now(); }, m_listView);

@@ -94,6 +94,7 @@ SettingsScreen::SettingsScreen(QWidget* parent)
 
 QWidget* SettingsScreen::buildHeader() {
   m_header = new HeaderButton;
+  m_header->setAccessibleName(QStringLiteral("Profile"));
   m_header->setCursor(Qt::PointingHandCursor);
   m_avatar = new ProfileAvatar;
   m_name = new PlainLabel;

@@ -75,6 +75,7 @@ ThemeSettingsScreen::ThemeSettingsScreen(QWidget* parent)
 QWidget* ThemeSettingsScreen::buildThemeCard() {
   auto* card = new SettingsCard;
   m_switch = new ToggleSwitch;
+  m_switch->setAccessibleName(QStringLiteral("Dark Mode"));
   m_themeRow =
       new IconRow(new AppIcon(QStringLiteral("light_mode"), AppTheme::blue(), 28 * m_fontScale), {}, {}, m_switch);
   auto* layout = new QVBoxLayout(card);
@@ -91,6 +92,7 @@ QWidget* ThemeSettingsScreen::buildFontCard() {
   m_fontRow = new IconRow(new AppIcon(QStringLiteral("text_fields"), AppTheme::blue(), 28 * m_fontScale),
                           QStringLiteral("Font Size"), {});
   m_slider = new QSlider(Qt::Horizontal);
+  m_slider->setAccessibleName(QStringLiteral("Font Size"));
   m_slider->setRange(0, kSliderSteps);
   m_slider->setPageStep(1);
   m_slider->setTickInterval(1);

@@ -60,7 +60,7 @@ void styleList(QListView* list) {
   list->setSelectionMode(QAbstractItemView::NoSelection);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setMouseTracking(true);
-  list->setFocusPolicy(Qt::NoFocus);
+  list->setFocusPolicy(Qt::TabFocus);
 }
 
 }  // namespace
@@ -101,9 +101,9 @@ ForwardToScreen::ForwardToScreen(std::optional<QString> currentChatId, QWidget* 
   titles->addStretch(1);
   bar->addLayout(titles, 1);
   m_back->setAutoRaise(true);
-  // Esc goes back from the keyboard; the arrow takes no focus, so it never
-  // wears a focus mark on a page opened by the pointer.
-  m_back->setFocusPolicy(Qt::NoFocus);
+  // Esc goes back from the keyboard too; a click gives the arrow no focus, so
+  // it wears no focus mark on a page opened by the pointer.
+  m_back->setFocusPolicy(Qt::TabFocus);
   m_back->setCursor(Qt::PointingHandCursor);
   m_back->setToolTip(QStringLiteral("Back"));
 
@@ -117,6 +117,7 @@ ForwardToScreen::ForwardToScreen(std::optional<QString> currentChatId, QWidget* 
   empty->addStretch(1);
   m_emptyText->setAlignment(Qt::AlignCenter);
   styleList(m_list);
+  m_list->setAccessibleName(QStringLiteral("Chats"));
   m_list->setModel(m_chats);
   m_list->setItemDelegate(m_chatDelegate);
   m_list->setUniformItemSizes(true);
@@ -128,6 +129,7 @@ ForwardToScreen::ForwardToScreen(std::optional<QString> currentChatId, QWidget* 
 
   // --- bottom panel: the chosen chats, a divider, the message and send
   styleList(m_strip);
+  m_strip->setAccessibleName(QStringLiteral("Chosen chats"));
   m_strip->setModel(m_chosen);
   m_strip->setItemDelegate(m_chosenDelegate);
   m_strip->setFlow(QListView::LeftToRight);

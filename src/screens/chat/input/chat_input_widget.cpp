@@ -27,7 +27,7 @@ QToolButton* iconButton(QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setAutoRaise(true);
   button->setCursor(Qt::PointingHandCursor);
-  button->setFocusPolicy(Qt::NoFocus);
+  button->setFocusPolicy(Qt::TabFocus);
   return button;
 }
 
@@ -55,6 +55,7 @@ ChatInputWidget::ChatInputWidget(QTextDocument* editText, QTextDocument* message
   m_editIcon = new PlainLabel(m_editBar);
   m_editLabel = new PlainLabel(QStringLiteral("Editing message..."), m_editBar);
   m_cancelEdit = iconButton(m_editBar);
+  m_cancelEdit->setAccessibleName(QStringLiteral("Cancel editing"));
   editRow->addWidget(m_editIcon);
   editRow->addWidget(m_editLabel, 1);
   editRow->addWidget(m_cancelEdit);
@@ -78,6 +79,7 @@ ChatInputWidget::ChatInputWidget(QTextDocument* editText, QTextDocument* message
   replyColumn->addWidget(m_replyName);
   replyColumn->addLayout(replyLine);
   m_cancelReply = iconButton(m_replyBar);
+  m_cancelReply->setAccessibleName(QStringLiteral("Cancel reply"));
   replyRow->addLayout(replyColumn, 1);
   replyRow->addWidget(m_cancelReply, 0, Qt::AlignTop);
   column->addWidget(m_replyBar);
@@ -89,6 +91,8 @@ ChatInputWidget::ChatInputWidget(QTextDocument* editText, QTextDocument* message
   compose->setSpacing(2);
   m_emoji = iconButton(m_composeBox);
   m_attach = iconButton(m_composeBox);
+  m_emoji->setAccessibleName(QStringLiteral("Emoji"));
+  m_attach->setAccessibleName(QStringLiteral("Attach a file"));
   m_field = new QPlainTextEdit(m_composeBox);
   m_field->setObjectName(QStringLiteral("composeField"));
   m_field->setFrameShape(QFrame::NoFrame);

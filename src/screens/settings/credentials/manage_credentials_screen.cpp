@@ -74,6 +74,7 @@ ManageCredentialsScreen::ManageCredentialsScreen(QWidget* parent)
 
   m_empty->setAlignment(Qt::AlignCenter);
   m_list->setModel(m_model);
+  m_list->setAccessibleName(QStringLiteral("Saved accounts"));
   m_list->setItemDelegate(m_delegate);
   m_list->setFrameShape(QFrame::NoFrame);
   m_list->setSelectionMode(QAbstractItemView::NoSelection);

@@ -33,7 +33,7 @@ constexpr int kHintBottom = 50;
 QToolButton* actionButton() {
   auto* button = new QToolButton;
   button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
+  button->setFocusPolicy(Qt::TabFocus);
   button->setIconSize(QSize(kActionIconSize, kActionIconSize));
   button->setFixedSize(48, 48);
   return button;
@@ -58,6 +58,9 @@ QrScaneScreen::QrScaneScreen(QWidget* parent)
   setAutoFillBackground(true);
   m_torch->setObjectName(QStringLiteral("qrTorch"));
   m_camera->setObjectName(QStringLiteral("qrCameraSwitch"));
+  m_torch->setAccessibleName(QStringLiteral("Torch"));
+  m_zoom->setAccessibleName(QStringLiteral("Zoom"));
+  m_camera->setAccessibleName(QStringLiteral("Switch camera"));
   m_bar->addTrailing(m_torch);
   m_bar->addTrailing(m_camera);
 
