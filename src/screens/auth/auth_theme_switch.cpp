@@ -9,6 +9,7 @@
 #include "look/root_appearance.h"
 #include "look/theme_manager.h"
 #include "support/async.h"
+#include "widgets/keyboard_focus.h"
 
 namespace {
 constexpr int kDiameter = 56;
@@ -17,7 +18,7 @@ constexpr double kSwitchIconSize = 24;
 
 ThemeSwitch::ThemeSwitch(QWidget* parent) : QAbstractButton(parent) {
   setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::TabFocus);
+  focusFromKeyboardOnly(this);
   setToolTip(QStringLiteral("Switch theme"));
   connect(this, &QAbstractButton::clicked, this,
           [] { startDetached(ThemeManager::instance().toggleTheme(), QStringLiteral("toggleTheme")); });

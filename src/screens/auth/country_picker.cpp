@@ -11,6 +11,7 @@
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/plain_label.h"
 
 namespace {
@@ -32,7 +33,7 @@ CountryPicker::CountryPicker(const QString& currentCode, int maximumWidth, QWidg
   column->addWidget(m_title);
   column->addWidget(m_list, 1);
   m_list->setSelectionMode(QAbstractItemView::NoSelection);
-  m_list->setFocusPolicy(Qt::TabFocus);
+  focusFromKeyboardOnly(m_list);
   m_list->setAccessibleName(QStringLiteral("Countries"));
   m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   m_list->setCursor(Qt::PointingHandCursor);

@@ -31,6 +31,7 @@
 #include "support/failure.h"
 #include "widgets/busy_button.h"
 #include "widgets/date_picker.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/link_button.h"
 #include "widgets/plain_label.h"
 
@@ -74,7 +75,7 @@ SingupScreen::SingupScreen(std::optional<QString> phoneNumber, QWidget* parent)
 
   setTopInset(kAppBarHeight);
   m_back->setAutoRaise(true);
-  m_back->setFocusPolicy(Qt::TabFocus);
+  focusFromKeyboardOnly(m_back);
   m_back->setCursor(Qt::PointingHandCursor);
   m_back->setToolTip(QStringLiteral("Back"));
 
@@ -159,7 +160,7 @@ SignupField* SingupScreen::phoneInputFieldWithCountryCode() {
 SignupField* SingupScreen::makePasswordField() {
   auto* field = new SignupField(QStringLiteral("Password"), QStringLiteral("lock"));
   m_eye->setAutoRaise(true);
-  m_eye->setFocusPolicy(Qt::TabFocus);
+  focusFromKeyboardOnly(m_eye);
   m_eye->setAccessibleName(QStringLiteral("Show password"));
   m_eye->setCursor(Qt::PointingHandCursor);
   field->setTrailing(m_eye);

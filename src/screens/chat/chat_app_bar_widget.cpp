@@ -16,6 +16,7 @@
 #include "look/appearance_watch.h"
 #include "look/notice_kind.h"
 #include "widgets/circle_avatar.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/plain_label.h"
 
 namespace {
@@ -29,7 +30,7 @@ QToolButton* barButton(QWidget* parent, const QString& name) {
   button->setAutoRaise(true);
   button->setCursor(Qt::PointingHandCursor);
   button->setIconSize({24, 24});
-  button->setFocusPolicy(Qt::TabFocus);
+  focusFromKeyboardOnly(button);
   return button;
 }
 

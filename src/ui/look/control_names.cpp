@@ -9,8 +9,8 @@
 
 namespace {
 
-// Set on a control whose accessible name came from its tool tip.
-constexpr char kNamedByTip[] = "tavelo_namedByTip";
+// The name a control was given from its tool tip, so that a name of its own set later is told apart.
+constexpr char kNameFromTip[] = "tavelo_nameFromTip";
 
 QString hintOf(const QWidget* widget) {
   if (const auto* edit = qobject_cast<const QLineEdit*>(widget)) return edit->placeholderText();
@@ -29,9 +29,10 @@ void ControlNames::install() {
 
 void ControlNames::nameByHint(QWidget* widget) {
   const bool tipped = qobject_cast<QAbstractButton*>(widget) || qobject_cast<QAbstractSlider*>(widget);
-  if (tipped && (widget->accessibleName().isEmpty() || widget->property(kNamedByTip).toBool())) {
+  const QString name = widget->accessibleName();
+  if (tipped && (name.isEmpty() || name == widget->property(kNameFromTip).toString())) {
     widget->setAccessibleName(widget->toolTip());
-    widget->setProperty(kNamedByTip, !widget->toolTip().isEmpty());
+    widget->setProperty(kNameFromTip, widget->toolTip());
     return;
   }
   if (widget->accessibleName().isEmpty()) widget->setAccessibleName(hintOf(widget));

@@ -8,6 +8,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/plain_label.h"
 #include "widgets/shown_text.h"
 
@@ -66,7 +67,7 @@ PageBar::PageBar(const QString& title, QWidget* parent)
   m_row->setContentsMargins(4, 0, 16, 0);
   m_row->setSpacing(8);
   m_back->setAutoRaise(true);
-  m_back->setFocusPolicy(Qt::TabFocus);
+  focusFromKeyboardOnly(m_back);
   m_back->setIconSize(QSize(24, 24));
   m_back->setFixedSize(48, 48);
   m_back->setAccessibleName(QStringLiteral("Back"));

@@ -32,3 +32,21 @@ TEST(PageBar, ACentredTitleStandsInTheMiddleOfTheBar) {
   EXPECT_TRUE(bar.titleLabel()->alignment() & Qt::AlignHCenter);
   EXPECT_NEAR(title.center().x(), bar.width() / 2, 8);
 }
+
+TEST(PageBar, ATitleTooLongForTheBarIsCutWithAnEllipsisAndComesBackWhole) {
+  RootAppearance::instance().apply(false, 1.5);
+  PageBar bar(QStringLiteral("Verification Settings"));
+  bar.resize(300, PageBar::kHeight);
+  bar.show();
+  const QString cut = bar.titleLabel()->text();
+  ASSERT_GT(bar.titleLabel()->fontMetrics().horizontalAdvance(QStringLiteral("Verification Settings")),
+            bar.titleLabel()->contentsRect().width())
+      << "the title fits: " << bar.titleLabel()->contentsRect().width();
+  EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+  EXPECT_LE(bar.titleLabel()->fontMetrics().horizontalAdvance(cut), bar.titleLabel()->contentsRect().width());
+  bar.resize(800, PageBar::kHeight);
+  EXPECT_EQ(bar.titleLabel()->text(), QStringLiteral("Verification Settings"));
+  bar.setTitle(QStringLiteral("Privacy"));
+  EXPECT_EQ(bar.titleLabel()->text(), QStringLiteral("Privacy"));
+  RootAppearance::instance().apply(false, 1.0);
+}

@@ -26,6 +26,7 @@
 #include "support/async.h"
 #include "support/failure.h"
 #include "support/log.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
@@ -60,7 +61,7 @@ void styleList(QListView* list) {
   list->setSelectionMode(QAbstractItemView::NoSelection);
   list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setMouseTracking(true);
-  list->setFocusPolicy(Qt::TabFocus);
+  focusFromKeyboardOnly(list);
 }
 
 }  // namespace
@@ -101,9 +102,8 @@ ForwardToScreen::ForwardToScreen(std::optional<QString> currentChatId, QWidget* 
   titles->addStretch(1);
   bar->addLayout(titles, 1);
   m_back->setAutoRaise(true);
-  // Esc goes back from the keyboard too; a click gives the arrow no focus, so
-  // it wears no focus mark on a page opened by the pointer.
-  m_back->setFocusPolicy(Qt::TabFocus);
+  // Esc goes back from the keyboard too.
+  focusFromKeyboardOnly(m_back);
   m_back->setCursor(Qt::PointingHandCursor);
   m_back->setToolTip(QStringLiteral("Back"));
 

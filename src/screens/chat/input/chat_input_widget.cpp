@@ -16,6 +16,7 @@
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 #include "support/service_registry.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/plain_label.h"
 
 namespace {
@@ -27,7 +28,7 @@ QToolButton* iconButton(QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setAutoRaise(true);
   button->setCursor(Qt::PointingHandCursor);
-  button->setFocusPolicy(Qt::TabFocus);
+  focusFromKeyboardOnly(button);
   return button;
 }
 

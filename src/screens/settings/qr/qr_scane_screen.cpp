@@ -18,6 +18,7 @@
 #include "settings/qr/scanner_controller.h"
 #include "support/async.h"
 #include "support/log.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/message_dialog.h"
 #include "widgets/page_bar.h"
 #include "widgets/plain_label.h"
@@ -33,7 +34,7 @@ constexpr int kHintBottom = 50;
 QToolButton* actionButton() {
   auto* button = new QToolButton;
   button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::TabFocus);
+  focusFromKeyboardOnly(button);
   button->setIconSize(QSize(kActionIconSize, kActionIconSize));
   button->setFixedSize(48, 48);
   return button;
