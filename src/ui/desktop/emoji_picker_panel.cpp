@@ -18,12 +18,14 @@
 #include "look/app_icon.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/plain_label.h"
 
 namespace platform {
 namespace {
 
 constexpr int kBarHeight = 40;
+constexpr int kTabMinimumWidth = 32;
 const QString kRecentTabName = QStringLiteral("Recent");
 
 // The tone chosen last, kept while the program runs.
@@ -89,7 +91,7 @@ class EmojiCellDelegate : public QStyledItemDelegate {
 QToolButton* barButton(QWidget* parent) {
   auto* button = new QToolButton(parent);
   button->setAutoRaise(true);
-  button->setFocusPolicy(Qt::NoFocus);
+  focusFromKeyboardOnly(button);
   button->setFixedHeight(kBarHeight);
   button->setMinimumWidth(kBarHeight);
   button->setIconSize(QSize(24, 24));
@@ -136,6 +138,8 @@ EmojiPickerPanel::EmojiPickerPanel(const EmojiPanelLayout& layout, EmojiCatalog 
     button->setFont(emojiFont(20));
     button->setToolTip(tab == 0 ? kRecentTabName : m_catalog.groups().at(tab - 1).name);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Ten tabs share a phone-wide window (375) without running into each other.
+    button->setMinimumWidth(kTabMinimumWidth);
     m_tabGroup->addButton(button, tab);
     m_tabs.append(button);
     tabRow->addWidget(button);
