@@ -30,28 +30,28 @@ constexpr int kAuditSlack = 1;
 // The rows of a list whose names are looked at: the first screenful is enough.
 constexpr int kAuditedRows = 30;
 
-QString shortened(const QString& text) {
+QString auditExcerpt(const QString& text) {
   QString line = text;
   line.replace(QLatin1Char('\n'), QLatin1Char(' '));
   return line.size() > 40 ? line.left(39) + QChar(0x2026) : line;
 }
 
-QString nameOf(const QWidget* widget) {
+QString auditClassAndName(const QWidget* widget) {
   QString name = QString::fromLatin1(widget->metaObject()->className());
   if (!widget->objectName().isEmpty()) name += QLatin1Char('#') + widget->objectName();
   return name;
 }
 
-QString textOf(const QWidget* widget) {
+QString auditShownText(const QWidget* widget) {
   if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
   if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) return button->text();
   return {};
 }
 
-bool shows(const QWidget* widget) { return widget->isVisible() && !widget->size().isEmpty(); }
+bool auditIsShown(const QWidget* widget) { return widget->isVisible() && !widget->size().isEmpty(); }
 
 // Inside the scrolled area of a list or page, where children move past the edges by design.
-bool insideScrollArea(const QWidget* widget) {
+bool auditInsideScrollArea(const QWidget* widget) {
   for (const QWidget* at = widget; at && !at->isWindow(); at = at->parentWidget()) {
     const auto* area = qobject_cast<const QAbstractScrollArea*>(at->parentWidget());
     if (area && at == area->viewport()) return true;
@@ -59,24 +59,24 @@ bool insideScrollArea(const QWidget* widget) {
   return false;
 }
 
-bool managedBy(const QLayout* layout, const QWidget* widget) {
+bool auditManagedBy(const QLayout* layout, const QWidget* widget) {
   if (!layout) return false;
   for (int i = 0; i < layout->count(); ++i) {
     QLayoutItem* item = layout->itemAt(i);
     if (item->widget() == widget) return true;
-    if (item->layout() && managedBy(item->layout(), widget)) return true;
+    if (item->layout() && auditManagedBy(item->layout(), widget)) return true;
   }
   return false;
 }
 
-QString sizeText(QSize size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); }
+QString auditSize(QSize size) { return QStringLiteral("%1x%2").arg(size.width()).arg(size.height()); }
 
 class Auditor {
  public:
   explicit Auditor(std::vector<LayoutFinding>& findings) : m_findings(findings) {}
 
   void walk(const QWidget* widget) {
-    if (!shows(widget)) return;
+    if (!auditIsShown(widget)) return;
     checkText(widget);
     checkPlacement(widget);
     checkScrolling(widget);
@@ -115,7 +115,7 @@ class Auditor {
     const QSize needed =
         label->fontMetrics().boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, label->text()).size();
     if (needed.width() > room.width() + kAuditSlack || needed.height() > room.height() + kAuditSlack)
-      add(kCutText, label, QStringLiteral("needs %1, has %2").arg(sizeText(needed), sizeText(room.size())));
+      add(kCutText, label, QStringLiteral("needs %1, has %2").arg(auditSize(needed), auditSize(room.size())));
   }
 
   void checkButton(const QAbstractButton* button) {
@@ -148,7 +148,7 @@ class Auditor {
 
   void checkPlacement(const QWidget* widget) {
     const QWidget* parent = widget->parentWidget();
-    if (widget->isWindow() || !parent || insideScrollArea(widget)) return;
+    if (widget->isWindow() || !parent || auditInsideScrollArea(widget)) return;
     // A scroll area's own bars and viewport stand where it puts them.
     if (qobject_cast<const QAbstractScrollArea*>(parent)) return;
     const QRect room = parent->rect().adjusted(-kAuditSlack, -kAuditSlack, kAuditSlack, kAuditSlack);
@@ -157,7 +157,7 @@ class Auditor {
           QStringLiteral("at %1,%2 %3 in %4")
               .arg(widget->x())
               .arg(widget->y())
-              .arg(sizeText(widget->size()), sizeText(parent->size())));
+              .arg(auditSize(widget->size()), auditSize(parent->size())));
   }
 
   void checkScrolling(const QWidget* widget) {
@@ -224,13 +224,13 @@ class Auditor {
     if (!layout) return;
     std::vector<const QWidget*> placed;
     for (const QWidget* child : children)
-      if (!child->isWindow() && shows(child) && managedBy(layout, child)) placed.push_back(child);
+      if (!child->isWindow() && auditIsShown(child) && auditManagedBy(layout, child)) placed.push_back(child);
     for (size_t i = 0; i < placed.size(); ++i) {
       for (size_t j = i + 1; j < placed.size(); ++j) {
         const QRect common = placed[i]->geometry().intersected(placed[j]->geometry());
         if (common.width() > kAuditSlack && common.height() > kAuditSlack)
           add(kOverlap, placed[i],
-              QStringLiteral("%1 over %2").arg(sizeText(common.size()), describeWidget(placed[j])));
+              QStringLiteral("%1 over %2").arg(auditSize(common.size()), describeWidget(placed[j])));
       }
     }
   }
@@ -238,26 +238,26 @@ class Auditor {
   std::vector<LayoutFinding>& m_findings;
 };
 
-bool readsRichText(Qt::TextFormat format, const QString& text) {
+bool auditReadsRichText(Qt::TextFormat format, const QString& text) {
   return format == Qt::RichText || format == Qt::MarkdownText || (format == Qt::AutoText && Qt::mightBeRichText(text));
 }
 
 }  // namespace
 
 QString describeWidget(const QWidget* widget) {
-  QString description = nameOf(widget);
-  const QString text = textOf(widget);
+  QString description = auditClassAndName(widget);
+  const QString text = auditShownText(widget);
   if (!text.isEmpty())
-    description += QStringLiteral(" '") + shortened(text) + QLatin1Char('\'');
+    description += QStringLiteral(" '") + auditExcerpt(text) + QLatin1Char('\'');
   else if (!widget->accessibleName().isEmpty())
-    description += QStringLiteral(" [") + shortened(widget->accessibleName()) + QLatin1Char(']');
+    description += QStringLiteral(" [") + auditExcerpt(widget->accessibleName()) + QLatin1Char(']');
   // The nearest ancestors that say where the widget is: a class of the
   // application's own or a named widget.
   int named = 0;
   for (const QWidget* at = widget->parentWidget(); at && named < 2; at = at->parentWidget()) {
     const QString className = QString::fromLatin1(at->metaObject()->className());
     if (at->objectName().isEmpty() && className.startsWith(QLatin1Char('Q'))) continue;
-    description += QStringLiteral(" in ") + nameOf(at);
+    description += QStringLiteral(" in ") + auditClassAndName(at);
     ++named;
   }
   return description;
@@ -279,7 +279,7 @@ std::vector<LayoutFinding> auditPlainText(const QWidget* root, const QStringList
   for (const QWidget* widget : widgets) {
     if (!widget->isVisible()) continue;
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-      if (planted(label->text()) && readsRichText(label->textFormat(), label->text()))
+      if (planted(label->text()) && auditReadsRichText(label->textFormat(), label->text()))
         findings.push_back(
             {kRichOutsideText, describeWidget(label), QStringLiteral("format %1").arg(int(label->textFormat()))});
     }

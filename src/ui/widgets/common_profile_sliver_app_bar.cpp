@@ -16,7 +16,7 @@
 #include "look/appearance_state.h"
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
-#include "widgets/plain_label.h"
+#include "widgets/eliding_label.h"
 #include "widgets/profile_picture_circle.h"
 
 namespace {
@@ -30,37 +30,12 @@ constexpr double kRingWidth = 2;
 constexpr double kTopSpace = 56, kPictureGap = 6, kTitleGap = 10, kBottomSpace = 6;
 
 // One line that can be selected and copied, cut with an ellipsis when it does not fit.
-class SelectableLine : public PlainLabel {
+class SelectableLine : public ElidingLabel {
  public:
-  explicit SelectableLine(QWidget* parent) : PlainLabel(parent) {
+  explicit SelectableLine(QWidget* parent) : ElidingLabel({}, parent) {
     setTextInteractionFlags(Qt::TextSelectableByMouse);
     setAlignment(Qt::AlignCenter);
-    setWordWrap(false);
   }
-  void setFullText(const QString& text) {
-    m_full = text;
-    showElided();
-  }
-  const QString& fullText() const { return m_full; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QLabel::resizeEvent(event);
-    showElided();
-  }
-  void changeEvent(QEvent* event) override {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) showElided();
-  }
-
- private:
-  void showElided() {
-    QString line = m_full;
-    line.replace(u'\n', u' ');
-    const QString shown = fontMetrics().elidedText(line, Qt::ElideRight, std::max(0, width()));
-    if (shown != text()) setText(shown);
-  }
-  QString m_full;
 };
 
 QToolButton* backArrow(QWidget* parent) {

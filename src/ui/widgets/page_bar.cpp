@@ -1,6 +1,5 @@
 #include "widgets/page_bar.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -8,57 +7,14 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/eliding_label.h"
 #include "widgets/keyboard_focus.h"
-#include "widgets/plain_label.h"
 #include "widgets/shown_text.h"
-
-namespace {
-
-// The title, cut with an ellipsis where the bar is too narrow for all of it
-// (a long title at a large font scale on a narrow window). Cut only while
-// shown: before, it has no width of its own.
-class PageBarTitle : public PlainLabel {
- public:
-  explicit PageBarTitle(const QString& text) : PlainLabel(text), m_full(text) {}
-
-  void setFullText(const QString& text) {
-    m_full = text;
-    fit();
-  }
-  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QLabel::resizeEvent(event);
-    fit();
-  }
-  void changeEvent(QEvent* event) override {
-    QLabel::changeEvent(event);
-    if (event->type() == QEvent::FontChange) fit();
-  }
-  void showEvent(QShowEvent* event) override {
-    QLabel::showEvent(event);
-    fit();
-  }
-
- private:
-  void fit() {
-    const int room = contentsRect().width();
-    const QString shown = isVisible() && fontMetrics().horizontalAdvance(m_full) > room
-                              ? fontMetrics().elidedText(m_full, Qt::ElideRight, room)
-                              : m_full;
-    if (shown != text()) setText(shown);
-  }
-
-  QString m_full;
-};
-
-}  // namespace
 
 PageBar::PageBar(const QString& title, QWidget* parent)
     : QWidget(parent),
       m_back(new QToolButton),
-      m_title(new PageBarTitle(shown_text::bounded(title))),
+      m_title(new ElidingLabel(shown_text::bounded(title))),
       m_row(new QHBoxLayout(this)),
       m_balance(new QWidget),
       m_foreground(AppTheme::current().appBarForeground) {
@@ -84,7 +40,7 @@ PageBar::PageBar(const QString& title, QWidget* parent)
 }
 
 void PageBar::setTitle(const QString& title) {
-  static_cast<PageBarTitle*>(m_title)->setFullText(shown_text::bounded(title));
+  static_cast<ElidingLabel*>(m_title)->setFullText(shown_text::bounded(title));
 }
 
 void PageBar::setBackVisible(bool visible) { m_back->setVisible(visible); }
