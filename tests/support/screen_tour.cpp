@@ -155,6 +155,7 @@ void ScreenTour::atEveryWidth(const QString& stop) {
 
 void ScreenTour::openedAtEveryWidth(const QString& stop, const std::function<void()>& open,
                                     const std::function<void()>& close) {
+  m_stop = stop;
   for (const int width : m_widths) {
     resizeTo(width);
     open();
@@ -174,6 +175,20 @@ void ScreenTour::openRoute(const QString& route, const QVariantMap& arguments) {
 void ScreenTour::openPage(QWidget* page) {
   m_tour->push(page);
   settle();
+}
+
+void ScreenTour::closeMenu() {
+  if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+    menu->close();
+  else
+    ADD_FAILURE() << "the menu of " << m_stop.toStdString() << " did not open at " << m_width;
+}
+
+void ScreenTour::closeDialog() {
+  if (m_tour->isDialogOnTop())
+    m_tour->pop();
+  else
+    ADD_FAILURE() << "the dialog of " << m_stop.toStdString() << " did not open at " << m_width;
 }
 
 void ScreenTour::closeTop() {
@@ -214,7 +229,7 @@ void ScreenTour::walkSignIn() {
   auto* login = qobject_cast<LoginScreen*>(m_tour->topPage());
   if (login)
     openedAtEveryWidth(
-        QStringLiteral("country picker"), [&] { tourTap(login->phoneField()->selector()); }, [&] { m_tour->pop(); });
+        QStringLiteral("country picker"), [&] { tourTap(login->phoneField()->selector()); }, [&] { closeDialog(); });
   openRoute(QStringLiteral("/otp"), {{QStringLiteral("phoneNumber"), QStringLiteral("+919876543210")},
                                      {QStringLiteral("userId"), me},
                                      {QStringLiteral("isFromLogin"), true}});
@@ -229,7 +244,7 @@ void ScreenTour::walkSignIn() {
   openedAtEveryWidth(
       QStringLiteral("no connection dialog"),
       [&] { m_tour->openDialog(new NoConnectionDialog, {.barrierDismissible = false, .name = {}}); },
-      [&] { m_tour->pop(); });
+      [&] { closeDialog(); });
 }
 
 void ScreenTour::walkHome() {
@@ -249,10 +264,7 @@ void ScreenTour::walkHome() {
   settle();
 
   openedAtEveryWidth(
-      QStringLiteral("home menu"), [&] { tourTap(list->appBar()->menuButton()); },
-      [&] {
-        if (list->menu()) list->menu()->close();
-      });
+      QStringLiteral("home menu"), [&] { tourTap(list->appBar()->menuButton()); }, [&] { closeMenu(); });
   openedAtEveryWidth(
       QStringLiteral("new chat dialog"),
       [&] {
@@ -297,33 +309,31 @@ void ScreenTour::walkConversation() {
   ChatDetailScreen* chat = openConversation(idOfMobile(fake::kLongChatMobile), false);
   ASSERT_FALSE(chat->messages().isEmpty()) << "the long chat shows no messages";
   atEveryWidth(QStringLiteral("conversation"));
-  const MessagePtr newest = chat->messages().back();
+  // The newest message as the screen shows it now: a reload hands the screen new records.
+  const auto newest = [chat] { return chat->messages().back(); };
   openedAtEveryWidth(
-      QStringLiteral("message menu"), [&] { emit chat->view()->list()->messageMenuRequested(newest, QPoint(40, 40)); },
-      [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu->close();
-      });
+      QStringLiteral("message menu"),
+      [&] { emit chat->view()->list()->floatingMenuRequested(newest(), chat->mapToGlobal(QPoint(40, 40))); },
+      [&] { closeMenu(); });
   openedAtEveryWidth(
       QStringLiteral("conversation menu"), [&] { tourTap(chat->view()->appBar()->menuButton()); },
-      [&] {
-        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu->close();
-      });
+      [&] { closeMenu(); });
   openedAtEveryWidth(
       QStringLiteral("attachment sheet"), [&] { tourTap(chat->view()->input()->attachButton()); },
-      [&] { m_tour->pop(); });
+      [&] { closeDialog(); });
   tourTap(chat->view()->input()->emojiButton());
   settle();
   atEveryWidth(QStringLiteral("emoji panel"));
   tourTap(chat->view()->input()->emojiButton());
-  chat->startReplying(newest->messageId.value_or(0));
+  chat->startReplying(newest()->messageId.value_or(0));
   settle();
   atEveryWidth(QStringLiteral("reply bar"));
   tourTap(chat->view()->input()->cancelReplyButton());
-  chat->toggleMessageSelection(newest->messageId);
+  chat->toggleMessageSelection(newest()->messageId);
   settle();
   atEveryWidth(QStringLiteral("selection bar"));
   chat->clearSelection();
-  openPage(new MessageInfoScreen(*newest));
+  openPage(new MessageInfoScreen(*newest()));
   atEveryWidth(QStringLiteral("message info"));
   closeTop();
   openPage(new ForwardToScreen(chat->chat().chatId));
@@ -347,7 +357,7 @@ void ScreenTour::walkGroupsAndProfiles() {
   atEveryWidth(QStringLiteral("group info"));
   const auto dialogOf = [&](const QString& stop, std::function<QCoro::Task<>()> show) {
     openedAtEveryWidth(
-        stop, [&] { startDetached(show(), stop); }, [&] { m_tour->pop(); });
+        stop, [&] { startDetached(show(), stop); }, [&] { closeDialog(); });
   };
   dialogOf(QStringLiteral("add member dialog"), [&] { return info->showAddMemberDialog(); });
   dialogOf(QStringLiteral("group name dialog"), [&] { return info->showEditGroupNameDialog(); });
@@ -362,6 +372,8 @@ void ScreenTour::walkGroupsAndProfiles() {
   auto* profile = qobject_cast<ProfileScreen*>(m_tour->topPage());
   ASSERT_NE(profile, nullptr);
   ASSERT_TRUE(profile->profile().has_value()) << "the own profile did not load";
+  openedAtEveryWidth(
+      QStringLiteral("picture source sheet"), [&] { tourTap(profile->cameraButton()); }, [&] { closeDialog(); });
   openPage(new UpdateProfile(*profile->profile()));
   atEveryWidth(QStringLiteral("update profile"));
   closeTop();
@@ -384,11 +396,11 @@ void ScreenTour::walkSettings() {
     atEveryWidth(QString::fromLatin1(route));
     if (auto* credentials = qobject_cast<ManageCredentialsScreen*>(m_tour->topPage()))
       openedAtEveryWidth(
-          QStringLiteral("add account dialog"), [&] { credentials->showAddAccountDialog(); }, [&] { m_tour->pop(); });
+          QStringLiteral("add account dialog"), [&] { credentials->showAddAccountDialog(); }, [&] { closeDialog(); });
     if (auto* device = qobject_cast<DeviceInfo*>(m_tour->topPage()))
       openedAtEveryWidth(
           QStringLiteral("share options sheet"),
-          [&] { startDetached(device->showShareOptions(), QStringLiteral("share options")); }, [&] { m_tour->pop(); });
+          [&] { startDetached(device->showShareOptions(), QStringLiteral("share options")); }, [&] { closeDialog(); });
     closeTop();
   }
 }

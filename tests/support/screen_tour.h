@@ -62,6 +62,9 @@ class ScreenTour : public ClientTest {
   void openRoute(const QString& route, const QVariantMap& arguments = {});
   void openPage(QWidget* page);
   void closeTop();
+  // Closes the dialog the stop opened; a stop whose dialog did not open fails.
+  void closeDialog();
+  void closeMenu();
   // The demo chat of `chatId` as the chat list holds it.
   chatModel listedChat(const QString& chatId);
   QString idOfMobile(const char* mobile);
@@ -72,4 +75,5 @@ class ScreenTour : public ClientTest {
   std::vector<int> m_widths;
   Look m_look;
   int m_width = 0;
+  QString m_stop;  // the dialog's or menu's stop being shown
 };
