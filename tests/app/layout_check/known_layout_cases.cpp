@@ -10,14 +10,12 @@ const KnownLayoutCase kKnownLayoutCases[] = {
     // and the phone box 0.3 of the window's width; at font scale 1.5 at 600
     // "Generate OTP" and the calling code no longer fit in them.
     {"/login", "cut text", "BusyButton 'Generate OTP'", 600, 799, "the login layout fixes the button at 0.2 × width"},
-    {"/login", "cut text", "QLabel '+91' in CountryCodeSelector", 600, 799,
+    {"/login", "cut text", "'+91' in CountryCodeSelector", 600, 799,
      "the login layout fixes the phone box at 0.3 × width"},
     {"country picker", "cut text", "BusyButton 'Generate OTP'", 600, 799, "the login page beneath the picker"},
-    {"country picker", "cut text", "QLabel '+91' in CountryCodeSelector", 600, 799,
-     "the login page beneath the picker"},
+    {"country picker", "cut text", "'+91' in CountryCodeSelector", 600, 799, "the login page beneath the picker"},
     {"no connection dialog", "cut text", "BusyButton 'Generate OTP'", 600, 799, "the login page beneath the dialog"},
-    {"no connection dialog", "cut text", "QLabel '+91' in CountryCodeSelector", 600, 799,
-     "the login page beneath the dialog"},
+    {"no connection dialog", "cut text", "'+91' in CountryCodeSelector", 600, 799, "the login page beneath the dialog"},
 
     // Left to the chat list's own change (the horizontal bar, the account
     // switch's clipped rows, Start New Chat, the home menu's rows).
@@ -27,7 +25,7 @@ const KnownLayoutCase kKnownLayoutCases[] = {
     {"switch account dialog", "no accessible name", "QPushButton#accountCard", 0, 0, "the account rows are rebuilt"},
     {"home menu", "no accessible name", "ChatListMenu", 0, 0, "the Font Size and Logout rows are rebuilt"},
     {"home search", "no accessible name", "QListView [Search results]", 0, 0, "the search hits carry no text"},
-    {"new chat dialog", "cut text", "QLabel 'Enter the phone number", 375, 375, "Start New Chat's texts are resized"},
+    {"new chat dialog", "cut text", "'Enter the phone number", 375, 375, "Start New Chat's texts are resized"},
 
     // Left to the conversation's own change: rows of files and date
     // separators carry no accessible text.
@@ -45,19 +43,11 @@ const KnownLayoutCase kKnownLayoutCases[] = {
     {"add account dialog", "cut text", "QPushButton 'Add Account'", 375, 375, "the form's buttons at font scale 1.5"},
     {"add account dialog", "no accessible name", "QToolButton in CredentialField", 0, 0, "the password eye"},
 
-    // Left to the sign-in screens, which no change of this round takes up.
+    // Left to the sign-in screens' own change.
     {"/signup", "horizontal scroll", "QScrollArea in SingupScreen", 375, 375,
      "the card with its shadow margins is a few pixels wider than the window"},
-    {"/signup", "cut text", "QLabel 'Already have an account? '", 375, 375, "its trailing blank is squeezed away"},
-    {"/otp", "cut text", "QLabel 'Verify phone number'", 375, 375, "the title at font scale 1.5"},
-
-    // Outside text still read as rich text, left to the change that makes every
-    // such label plain text.
-    {"", "outside text as rich text", "in NewChatDialog", 0, 0, "the found user's name"},
-    {"", "outside text as rich text", "in QWidget#replyBar", 0, 0, "the reply bar's quoted name"},
-    {"", "outside text as rich text", "CustomActionDialog#deleteGroupDialog", 0, 0, "the group's name in the question"},
-    {"", "outside text as rich text", "in SettingsScreen", 0, 0, "the own name and about line"},
-    {"", "outside text as rich text", "in DeviceListScreen", 0, 0, "the own name"},
+    {"/signup", "cut text", "'Already have an account? '", 375, 375, "its trailing blank is squeezed away"},
+    {"/otp", "cut text", "'Verify phone number'", 375, 375, "the title at font scale 1.5"},
 };
 
 }  // namespace
