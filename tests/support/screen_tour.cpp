@@ -207,10 +207,10 @@ QString ScreenTour::groupNamed(const QString& name) {
   return {};
 }
 
-chatModel ScreenTour::listedChat(const QString& chatId) {
+chatModel ScreenTour::listedChat(const QString& chatId, bool group) {
   ChatListScreen* list = shownChatList(m_tour);
   if (!list) return {};
-  const int row = list->chatListModel()->rowOf(chatId);
+  const int row = list->chatListModel()->rowOf(ChatKey{group ? ChatType::GROUP : ChatType::USER, chatId});
   return row < 0 ? chatModel{} : list->chatListModel()->chatAt(row);
 }
 
@@ -293,7 +293,7 @@ void ScreenTour::walkHome() {
 }
 
 ChatDetailScreen* ScreenTour::openConversation(const QString& chatId, bool group) {
-  auto* screen = new ChatDetailScreen(listedChat(chatId), group ? ChatType::GROUP : ChatType::USER);
+  auto* screen = new ChatDetailScreen(listedChat(chatId, group), group ? ChatType::GROUP : ChatType::USER);
   openPage(screen);
   waitUntil([&] { return !screen->isLoading(); }, 10s);
   return screen;

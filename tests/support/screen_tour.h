@@ -65,8 +65,8 @@ class ScreenTour : public ClientTest {
   // Closes the dialog the stop opened; a stop whose dialog did not open fails.
   void closeDialog();
   void closeMenu();
-  // The demo chat of `chatId` as the chat list holds it.
-  chatModel listedChat(const QString& chatId);
+  // The demo chat of `chatId` (a group's when `group`) as the chat list holds it.
+  chatModel listedChat(const QString& chatId, bool group);
   QString idOfMobile(const char* mobile);
   QString groupNamed(const QString& name);
   ChatDetailScreen* openConversation(const QString& chatId, bool group);

@@ -17,15 +17,14 @@ const KnownLayoutCase kKnownLayoutCases[] = {
     {"no connection dialog", "cut text", "BusyButton 'Generate OTP'", 600, 799, "the login page beneath the dialog"},
     {"no connection dialog", "cut text", "'+91' in CountryCodeSelector", 600, 799, "the login page beneath the dialog"},
 
-    // Left to the chat list's own change (the horizontal bar, the account
-    // switch's clipped rows, Start New Chat, the home menu's rows).
-    {"", "horizontal scroll", "ChatListView", 0, 0, "the chat list's rows are wider than a narrow list"},
-    {"switch account dialog", "outside its parent", "QWidget#logoSquare", 0, 0, "the account rows are clipped"},
-    {"switch account dialog", "outside its parent", "ElidedLabel#nickname", 0, 0, "the account rows are clipped"},
-    {"switch account dialog", "no accessible name", "QPushButton#accountCard", 0, 0, "the account rows are rebuilt"},
-    {"home menu", "no accessible name", "ChatListMenu", 0, 0, "the Font Size and Logout rows are rebuilt"},
+    // Left in the chat list: the home menu's Font Size and Logout rows are
+    // widget entries without a text, the search hits and the account cards
+    // carry no accessible text, and Start New Chat's hint does not grow with
+    // its wrapped lines at font scale 1.5.
+    {"home menu", "no accessible name", "ChatListMenu", 0, 0, "widget entries without a text"},
     {"home search", "no accessible name", "QListView [Search results]", 0, 0, "the search hits carry no text"},
-    {"new chat dialog", "cut text", "'Enter the phone number", 375, 375, "Start New Chat's texts are resized"},
+    {"switch account dialog", "no accessible name", "QPushButton#accountCard", 0, 0, "the cards carry no text"},
+    {"new chat dialog", "cut text", "'Enter the phone number", 375, 375, "the hint keeps its height"},
 
     // Left to the conversation's own change: rows of files and date
     // separators carry no accessible text.
