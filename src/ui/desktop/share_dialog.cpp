@@ -19,6 +19,7 @@
 
 #include "desktop/desktop_dialogs.h"
 #include "desktop/dialog_result.h"
+#include "files/save_file.h"
 #include "support/log.h"
 #include "widgets/plain_label.h"
 
@@ -34,8 +35,7 @@ QString fileNames(const QStringList& files) {
 bool writeText(const QString& text, const QString& target) {
   QSaveFile file(target);
   if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(text.toUtf8());
-  return file.commit();
+  return save_file::writeAll(file, text.toUtf8()) && save_file::commitFlushed(file);
 }
 
 // Copies `source` to `target`, replacing a file the user chose to overwrite.

@@ -15,6 +15,7 @@
 
 #include "desktop/clipboard.h"
 #include "files/private_temp_folder.h"
+#include "files/save_file.h"
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
@@ -75,7 +76,7 @@ QString writePicture(const QByteArray& png) {
   const std::optional<QString> path = PrivateTempFolder::instance().pathFor(QStringLiteral("device_info.png"));
   if (!path) throw MessageException(QStringLiteral("No private temporary folder"));
   QSaveFile file(*path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(png) != png.size() || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || !save_file::writeAll(file, png) || !save_file::commitFlushed(file)) {
     PrivateTempFolder::instance().release(*path);
     throw MessageException(QStringLiteral("The picture could not be written"));
   }
