@@ -37,6 +37,7 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const {
     case SenderNameRole: return text(m.userFullName);
     case TimeRole:
       return row.day != 0 ? QVariant(QDateTime::fromMSecsSinceEpoch(row.sentAt, local_zone::current())) : QVariant();
+    case SentTimeTextRole: return m.sentTime ? QVariant(*m.sentTime) : QVariant();
     case TimeTextRole: return formatMessageTime(m.sentTime);
     case MineRole: return m_currentUserId.has_value() && m.senderId == m_currentUserId;
     case ReplyToIdRole: return m.replyToMessageId ? QVariant(*m.replyToMessageId) : QVariant();
@@ -60,27 +61,17 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> MessageListModel::roleNames() const {
-  return {{MessageIdRole, "messageId"},
-          {TextRole, "text"},
-          {SenderIdRole, "senderId"},
-          {SenderNameRole, "senderName"},
-          {TimeRole, "time"},
-          {TimeTextRole, "timeText"},
-          {MineRole, "mine"},
-          {ReplyToIdRole, "replyToId"},
-          {ReplySenderRole, "replySender"},
-          {ReplyTextRole, "replyText"},
-          {ReplyTypeRole, "replyType"},
-          {ReplyFileRole, "replyFile"},
-          {HasFileRole, "hasFile"},
-          {FileNameRole, "fileName"},
-          {FileUrlRole, "fileUrl"},
-          {FileSizeRole, "fileSize"},
-          {IsImageRole, "isImage"},
-          {IsPdfRole, "isPdf"},
-          {EditedRole, "edited"},
-          {DeletedRole, "deleted"},
-          {DateSeparatorDayRole, "dateSeparatorDay"}};
+  return {{MessageIdRole, "messageId"}, {TextRole, "text"},
+          {SenderIdRole, "senderId"},   {SenderNameRole, "senderName"},
+          {TimeRole, "time"},           {SentTimeTextRole, "sentTimeText"},
+          {TimeTextRole, "timeText"},   {MineRole, "mine"},
+          {ReplyToIdRole, "replyToId"}, {ReplySenderRole, "replySender"},
+          {ReplyTextRole, "replyText"}, {ReplyTypeRole, "replyType"},
+          {ReplyFileRole, "replyFile"}, {HasFileRole, "hasFile"},
+          {FileNameRole, "fileName"},   {FileUrlRole, "fileUrl"},
+          {FileSizeRole, "fileSize"},   {IsImageRole, "isImage"},
+          {IsPdfRole, "isPdf"},         {EditedRole, "edited"},
+          {DeletedRole, "deleted"},     {DateSeparatorDayRole, "dateSeparatorDay"}};
 }
 
 bool MessageListModel::canFetchMore(const QModelIndex& parent) const {

@@ -30,9 +30,10 @@ class MessageListModel : public QAbstractListModel {
     TextRole,                          // the shown text; "" for a deleted message
     SenderIdRole,
     SenderNameRole,
-    TimeRole,      // the sent time in local time (QDateTime), none when it does not read
-    TimeTextRole,  // the bubble's time, such as "9:07 PM"
-    MineRole,      // sent by the signed-in user
+    TimeRole,          // the sent time in local time (QDateTime), none when it does not read
+    SentTimeTextRole,  // the sent time as the service wrote it, none when absent
+    TimeTextRole,      // the bubble's time, such as "9:07 PM"
+    MineRole,          // sent by the signed-in user
     ReplyToIdRole,
     ReplySenderRole,  // the quoted message's sender, "" when the message quotes none
     ReplyTextRole,

@@ -1,5 +1,6 @@
 #include "lists/message_bubble_delegate.h"
 
+#include <optional>
 #include <utility>
 
 #include <QAbstractTextDocumentLayout>
@@ -38,6 +39,13 @@ MessageBubbleDelegate::~MessageBubbleDelegate() = default;
 
 QString MessageBubbleDelegate::formatDateForSeparator(const QDate& day, const QDate& today) {
   return bubble_rules::formatDateForSeparator(day, today);
+}
+
+QString MessageBubbleDelegate::chipLabelOf(const QModelIndex& index, const QDate& today) {
+  const QDate day = index.data(MessageListModel::DateSeparatorDayRole).toDate();
+  if (day.isValid()) return formatDateForSeparator(day, today);
+  const QVariant time = index.data(MessageListModel::SentTimeTextRole);
+  return bubble_rules::formatDateForSeparator(time.isValid() ? std::optional(time.toString()) : std::nullopt, today);
 }
 
 void MessageBubbleDelegate::forgetLayouts() {
@@ -130,8 +138,7 @@ void MessageBubbleDelegate::paintChip(QPainter* painter, const Layout& l, const 
   const RowInputs& in = l.in;
   const double f = bubble_rules::dateChipFactor(in.windowWidth);
   const QFont font = fontOf(16 * f, QFont::Medium);
-  const QString label = formatDateForSeparator(index.data(MessageListModel::DateSeparatorDayRole).toDate(),
-                                               local_zone::toLocal(Clock::current().now()).date());
+  const QString label = chipLabelOf(index, local_zone::toLocal(Clock::current().now()).date());
   const int labelWidth = QFontMetrics(font).horizontalAdvance(label) + int(28 * f);
   const QRect chip(l.chip.center().x() - labelWidth / 2, l.chip.top(), labelWidth, l.chip.height());
   painter->setPen(Qt::NoPen);

@@ -52,6 +52,9 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
 
   // The chip's label: "TODAY", "YESTERDAY", else like "5/Mar/2024".
   static QString formatDateForSeparator(const QDate& day, const QDate& today);
+  // The label of the chip above a row: its day's, or for the oldest row whose
+  // time is absent or does not read, "" or the time as it came.
+  static QString chipLabelOf(const QModelIndex& index, const QDate& today);
 
   // What lies at a point of a row.
   enum class Part { None, Bubble, MenuButton, Sender, Quote, File, Text, Link, ReadMore };

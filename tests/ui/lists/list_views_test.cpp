@@ -243,6 +243,23 @@ TEST(MessageBubbleDelegate, LabelsTheDateChip) {
   EXPECT_EQ(MessageBubbleDelegate::formatDateForSeparator(QDate(), today), QString());
 }
 
+TEST_F(MessageListViewTest, TheOldestChipShowsItsDayOrTheTimeAsItCame) {
+  const QDate today(2024, 3, 13);
+  const MessagePtr newer =
+      message(3, QStringLiteral("17"), QStringLiteral("newer"), QStringLiteral("2024-03-13T10:00:00"));
+  load({message(2, QStringLiteral("42"), QStringLiteral("older"), QStringLiteral("2024-03-12T09:00:00")), newer});
+  EXPECT_EQ(MessageBubbleDelegate::chipLabelOf(model.index(0), today), QStringLiteral("YESTERDAY"));
+  EXPECT_EQ(MessageBubbleDelegate::chipLabelOf(model.index(1), today), QStringLiteral("TODAY"));
+
+  load({message(1, QStringLiteral("42"), QStringLiteral("older"), QStringLiteral("not a time")), newer});
+  EXPECT_EQ(MessageBubbleDelegate::chipLabelOf(model.index(0), today), QStringLiteral("not a time"));
+
+  const MessagePtr untimed = message(1, QStringLiteral("42"), QStringLiteral("older"), QString());
+  untimed->sentTime.reset();
+  load({untimed, newer});
+  EXPECT_EQ(MessageBubbleDelegate::chipLabelOf(model.index(0), today), QString());
+}
+
 TEST(ChatListView, RowsShareOneHeightAndAClickReportsTheChat) {
   RootAppearance::instance().apply(false, 1.0);
   ChatListModel model;
