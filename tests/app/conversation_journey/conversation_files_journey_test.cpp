@@ -200,7 +200,7 @@ TEST_F(FilesJourney, TwoMessagesAreForwardedToTwoChatsWithAMessage) {
     page = qobject_cast<ForwardToScreen*>(appNavigator()->topPage());
     return page && !page->isLoading();
   }));
-  EXPECT_EQ(page->chats()->rowOf(priya), -1) << "the open chat is not offered";
+  EXPECT_EQ(page->chats()->rowOf({ChatType::USER, priya}), -1) << "the open chat is not offered";
   QStringList titles;
   for (const QString& title : {QStringLiteral("Project Falcon"), QStringLiteral("Meera Nair")}) {
     QListView* chats = page->chatList();

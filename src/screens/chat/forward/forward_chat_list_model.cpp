@@ -11,9 +11,7 @@ int ForwardChatListModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
 }
 
-QString ForwardChatListModel::chatIdAt(int row) const {
-  return forward_rules::textOf(m_entries.at(row).value(QStringLiteral("chatId"))).value_or(QString());
-}
+ChatKey ForwardChatListModel::keyAt(int row) const { return forward_rules::entryKey(m_entries.at(row)); }
 
 QString ForwardChatListModel::imageAt(int row) const {
   return forward_rules::textOf(m_entries.at(row).value(QStringLiteral("image"))).value_or(QString());
@@ -24,7 +22,7 @@ QVariant ForwardChatListModel::data(const QModelIndex& index, int role) const {
   const int row = index.row();
   const QJsonObject& entry = m_entries.at(row);
   switch (role) {
-    case ChatIdRole: return chatIdAt(row);
+    case ChatKeyRole: return QVariant::fromValue(keyAt(row));
     case Qt::DisplayRole:
     case TitleRole: return forward_rules::entryTitle(entry);
     case LastMessageRole: return forward_rules::textOf(entry.value(QStringLiteral("lastMessage"))).value_or(QString());
@@ -41,7 +39,7 @@ QVariant ForwardChatListModel::data(const QModelIndex& index, int role) const {
     }
     case ChosenRole: return isChosen(row);
     case CheckProgressRole: {
-      const QString id = chatIdAt(row);
+      const QString id = keyAt(row).text();
       const auto found = m_progress.constFind(id);
       return found != m_progress.constEnd() ? *found : (m_chosen.contains(id) ? 1.0 : 0.0);
     }
@@ -62,30 +60,30 @@ void ForwardChatListModel::toggle(int row) { setChosen(row, !isChosen(row)); }
 
 void ForwardChatListModel::setChosen(int row, bool chosen) {
   if (row < 0 || row >= m_entries.size() || isChosen(row) == chosen) return;
-  const QString id = chatIdAt(row);
+  const QString id = keyAt(row).text();
   if (chosen)
     m_chosen.insert(id);
   else
     m_chosen.remove(id);
-  // Entries sharing a chat id are chosen together.
+  // Entries of the same chat are chosen together.
   for (int other = 0; other < m_entries.size(); ++other)
-    if (chatIdAt(other) == id) emit dataChanged(index(other), index(other), {ChosenRole, CheckProgressRole});
+    if (keyAt(other).text() == id) emit dataChanged(index(other), index(other), {ChosenRole, CheckProgressRole});
   emit chosenChanged();
 }
 
 bool ForwardChatListModel::isChosen(int row) const {
-  return row >= 0 && row < m_entries.size() && m_chosen.contains(chatIdAt(row));
+  return row >= 0 && row < m_entries.size() && m_chosen.contains(keyAt(row).text());
 }
 
-int ForwardChatListModel::rowOf(const QString& chatId) const {
+int ForwardChatListModel::rowOf(const ChatKey& chat) const {
   for (int row = 0; row < m_entries.size(); ++row)
-    if (chatIdAt(row) == chatId) return row;
+    if (keyAt(row) == chat) return row;
   return -1;
 }
 
 void ForwardChatListModel::setCheckProgress(int row, double progress) {
   if (row < 0 || row >= m_entries.size()) return;
-  m_progress.insert(chatIdAt(row), progress);
+  m_progress.insert(keyAt(row).text(), progress);
   emit dataChanged(index(row), index(row), {CheckProgressRole});
 }
 
@@ -93,7 +91,7 @@ QList<ForwardTarget> ForwardChatListModel::targets(const QString& caption) const
   QList<ForwardTarget> chosen;
   QSet<QString> taken;
   for (int row = 0; row < m_entries.size(); ++row) {
-    const QString id = chatIdAt(row);
+    const QString id = keyAt(row).text();
     if (!m_chosen.contains(id) || taken.contains(id)) continue;
     taken.insert(id);
     chosen.append(ForwardTarget::fromEntry(m_entries.at(row), caption));

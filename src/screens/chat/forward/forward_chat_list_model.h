@@ -9,10 +9,12 @@
 #include <QString>
 
 #include "chat/forward/forward_target.h"
+#include "records/chat_model.h"
 
 // The chats the forward page offers, one row per entry of the service's chat
 // list, with which of them are chosen. Rows never move: the order is the
-// service's, and so is the order of the targets.
+// service's, and so is the order of the targets. A chat is its kind and id:
+// a person and a group with the same id are two chats.
 //
 // Avatar pictures are fetched once per address while the model lives and
 // shown from then on; an address that gives no picture keeps the initial.
@@ -21,14 +23,14 @@ class ForwardChatListModel : public QAbstractListModel {
 
  public:
   enum Role {
-    ChatIdRole = Qt::UserRole + 1,
-    TitleRole,          // "Unknown" when the entry has none
-    LastMessageRole,    // "" when there is none
-    InitialRole,        // the avatar's letter without a picture
-    FirstWordRole,      // the title up to its first blank
-    PictureRole,        // the avatar picture (a null QImage until it arrives, or without one)
-    ChosenRole,         // bool
-    CheckProgressRole,  // 0 (not chosen) to 1 (chosen), for the check mark's change
+    ChatKeyRole = Qt::UserRole + 1,  // the row's ChatKey
+    TitleRole,                       // "Unknown" when the entry has none
+    LastMessageRole,                 // "" when there is none
+    InitialRole,                     // the avatar's letter without a picture
+    FirstWordRole,                   // the title up to its first blank
+    PictureRole,                     // the avatar picture (a null QImage until it arrives, or without one)
+    ChosenRole,                      // bool
+    CheckProgressRole,               // 0 (not chosen) to 1 (chosen), for the check mark's change
   };
 
   explicit ForwardChatListModel(QObject* parent = nullptr);
@@ -44,8 +46,9 @@ class ForwardChatListModel : public QAbstractListModel {
   void setChosen(int row, bool chosen);
   bool isChosen(int row) const;
   int chosenCount() const { return static_cast<int>(m_chosen.size()); }
-  // The row of `chatId`, -1 when none.
-  int rowOf(const QString& chatId) const;
+  // The row of `chat`, -1 when none.
+  int rowOf(const ChatKey& chat) const;
+  ChatKey keyAt(int row) const;
   // Where the row's check mark stands in its change (see CheckProgressRole).
   void setCheckProgress(int row, double progress);
 
@@ -56,14 +59,13 @@ class ForwardChatListModel : public QAbstractListModel {
   void chosenChanged();
 
  private:
-  QString chatIdAt(int row) const;
   QString imageAt(int row) const;
   void fetchPicture(const QString& url);
   void pictureArrived(const QString& url, const QImage& picture);
 
   QList<QJsonObject> m_entries;
-  QSet<QString> m_chosen;             // chat ids
-  QHash<QString, double> m_progress;  // chat id → check mark's change
+  QSet<QString> m_chosen;             // ChatKey texts
+  QHash<QString, double> m_progress;  // ChatKey text → check mark's change
   QHash<QString, QImage> m_pictures;  // address → picture (null: none to show)
   QSet<QString> m_fetching;
 };

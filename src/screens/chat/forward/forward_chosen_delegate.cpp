@@ -84,7 +84,7 @@ bool ForwardChosenDelegate::editorEvent(QEvent* event, QAbstractItemModel* model
     const double room = m_look.w(4);
     if (mouse->button() == Qt::LeftButton &&
         badgeRect(option.rect).adjusted(-room, -room, room, room).contains(mouse->position())) {
-      emit removeRequested(index.data(ForwardChatListModel::ChatIdRole).toString());
+      emit removeRequested(index.data(ForwardChatListModel::ChatKeyRole).value<ChatKey>());
       return true;
     }
   }

@@ -3,6 +3,7 @@
 #include <QStyledItemDelegate>
 
 #include "chat/forward/forward_look.h"
+#include "records/chat_model.h"
 
 // Paints one chosen chat in the strip above the forward page's message field:
 // its avatar with a small round "x" badge, and the first word of its title
@@ -27,7 +28,7 @@ class ForwardChosenDelegate : public QStyledItemDelegate {
   QRectF badgeRect(const QRect& itemRect) const;
 
  signals:
-  void removeRequested(const QString& chatId);
+  void removeRequested(const ChatKey& chat);
 
  private:
   ForwardLook m_look;

@@ -33,7 +33,12 @@ QString avatarInitial(const QString& title) { return avatar_initials::firstLette
 
 QString firstWord(const QString& title) { return title.section(QLatin1Char(' '), 0, 0); }
 
-QList<QJsonObject> offeredChats(const QJsonValue& answer, const std::optional<QString>& currentChatId) {
+ChatKey entryKey(const QJsonObject& entry) {
+  const bool group = textOf(entry.value(QStringLiteral("chatType"))) == QLatin1String("GROUP");
+  return {group ? ChatType::GROUP : ChatType::USER, textOf(entry.value(QStringLiteral("chatId"))).value_or(QString())};
+}
+
+QList<QJsonObject> offeredChats(const QJsonValue& answer, const std::optional<ChatKey>& currentChat) {
   QList<QJsonObject> chats;
   const QJsonValue data = answer.toObject().value(QStringLiteral("data"));
   if (!data.isArray()) return chats;
@@ -41,7 +46,7 @@ QList<QJsonObject> offeredChats(const QJsonValue& answer, const std::optional<QS
     // Anything but an object is no chat to offer.
     if (!element.isObject()) continue;
     const QJsonObject entry = element.toObject();
-    if (currentChatId && textOf(entry.value(QStringLiteral("chatId"))) == *currentChatId) continue;
+    if (currentChat && entryKey(entry) == *currentChat) continue;
     chats.append(entry);
   }
   return chats;

@@ -10,6 +10,7 @@
 
 #include "hub/chat_stream_service.h"
 #include "look/notice_kind.h"
+#include "records/chat_model.h"
 #include "records/chat_type.h"
 #include "records/message_model.h"
 
@@ -29,10 +30,13 @@ QString entryTitle(const QJsonObject& entry);
 QString avatarInitial(const QString& title);
 // The title up to its first blank.
 QString firstWord(const QString& title);
+// The chat an entry stands for: GROUP when its "chatType" is exactly "GROUP",
+// else USER, with its "chatId" ("" when it has none).
+ChatKey entryKey(const QJsonObject& entry);
 
-// The chats the forward page offers: the objects of the list whose "chatId"
-// is not the open chat's, in the service's order.
-QList<QJsonObject> offeredChats(const QJsonValue& answer, const std::optional<QString>& currentChatId);
+// The chats the forward page offers: the objects of the list that are not the
+// open chat (its kind and "chatId"), in the service's order.
+QList<QJsonObject> offeredChats(const QJsonValue& answer, const std::optional<ChatKey>& currentChat);
 
 // The selected messages in the conversation's order, oldest first, each
 // copied as it stands now.

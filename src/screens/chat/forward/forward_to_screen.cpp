@@ -66,9 +66,9 @@ void styleList(QListView* list) {
 
 }  // namespace
 
-ForwardToScreen::ForwardToScreen(std::optional<QString> currentChatId, QWidget* parent)
+ForwardToScreen::ForwardToScreen(std::optional<ChatKey> currentChat, QWidget* parent)
     : Page(parent),
-      m_currentChatId(std::move(currentChatId)),
+      m_currentChat(std::move(currentChat)),
       m_chats(new ForwardChatListModel(this)),
       m_chosen(new ChosenChats(m_chats, this)),
       m_chatDelegate(new ForwardChatDelegate(this)),
@@ -172,7 +172,7 @@ ForwardToScreen::ForwardToScreen(std::optional<QString> currentChatId, QWidget* 
 
 QCoro::Task<> ForwardToScreen::loadChats() {
   auto self = guarded(this);
-  const std::optional<QString> leftOut = m_currentChatId;
+  const std::optional<ChatKey> leftOut = m_currentChat;
   QList<QJsonObject> offered;
   try {
     const QJsonValue answer = co_await ApiClient::callApi(
@@ -212,18 +212,19 @@ void ForwardToScreen::chooseRow(int row) {
   animateCheck(row);
 }
 
-void ForwardToScreen::unchoose(const QString& chatId) {
-  const int row = m_chats->rowOf(chatId);
+void ForwardToScreen::unchoose(const ChatKey& chat) {
+  const int row = m_chats->rowOf(chat);
   if (row < 0 || !m_chats->isChosen(row)) return;
   m_chats->setChosen(row, false);
   animateCheck(row);
 }
 
 void ForwardToScreen::animateCheck(int row) {
-  const QString chatId = m_chats->data(m_chats->index(row), ForwardChatListModel::ChatIdRole).toString();
+  const ChatKey chat = m_chats->keyAt(row);
+  const QString chatKey = chat.text();
   const double from = m_chats->data(m_chats->index(row), ForwardChatListModel::CheckProgressRole).toDouble();
   const double to = m_chats->isChosen(row) ? 1.0 : 0.0;
-  if (QVariantAnimation* running = m_checkAnimations.take(chatId)) {
+  if (QVariantAnimation* running = m_checkAnimations.take(chatKey)) {
     running->stop();
     running->deleteLater();
   }
@@ -233,15 +234,14 @@ void ForwardToScreen::animateCheck(int row) {
   change->setStartValue(from);
   change->setEndValue(to);
   change->setDuration(kCheckChangeMs);
-  connect(change, &QVariantAnimation::valueChanged, this, [this, chatId](const QVariant& value) {
-    m_chats->setCheckProgress(m_chats->rowOf(chatId), value.toDouble());
-  });
-  connect(change, &QVariantAnimation::finished, this, [this, chatId, change, to] {
-    m_chats->setCheckProgress(m_chats->rowOf(chatId), to);
-    if (m_checkAnimations.value(chatId) == change) m_checkAnimations.remove(chatId);
+  connect(change, &QVariantAnimation::valueChanged, this,
+          [this, chat](const QVariant& value) { m_chats->setCheckProgress(m_chats->rowOf(chat), value.toDouble()); });
+  connect(change, &QVariantAnimation::finished, this, [this, chat, chatKey, change, to] {
+    m_chats->setCheckProgress(m_chats->rowOf(chat), to);
+    if (m_checkAnimations.value(chatKey) == change) m_checkAnimations.remove(chatKey);
     change->deleteLater();
   });
-  m_checkAnimations.insert(chatId, change);
+  m_checkAnimations.insert(chatKey, change);
   change->start();
 }
 

@@ -10,6 +10,7 @@
 #include "chat/forward/forward_look.h"
 #include "chat/forward/forward_target.h"
 #include "navigation/page.h"
+#include "records/chat_model.h"
 
 class ForwardChatDelegate;
 class ForwardChatListModel;
@@ -23,7 +24,7 @@ class QToolButton;
 class QVariantAnimation;
 class ProgressRing;
 
-// "Forward to...": the person's chats without the open one, to choose where
+// "Forward to...": the person's chats without the open one (its kind and id), to choose where
 // copies of the selected messages go, and one message to add for all of them.
 // The page closes with the chosen chats as a QList<ForwardTarget> (in the
 // order of the list), or with nothing when the person goes back.
@@ -33,7 +34,7 @@ class ForwardToScreen : public Page {
   Q_OBJECT
 
  public:
-  explicit ForwardToScreen(std::optional<QString> currentChatId, QWidget* parent = nullptr);
+  explicit ForwardToScreen(std::optional<ChatKey> currentChat, QWidget* parent = nullptr);
 
   bool isLoading() const { return m_isLoading; }
   ForwardChatListModel* chats() const { return m_chats; }
@@ -65,12 +66,12 @@ class ForwardToScreen : public Page {
  private:
   void goBack();
   void chooseRow(int row);
-  void unchoose(const QString& chatId);
+  void unchoose(const ChatKey& chat);
   void animateCheck(int row);
   // Brings every part in line with the state, the theme and the window's size.
   void refresh();
 
-  std::optional<QString> m_currentChatId;
+  std::optional<ChatKey> m_currentChat;
   bool m_isLoading = true;
   ForwardLook m_look;
 
@@ -78,7 +79,7 @@ class ForwardToScreen : public Page {
   QSortFilterProxyModel* m_chosen;
   ForwardChatDelegate* m_chatDelegate;
   ForwardChosenDelegate* m_chosenDelegate;
-  QHash<QString, QVariantAnimation*> m_checkAnimations;
+  QHash<QString, QVariantAnimation*> m_checkAnimations;  // by ChatKey text
 
   QWidget* m_appBar;
   QToolButton* m_back;

@@ -35,7 +35,9 @@ QCoro::Task<> MessageForwarding::forwardSelectedMessages(Context context) {
   logLine(QStringLiteral("calling _forwardSelectedMessages"));
   if (!stillShown(context) || !context.selectedIds || context.selectedIds().isEmpty()) co_return;
   Navigator* shownBy = Navigator::of(context.screen);
-  auto* page = new ForwardToScreen(context.chat.chatId);
+  std::optional<ChatKey> openChat;
+  if (context.chat.chatId) openChat = ChatKey{context.chatType, *context.chat.chatId};
+  auto* page = new ForwardToScreen(openChat);
   const QVariant result = co_await shownBy->pushForResult(page);
   if (result.metaType() != QMetaType::fromType<QList<ForwardTarget>>()) co_return;
   const QList<ForwardTarget> targets = result.value<QList<ForwardTarget>>();

@@ -90,7 +90,7 @@ TEST_F(ForwardFromConversation, TheFloatingMenusForwardTakesItsMessageIntoTheSel
 
   ASSERT_TRUE(waitUntil([this] { return forwardPage() && !forwardPage()->isLoading(); }));
   ForwardToScreen* page = forwardPage();
-  EXPECT_EQ(page->chats()->rowOf(openChat), -1);
+  EXPECT_EQ(page->chats()->rowOf({ChatType::USER, openChat}), -1);
   tapChat(page, QStringLiteral("Priya Nair"));
   page->sendButton()->click();
 

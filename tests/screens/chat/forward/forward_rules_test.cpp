@@ -119,14 +119,22 @@ TEST(OfferedChats, LeaveOutTheOpenChatAndWhatIsNoChat) {
       {"chatId": 2001, "title": "Numbered group", "chatType": "GROUP"},
       {"title": "No id"}]})")
                                 .object();
-  QStringList titles;
-  for (const QJsonObject& chat : forward_rules::offeredChats(answer, QStringLiteral("1001")))
-    titles.append(chat.value(QStringLiteral("title")).toString());
-  EXPECT_EQ(titles, (QStringList{"Priya", "Numbered group", "No id"}));
-  EXPECT_EQ(forward_rules::offeredChats(answer, std::nullopt).size(), 4);
+  const auto titlesWithout = [&](std::optional<ChatKey> open) {
+    QStringList titles;
+    for (const QJsonObject& chat : forward_rules::offeredChats(answer, open))
+      titles.append(chat.value(QStringLiteral("title")).toString());
+    return titles;
+  };
+  EXPECT_EQ(titlesWithout(ChatKey{ChatType::USER, "1001"}), (QStringList{"Priya", "Numbered group", "No id"}));
+  // The open chat is its kind and id: the group with the open person's id stays, and so on.
+  EXPECT_EQ(titlesWithout(ChatKey{ChatType::GROUP, "1001"}).size(), 4);
+  EXPECT_EQ(titlesWithout(ChatKey{ChatType::USER, "2001"}).size(), 4);
+  EXPECT_EQ(titlesWithout(ChatKey{ChatType::GROUP, "2001"}), (QStringList{"Priya", "Open chat", "No id"}));
+  EXPECT_EQ(titlesWithout(std::nullopt).size(), 4);
 
   for (const char* other : {R"({"data": {}})", R"({"success": true})", R"([1, 2])", R"("text")"})
-    EXPECT_TRUE(forward_rules::offeredChats(QJsonDocument::fromJson(other).object(), QStringLiteral("1")).isEmpty())
+    EXPECT_TRUE(
+        forward_rules::offeredChats(QJsonDocument::fromJson(other).object(), ChatKey{ChatType::USER, "1"}).isEmpty())
         << other;
 }
 

@@ -29,7 +29,7 @@ class ForwardScreenshots : public ForwardTest, public ::testing::WithParamInterf
     ForwardTest::TearDown();
   }
   ForwardToScreen* open() {
-    auto* page = new ForwardToScreen(openChat);
+    auto* page = new ForwardToScreen(ChatKey{ChatType::USER, openChat});
     navigator->push(page);
     return page;
   }

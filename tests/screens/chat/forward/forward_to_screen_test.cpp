@@ -1,6 +1,8 @@
 // The forward page against the fake backend: the chats it offers, choosing
 // and un-choosing them, what it closes with, and the whole flow from the
 // conversation's Forward command.
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -17,8 +19,8 @@ namespace {
 class ForwardPage : public ForwardTest {
  protected:
   // Pushes the page for the open chat and waits for its list; the result lands in `closedWith`.
-  ForwardToScreen* open(std::optional<QString> currentChatId) {
-    auto* page = new ForwardToScreen(std::move(currentChatId));
+  ForwardToScreen* open(const QString& currentUserChat) {
+    auto* page = new ForwardToScreen(ChatKey{ChatType::USER, currentUserChat});
     m_result = std::make_shared<std::optional<QVariant>>();
     (void)awaitResult(navigator->pushForResult(page), m_result);
     EXPECT_TRUE(waitUntil([page] { return !page->isLoading(); }));
@@ -125,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ForwardPage, ShowsItsProgressUntilTheChatsArrive) {
   backend().injectFault(QStringLiteral("/api/home/chats"), fake::Fault::delayed(std::chrono::milliseconds(300)));
-  auto* page = new ForwardToScreen(openChat);
+  auto* page = new ForwardToScreen(ChatKey{ChatType::USER, openChat});
   navigator->push(page);
   EXPECT_TRUE(page->isLoading());
   EXPECT_TRUE(page->progressRing()->isVisible());
@@ -237,6 +239,45 @@ TEST_F(ForwardJourney, ATextAndAPictureToTwoChatsWithACaption) {
   EXPECT_EQ(reloads, 1);
   EXPECT_EQ(messageSentCalls, 1);
   EXPECT_EQ(selectionClears, 1);
+}
+
+TEST_F(ForwardJourney, APersonAndAGroupWithTheSameIdAreTwoChats) {
+  const auto entry = [](const QString& id, const char* type, const char* title) {
+    return QJsonObject{{"chatId", id}, {"chatType", type}, {"title", title}};
+  };
+  const QJsonArray chats{entry(group, "GROUP", "Weekend Trip"), entry(group, "USER", "Trip Namesake"),
+                         entry(openChat, "USER", "Meera Iyer"), entry(openChat, "GROUP", "Meera Fans")};
+  backend().injectFault(
+      QStringLiteral("/api/home/chats"),
+      fake::Fault::answer(
+          200, QJsonDocument(QJsonObject{{"success", true}, {"data", chats}}).toJson(QJsonDocument::Compact)));
+  auto done = std::make_shared<bool>(false);
+  (void)forward({textMessage(121, QStringLiteral("Meet at nine"))}, {"121"}, done);
+  ASSERT_TRUE(waitUntil([this] { return forwardPage() && !forwardPage()->isLoading(); }));
+  ForwardToScreen* page = forwardPage();
+  // Only the open person's chat is left out, not the group that shares its id.
+  EXPECT_EQ(titlesOf(page), (QStringList{"Weekend Trip", "Trip Namesake", "Meera Fans"}));
+
+  // Choosing, un-choosing and the check mark's change touch one chat, not its namesake.
+  const ForwardChatListModel* rows = page->chats();
+  tapChat(page, QStringLiteral("Trip Namesake"));
+  tapChat(page, QStringLiteral("Weekend Trip"));
+  tapBadge(page, 1);
+  EXPECT_EQ(stripTitles(page), (QStringList{"Weekend"}));
+  EXPECT_TRUE(rows->isChosen(0));
+  EXPECT_FALSE(rows->isChosen(1));
+  page->chats()->setCheckProgress(1, 0.25);
+  page->chats()->setCheckProgress(0, 0.5);
+  EXPECT_EQ(rows->index(1).data(ForwardChatListModel::CheckProgressRole).toDouble(), 0.25);
+  EXPECT_EQ(rows->rowOf({ChatType::USER, group}), 1);
+
+  page->sendButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return *done; }));
+  const std::vector<fake::RecordedRequest> sent = forwardRequests();
+  ASSERT_EQ(sent.size(), 1u) << "one copy, to the chosen chat only";
+  EXPECT_EQ(sent[0].body, QByteArray(R"({"messageText":"Meet at nine","chatType":"GROUP","groupId":")") +
+                              group.toUtf8() + QByteArray(R"(","receiverId":""})"));
+  EXPECT_EQ(notices, (std::vector<Notice>{{QStringLiteral("✓ Forwarded to 1 chat(s)"), NoticeKind::Success}}));
 }
 
 TEST_F(ForwardJourney, GoingBackSendsNothingAndKeepsTheSelection) {
