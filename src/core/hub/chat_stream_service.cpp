@@ -27,13 +27,14 @@ ChatStreamService& ChatStreamService::instance() {
   return service;
 }
 
-void ChatStreamService::setChatId(std::optional<QString> chatId) {
+void ChatStreamService::setChatId(std::optional<QString> chatId, ChatType chatType) {
   m_activeChatId = std::move(chatId);
+  m_activeChatType = chatType;
   m_activeChatUnreadCount = 0;
 }
 
-void ChatStreamService::setMessages(MessageList messages, std::optional<QString> chatId) {
-  if (chatId) setChatId(std::move(chatId));
+void ChatStreamService::setMessages(MessageList messages, std::optional<QString> chatId, ChatType chatType) {
+  if (chatId) setChatId(std::move(chatId), chatType);
   m_messages = std::move(messages);
   m_messages.removeAll(nullptr);
 
@@ -117,8 +118,11 @@ void ChatStreamService::emitChatEvent(const ChatMetadataEvent& event) {
 }
 
 bool ChatStreamService::belongsToOpenChat(const messageModel& message) const {
-  // A group message belongs by its group alone, whoever sent it.
-  if (message.groupId && !message.groupId->isEmpty()) return message.groupId == m_activeChatId;
+  // A group message belongs by its group alone, whoever sent it; a person's
+  // chat never takes a group's message, nor a group a person's.
+  if (message.groupId && !message.groupId->isEmpty())
+    return m_activeChatType == ChatType::GROUP && message.groupId == m_activeChatId;
+  if (m_activeChatType != ChatType::USER) return false;
   return message.senderId == m_activeChatId || message.receiverId == m_activeChatId;
 }
 

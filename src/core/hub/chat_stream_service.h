@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "hub/chat_metadata_event.h"
+#include "records/chat_type.h"
 #include "records/message_model.h"
 
 // Records are shared, not copied: a change made to a cached message is seen
@@ -31,10 +32,13 @@ class ChatStreamService : public QObject {
  public:
   static ChatStreamService& instance();
 
-  // Opens `chatId` (none when no conversation is open); the unread count restarts at 0.
-  void setChatId(std::optional<QString> chatId);
-  // Replaces the cache (opening `chatId` when given), fills in replies from it, emits the list.
-  void setMessages(MessageList messages, std::optional<QString> chatId = std::nullopt);
+  // Opens the chat of `chatType` with `chatId` (none when no conversation is
+  // open); the unread count restarts at 0. A person and a group may share an
+  // id, so the kind is part of which chat is open.
+  void setChatId(std::optional<QString> chatId, ChatType chatType = ChatType::USER);
+  // Replaces the cache (opening `chatId` of `chatType` when given), fills in replies from it, emits the list.
+  void setMessages(MessageList messages, std::optional<QString> chatId = std::nullopt,
+                   ChatType chatType = ChatType::USER);
   // A message of the open chat is appended unless its id is cached already; one
   // of another chat goes to `backgroundStream` only.
   void addMessage(MessagePtr message);
@@ -49,6 +53,7 @@ class ChatStreamService : public QObject {
   void emitChatEvent(const ChatMetadataEvent& event);
 
   const std::optional<QString>& activeChatId() const { return m_activeChatId; }
+  ChatType activeChatType() const { return m_activeChatType; }
   qint64 activeChatUnreadCount() const { return m_activeChatUnreadCount; }
 
  signals:
@@ -66,5 +71,6 @@ class ChatStreamService : public QObject {
 
   MessageList m_messages;
   std::optional<QString> m_activeChatId;
+  ChatType m_activeChatType = ChatType::USER;
   qint64 m_activeChatUnreadCount = 0;
 };

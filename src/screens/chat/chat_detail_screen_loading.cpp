@@ -40,7 +40,7 @@ QCoro::Task<> ChatDetailScreen::init() {
   m_downloadedMessageIds = loadDownloadedIds();
   m_rowState->setDownloadedIds(m_downloadedMessageIds);
   if (const std::optional<QString> id = chatId()) {
-    if (ownsHub()) m_chatStreamService.setChatId(*id);
+    if (ownsHub()) m_chatStreamService.setChatId(*id, m_chatType);
     co_await NotificationManager::instance().clearChatNotifications(*id);
     if (!self.shown()) co_return;
   }
@@ -130,7 +130,7 @@ void ChatDetailScreen::markDeletedInList(qint64 messageId) {
 
 void ChatDetailScreen::putMessages(const MessageList& messages) {
   if (ownsHub()) {
-    m_chatStreamService.setMessages(messages, chatId());
+    m_chatStreamService.setMessages(messages, chatId(), m_chatType);
     return;
   }
   // Beneath another conversation: the hub is that one's. The list waits here
@@ -223,8 +223,8 @@ QCoro::Task<> ChatDetailScreen::syncReadStatus() {
 void ChatDetailScreen::regainHub() {
   if (m_disposed) return;
   const std::optional<QString> id = chatId();
-  m_chatStreamService.setChatId(id);
-  if (id) m_chatStreamService.setMessages(m_messages, id);
+  m_chatStreamService.setChatId(id, m_chatType);
+  if (id) m_chatStreamService.setMessages(m_messages, id, m_chatType);
 }
 
 void ChatDetailScreen::scrollToBottom() {

@@ -233,8 +233,10 @@ QCoro::Task<> ChatListScreen::loadChats(bool loadAccounts, bool silent) {
         co_return;
       }
       const ChatStreamService& hub = ChatStreamService::instance();
+      std::optional<ChatKey> openChat;
+      if (hub.activeChatId()) openChat = ChatKey{hub.activeChatType(), *hub.activeChatId()};
       QList<chatModel> chats = ChatListModel::newestFirst(
-          home_rules::withActiveUnread(std::move(*read), hub.activeChatId(), hub.activeChatUnreadCount()));
+          home_rules::withActiveUnread(std::move(*read), openChat, hub.activeChatUnreadCount()));
       if (!self.shown()) co_return;
       self->m_chats = chats;
       self->m_isLoading = false;

@@ -51,11 +51,11 @@ QString refusedLoadText(const QJsonValue& answer) {
   return message.trimmed().isEmpty() ? fixed : message;
 }
 
-QList<chatModel> withActiveUnread(QList<chatModel> chats, const std::optional<QString>& activeChatId,
+QList<chatModel> withActiveUnread(QList<chatModel> chats, const std::optional<ChatKey>& activeChat,
                                   qint64 activeUnread) {
-  if (!activeChatId) return chats;
+  if (!activeChat) return chats;
   for (chatModel& chat : chats)
-    if (chat.chatId == activeChatId) chat = chat.copyWith({.unreadCount = activeUnread});
+    if (chat.chatId && ChatKey::of(chat) == *activeChat) chat = chat.copyWith({.unreadCount = activeUnread});
   return chats;
 }
 

@@ -35,8 +35,8 @@ std::optional<QList<chatModel>> chatsFrom(const QJsonValue& answer);
 QString failedLoadText(const FailureReport& failure);
 // What an answer that is not a success tells: its "message", or a plain text.
 QString refusedLoadText(const QJsonValue& answer);
-// The open conversation's chat shows the hub's unread count, not the service's.
-QList<chatModel> withActiveUnread(QList<chatModel> chats, const std::optional<QString>& activeChatId,
+// The open conversation's chat (its kind and id) shows the hub's unread count, not the service's.
+QList<chatModel> withActiveUnread(QList<chatModel> chats, const std::optional<ChatKey>& activeChat,
                                   qint64 activeUnread);
 
 // The hits of a user search: "data" as a list, else "dataList" as a list,

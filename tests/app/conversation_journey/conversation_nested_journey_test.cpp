@@ -154,6 +154,7 @@ TEST_F(NestedJourney, TheSameGroupOpenedOnTopOfItselfHandsTheFirstItsOwnMessages
   ASSERT_EQ(appNavigator()->topPage(), beneath);
   EXPECT_EQ(texts(beneath), before);
   EXPECT_EQ(ChatStreamService::instance().activeChatId(), groupId);
+  EXPECT_EQ(ChatStreamService::instance().activeChatType(), ChatType::GROUP);
   typeAndSend(beneath, QStringLiteral("Great"));
   finishLoad(beneath);
   EXPECT_EQ(texts(beneath), before + QStringList({QStringLiteral("I will"), QStringLiteral("Great")}));
@@ -196,12 +197,14 @@ TEST_F(NestedJourney, TheLongChatOpenedAgainThreeDeepLeavesEachBeneathItsOwn) {
   ASSERT_EQ(appNavigator()->topPage(), group);
   EXPECT_EQ(texts(group), QStringList{QStringLiteral("Who brings the tent?")});
   EXPECT_EQ(ChatStreamService::instance().activeChatId(), groupId);
+  EXPECT_EQ(ChatStreamService::instance().activeChatType(), ChatType::GROUP);
   back();
   back();
   ASSERT_EQ(appNavigator()->topPage(), first);
   EXPECT_EQ(texts(first), firstTexts);
   EXPECT_EQ(first->listModel()->rowCount(), firstTexts.size());
   EXPECT_EQ(ChatStreamService::instance().activeChatId(), priya);
+  EXPECT_EQ(ChatStreamService::instance().activeChatType(), ChatType::USER);
   typeAndSend(first, QStringLiteral("Back at the start"));
   finishLoad(first);
   EXPECT_EQ(texts(first).back(), QStringLiteral("Back at the start"));

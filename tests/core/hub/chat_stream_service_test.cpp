@@ -5,9 +5,9 @@
 #include <QCoreApplication>
 #include <QObject>
 
-#include "support/qt_printers.h"
 #include "hub/chat_stream_service.h"
 #include "support/log_capture.h"
+#include "support/qt_printers.h"
 
 namespace {
 
@@ -76,24 +76,33 @@ TEST_F(ChatStreamServiceTest, IsOneInstanceForTheWholeProcess) {
   EXPECT_EQ(idsOf(listener.lists[0]), QList<qint64>{9});
 }
 
-TEST_F(ChatStreamServiceTest, RoutesMessagesByTheOpenChat) {
+TEST_F(ChatStreamServiceTest, RoutesMessagesByTheOpenChatsKindAndId) {
   struct Case {
     const char* name;
+    ChatType open;  // the kind of the open chat "5"
     messageModel message;
     bool cached;
   };
   const Case cases[] = {
-      {"from the open user", {.senderId = "5", .receiverId = "me"}, true},
-      {"to the open user", {.senderId = "me", .receiverId = "5"}, true},
-      {"between two others", {.senderId = "7", .receiverId = "8"}, false},
-      {"in the open group", {.senderId = "7", .groupId = "5"}, true},
-      {"in another group", {.senderId = "7", .groupId = "6"}, false},
-      {"another group, sent by the open user", {.senderId = "5", .receiverId = "5", .groupId = "6"}, false},
-      {"empty group id routes by the users", {.senderId = "5", .groupId = ""}, true},
+      {"from the open user", ChatType::USER, {.senderId = "5", .receiverId = "me"}, true},
+      {"to the open user", ChatType::USER, {.senderId = "me", .receiverId = "5"}, true},
+      {"between two others", ChatType::USER, {.senderId = "7", .receiverId = "8"}, false},
+      {"in the open group", ChatType::GROUP, {.senderId = "7", .groupId = "5"}, true},
+      {"in another group", ChatType::GROUP, {.senderId = "7", .groupId = "6"}, false},
+      {"another group, sent by the open user",
+       ChatType::USER,
+       {.senderId = "5", .receiverId = "5", .groupId = "6"},
+       false},
+      {"empty group id routes by the users", ChatType::USER, {.senderId = "5", .groupId = ""}, true},
+      // A person and a group may share an id: neither takes the other's messages.
+      {"the group with the open user's id", ChatType::USER, {.senderId = "7", .groupId = "5"}, false},
+      {"from the user with the open group's id", ChatType::GROUP, {.senderId = "5", .receiverId = "me"}, false},
+      {"to the user with the open group's id", ChatType::GROUP, {.senderId = "me", .receiverId = "5"}, false},
   };
   for (const Case& c : cases) {
-    hub.setMessages({}, QStringLiteral("5"));
+    hub.setMessages({}, QStringLiteral("5"), c.open);
     deliver();
+    EXPECT_EQ(hub.activeChatType(), c.open) << c.name;
     Listener listener(hub);
     const MessagePtr m = message(c.message);
     hub.addMessage(m);

@@ -38,6 +38,22 @@ TEST(HomeRules, ChatListAnswersAreReadOrRefusedAsAWhole) {
   EXPECT_THROW(home_rules::chatsFrom(json(R"({"success":true,"data":[{"chatId":"a"},"b"]})")), JsonTypeError);
 }
 
+TEST(HomeRules, OnlyTheOpenChatOfItsOwnKindShowsTheHubsUnreadCount) {
+  const QList<chatModel> chats{{.chatId = "7", .unreadCount = 1},
+                               {.chatId = "7", .unreadCount = 2, .chatType = "GROUP"},
+                               {.chatId = "8", .unreadCount = 3},
+                               {.unreadCount = 4}};
+  const auto unreadWith = [&](std::optional<ChatKey> open) {
+    QList<qint64> unread;
+    for (const chatModel& chat : home_rules::withActiveUnread(chats, open, 9))
+      unread.append(chat.unreadCount.value_or(-1));
+    return unread;
+  };
+  EXPECT_EQ(unreadWith(ChatKey{ChatType::USER, "7"}), (QList<qint64>{9, 2, 3, 4}));
+  EXPECT_EQ(unreadWith(ChatKey{ChatType::GROUP, "7"}), (QList<qint64>{1, 9, 3, 4}));
+  EXPECT_EQ(unreadWith(std::nullopt), (QList<qint64>{1, 2, 3, 4}));
+}
+
 TEST(HomeRules, TheNumberLookupTakesTheFirstHitsIdAndName) {
   const auto found = home_rules::lookupFrom(
       json(R"({"success":true,"data":[{"userId":"u1","firstName":" Meera ","lastName":null}]})").toObject());
