@@ -336,7 +336,7 @@ void ScreenTour::walkConversation() {
   openPage(new MessageInfoScreen(*newest()));
   atEveryWidth(QStringLiteral("message info"));
   closeTop();
-  openPage(new ForwardToScreen(chat->chat().chatId));
+  openPage(new ForwardToScreen(ChatKey{chat->chatType(), chat->chat().chatId.value_or(QString())}));
   atEveryWidth(QStringLiteral("forward to"));
   closeTop();
   closeTop();
