@@ -4,6 +4,7 @@
 #include <QTimeZone>
 
 #include "lists/keyed_diff.h"
+#include "lists/message_text.h"
 #include "support/local_zone.h"
 
 namespace {
@@ -33,6 +34,12 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const {
     case MessageIdRole: return m.messageId ? QVariant(*m.messageId) : QVariant();
     case Qt::DisplayRole:
     case TextRole: return deleted ? QString() : text(m.messageText());
+    case Qt::AccessibleTextRole: {
+      // What assistive tools read for the row: what its bubble shows, the name of its file for a file alone.
+      if (deleted) return message_text::deletedText();
+      const QString shown = text(m.messageText());
+      return shown.trimmed().isEmpty() && m.hasFile() ? text(m.fileName) : shown;
+    }
     case SenderIdRole: return text(m.senderId);
     case SenderNameRole: return text(m.userFullName);
     case TimeRole:

@@ -67,6 +67,11 @@ bool graphemeIsEmoji(QStringView grapheme) {
 
 }  // namespace
 
+const QString& deletedText() {
+  static const QString text = QStringLiteral("This message was deleted");
+  return text;
+}
+
 QList<Range> linkRanges(const QString& text) {
   QList<Range> ranges;
   QRegularExpressionMatchIterator it = linkPattern().globalMatch(text);

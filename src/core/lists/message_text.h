@@ -57,4 +57,7 @@ Formatted parseMessage(const QString& text, bool expanded);
 // touching another.
 QList<Range> emojiRanges(const QString& text);
 
+// What a deleted message shows in place of its text.
+const QString& deletedText();
+
 }  // namespace message_text

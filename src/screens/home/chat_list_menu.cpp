@@ -133,6 +133,7 @@ ChatListMenu::ChatListMenu(int windowWidth, QWidget* parent)
   column->addLayout(steps);
   auto* controlAction = new QWidgetAction(this);
   controlAction->setDefaultWidget(control);
+  controlAction->setText(m_fontLabel->text());
   addAction(controlAction);
   connect(m_fontLabel, &QAbstractButton::clicked, this, [this] {
     startDetached(ThemeManager::instance().setFontScale(1.0), QStringLiteral("setFontScale"));
@@ -177,7 +178,8 @@ QStringList ChatListMenu::entryTexts() const {
   for (const QAction* action : actions()) {
     if (action->isSeparator())
       texts.append(QStringLiteral("-"));
-    else if (qobject_cast<const QWidgetAction*>(action) && action->text().isEmpty())
+    else if (const auto* row = qobject_cast<const QWidgetAction*>(action);
+             row && row->defaultWidget()->isAncestorOf(m_fontLabel))
       texts.append(m_fontLabel->text() + QLatin1Char(' ') + m_scaleText->text());
     else
       texts.append(action->text());

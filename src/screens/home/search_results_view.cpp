@@ -150,6 +150,8 @@ void SearchResultsView::show(State state, const QList<AdvanceSearchModel>& hits)
     auto* item = new QStandardItem;
     item->setData(home_rules::hitName(hit), NameRole);
     item->setData(hit.mobileNo.value_or(QStringLiteral("No phone")), PhoneRole);
+    item->setData(home_rules::hitName(hit) + QStringLiteral(", ") + item->data(PhoneRole).toString(),
+                  Qt::AccessibleTextRole);
     item->setData(home_rules::hitInitial(hit), InitialRole);
     item->setData(hit.userId.value_or(hit.firstName.value_or(QString())), ColourKeyRole);
     item->setData(hit.profileImage.value_or(QString()), PictureRole);

@@ -82,6 +82,9 @@ SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, int 
     nickname->setMinimumHeight(QFontMetrics(nickname->font()).height());
     texts->addWidget(name);
     texts->addWidget(nickname);
+    // The card paints no text of its own: its labels name it.
+    card->setAccessibleName(nickname->text().isEmpty() ? name->text()
+                                                       : name->text() + QStringLiteral(", ") + nickname->text());
     texts->setSpacing(2);
     row->setSpacing(12);
     row->addLayout(texts, 1);

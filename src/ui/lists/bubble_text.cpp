@@ -27,10 +27,7 @@ QFont deletedFont(int windowWidth) { return deletedBubbleFont(windowWidth).font;
 
 }  // namespace
 
-const QString& deletedText() {
-  static const QString text = QStringLiteral("This message was deleted");
-  return text;
-}
+const QString& deletedText() { return message_text::deletedText(); }
 
 bool isPlainLine(const QString& text) {
   for (const QChar c : text)

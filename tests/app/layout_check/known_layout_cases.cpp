@@ -17,18 +17,9 @@ const KnownLayoutCase kKnownLayoutCases[] = {
     {"no connection dialog", "cut text", "BusyButton 'Generate OTP'", 600, 799, "the login page beneath the dialog"},
     {"no connection dialog", "cut text", "'+91' in CountryCodeSelector", 600, 799, "the login page beneath the dialog"},
 
-    // Left in the chat list: the home menu's Font Size and Logout rows are
-    // widget entries without a text, the search hits and the account cards
-    // carry no accessible text, and Start New Chat's hint does not grow with
-    // its wrapped lines at font scale 1.5.
-    {"home menu", "no accessible name", "ChatListMenu", 0, 0, "widget entries without a text"},
-    {"home search", "no accessible name", "QListView [Search results]", 0, 0, "the search hits carry no text"},
-    {"switch account dialog", "no accessible name", "QPushButton#accountCard", 0, 0, "the cards carry no text"},
+    // Left in the chat list: Start New Chat's hint does not grow with its
+    // wrapped lines at font scale 1.5.
     {"new chat dialog", "cut text", "'Enter the phone number", 375, 375, "the hint keeps its height"},
-
-    // Left to the conversation's own change: rows of files and date
-    // separators carry no accessible text.
-    {"", "no accessible name", "MessageListView", 0, 0, "message rows without text have no accessible text"},
 
     // Left to the settings' own change.
     {"/device_list", "horizontal scroll", "QListView [Devices]", 375, 375, "the device cards are wider than the list"},
@@ -40,7 +31,6 @@ const KnownLayoutCase kKnownLayoutCases[] = {
      "the channel cards are wider at font scale 1.5"},
     {"", "horizontal scroll", "QListView [Saved accounts]", 375, 375, "the account cards are wider than the list"},
     {"add account dialog", "cut text", "QPushButton 'Add Account'", 375, 375, "the form's buttons at font scale 1.5"},
-    {"add account dialog", "no accessible name", "QToolButton in CredentialField", 0, 0, "the password eye"},
 
     // Left to the sign-in screens' own change.
     {"/signup", "horizontal scroll", "QScrollArea in SingupScreen", 375, 375,

@@ -71,9 +71,11 @@ bool CredentialField::validate() {
 
 void CredentialField::refresh() {
   m_edit->setEchoMode(m_hidden ? QLineEdit::Password : QLineEdit::Normal);
-  if (m_eye)
+  if (m_eye) {
     m_eye->setIcon(AppIcon::icon(m_hidden ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
                                  AppTheme::getTextColor(false), 22));
+    m_eye->setAccessibleName(m_hidden ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
+  }
   m_counter->setText(QStringLiteral("%1/%2").arg(text().size()).arg(credential_rules::kFieldLimit));
   AppTextStyles::apply(m_label, AppTextStyles::text(13, QFont::Medium, AppTheme::getTextColor(false)));
   AppTextStyles::apply(m_edit, AppTextStyles::text(15, QFont::Normal, AppTheme::getTextColor(true)));
