@@ -17,6 +17,8 @@ IconRow::IconRow(AppIcon* icon, const QString& title, const QString& subtitle, Q
       m_row(new QHBoxLayout(this)) {
   setCursor(Qt::PointingHandCursor);
   setText(title);
+  // A button is fixed to its one-line height; the row grows with its wrapped texts.
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   m_title->setWordWrap(true);
   m_subtitle->setWordWrap(true);
   for (QWidget* part : std::initializer_list<QWidget*>{m_icon, m_title, m_subtitle})

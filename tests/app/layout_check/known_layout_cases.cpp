@@ -23,8 +23,8 @@ const KnownLayoutCase kKnownLayoutCases[] = {
 
     // Left to the settings' own change.
     {"/device_list", "horizontal scroll", "QListView [Devices]", 375, 375, "the device cards are wider than the list"},
-    {"/device_list", "cut text", "in IconRow in DeviceListScreen", 375, 375, "the logout rows keep one line's height"},
-    {"/setting", "horizontal scroll", "QScrollArea in SettingsScreen", 375, 375, "a row is wider at font scale 1.5"},
+    {"/setting", "horizontal scroll", "QScrollArea in SettingsScreen", 375, 375,
+     "the profile header's avatar, one-line name and icons are wider at font scale 1.5"},
     {"/theme_settings", "horizontal scroll", "QScrollArea in ThemeSettingsScreen", 375, 375,
      "the font-size buttons are wider at font scale 1.5"},
     {"/verification", "horizontal scroll", "QScrollArea in VerificationScreen", 0, 0,
