@@ -3,6 +3,7 @@
 // and the only full load is the opening one.
 #include "conversation_journey_fixture.h"
 
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -31,8 +32,12 @@ TEST_F(HistoryJourney, WheelingUpThroughThreePagesOnlyGrowsTheHistory) {
     const qsizetype before = screen->messages().size();
     // Near the top, then on up past it while the page comes in and after.
     bar->setValue(bar->minimum() + 3 * 120);
+    // The page's request is answered on other threads: the wheel turns until
+    // it is in, however many notches that takes on a loaded machine.
+    QElapsedTimer turning;
+    turning.start();
     for (int notch = 0; notch < 12 || screen->isLoadingMore() || screen->messages().size() == before; ++notch) {
-      ASSERT_LT(notch, 2000) << "page " << page << " never came";
+      ASSERT_LT(turning.elapsed(), 30000) << "page " << page << " never came";
       wheelUp(screen);
       EXPECT_FALSE(screen->isLoading()) << "page " << page << ", notch " << notch;
       clock.advance(std::chrono::milliseconds(800));  // a full load, had one started, would end
