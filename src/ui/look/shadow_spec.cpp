@@ -47,14 +47,14 @@ void blurMask(QImage& mask, qreal sigma) {
   }
 }
 
-QByteArray keyOf(const ShadowSpec& spec, const QPainterPath& shape, qreal ratio, bool outsideOnly) {
+QByteArray keyOf(const ShadowSpec& shadow, const QPainterPath& shape, qreal ratio, bool outsideOnly) {
   QByteArray key;
   const auto put = [&key](qreal value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
   put(ratio);
-  put(spec.blurRadius);
-  put(spec.offset.x());
-  put(spec.offset.y());
-  put(qreal(spec.color.rgba()));
+  put(shadow.blurRadius);
+  put(shadow.offset.x());
+  put(shadow.offset.y());
+  put(qreal(shadow.color.rgba()));
   put(outsideOnly ? 1 : 0);
   // Where the shape lies does not matter, only its form.
   const QPointF origin = shape.boundingRect().topLeft();
@@ -95,14 +95,14 @@ QImage colouredShadow(const QImage& mask, const QColor& color) {
   return image;
 }
 
-// The shadow `spec` casts from `shape` at `ratio`, made once and kept; its
+// The image `shadow` casts from `shape` at `ratio`, made once and kept; its
 // top left lies at the shape's top left moved by the offset, less the margin
 // the blur spreads into.
-QImage shadowImage(const ShadowSpec& spec, const QPainterPath& shape, qreal ratio, bool outsideOnly, qreal margin) {
-  const QByteArray key = keyOf(spec, shape, ratio, outsideOnly);
+QImage shadowImage(const ShadowSpec& shadow, const QPainterPath& shape, qreal ratio, bool outsideOnly, qreal margin) {
+  const QByteArray key = keyOf(shadow, shape, ratio, outsideOnly);
   if (const QImage* kept = keptShadows().object(key)) return *kept;
   const QRectF bounds = shape.boundingRect();
-  const QPointF imageOrigin = bounds.topLeft() + spec.offset - QPointF(margin, margin);
+  const QPointF imageOrigin = bounds.topLeft() + shadow.offset - QPointF(margin, margin);
   const QSize size = (bounds.size() + QSizeF(2 * margin, 2 * margin)).toSize() * ratio + QSize(1, 1);
   QImage mask(size, QImage::Format_Alpha8);
   mask.fill(0);
@@ -112,9 +112,9 @@ QImage shadowImage(const ShadowSpec& spec, const QPainterPath& shape, qreal rati
     draw.scale(ratio, ratio);
     draw.fillPath(shape.translated(-bounds.topLeft() + QPointF(margin, margin)), Qt::black);
   }
-  const qreal sigma = ShadowSpec::sigmaFor(spec.blurRadius);
+  const qreal sigma = ShadowSpec::sigmaFor(shadow.blurRadius);
   if (sigma > 0) blurMask(mask, sigma * ratio);
-  QImage image = colouredShadow(mask, spec.color);
+  QImage image = colouredShadow(mask, shadow.color);
   if (outsideOnly) {
     QPainter draw(&image);
     draw.setRenderHint(QPainter::Antialiasing);
