@@ -10,7 +10,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "widgets/cors_image.h"
-#include "widgets/elided_label.h"
+#include "widgets/eliding_label.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class AccountCard : public QPushButton {
 SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, int windowWidth, QWidget* parent)
     : RoundedDialog(16, parent),
       m_accounts(std::move(accounts)),
-      m_title(new ElidedLabel(QStringLiteral("Switch Account"))),
+      m_title(new ElidingLabel(QStringLiteral("Switch Account"))),
       m_close(new QToolButton),
       m_list(new QWidget),
       m_settings(new QPushButton(QStringLiteral("Settings"))) {
@@ -72,19 +72,20 @@ SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, int 
       row->addWidget(square, 0, Qt::AlignVCenter);
     }
     auto* texts = new QVBoxLayout;
-    auto* name = new ElidedLabel(account.appName.value_or(QStringLiteral("Unknown")));
+    auto* name = new ElidingLabel(account.appName.value_or(QStringLiteral("Unknown")));
     name->setObjectName(QStringLiteral("appName"));
     name->setFont(AppTextStyles::text(16, QFont::Bold).font);
     name->setMinimumHeight(QFontMetrics(name->font()).height());
-    auto* nickname = new ElidedLabel(account.nickname.value_or(QString()));
+    auto* nickname = new ElidingLabel(account.nickname.value_or(QString()));
     nickname->setObjectName(QStringLiteral("nickname"));
     nickname->setFont(AppTextStyles::text(15).font);
     nickname->setMinimumHeight(QFontMetrics(nickname->font()).height());
     texts->addWidget(name);
     texts->addWidget(nickname);
     // The card paints no text of its own: its labels name it.
-    card->setAccessibleName(nickname->text().isEmpty() ? name->text()
-                                                       : name->text() + QStringLiteral(", ") + nickname->text());
+    card->setAccessibleName(nickname->fullText().isEmpty()
+                                ? name->fullText()
+                                : name->fullText() + QStringLiteral(", ") + nickname->fullText());
     texts->setSpacing(2);
     row->setSpacing(12);
     row->addLayout(texts, 1);
@@ -119,8 +120,8 @@ SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, int 
 QStringList SwitchAccountDialog::cardTexts() const {
   QStringList texts;
   for (const QPushButton* card : m_cards)
-    texts.append(card->findChild<ElidedLabel*>(QStringLiteral("appName"))->text() + QLatin1Char('|') +
-                 card->findChild<ElidedLabel*>(QStringLiteral("nickname"))->text());
+    texts.append(card->findChild<ElidingLabel*>(QStringLiteral("appName"))->fullText() + QLatin1Char('|') +
+                 card->findChild<ElidingLabel*>(QStringLiteral("nickname"))->fullText());
   return texts;
 }
 

@@ -5,7 +5,7 @@
 #include "records/saved_account_model.h"
 #include "widgets/rounded_dialog.h"
 
-class ElidedLabel;
+class ElidingLabel;
 class QPushButton;
 class QToolButton;
 
@@ -18,7 +18,7 @@ class SwitchAccountDialog : public RoundedDialog {
   // Sized for a window `windowWidth` wide.
   SwitchAccountDialog(QList<SavedAccountModel> accounts, int windowWidth, QWidget* parent = nullptr);
 
-  ElidedLabel* title() const { return m_title; }
+  ElidingLabel* title() const { return m_title; }
   QToolButton* closeButton() const { return m_close; }
   QPushButton* settingsButton() const { return m_settings; }
   const QList<QPushButton*>& cards() const { return m_cards; }
@@ -34,7 +34,7 @@ class SwitchAccountDialog : public RoundedDialog {
   void applyLayout(int windowWidth);
 
   QList<SavedAccountModel> m_accounts;
-  ElidedLabel* m_title;
+  ElidingLabel* m_title;
   QToolButton* m_close;
   QWidget* m_list;
   QList<QPushButton*> m_cards;

@@ -14,7 +14,7 @@
 #include "look/appearance_watch.h"
 #include "look/notice_kind.h"
 #include "navigation/navigator.h"
-#include "widgets/elided_label.h"
+#include "widgets/eliding_label.h"
 #include "widgets/plain_label.h"
 #include "widgets/shown_text.h"
 #include "widgets/text_button.h"
@@ -35,7 +35,7 @@ CustomActionDialog::CustomActionDialog(const QString& title, const QString& mess
                                        ConfirmAction onConfirm, QWidget* parent)
     : QWidget(parent),
       m_titleIcon(new AppIcon(QString())),
-      m_title(new ElidedLabel(title)),
+      m_title(new ElidingLabel(title)),
       m_message(new PlainLabel(shown_text::bounded(message))),
       m_cancel(new TextButton(QStringLiteral("Cancel"))),
       m_confirm(new TextButton(confirmText)),

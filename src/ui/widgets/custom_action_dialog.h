@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class AppIcon;
-class ElidedLabel;
+class ElidingLabel;
 class QLabel;
 class QPushButton;
 
@@ -33,7 +33,8 @@ class CustomActionDialog : public QWidget {
   void setTitleIcon(const QString& symbol, const QColor& colour);
 
   AppIcon* titleIcon() const { return m_titleIcon; }
-  ElidedLabel* titleLabel() const { return m_title; }
+  ElidingLabel* titleLabel() const { return m_title; }
+  QLabel* messageLabel() const { return m_message; }
   QPushButton* cancelButton() const { return m_cancel; }
   QPushButton* confirmButton() const { return m_confirm; }
   QSize sizeHint() const override;
@@ -45,7 +46,7 @@ class CustomActionDialog : public QWidget {
   void refresh();
 
   AppIcon* m_titleIcon;
-  ElidedLabel* m_title;
+  ElidingLabel* m_title;
   QLabel* m_message;
   QPushButton* m_cancel;
   QPushButton* m_confirm;

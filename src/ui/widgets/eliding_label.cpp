@@ -4,14 +4,33 @@
 
 #include <QEvent>
 
+#include "widgets/shown_text.h"
+
 ElidingLabel::ElidingLabel(const QString& text, QWidget* parent) : PlainLabel(parent) {
   setWordWrap(false);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setFullText(text);
 }
 
 void ElidingLabel::setFullText(const QString& text) {
-  m_full = text;
+  const QString bounded = shown_text::bounded(text);
+  if (bounded == m_full) return;
+  m_full = bounded;
+  setAccessibleName(m_full);
+  updateGeometry();
   fit();
+}
+
+QString ElidingLabel::oneLine() const {
+  QString line = m_full;
+  line.replace(u'\n', u' ');
+  return line;
+}
+
+QSize ElidingLabel::sizeHint() const {
+  const QMargins margins = contentsMargins();
+  return {fontMetrics().horizontalAdvance(oneLine()) + margins.left() + margins.right() + 2 * margin(),
+          QLabel::sizeHint().height()};
 }
 
 QSize ElidingLabel::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
@@ -23,7 +42,10 @@ void ElidingLabel::resizeEvent(QResizeEvent* event) {
 
 void ElidingLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
-  if (event->type() == QEvent::FontChange) fit();
+  if (event->type() == QEvent::FontChange) {
+    updateGeometry();
+    fit();
+  }
 }
 
 void ElidingLabel::showEvent(QShowEvent* event) {
@@ -32,9 +54,8 @@ void ElidingLabel::showEvent(QShowEvent* event) {
 }
 
 void ElidingLabel::fit() {
-  QString line = m_full;
-  line.replace(u'\n', u' ');
-  const int room = std::max(0, contentsRect().width());
+  const QString line = oneLine();
+  const int room = std::max(0, contentsRect().width() - 2 * margin());
   const QString shown = isVisible() && fontMetrics().horizontalAdvance(line) > room
                             ? fontMetrics().elidedText(line, Qt::ElideRight, room)
                             : line;

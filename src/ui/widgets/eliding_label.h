@@ -3,15 +3,21 @@
 #include "widgets/plain_label.h"
 
 // A label of one line of plain text, cut with an ellipsis where its width is
-// too small for all of it; a line break in the text shows as a blank, and
-// text() is what it shows. It is cut only while shown (before, it has no width
-// of its own), and lets a layout narrow it to nothing.
+// too small for all of it. fullText() is the whole text (of a longer one only
+// a bounded prefix, widgets/shown_text.h), text() what is shown at the
+// current width; a line break shows as a blank. Assistive tools read the
+// whole text. It is cut only while shown (before, it has no width of its
+// own), asks a layout for the room of the whole text, lets it narrow the
+// label to nothing and keeps to one line's height.
 class ElidingLabel : public PlainLabel {
+  Q_OBJECT
  public:
   explicit ElidingLabel(const QString& text = {}, QWidget* parent = nullptr);
 
+  QString fullText() const { return m_full; }
   void setFullText(const QString& text);
 
+  QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
  protected:
@@ -20,6 +26,7 @@ class ElidingLabel : public PlainLabel {
   void showEvent(QShowEvent* event) override;
 
  private:
+  QString oneLine() const;
   void fit();
 
   QString m_full;

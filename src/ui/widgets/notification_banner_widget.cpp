@@ -18,7 +18,7 @@
 #include "support/avatar_initials.h"
 #include "support/clock.h"
 #include "widgets/circle_avatar.h"
-#include "widgets/elided_label.h"
+#include "widgets/eliding_label.h"
 #include "widgets/plain_label.h"
 
 namespace {
@@ -34,8 +34,8 @@ NotificationBannerWidget::NotificationBannerWidget(const QString& userFullName, 
                                                    std::function<void()> onDismiss, QWidget* window)
     : QWidget(window),
       m_avatar(new CircleAvatar(kAvatarRadius, AppTheme::blue())),
-      m_name(new ElidedLabel(userFullName)),
-      m_message(new ElidedLabel(message)),
+      m_name(new ElidingLabel(userFullName)),
+      m_message(new ElidingLabel(message)),
       m_close(new PlainLabel),
       m_onTap(std::move(onTap)),
       m_onDismiss(std::move(onDismiss)),

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class CircleAvatar;
-class ElidedLabel;
+class ElidingLabel;
 class QLabel;
 class QVariantAnimation;
 
@@ -27,8 +27,8 @@ class NotificationBannerWidget : public QWidget {
   static QString initialOf(const QString& userFullName);
 
   CircleAvatar* avatar() const { return m_avatar; }
-  ElidedLabel* nameLabel() const { return m_name; }
-  ElidedLabel* messageLabel() const { return m_message; }
+  ElidingLabel* nameLabel() const { return m_name; }
+  ElidingLabel* messageLabel() const { return m_message; }
   QWidget* closeSymbol() const;
   // Plays the slide out, then runs onDismiss.
   void dismiss();
@@ -51,8 +51,8 @@ class NotificationBannerWidget : public QWidget {
   double releaseVelocity() const;
 
   CircleAvatar* m_avatar;
-  ElidedLabel* m_name;
-  ElidedLabel* m_message;
+  ElidingLabel* m_name;
+  ElidingLabel* m_message;
   QLabel* m_close;
   std::function<void()> m_onTap;
   std::function<void()> m_onDismiss;

@@ -9,12 +9,11 @@
 #include "look/app_theme.h"
 #include "widgets/eliding_label.h"
 #include "widgets/keyboard_focus.h"
-#include "widgets/shown_text.h"
 
 PageBar::PageBar(const QString& title, QWidget* parent)
     : QWidget(parent),
       m_back(new QToolButton),
-      m_title(new ElidingLabel(shown_text::bounded(title))),
+      m_title(new ElidingLabel(title)),
       m_row(new QHBoxLayout(this)),
       m_balance(new QWidget),
       m_foreground(AppTheme::current().appBarForeground) {
@@ -29,7 +28,7 @@ PageBar::PageBar(const QString& title, QWidget* parent)
   m_back->setAccessibleName(QStringLiteral("Back"));
   m_row->addWidget(m_back);
   m_row->addSpacing(12);
-  m_row->addWidget(m_title, 1);
+  m_row->addWidget(m_title, 1, Qt::AlignVCenter);
   m_balance->setFixedSize(48, 48);
   m_balance->hide();
   m_row->addWidget(m_balance);
@@ -39,9 +38,7 @@ PageBar::PageBar(const QString& title, QWidget* parent)
   setColours(AppTheme::current().appBarBackground, m_foreground);
 }
 
-void PageBar::setTitle(const QString& title) {
-  static_cast<ElidingLabel*>(m_title)->setFullText(shown_text::bounded(title));
-}
+void PageBar::setTitle(const QString& title) { static_cast<ElidingLabel*>(m_title)->setFullText(title); }
 
 void PageBar::setBackVisible(bool visible) { m_back->setVisible(visible); }
 

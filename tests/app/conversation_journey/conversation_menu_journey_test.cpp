@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 
-#include "widgets/elided_label.h"
+#include "widgets/eliding_label.h"
 
 namespace {
 
@@ -33,9 +33,11 @@ QStringList menuTexts(const QMenu* menu) {
 // The title and message the question shows.
 QStringList wordsOf(const QWidget* dialog) {
   QStringList words;
-  for (const ElidedLabel* label : dialog->findChildren<ElidedLabel*>()) words.append(label->text());
-  for (const QLabel* label : dialog->findChildren<QLabel*>())
-    if (!label->text().isEmpty()) words.append(label->text());
+  for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+    const auto* line = qobject_cast<const ElidingLabel*>(label);
+    const QString text = line ? line->fullText() : label->text();
+    if (!text.isEmpty()) words.append(text);
+  }
   return words;
 }
 

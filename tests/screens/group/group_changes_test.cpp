@@ -161,7 +161,7 @@ TEST_F(ChangesTest, ADeletionAsksFirstTellsTheChatListAndReturnsToTheFirstPage) 
   tap(screen->deleteButton());
   auto* dialog = awaitDialog<CustomActionDialog>();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->findChild<QLabel*>()->text(),
+  EXPECT_EQ(dialog->messageLabel()->text(),
             QStringLiteral("Are you sure you want to delete the group \"Trek\"? This action cannot be undone."));
   // The title reads as a warning: a red delete-forever icon before "Delete Group" in bold red.
   const QColor red = QColor::fromRgba(0xFFE16B6B);

@@ -9,7 +9,7 @@
 #include "lists/group_member_list_view.h"
 #include "widgets/common_profile_sliver_app_bar.h"
 #include "widgets/custom_action_dialog.h"
-#include "widgets/elided_label.h"
+#include "widgets/eliding_label.h"
 #include "widgets/profile_picture_circle.h"
 
 class GroupInfoTest : public GroupTest {
@@ -64,8 +64,7 @@ class GroupInfoTest : public GroupTest {
   QString confirmAction() {
     auto* dialog = awaitDialog<CustomActionDialog>();
     if (!dialog) return {};
-    const QString texts =
-        dialog->findChild<ElidedLabel*>()->text() + QLatin1Char('\n') + dialog->findChild<QLabel*>()->text();
+    const QString texts = dialog->titleLabel()->fullText() + QLatin1Char('\n') + dialog->messageLabel()->text();
     tap(dialog->confirmButton());
     return texts;
   }

@@ -9,7 +9,7 @@
 #include "look/app_icon.h"
 #include "look/app_theme.h"
 #include "navigation/navigator.h"
-#include "widgets/elided_label.h"
+#include "widgets/eliding_label.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -531,21 +531,21 @@ TEST_F(CommandsTest, TheAccountSwitchCardsHoldTheirLogoAndBothLinesUncut) {
     SwitchAccountDialog* dialog = shownDialog<SwitchAccountDialog>();
     ASSERT_NE(dialog, nullptr);
     QCoreApplication::processEvents();
-    EXPECT_EQ(dialog->title()->displayedText(), QStringLiteral("Switch Account"));
+    EXPECT_EQ(dialog->title()->text(), QStringLiteral("Switch Account"));
     ASSERT_EQ(dialog->cards().size(), 1);
     QPushButton* card = dialog->cards()[0];
     auto* logo = card->findChild<QWidget*>(QStringLiteral("logoSquare"));
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->size(), QSize(48, 48));
-    for (QWidget* part : {logo, static_cast<QWidget*>(card->findChild<ElidedLabel*>(QStringLiteral("appName"))),
-                          static_cast<QWidget*>(card->findChild<ElidedLabel*>(QStringLiteral("nickname")))}) {
+    for (QWidget* part : {logo, static_cast<QWidget*>(card->findChild<ElidingLabel*>(QStringLiteral("appName"))),
+                          static_cast<QWidget*>(card->findChild<ElidingLabel*>(QStringLiteral("nickname")))}) {
       SCOPED_TRACE(part->objectName().toStdString());
       EXPECT_TRUE(card->rect().contains(part->geometry())) << "inside its card, not cut at the bottom";
-      if (auto* line = qobject_cast<ElidedLabel*>(part)) {
+      if (auto* line = qobject_cast<ElidingLabel*>(part)) {
         EXPECT_GE(line->height(), QFontMetrics(line->font()).height());
       }
     }
-    EXPECT_TRUE(card->findChild<ElidedLabel*>(QStringLiteral("appName"))->displayedText().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(card->findChild<ElidingLabel*>(QStringLiteral("appName"))->text().endsWith(QChar(0x2026)));
     tap(dialog->closeButton());
     ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
     finishLoads(int(loads->count()) + 1);

@@ -26,7 +26,7 @@
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
 #include "support/settings_screen_test.h"
-#include "widgets/elided_label.h"
+#include "widgets/eliding_label.h"
 #include "widgets/page_bar.h"
 #include "widgets/wrapping_text.h"
 

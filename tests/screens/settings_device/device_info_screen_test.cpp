@@ -17,8 +17,8 @@ TEST_F(DeviceScreensTest, TheFactsAreShownByCategoryWithTheActionsOnceGathered) 
   EXPECT_TRUE(deviceInfo->copyAllButton()->isVisible());
   EXPECT_TRUE(deviceInfo->shareButton()->isVisible());
   QStringList titles;
-  for (auto* title : deviceInfo->sheet()->findChildren<ElidedLabel*>(QStringLiteral("deviceInfoCategoryTitle")))
-    titles.append(title->text());
+  for (auto* title : deviceInfo->sheet()->findChildren<ElidingLabel*>(QStringLiteral("deviceInfoCategoryTitle")))
+    titles.append(title->fullText());
   EXPECT_EQ(titles, (QStringList{"Device Identity", "System & OS", "Display", "Memory & Storage", "Network", "App Info",
                                  "Other"}));
   EXPECT_EQ(deviceInfo->sheet()->rows().size(), 23);

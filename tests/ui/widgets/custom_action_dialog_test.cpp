@@ -8,7 +8,7 @@
 #include "shown_window.h"
 #include "support/await.h"
 #include "widgets/custom_action_dialog.h"
-#include "widgets/elided_label.h"
+#include "widgets/eliding_label.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ TEST_F(CustomActionDialogTest, SizesFollowTheWindowWidthWithinTheirBounds) {
   int confirmations = 0;
   CustomActionDialog* dialog = deleteDialog(&confirmations);
   navigator->openDialog(dialog, {});
-  auto* title = dialog->findChild<ElidedLabel*>();
+  auto* title = dialog->findChild<ElidingLabel*>();
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->font().pixelSize(), qRound(18 * 1.3));
   window.resize(300, 600);
@@ -99,7 +99,7 @@ TEST_F(CustomActionDialogTest, ALongTitleStaysOnOneLineWithAnEllipsis) {
   auto* dialog =
       new CustomActionDialog(QString(120, QLatin1Char('W')), QStringLiteral("Message"), QStringLiteral("OK"), {});
   navigator->openDialog(dialog, {});
-  auto* title = dialog->findChild<ElidedLabel*>();
-  EXPECT_TRUE(title->displayedText().endsWith(QChar(0x2026)));
+  auto* title = dialog->findChild<ElidingLabel*>();
+  EXPECT_TRUE(title->text().endsWith(QChar(0x2026)));
   EXPECT_LE(dialog->width(), 560);
 }

@@ -7,7 +7,7 @@
 #include "shown_window.h"
 #include "support/await.h"
 #include "widgets/circle_avatar.h"
-#include "widgets/elided_label.h"
+#include "widgets/eliding_label.h"
 #include "widgets/in_app_notification_banner.h"
 #include "widgets/notification_banner_widget.h"
 
@@ -111,9 +111,9 @@ TEST_F(BannerTest, TheAvatarShowsTheNamesInitialAndLongTextsStayOnOneLine) {
   } cases[] = {{"mira", "M"}, {"", "?"}, {"élodie", "É"}};
   for (const auto& c : cases) EXPECT_EQ(NotificationBannerWidget::initialOf(c.name), c.initial);
 
-  NotificationBannerWidget* banner = show(QString(400, QLatin1Char('x')), QStringLiteral("mira"));
+  NotificationBannerWidget* banner = show(QString(250, QLatin1Char('x')), QStringLiteral("mira"));
   EXPECT_EQ(banner->avatar()->text(), QStringLiteral("M"));
-  EXPECT_TRUE(banner->messageLabel()->displayedText().endsWith(QChar(0x2026)));
+  EXPECT_TRUE(banner->messageLabel()->text().endsWith(QChar(0x2026)));
   EXPECT_EQ(banner->geometry().left(), 12);
   EXPECT_EQ(banner->width(), 1280 - 24);
 }

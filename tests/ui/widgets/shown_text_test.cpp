@@ -7,7 +7,7 @@
 
 #include "shown_window.h"
 #include "widgets/custom_action_dialog.h"
-#include "widgets/elided_label.h"
+#include "widgets/eliding_label.h"
 #include "widgets/message_dialog.h"
 #include "widgets/page_bar.h"
 #include "widgets/shown_text.h"
@@ -91,9 +91,9 @@ TEST_F(ShownTextTest, DialogsAndTitlesOfA50MegabyteTextHoldABoundedText) {
   ASSERT_EQ(action->titleLabel()->text(), expected);
   for (const QLabel* label : action->findChildren<QLabel*>()) EXPECT_LE(label->text().size(), kShownLimit + 1);
 
-  ElidedLabel line;
-  line.setText(fiftyMegabyteMessage());
-  EXPECT_EQ(line.text(), expected);
+  ElidingLabel line;
+  line.setFullText(fiftyMegabyteMessage());
+  EXPECT_EQ(line.fullText(), expected);
   PageBar bar(fiftyMegabyteMessage());
   EXPECT_EQ(bar.titleLabel()->text(), expected);
   bar.setTitle(fiftyMegabyteMessage());

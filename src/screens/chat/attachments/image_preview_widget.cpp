@@ -19,7 +19,7 @@
 #include "navigation/navigator.h"
 #include "support/async.h"
 #include "support/log.h"
-#include "widgets/elided_label.h"
+#include "widgets/eliding_label.h"
 #include "widgets/progress_ring.h"
 
 namespace {
@@ -94,7 +94,7 @@ ImagePreviewWidget::ImagePreviewWidget(QString file, QString fileName, QString i
   bar->setContentsMargins(8, 8, 16, 8);
   preview_chrome::styleCloseButton(m_close);
   bar->addWidget(m_close);
-  auto* title = new ElidedLabel(m_fileName, m_topBar);
+  auto* title = new ElidingLabel(m_fileName, m_topBar);
   title->setObjectName(QStringLiteral("previewTitle"));
   title->setFont(AppTheme::current().font(18, QFont::Medium));
   QPalette titlePalette = title->palette();

@@ -9,7 +9,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "settings/device/long_press_watch.h"
-#include "widgets/elided_label.h"
+#include "widgets/eliding_label.h"
 #include "widgets/plain_label.h"
 #include "widgets/wrapping_text.h"
 
@@ -77,7 +77,7 @@ QWidget* DeviceInfoSheet::buildCategory(const QString& title, const device_info_
   auto* header = new QHBoxLayout;
   header->setSpacing(qRound(8 * scale));
   if (onScreen) header->addWidget(new AppIcon(iconFor(title), AppTheme::blue(), 20 * scale));
-  auto* heading = new ElidedLabel(title);
+  auto* heading = new ElidingLabel(title);
   heading->setObjectName(QStringLiteral("deviceInfoCategoryTitle"));
   AppTextStyles::apply(heading,
                        AppTextStyles::text(16 * (onScreen ? 1.0 : 1.1) * scale, QFont::Bold, AppTheme::blue()));
