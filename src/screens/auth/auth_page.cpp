@@ -1,5 +1,6 @@
 #include "auth/auth_page.h"
 
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -20,6 +21,11 @@ AuthPage::AuthPage(QWidget* parent)
   body->setAutoFillBackground(false);
   m_scroll->viewport()->setAutoFillBackground(false);
   auto* centred = new QVBoxLayout(body);
+  // The cards' widths are shares of the window's: the column keeps no side margins of its own.
+  QMargins margins = centred->contentsMargins();
+  margins.setLeft(0);
+  margins.setRight(0);
+  centred->setContentsMargins(margins);
   centred->addStretch(1);
   centred->addLayout(m_content);
   centred->addStretch(1);
@@ -31,6 +37,14 @@ AuthPage::AuthPage(QWidget* parent)
 
 void AuthPage::showRedNotice(const QString& text, QMargins margins) {
   showNotice(text, NoticeKind::Failure, kFailureShownFor, margins);
+}
+
+void addCentred(QBoxLayout* column, QWidget* widget) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(widget);
+  row->addStretch(1);
+  column->addLayout(row);
 }
 
 int AuthPage::windowWidth() const { return window()->width(); }

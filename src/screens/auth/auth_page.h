@@ -4,6 +4,7 @@
 
 #include "navigation/page.h"
 
+class QBoxLayout;
 class QScrollArea;
 class QVBoxLayout;
 class ThemeSwitch;
@@ -38,3 +39,8 @@ class AuthPage : public Page {
   ThemeSwitch* m_themeSwitch;
   int m_topInset = 0;
 };
+
+// Adds `widget` to `column`, centred across it between stretches: the column
+// asks an item centred by alignment for its height at the column's whole
+// width, while wrapped text in a narrower card needs it at the card's own.
+void addCentred(QBoxLayout* column, QWidget* widget);

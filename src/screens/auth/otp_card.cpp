@@ -56,6 +56,8 @@ OtpCard::OtpCard(const QString& phoneNumber, int codeLength, QWidget* parent)
   m_back->setCursor(Qt::PointingHandCursor);
   m_back->setAccessibleName(QStringLiteral("Back"));
   m_back->setIconSize(QSize(kArrowSize, kArrowSize));
+  // A large font scale makes the title wider than a narrow card: it wraps.
+  m_title->setWordWrap(true);
   m_sentTo->setWordWrap(true);
   m_expired->setAlignment(Qt::AlignCenter);
   m_expired->setWordWrap(true);

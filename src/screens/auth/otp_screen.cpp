@@ -9,6 +9,7 @@
 
 #include "api/answer_reading.h"
 #include "api/auth_api.h"
+#include "auth/auth_page.h"
 #include "auth/otp_card.h"
 #include "auth/otp_exit_dialog.h"
 #include "auth/otp_failure_messages.h"
@@ -64,7 +65,7 @@ OtpScreen::OtpScreen(QString phoneNumber, QString userId, QVariantMap deviceInfo
   auto* centred = new QVBoxLayout(page);
   centred->setContentsMargins(0, 24, 0, 24);
   centred->addStretch(1);
-  centred->addWidget(m_card, 0, Qt::AlignHCenter);
+  addCentred(centred, m_card);
   centred->addStretch(1);
   scroll->setWidget(page);
   auto* column = new QVBoxLayout(this);

@@ -1,7 +1,6 @@
 #include "auth/signup_screen.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -16,6 +15,7 @@
 #include "auth/country_picker.h"
 #include "auth/signup_field.h"
 #include "auth/signup_layout.h"
+#include "auth/signup_login_line.h"
 #include "auth/signup_privacy_row.h"
 #include "auth/signup_rules.h"
 #include "look/app_icon.h"
@@ -84,16 +84,11 @@ SingupScreen::SingupScreen(std::optional<QString> phoneNumber, QWidget* parent)
        std::initializer_list<QWidget*>{m_firstName, m_lastName, m_email, m_birthDate, m_phone, m_password, m_privacy})
     form->addWidget(part);
   form->addWidget(m_signUp);
-  auto* loginLine = new QHBoxLayout;
-  loginLine->setSpacing(0);
-  loginLine->addStretch(1);
-  loginLine->addWidget(m_haveAccount);
-  loginLine->addWidget(m_login);
-  loginLine->addStretch(1);
-  form->addLayout(loginLine);
+  m_loginLine = new SignupLoginLine(m_haveAccount, m_login);
+  form->addWidget(m_loginLine);
   content()->addWidget(m_title, 0, Qt::AlignHCenter);
   content()->addSpacing(24);
-  content()->addWidget(m_card, 0, Qt::AlignHCenter);
+  addCentred(content(), m_card);
 
   clearErrorOnEdit(m_firstName, m_firstNameError);
   clearErrorOnEdit(m_lastName, m_lastNameError);
@@ -303,6 +298,7 @@ void SingupScreen::applyLayout() {
   haveAccount.color = AppTheme::withOpacity(haveAccount.color, 0.7);
   AppTextStyles::apply(m_haveAccount, haveAccount);
   m_login->setTextFont(AppTextStyles::linkText(this).font);
+  m_loginLine->arrange();
 }
 
 void SingupScreen::resizeEvent(QResizeEvent* event) {

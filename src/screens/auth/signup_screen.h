@@ -12,6 +12,7 @@ class AuthTitle;
 class BusyButton;
 class CountryCodeSelector;
 class LinkButton;
+class SignupLoginLine;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -44,6 +45,7 @@ class SingupScreen : public AuthPage {
   SignupPrivacyRow* privacyRow() const { return m_privacy; }
   BusyButton* signUpButton() const { return m_signUp; }
   LinkButton* loginLink() const { return m_login; }
+  SignupLoginLine* loginLine() const { return m_loginLine; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -103,4 +105,5 @@ class SingupScreen : public AuthPage {
   BusyButton* m_signUp;
   QLabel* m_haveAccount;
   LinkButton* m_login;
+  SignupLoginLine* m_loginLine = nullptr;
 };

@@ -44,7 +44,7 @@ bool DialogOverlay::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void DialogOverlay::centreContent() {
-  QSize size = m_content->sizeHint().expandedTo(m_content->minimumSize());
+  QSize size = m_content->sizeHint().expandedTo(m_content->minimumSize()).boundedTo(m_content->maximumSize());
   size.setWidth(std::min(size.width(), width()));
   // Wrapped text grows taller as the card gets narrower than it would like.
   if (m_content->hasHeightForWidth()) size.setHeight(std::max(size.height(), m_content->heightForWidth(size.width())));

@@ -17,10 +17,6 @@ const KnownLayoutCase kKnownLayoutCases[] = {
     {"no connection dialog", "cut text", "BusyButton 'Generate OTP'", 600, 799, "the login page beneath the dialog"},
     {"no connection dialog", "cut text", "'+91' in CountryCodeSelector", 600, 799, "the login page beneath the dialog"},
 
-    // Left in the chat list: Start New Chat's hint does not grow with its
-    // wrapped lines at font scale 1.5.
-    {"new chat dialog", "cut text", "'Enter the phone number", 375, 375, "the hint keeps its height"},
-
     // Left to the settings' own change.
     {"/device_list", "horizontal scroll", "QListView [Devices]", 375, 375, "the device cards are wider than the list"},
     {"/setting", "horizontal scroll", "QScrollArea in SettingsScreen", 375, 375,
@@ -31,12 +27,6 @@ const KnownLayoutCase kKnownLayoutCases[] = {
      "the channel cards are wider at font scale 1.5"},
     {"", "horizontal scroll", "QListView [Saved accounts]", 375, 375, "the account cards are wider than the list"},
     {"add account dialog", "cut text", "QPushButton 'Add Account'", 375, 375, "the form's buttons at font scale 1.5"},
-
-    // Left to the sign-in screens' own change.
-    {"/signup", "horizontal scroll", "QScrollArea in SingupScreen", 375, 375,
-     "the card with its shadow margins is a few pixels wider than the window"},
-    {"/signup", "cut text", "'Already have an account? '", 375, 375, "its trailing blank is squeezed away"},
-    {"/otp", "cut text", "'Verify phone number'", 375, 375, "the title at font scale 1.5"},
 };
 
 }  // namespace

@@ -142,6 +142,21 @@ TEST_F(NavigatorTest, ADialogGrowsCentredWhenAPartOfItAppearsLater) {
   navigator.remove(card);
 }
 
+TEST_F(NavigatorTest, ADialogNarrowerThanItWouldLikeIsTallEnoughForItsWrappedText) {
+  navigator.pushNamed(QStringLiteral("/home"));
+  auto* card = new QWidget;
+  auto* column = new QVBoxLayout(card);
+  auto* wrapped = new QLabel(QString(QStringLiteral("words that wrap ")).repeated(12));
+  wrapped->setWordWrap(true);
+  column->addWidget(wrapped);
+  card->setFixedWidth(160);
+  ASSERT_GT(card->sizeHint().width(), card->width()) << "the card should wish for more than its width";
+  navigator.openDialog(card, {});
+  QCoreApplication::processEvents();
+  EXPECT_EQ(card->width(), 160);
+  EXPECT_GE(wrapped->height(), wrapped->heightForWidth(wrapped->width()));
+  navigator.remove(card);
+}
 TEST_F(NavigatorTest, TheWindowsOwnDialogOutlivesEveryChangeOfPagesBeneathIt) {
   navigator.pushNamed(QStringLiteral("/splash"));
   QWidget* card = dialogCard();
