@@ -1,5 +1,8 @@
 #include "lists/device_card_delegate.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -32,8 +35,14 @@ void drawText(QPainter* painter, const QRect& box, const QString& text, const Te
 DeviceCardDelegate::DeviceCardDelegate(const DeviceListModel* model, std::function<QDateTime()> now, QObject* parent)
     : QStyledItemDelegate(parent), m_model(model), m_now(std::move(now)) {}
 
-QSize DeviceCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-  return {option.rect.width(), kCardHeight};
+QSize DeviceCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+  // The card's four lines share its height evenly: it grows once the largest
+  // of them, at a large font scale, no longer fits in a quarter of it.
+  const int line = QFontMetrics(AppTextStyles::text(15, QFont::Bold).font).height();
+  const int height = std::max(kCardHeight, kMargin + 2 * kDeviceCardPadding + 4 * line);
+  // No width of its own: a card is as wide as the list shows it, so a width
+  // measured before the scroll bar came can never make the list scroll sideways.
+  return {0, height};
 }
 
 QRect DeviceCardDelegate::logoutRect(const QRect& rowRect) {

@@ -16,6 +16,7 @@ class DeviceCardDelegate : public QStyledItemDelegate {
  public:
   DeviceCardDelegate(const DeviceListModel* model, std::function<QDateTime()> now, QObject* parent);
 
+  // A row's height at the usual font scales; a large one makes it taller.
   static constexpr int kCardHeight = 112;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

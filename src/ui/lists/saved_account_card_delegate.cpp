@@ -54,7 +54,7 @@ SavedAccountCardDelegate::Geometry SavedAccountCardDelegate::geometryFor(const Q
   return parts;
 }
 
-QSize SavedAccountCardDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+QSize SavedAccountCardDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
   const int line = textHeight();
   const bool nickname = !index.data(SavedAccountListModel::NicknameRole).toString().isEmpty();
   const bool username = !index.data(SavedAccountListModel::UsernameRole).toString().isEmpty();
@@ -63,7 +63,9 @@ QSize SavedAccountCardDelegate::sizeHint(const QStyleOptionViewItem& option, con
   content += std::max(details, qRound(40 * m_scale));
   const bool logo = !index.data(SavedAccountListModel::LogoUrlRole).toString().isEmpty();
   if (logo) content = std::max(content, logoSide());
-  return {option.rect.width(), content + 2 * (kAccountCardPadding + kAccountCardGap)};
+  // No width of its own: a card is as wide as the list shows it, so a width
+  // measured before the scroll bar came can never make the list scroll sideways.
+  return {0, content + 2 * (kAccountCardPadding + kAccountCardGap)};
 }
 
 void SavedAccountCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
