@@ -116,7 +116,9 @@ AccountFormDialog::AccountFormDialog(std::optional<SavedAccountModel> account, i
   actions->addWidget(m_save);
   column->addLayout(actions);
 
-  const int available = std::max(280, windowWidth - 48);
+  // A narrow window keeps a margin of 16 on either side, so that the two
+  // actions still fit side by side at a large font scale.
+  const int available = std::max(280, windowWidth - 32);
   setFixedWidth(m_account && windowWidth > 600 ? 600 + 48 : std::min(available, 420));
 
   connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith({}); });
@@ -246,7 +248,7 @@ void AccountFormDialog::refresh() {
   m_cancel->setFlat(true);
   m_cancel->setStyleSheet(
       QStringLiteral("QPushButton { color: #9E9E9E; background: transparent; border: none; "
-                     "padding: 8px 16px; }"));
+                     "padding: 8px 12px; }"));
   m_save->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; "
                                        "border-radius: 8px; padding: 8px 20px; }")
                             .arg(AppTheme::blue().name()));
