@@ -4,6 +4,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QScopedValueRollback>
 #include <QTextDocument>
 
 WrappingText::WrappingText(QWidget* parent) : QTextEdit(parent) {
@@ -89,7 +90,9 @@ void WrappingText::changeEvent(QEvent* event) {
     m_measuredWidth = -1;
     updateGeometry();
   }
-  if (event->type() == QEvent::PaletteChange) applyLook();
+  // Setting the rules below puts back, on the way, the palette the widget had
+  // before any rules: that change is the rules' own, not a new colour.
+  if (event->type() == QEvent::PaletteChange && !m_applyingLook) applyLook();
 }
 
 void WrappingText::applyLook() {
@@ -98,6 +101,7 @@ void WrappingText::applyLook() {
   const QColor colour = palette().color(QPalette::Text);
   if (colour == m_styledColour && !styleSheet().isEmpty()) return;
   m_styledColour = colour;
+  const QScopedValueRollback applying(m_applyingLook, true);
   setStyleSheet(QStringLiteral("WrappingText { background: transparent; border: none; border-radius: 0px;"
                                " padding: 0px; margin: 0px; min-height: 0px; color: %1; }")
                     .arg(colour.name(QColor::HexArgb)));

@@ -30,6 +30,7 @@ class WrappingText : public QTextEdit {
 
   Qt::Alignment m_alignment = Qt::AlignLeft;
   QColor m_styledColour;
+  bool m_applyingLook = false;
   // The text laid out at the widths asked for, apart from what is shown.
   mutable QTextDocument m_measure;
   mutable int m_measuredWidth = -1;
