@@ -24,8 +24,8 @@
 #include "support/failure.h"
 #include "support/log.h"
 #include "widgets/page_bar.h"
-#include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
+#include "widgets/wrapping_text.h"
 
 namespace {
 
@@ -96,10 +96,14 @@ QWidget* SettingsScreen::buildHeader() {
   m_header = new HeaderButton;
   m_header->setAccessibleName(QStringLiteral("Profile"));
   m_header->setCursor(Qt::PointingHandCursor);
+  // A button keeps its one-line size; the header gives way to the window and
+  // grows with its wrapped texts.
+  m_header->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
   m_avatar = new ProfileAvatar;
-  m_name = new PlainLabel;
-  m_about = new PlainLabel;
-  m_about->setWordWrap(true);
+  // A name or an about text is the user's own: it wraps, and a word too long
+  // for the line breaks, rather than widen the header past the window.
+  m_name = new WrappingText;
+  m_about = new WrappingText;
   m_qrIcon = new AppIcon(QStringLiteral("qr_code"), AppTheme::blue(), 22);
   m_addIcon = new AppIcon(QStringLiteral("person_add"), AppTheme::blue(), 22);
   for (QWidget* part : std::initializer_list<QWidget*>{m_avatar, m_name, m_about, m_qrIcon, m_addIcon})

@@ -11,10 +11,10 @@ class AppIcon;
 class PageBar;
 class ProfileAvatar;
 class QAbstractButton;
-class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class IconRow;
+class WrappingText;
 
 // The settings menu (route "/setting"): a header with the signed-in user's
 // picture, name and about text, which opens the own profile, and the eight
@@ -32,8 +32,8 @@ class SettingsScreen : public Page {
   PageBar* appBar() const { return m_bar; }
   QAbstractButton* header() const { return m_header; }
   ProfileAvatar* avatar() const { return m_avatar; }
-  QLabel* nameLabel() const { return m_name; }
-  QLabel* aboutLabel() const { return m_about; }
+  WrappingText* nameLabel() const { return m_name; }
+  WrappingText* aboutLabel() const { return m_about; }
   QList<IconRow*> items() const { return m_items; }
 
  private:
@@ -50,8 +50,8 @@ class SettingsScreen : public Page {
   QScrollArea* m_list;
   QAbstractButton* m_header = nullptr;
   ProfileAvatar* m_avatar = nullptr;
-  QLabel* m_name = nullptr;
-  QLabel* m_about = nullptr;
+  WrappingText* m_name = nullptr;
+  WrappingText* m_about = nullptr;
   AppIcon* m_qrIcon = nullptr;
   AppIcon* m_addIcon = nullptr;
   QList<IconRow*> m_items;

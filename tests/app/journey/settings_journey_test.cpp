@@ -26,6 +26,7 @@
 #include "settings/verification_screen.h"
 #include "widgets/busy_button.h"
 #include "widgets/page_bar.h"
+#include "widgets/wrapping_text.h"
 
 using namespace std::chrono_literals;
 

@@ -8,6 +8,7 @@
 #include "settings_fixture.h"
 #include "widgets/page_bar.h"
 #include "widgets/snack_bar.h"
+#include "widgets/wrapping_text.h"
 
 namespace {
 
