@@ -9,23 +9,28 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "widgets/plain_label.h"
+#include "widgets/wrapping_text.h"
 
 VerificationChannelCard::VerificationChannelCard(const QString& channel, const QString& icon, const QString& label,
                                                  QWidget* parent)
     : SettingsCard(16, parent),
       m_channel(channel),
       m_icon(new AppIcon(icon, AppTheme::blue(), 28)),
-      m_label(new PlainLabel(label)),
-      m_value(new PlainLabel),
+      m_label(new WrappingText),
+      m_value(new WrappingText),
       m_chip(new SettingsCard(12)),
       m_chipIcon(new AppIcon(QStringLiteral("check_circle"), AppTheme::green(), 16)),
       m_chipText(new PlainLabel),
       m_divider(new QWidget),
       m_column(new QVBoxLayout(this)) {
   setCursor(Qt::PointingHandCursor);
-  m_value->setWordWrap(true);
+  // At a large font scale in a narrow window a label or an address (one long
+  // word) breaks where it must rather than widen the card past the window. A
+  // click on either is a click on the card.
+  m_label->setText(label);
+  for (WrappingText* text : {m_label, m_value}) text->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* chipRow = new QHBoxLayout(m_chip);
-  chipRow->setContentsMargins(8, 4, 10, 4);
+  chipRow->setContentsMargins(6, 4, 8, 4);
   chipRow->setSpacing(4);
   chipRow->addWidget(m_chipIcon);
   chipRow->addWidget(m_chipText);
@@ -34,14 +39,14 @@ VerificationChannelCard::VerificationChannelCard(const QString& channel, const Q
   texts->addWidget(m_label);
   texts->addWidget(m_value);
   auto* row = new QHBoxLayout;
-  row->setSpacing(16);
+  row->setSpacing(10);
   row->addWidget(m_icon, 0, Qt::AlignVCenter);
   row->addLayout(texts, 1);
   row->addWidget(m_chip, 0, Qt::AlignVCenter);
   m_divider->setFixedHeight(1);
   m_divider->setAutoFillBackground(true);
   m_divider->hide();
-  m_column->setContentsMargins(16, 16, 16, 16);
+  m_column->setContentsMargins(12, 16, 12, 16);
   m_column->setSpacing(12);
   m_column->addLayout(row);
   m_column->addWidget(m_divider);

@@ -5,6 +5,7 @@
 class AppIcon;
 class QLabel;
 class QVBoxLayout;
+class WrappingText;
 
 // One channel of the verification screen: its icon, label and value, and a
 // "Verified" or "Pending" chip; the open channel's card holds the panel below
@@ -15,7 +16,7 @@ class VerificationChannelCard : public SettingsCard {
   VerificationChannelCard(const QString& channel, const QString& icon, const QString& label, QWidget* parent = nullptr);
 
   QString channel() const { return m_channel; }
-  QLabel* valueLabel() const { return m_value; }
+  WrappingText* valueLabel() const { return m_value; }
   QLabel* chipLabel() const { return m_chipText; }
   // Puts `panel` below the row (nullptr: takes it out).
   void holdPanel(QWidget* panel);
@@ -31,8 +32,8 @@ class VerificationChannelCard : public SettingsCard {
  private:
   QString m_channel;
   AppIcon* m_icon;
-  QLabel* m_label;
-  QLabel* m_value;
+  WrappingText* m_label;
+  WrappingText* m_value;
   QWidget* m_chip;
   AppIcon* m_chipIcon;
   QLabel* m_chipText;

@@ -1,5 +1,7 @@
 #include "settings/verification_screen.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -45,6 +47,8 @@ const QString kMobile = QStringLiteral("MOBILE");
 const QString kEmail = QStringLiteral("EMAIL");
 const QColor kVerificationRed = QColor::fromRgba(0xFFE16B6B);
 constexpr int kVerificationMinimumCodeLength = 4;
+constexpr int kStatusIconSize = 48;
+constexpr int kStatusBadgeSide = 80;
 
 Channel channelOf(const QString& selected) { return selected == kEmail ? Channel::email : Channel::phone; }
 
@@ -67,6 +71,8 @@ VerificationScreen::VerificationScreen(QWidget* parent)
 
   m_content = new QWidget;
   auto* column = new QVBoxLayout(m_content);
+  // The holder's insets are the only margins around the content.
+  column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(16);
   column->addWidget(buildStatusCard());
   m_heading = new PlainLabel(QStringLiteral("Verified Channels"));
@@ -100,10 +106,9 @@ VerificationScreen::~VerificationScreen() = default;
 QWidget* VerificationScreen::buildStatusCard() {
   m_statusCard = new SettingsCard(16);
   m_statusBadge = new SettingsCard(0);
-  m_statusBadge->setFixedSize(80, 80);
-  static_cast<SettingsCard*>(m_statusBadge)->setRadius(40);
-  m_statusIcon = new AppIcon(QStringLiteral("verified_user"), AppTheme::green(), 48);
+  m_statusIcon = new AppIcon(QStringLiteral("verified_user"), AppTheme::green(), kStatusIconSize);
   auto* badgeLayout = new QVBoxLayout(m_statusBadge);
+  badgeLayout->setContentsMargins(0, 0, 0, 0);
   badgeLayout->addWidget(m_statusIcon, 0, Qt::AlignCenter);
   m_statusTitle = new PlainLabel;
   m_statusTitle->setAlignment(Qt::AlignCenter);
@@ -356,6 +361,11 @@ void VerificationScreen::refresh() {
   m_statusIcon->setSymbol(secured ? QStringLiteral("verified_user") : QStringLiteral("gpp_maybe"));
   m_statusIcon->setColor(statusColour);
   static_cast<SettingsCard*>(m_statusBadge)->setBackground(AppTheme::withOpacity(statusColour, 0.1));
+  // The icon grows with the font scale; its disc keeps the same ring around it.
+  m_statusIcon->setIconSize(kStatusIconSize);
+  const int badge = std::max(kStatusBadgeSide, m_statusIcon->width() + kStatusBadgeSide - kStatusIconSize);
+  m_statusBadge->setFixedSize(badge, badge);
+  static_cast<SettingsCard*>(m_statusBadge)->setRadius(badge / 2.0);
   m_statusTitle->setText(secured ? QStringLiteral("Account Status: Active & Secured")
                                  : QStringLiteral("Account Status: Action Required"));
   m_statusSentence->setText(

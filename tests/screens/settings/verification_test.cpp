@@ -6,6 +6,7 @@
 #include "settings/verification_screen.h"
 #include "settings_fixture.h"
 #include "widgets/busy_button.h"
+#include "widgets/wrapping_text.h"
 
 namespace {
 
