@@ -7,6 +7,8 @@ list(APPEND settings_sources
   settings/delete_account_screen.h
   settings/device_list_screen.cpp
   settings/device_list_screen.h
+  settings/eliding_push_button.cpp
+  settings/eliding_push_button.h
   settings/icon_row.cpp
   settings/icon_row.h
   settings/privacy_policy_rules.cpp

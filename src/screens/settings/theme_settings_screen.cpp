@@ -18,6 +18,7 @@
 #include "look/appearance_watch.h"
 #include "look/theme_manager.h"
 #include "navigation/navigator.h"
+#include "settings/eliding_push_button.h"
 #include "settings/icon_row.h"
 #include "settings/settings_card.h"
 #include "settings/settings_look.h"
@@ -110,17 +111,22 @@ QWidget* ThemeSettingsScreen::buildFontCard() {
           .arg(AppTheme::blue().name()));
   m_sliderLabel->hide();
 
-  m_decrease = new QPushButton(AppIcon::icon(QStringLiteral("remove"), AppTheme::blue(), int(20 * m_fontScale)),
-                               QStringLiteral("Decrease"));
-  m_increase = new QPushButton(AppIcon::icon(QStringLiteral("add"), Qt::white, int(20 * m_fontScale)),
-                               QStringLiteral("Increase"));
+  // In a narrow window at a large font scale the two labels give way before
+  // the page does.
+  m_decrease = new ElidingPushButton(AppIcon::icon(QStringLiteral("remove"), AppTheme::blue(), int(20 * m_fontScale)),
+                                     QStringLiteral("Decrease"));
+  m_increase = new ElidingPushButton(AppIcon::icon(QStringLiteral("add"), Qt::white, int(20 * m_fontScale)),
+                                     QStringLiteral("Increase"));
   m_decrease->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; padding: 8px;"
                                            " background: transparent; }")
                                 .arg(AppTheme::blue().name()));
   m_increase->setStyleSheet(
       QStringLiteral("QPushButton { border: none; border-radius: 8px; padding: 8px; background: %1; color: white; }")
           .arg(AppTheme::blue().name()));
-  for (QPushButton* button : {m_decrease, m_increase}) button->setCursor(Qt::PointingHandCursor);
+  for (QPushButton* button : {m_decrease, m_increase}) {
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(int(20 * m_fontScale), int(20 * m_fontScale)));
+  }
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(static_cast<int>(16 * m_fontScale));
   buttons->addWidget(m_decrease, 1);

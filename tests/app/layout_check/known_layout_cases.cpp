@@ -16,17 +16,6 @@ const KnownLayoutCase kKnownLayoutCases[] = {
     {"country picker", "cut text", "'+91' in CountryCodeSelector", 600, 799, "the login page beneath the picker"},
     {"no connection dialog", "cut text", "BusyButton 'Generate OTP'", 600, 799, "the login page beneath the dialog"},
     {"no connection dialog", "cut text", "'+91' in CountryCodeSelector", 600, 799, "the login page beneath the dialog"},
-
-    // Left to the settings' own change.
-    {"/device_list", "horizontal scroll", "QListView [Devices]", 375, 375, "the device cards are wider than the list"},
-    {"/setting", "horizontal scroll", "QScrollArea in SettingsScreen", 375, 375,
-     "the profile header's avatar, one-line name and icons are wider at font scale 1.5"},
-    {"/theme_settings", "horizontal scroll", "QScrollArea in ThemeSettingsScreen", 375, 375,
-     "the font-size buttons are wider at font scale 1.5"},
-    {"/verification", "horizontal scroll", "QScrollArea in VerificationScreen", 0, 0,
-     "the channel cards are wider at font scale 1.5"},
-    {"", "horizontal scroll", "QListView [Saved accounts]", 375, 375, "the account cards are wider than the list"},
-    {"add account dialog", "cut text", "QPushButton 'Add Account'", 375, 375, "the form's buttons at font scale 1.5"},
 };
 
 }  // namespace

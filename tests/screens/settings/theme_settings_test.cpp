@@ -1,5 +1,6 @@
 // The appearance screen: theme, font scale and the reset, each stored by the
 // theme manager at once.
+#include <QPushButton>
 #include <QSlider>
 
 #include "look/app_text_styles.h"
@@ -115,4 +116,24 @@ TEST_F(ThemeSettingsTest, ResetAsksFirstThenRestoresBothAndRemovesTheStoredValue
   EXPECT_FALSE(storedTheme().has_value());
   EXPECT_FALSE(storedScale().has_value());
   EXPECT_DOUBLE_EQ(screen->fontScale(), 1.4);
+}
+
+// At a large font scale a phone-wide window has no room for both labels: they
+// are cut with an ellipsis rather than widen the page, keep their names, and
+// come back whole when the window widens.
+TEST_F(ThemeSettingsTest, TheStepButtonsGiveWayToANarrowWindowAtALargeFontScale) {
+  awaitTask(themes().setFontScale(1.5));
+  useTheme(false);  // the root's text scale follows
+  ThemeSettingsScreen* screen = open(new ThemeSettingsScreen, QStringLiteral("/theme_settings"), {375, 800});
+  QCoreApplication::processEvents();
+  for (QPushButton* button : {screen->decreaseButton(), screen->increaseButton()}) {
+    EXPECT_TRUE(button->text().endsWith(QStringLiteral("…"))) << button->text().toStdString();
+    EXPECT_LE(button->geometry().right(), screen->width());
+  }
+  EXPECT_EQ(screen->decreaseButton()->accessibleName(), "Decrease");
+  EXPECT_EQ(screen->increaseButton()->accessibleName(), "Increase");
+  navigator->resize(1024, 800);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(screen->decreaseButton()->text(), "Decrease");
+  EXPECT_EQ(screen->increaseButton()->text(), "Increase");
 }
