@@ -110,8 +110,11 @@ QWidget* SettingsScreen::buildHeader() {
     part->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(4);
+  // The two texts stay together, centred beside a taller avatar.
+  texts->addStretch(1);
   texts->addWidget(m_name);
   texts->addWidget(m_about);
+  texts->addStretch(1);
   auto* row = new QHBoxLayout(m_header);
   row->setContentsMargins(16, 12, 16, 12);
   row->setSpacing(16);
