@@ -76,6 +76,7 @@ VerificationScreen::VerificationScreen(QWidget* parent)
   column->setSpacing(16);
   column->addWidget(buildStatusCard());
   m_heading = new PlainLabel(QStringLiteral("Verified Channels"));
+  m_heading->setWordWrap(true);
   column->addWidget(m_heading);
   m_mobileCard = new VerificationChannelCard(kMobile, QStringLiteral("smartphone"), QStringLiteral("Mobile Number"));
   m_emailCard = new VerificationChannelCard(kEmail, QStringLiteral("mail_outline"), QStringLiteral("Email Address"));
@@ -139,6 +140,8 @@ QWidget* VerificationScreen::buildVerificationFlowWidget() {
   m_prompt->setWordWrap(true);
   m_otpField = new CodeEntryField;
   m_countdown = new PlainLabel;
+  // Beside "Resend Code" at a large font scale in a narrow window it wraps.
+  m_countdown->setWordWrap(true);
   m_resendButton = new TextButton(QStringLiteral("Resend Code"));
   m_resendButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; } QPushButton:disabled { color: %2; }")
                                     .arg(AppTheme::blue().name(), AppTheme::grey().name()));
