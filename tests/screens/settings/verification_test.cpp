@@ -5,6 +5,7 @@
 #include "settings/verification_channel_card.h"
 #include "settings/verification_screen.h"
 #include "settings_fixture.h"
+#include "support/layout_audit.h"
 #include "widgets/busy_button.h"
 #include "widgets/wrapping_text.h"
 
@@ -197,4 +198,20 @@ TEST_F(VerificationTest, ALateOutcomeLandsOnItsOwnChannel) {
   ASSERT_TRUE(waitUntil([screen] { return !screen->isSending(); }));
   EXPECT_FALSE(screen->otpSent());
   EXPECT_EQ(screen->successMessage(), std::nullopt);
+}
+
+// At a large font scale in a phone-wide window, the cards and an open panel
+// with its code entry wrap where they must: nothing is cut and nothing makes
+// the page scroll sideways.
+TEST_F(VerificationTest, AnOpenPanelFitsAPhoneWideWindowAtALargeFontScale) {
+  awaitTask(ThemeManager::instance().setFontScale(1.5));
+  useTheme(false);  // the root's text scale follows
+  auto* screen = open(new VerificationScreen, QStringLiteral("/verification"), {375, 800});
+  ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+  requestCode(screen, screen->mobileCard());
+  QCoreApplication::processEvents();
+  for (const LayoutFinding& finding : auditLayout(screen)) {
+    EXPECT_NE(finding.rule, kHorizontalScroll) << finding.widget.toStdString();
+    EXPECT_NE(finding.rule, kCutText) << finding.widget.toStdString() << " " << finding.detail.toStdString();
+  }
 }
