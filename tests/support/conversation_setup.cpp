@@ -1,10 +1,15 @@
 #include "support/conversation_setup.h"
 
+#include <chrono>
+
 #include <QCoreApplication>
 
 #include "backend_state.h"
+#include "chat/chat_detail_screen.h"
 #include "hub/chat_stream_service.h"
 #include "platform/preference_store.h"
+#include "support/await.h"
+#include "support/manual_clock.h"
 
 namespace conversation_setup {
 
@@ -29,5 +34,16 @@ chatModel oneToOneChat(const QString& partnerId, const QString& title) {
 }
 
 void deliverPostedLists() { QCoreApplication::sendPostedEvents(&ChatStreamService::instance()); }
+
+bool endLoad(ChatDetailScreen* screen, ManualClock& clock) {
+  bool ended = false;
+  const QMetaObject::Connection watch =
+      QObject::connect(screen, &ChatDetailScreen::loadFinished, [&ended] { ended = true; });
+  clock.advance(std::chrono::milliseconds(800));
+  // Not loading also ends the wait, for a load another one overtook.
+  const bool done = waitUntil([&] { return ended || !screen->isLoading(); });
+  QObject::disconnect(watch);
+  return done;
+}
 
 }  // namespace conversation_setup

@@ -4,6 +4,8 @@
 
 #include "records/chat_model.h"
 
+class ChatDetailScreen;
+class ManualClock;
 class PreferenceStore;
 namespace fake {
 class BackendState;
@@ -29,5 +31,12 @@ chatModel oneToOneChat(const QString& partnerId, const QString& title = kPartner
 // every list, so one caused by an earlier step can still be on its way when
 // the step returns; after this call, a listener hears only what comes next.
 void deliverPostedLists();
+
+// Lets the full load of `screen` whose request is out end: moves `clock` past
+// the load's least duration and waits until it has ended. A load that ends by
+// starting the next one (a refused delete reloads, then the next delete
+// reloads again) has ended too, though the screen is loading again at once.
+// Whether it ended in time.
+bool endLoad(ChatDetailScreen* screen, ManualClock& clock);
 
 }  // namespace conversation_setup

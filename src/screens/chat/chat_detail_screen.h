@@ -124,6 +124,11 @@ class ChatDetailScreen : public Page {
   // Another user's profile: a one-to-one chat's, or a group sender's.
   void openUserProfile(const QString& userId);
 
+ signals:
+  // A full load ended on the shown screen, whichever way. The next one may
+  // already have begun, so isLoading() alone cannot tell.
+  void loadFinished();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

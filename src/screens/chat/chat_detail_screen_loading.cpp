@@ -61,6 +61,7 @@ QCoro::Task<> ChatDetailScreen::loadMessages() {
       m_isLoading = false;
       m_errorMessage = QStringLiteral("Invalid chat ID");
       rebuild();
+      emit loadFinished();
       co_return;
     }
     // The request and the minimum wait run together; the load ends when both have.
@@ -84,6 +85,7 @@ QCoro::Task<> ChatDetailScreen::loadMessages() {
     self->rebuild();
     self->showSnackbar(QStringLiteral("Error loading messages"), NoticeKind::Failure);
   }
+  if (self.shown()) emit self->loadFinished();
 }
 
 QCoro::Task<> ChatDetailScreen::refreshFromPull() {

@@ -116,9 +116,7 @@ class ConversationJourney : public StartupTest {
   void finishLoad(ChatDetailScreen* screen) {
     ASSERT_TRUE(waitUntil([&] { return fullLoadsSent() > m_loadsFinished; })) << "no full load was sent";
     ++m_loadsFinished;
-    clock.advance(std::chrono::milliseconds(800));
-    // A load that ends by starting the next one hands over to that one.
-    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading() || fullLoadsSent() > m_loadsFinished; }));
+    ASSERT_TRUE(conversation_setup::endLoad(screen, clock));
     settle();
   }
   static void settle() {

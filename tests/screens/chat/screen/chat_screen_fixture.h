@@ -119,8 +119,7 @@ class ChatScreenTest : public ClientTest {
   void finishLoad(ChatDetailScreen* screen) {
     ASSERT_TRUE(waitUntil([&] { return fullLoadsSent() > m_loadsFinished; })) << "no full load was sent";
     ++m_loadsFinished;
-    clock.advance(std::chrono::milliseconds(800));
-    ASSERT_TRUE(waitUntil([&] { return !screen->isLoading(); }));
+    ASSERT_TRUE(conversation_setup::endLoad(screen, clock));
     deliver();
   }
   // Lets the hub hand over what it emitted.
