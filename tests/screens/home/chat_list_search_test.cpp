@@ -1,7 +1,10 @@
 // The user search of the chat list: the debounce, the exact query, the result
 // view's states, the notices, late answers, and starting a chat from a hit.
+#include <QAccessible>
+
 #include "home/search_results_view.h"
 #include "home_fixture.h"
+#include "support/qt_printers.h"
 
 namespace {
 
@@ -19,6 +22,13 @@ class SearchTest : public HomeTest {
   }
   QLineEdit* field() const { return list()->appBar()->searchField(); }
   SearchResultsView* results() const { return list()->searchResults(); }
+  // What a screen reader says for each hit: the rows are drawn, not widgets.
+  QStringList spokenHits() const {
+    QStringList spoken;
+    QAccessibleInterface* hits = QAccessible::queryAccessibleInterface(results()->hitList());
+    for (int row = 0; hits && row < hits->childCount(); ++row) spoken.append(hits->child(row)->text(QAccessible::Name));
+    return spoken;
+  }
   int searches() { return int(sentTo(QStringLiteral("/api/user/search-advanced")).size()); }
   // Types `text` key by key, `pause` apart on the clock.
   void typeSlowly(const QString& text, std::chrono::milliseconds pause) {
@@ -50,6 +60,7 @@ TEST_F(SearchTest, TypingWithShortPausesRunsOneSearchWithTheWholeTextAndShowsThe
   EXPECT_TRUE(request.hasHeader("Authorization"));
   EXPECT_EQ(results()->state(), SearchResultsView::State::Hits);
   EXPECT_EQ(results()->shownNames(), (QStringList{"Asha Test|9123456780|A", "Ashok Test|9123456781|A"}));
+  EXPECT_EQ(spokenHits(), (QStringList{"Asha Test, 9123456780", "Ashok Test, 9123456781"}));
   EXPECT_EQ(searches(), 1);
 }
 
