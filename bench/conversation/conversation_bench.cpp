@@ -118,7 +118,7 @@ void paintBubblesAfterJump(benchmark::State& state) {
   ChatStreamService& hub = ChatStreamService::instance();
   const conversation_data::Conversation& conversation = longConversation();
   BubbleList list(hub, conversation.me);
-  hub.setMessages(readPage(conversation.page), conversation.partner);
+  hub.setMessages(readPage(conversation.page), conversation.partner, ChatType::USER);
   deliver();
   if (list.model.rowCount() != kLong) state.SkipWithError("the list did not get every message");
   measureAll(list.view);
@@ -153,7 +153,7 @@ void openTwoThousand(benchmark::State& state) {
     // A new screen: a new list with empty caches, records read afresh.
     auto list = std::make_unique<BubbleList>(hub, conversation.me);
     deliver();
-    hub.setMessages(readPage(conversation.page), conversation.partner);
+    hub.setMessages(readPage(conversation.page), conversation.partner, ChatType::USER);
     {
       const CountedScope counted;
       const Clock::time_point start = Clock::now();
@@ -213,7 +213,7 @@ void prependOlderPage(benchmark::State& state) {
   const MessageList all = readPage(conversation.page);
   const MessageList held = all.mid(kOlderPage);
   BubbleList list(hub, conversation.me);
-  hub.setMessages(held, conversation.partner);
+  hub.setMessages(held, conversation.partner, ChatType::USER);
   measureAll(list.view);
   QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
@@ -221,7 +221,7 @@ void prependOlderPage(benchmark::State& state) {
     MessageList paged = readPage(olderPage()) + held;
     list.view.scrollToTop();
     list.view.render(&target);
-    hub.setMessages(std::move(paged), conversation.partner);
+    hub.setMessages(std::move(paged), conversation.partner, ChatType::USER);
     {
       const CountedScope counted;
       const Clock::time_point start = Clock::now();
@@ -229,7 +229,7 @@ void prependOlderPage(benchmark::State& state) {
       state.SetIterationTime(secondsSince(start));
     }
     if (list.model.rowCount() != kLong) state.SkipWithError("the list did not get the older page");
-    hub.setMessages(held, conversation.partner);
+    hub.setMessages(held, conversation.partner, ChatType::USER);
     deliver();
   }
   hub.setMessages({});
@@ -288,7 +288,7 @@ int residentChild(int count) {
       records = readPage(conversation.page);
     }
     BubbleList list(hub, me);
-    hub.setMessages(std::move(records), partner);
+    hub.setMessages(std::move(records), partner, ChatType::USER);
     measureAll(list.view);
     if (list.model.rowCount() != count) return 1;
     QImage target(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);

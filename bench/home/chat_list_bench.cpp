@@ -369,7 +369,8 @@ int residentWindow() {
     }
     chats.setChats(readChats(data->chats));
     messages.setCurrentUserId(data->me);
-    hub.setMessages(chat_detail_rules::readPage(QJsonDocument::fromJson(data->messages).object()), data->partner);
+    hub.setMessages(chat_detail_rules::readPage(QJsonDocument::fromJson(data->messages).object()), data->partner,
+                    ChatType::USER);
   }
   chatList->setChatModel(&chats);
   messageList->setMessageModel(&messages);

@@ -56,7 +56,7 @@ void runSetMessages(benchmark::State& state, bool cold) {
     MessageList messages = conversation(state.range(0));
     if (cold) evictCaches();
     state.ResumeTiming();
-    hub.setMessages(std::move(messages), QStringLiteral("17"));
+    hub.setMessages(std::move(messages), QStringLiteral("17"), ChatType::USER);
     state.PauseTiming();
     hub.setMessages({});
     // The hub delivers its lists in a later step; letting them go here keeps
@@ -70,7 +70,7 @@ void setMessagesWithReplies(benchmark::State& state) { runSetMessages(state, fal
 void setMessagesWithRepliesFromColdCaches(benchmark::State& state) { runSetMessages(state, true); }
 
 [[gnu::noinline]] void setMessagesMeasured(ChatStreamService& hub, MessageList messages) {
-  hub.setMessages(std::move(messages), QStringLiteral("17"));
+  hub.setMessages(std::move(messages), QStringLiteral("17"), ChatType::USER);
 }
 
 void runCountedSetMessages(benchmark::State& state, qint64 count) {

@@ -83,14 +83,14 @@ void feedTenThousand(benchmark::State& state) {
         hub.setMessages({});
         shown = conversation(100000, kShown);
       },
-      [&] { hub.setMessages(shown, QStringLiteral("42")); });
+      [&] { hub.setMessages(shown, QStringLiteral("42"), ChatType::USER); });
 }
 
 void appendOne(benchmark::State& state) {
   ChatStreamService& hub = ChatStreamService::instance();
   qint64 next = 200000;
   compare(
-      state, [&] { hub.setMessages(conversation(100000, kShown), QStringLiteral("42")); },
+      state, [&] { hub.setMessages(conversation(100000, kShown), QStringLiteral("42"), ChatType::USER); },
       [&] {
         hub.addMessage(std::make_shared<messageModel>(messageModel{
             .messageId = next++, .senderId = QStringLiteral("42"), .storedMessageText = QStringLiteral("new")}));
@@ -104,10 +104,10 @@ void prependPage(benchmark::State& state) {
       state,
       [&] {
         const MessageList shown = conversation(100000, kShown);
-        hub.setMessages(shown, QStringLiteral("42"));
+        hub.setMessages(shown, QStringLiteral("42"), ChatType::USER);
         withPage = conversation(100000 - kPage, kPage) + shown;
       },
-      [&] { hub.setMessages(withPage, QStringLiteral("42")); });
+      [&] { hub.setMessages(withPage, QStringLiteral("42"), ChatType::USER); });
 }
 
 }  // namespace

@@ -27,14 +27,24 @@ ChatStreamService& ChatStreamService::instance() {
   return service;
 }
 
-void ChatStreamService::setChatId(std::optional<QString> chatId, ChatType chatType) {
+void ChatStreamService::setChatId(QString chatId, ChatType chatType) {
   m_activeChatId = std::move(chatId);
   m_activeChatType = chatType;
   m_activeChatUnreadCount = 0;
 }
 
-void ChatStreamService::setMessages(MessageList messages, std::optional<QString> chatId, ChatType chatType) {
-  if (chatId) setChatId(std::move(chatId), chatType);
+void ChatStreamService::setChatId(std::nullopt_t) {
+  m_activeChatId.reset();
+  m_activeChatType = ChatType::USER;
+  m_activeChatUnreadCount = 0;
+}
+
+void ChatStreamService::setMessages(MessageList messages, QString chatId, ChatType chatType) {
+  setChatId(std::move(chatId), chatType);
+  setMessages(std::move(messages));
+}
+
+void ChatStreamService::setMessages(MessageList messages) {
   m_messages = std::move(messages);
   m_messages.removeAll(nullptr);
 

@@ -32,13 +32,16 @@ class ChatStreamService : public QObject {
  public:
   static ChatStreamService& instance();
 
-  // Opens the chat of `chatType` with `chatId` (none when no conversation is
-  // open); the unread count restarts at 0. A person and a group may share an
-  // id, so the kind is part of which chat is open.
-  void setChatId(std::optional<QString> chatId, ChatType chatType = ChatType::USER);
-  // Replaces the cache (opening `chatId` of `chatType` when given), fills in replies from it, emits the list.
-  void setMessages(MessageList messages, std::optional<QString> chatId = std::nullopt,
-                   ChatType chatType = ChatType::USER);
+  // Opens the chat of `chatType` with `chatId`; the unread count restarts at 0.
+  // A person and a group may share an id, so the kind is part of which chat
+  // is open: a caller always says it.
+  void setChatId(QString chatId, ChatType chatType);
+  // No conversation is open any more; the unread count restarts at 0.
+  void setChatId(std::nullopt_t);
+  // Replaces the cache, fills in replies from it, emits the list.
+  void setMessages(MessageList messages);
+  // The same, opening the chat of `chatType` with `chatId` first.
+  void setMessages(MessageList messages, QString chatId, ChatType chatType);
   // A message of the open chat is appended unless its id is cached already; one
   // of another chat goes to `backgroundStream` only.
   void addMessage(MessagePtr message);

@@ -132,7 +132,10 @@ void ChatDetailScreen::markDeletedInList(qint64 messageId) {
 
 void ChatDetailScreen::putMessages(const MessageList& messages) {
   if (ownsHub()) {
-    m_chatStreamService.setMessages(messages, chatId(), m_chatType);
+    if (const std::optional<QString> id = chatId())
+      m_chatStreamService.setMessages(messages, *id, m_chatType);
+    else
+      m_chatStreamService.setMessages(messages);
     return;
   }
   // Beneath another conversation: the hub is that one's. The list waits here
@@ -224,9 +227,10 @@ QCoro::Task<> ChatDetailScreen::syncReadStatus() {
 
 void ChatDetailScreen::regainHub() {
   if (m_disposed) return;
-  const std::optional<QString> id = chatId();
-  m_chatStreamService.setChatId(id, m_chatType);
-  if (id) m_chatStreamService.setMessages(m_messages, id, m_chatType);
+  if (const std::optional<QString> id = chatId())
+    m_chatStreamService.setMessages(m_messages, *id, m_chatType);
+  else
+    m_chatStreamService.setChatId(std::nullopt);
 }
 
 void ChatDetailScreen::scrollToBottom() {

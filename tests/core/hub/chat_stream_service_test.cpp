@@ -63,7 +63,7 @@ class ChatStreamServiceTest : public ::testing::Test {
 TEST_F(ChatStreamServiceTest, IsOneInstanceForTheWholeProcess) {
   static_assert(!std::is_constructible_v<ChatStreamService>, "nothing else can make a second hub");
   // What one screen sets through the reference it kept, another finds later.
-  hub.setChatId(QStringLiteral("42"));
+  hub.setChatId(QStringLiteral("42"), ChatType::USER);
   hub.setActiveChatUnreadCount(3);
   deliver();
   ChatStreamService& later = ChatStreamService::instance();
@@ -188,7 +188,7 @@ TEST_F(ChatStreamServiceTest, SetMessagesFillsInRepliesThatComeBeforeTheirOrigin
   const MessagePtr original = message({.messageId = 1, .storedMessageText = "first", .userFullName = "Ann"});
   const MessagePtr sameId = message({.messageId = 1, .storedMessageText = "second", .userFullName = "Bo"});
   Listener listener(hub);
-  hub.setMessages({reply, nullptr, original, sameId}, QStringLiteral("5"));
+  hub.setMessages({reply, nullptr, original, sameId}, QStringLiteral("5"), ChatType::USER);
 
   EXPECT_EQ(reply->replyToSenderName, "Ann");
   EXPECT_EQ(reply->replyToMessageText, "first");
@@ -200,7 +200,7 @@ TEST_F(ChatStreamServiceTest, SetMessagesFillsInRepliesThatComeBeforeTheirOrigin
 
 TEST_F(ChatStreamServiceTest, DeliversInALaterStepInOrderAndReplaysNothing) {
   Listener early(hub);
-  hub.setChatId(QStringLiteral("u1"));
+  hub.setChatId(QStringLiteral("u1"), ChatType::USER);
   hub.addMessage(message({.messageId = 1, .senderId = "u1"}));
   hub.emitChatEvent({.chatId = "g1", .newName = "New", .event = ChatEvent::updated});
   hub.addMessage(message({.messageId = 5, .senderId = "u9"}));
@@ -280,17 +280,17 @@ TEST_F(ChatStreamServiceTest, UpdateDeleteAndRemoveWorkOnCachedIds) {
 
 TEST_F(ChatStreamServiceTest, TracksTheOpenChatAndItsUnreadCount) {
   Listener listener(hub);
-  hub.setChatId(QStringLiteral("5"));
+  hub.setChatId(QStringLiteral("5"), ChatType::USER);
   hub.setActiveChatUnreadCount(3);
   EXPECT_EQ(hub.activeChatId(), "5");
   EXPECT_EQ(hub.activeChatUnreadCount(), 3);
   deliver();
   EXPECT_EQ(listener.lists.size(), 1);
 
-  hub.setChatId(QStringLiteral("6"));
+  hub.setChatId(QStringLiteral("6"), ChatType::USER);
   EXPECT_EQ(hub.activeChatUnreadCount(), 0);
   hub.setActiveChatUnreadCount(2);
-  hub.setMessages({}, QStringLiteral("7"));
+  hub.setMessages({}, QStringLiteral("7"), ChatType::USER);
   EXPECT_EQ(hub.activeChatId(), "7");
   EXPECT_EQ(hub.activeChatUnreadCount(), 0);
   hub.setActiveChatUnreadCount(4);

@@ -48,7 +48,7 @@ class MessageListModelTest : public ::testing::Test {
 
   // Opens chat 42 with `list` and starts recording after it has arrived.
   void open(const MessageList& list) {
-    hub.setMessages(list, QStringLiteral("42"));
+    hub.setMessages(list, QStringLiteral("42"), ChatType::USER);
     deliver();
     recorded.take();
   }
@@ -70,7 +70,7 @@ class MessageListModelTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(MessageListModelTest, FirstLoadInsertsEveryRow) {
-  hub.setMessages(messages(1, 5), QStringLiteral("42"));
+  hub.setMessages(messages(1, 5), QStringLiteral("42"), ChatType::USER);
   deliver();
   EXPECT_EQ(recorded.take(), QStringList{"insert 0-4"});
   EXPECT_EQ(ids(), (QStringList{"1", "2", "3", "4", "5"}));
@@ -81,7 +81,8 @@ TEST_F(MessageListModelTest, AnOlderPageIsInsertedAtTheTop) {
   open(shown);
   const QPersistentModelIndex newest(model.index(199));
 
-  hub.setMessages(messages(1, 200, QStringLiteral("2024-03-12T10:00:00")) + shown, QStringLiteral("42"));
+  hub.setMessages(messages(1, 200, QStringLiteral("2024-03-12T10:00:00")) + shown, QStringLiteral("42"),
+                  ChatType::USER);
   deliver();
 
   EXPECT_EQ(recorded.take(), QStringList{"insert 0-199"});
@@ -114,11 +115,11 @@ TEST_F(MessageListModelTest, EachHubChangeBecomesTheSmallestNotification) {
       {"RemovingAnUnknownIdChangesNothing", [] { hub.removeMessage(99); }, {}, {"1", "2", "3"}},
       {"UnreadCountChangesNothing", [] { hub.setActiveChatUnreadCount(4); }, {}, {"1", "2", "3"}},
       {"ReloadOfTheSameMessagesChangesNothing",
-       [] { hub.setMessages(messages(1, 3), QStringLiteral("42")); },
+       [] { hub.setMessages(messages(1, 3), QStringLiteral("42"), ChatType::USER); },
        {},
        {"1", "2", "3"}},
       {"AnotherChatIsAReset",
-       [] { hub.setMessages(messages(500, 4), QStringLiteral("43")); },
+       [] { hub.setMessages(messages(500, 4), QStringLiteral("43"), ChatType::USER); },
        {"reset"},
        {"500", "501", "502", "503"}},
       {"ClosingRemovesEveryRow", [] { hub.setMessages({}); }, {"remove 0-2"}, {}}};
@@ -149,7 +150,7 @@ TEST_F(MessageListModelTest, AReplyFilledInByAnOlderPageIsAChangeOfThatRow) {
 
   MessageList page = messages(4, 3, QStringLiteral("2024-03-12T10:00:00"));
   page[1]->userFullName = QStringLiteral("Ann Lee");
-  hub.setMessages(page + shown, QStringLiteral("42"));
+  hub.setMessages(page + shown, QStringLiteral("42"), ChatType::USER);
   deliver();
 
   EXPECT_EQ(recorded.take(), (QStringList{"insert 0-2", "change 4-4"}));
@@ -188,7 +189,7 @@ TEST_F(MessageListModelTest, AnOlderPageOfTheSameDayTakesTheChipFromTheFormerFir
   ASSERT_TRUE(model.index(0).data(MessageListModel::DateSeparatorDayRole).isValid());
 
   hub.setMessages({message(9, QStringLiteral("2024-03-12T09:00:00")), model.messageAt(0), model.messageAt(1)},
-                  QStringLiteral("42"));
+                  QStringLiteral("42"), ChatType::USER);
   deliver();
 
   EXPECT_EQ(recorded.take(), (QStringList{"insert 0-0", "change 1-1"}));
@@ -228,7 +229,7 @@ TEST_F(MessageListModelTest, FetchMoreAsksForThePageBeforeTheOldestMessageWithAn
   model.fetchMore({});
   EXPECT_EQ(wanted.size(), 0);
 
-  hub.setMessages(messages(100, 200) + shown, QStringLiteral("42"));
+  hub.setMessages(messages(100, 200) + shown, QStringLiteral("42"), ChatType::USER);
   deliver();
   model.finishFetchMore(true);
   ASSERT_TRUE(model.canFetchMore({}));

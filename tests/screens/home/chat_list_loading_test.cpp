@@ -160,7 +160,7 @@ TEST_F(HomeTest, TheOpenChatShowsTheHubsUnreadCountAndATapClearsABadgeBeforeOpen
   const QString ann = chatWith(QStringLiteral("Ann"), QStringLiteral("one"), 3);
   chatWith(QStringLiteral("Bob"), QStringLiteral("two"), 2);
   for (int i = 0; i < 4; ++i) chatWith(QStringLiteral("Bob"), QStringLiteral("x"), 1);
-  ChatStreamService::instance().setChatId(ann);
+  ChatStreamService::instance().setChatId(ann, ChatType::USER);
   ChatStreamService::instance().setActiveChatUnreadCount(7);
   open();
   EXPECT_EQ(unreadOf(QStringLiteral("Ann Test")), 7);
@@ -181,7 +181,7 @@ TEST_F(HomeTest, BackgroundMessagesMoveTheirChatUpWithTheTextAndOneMoreUnread) {
   ASSERT_EQ(titles(), (QStringList{"Bob Test", "Ann Test"}));
   const int requests = chatRequests();
   // Messages of chats other than the open one reach the list as background messages.
-  ChatStreamService::instance().setChatId(QStringLiteral("open-elsewhere"));
+  ChatStreamService::instance().setChatId(QStringLiteral("open-elsewhere"), ChatType::USER);
   const auto deliver = [](std::optional<QString> sender, std::optional<QString> group, const QString& text) {
     auto message = std::make_shared<messageModel>();
     message->senderId = sender;

@@ -43,7 +43,7 @@ class FakeConversation : public QWidget {
  public:
   FakeConversation(const chatModel& chat, ChatType type, ChatDetailCallbacks callbacks)
       : chat(chat), type(type), callbacks(std::move(callbacks)) {
-    ChatStreamService::instance().setChatId(chat.chatId, type);
+    if (chat.chatId) ChatStreamService::instance().setChatId(*chat.chatId, type);
     made().append(this);
   }
   // The real screen lets go of the hub's open chat when it goes.

@@ -192,7 +192,7 @@ TEST_F(TwoPaneTest, APersonAndAGroupWithTheSameIdAreTwoChatsEverywhere) {
   EXPECT_EQ(list()->listView()->selectedChat(), (ChatKey{ChatType::GROUP, QStringLiteral("7")}));
 
   // A message from the person counts in the person's chat only.
-  ChatStreamService::instance().setChatId(QStringLiteral("open-elsewhere"));
+  ChatStreamService::instance().setChatId(QStringLiteral("open-elsewhere"), ChatType::USER);
   auto fromSam = std::make_shared<messageModel>();
   fromSam->senderId = QStringLiteral("7");
   fromSam->storedMessageText = QStringLiteral("hello from Sam");

@@ -71,7 +71,7 @@ class MessageListViewTest : public ::testing::Test {
     deliver();
   }
   void load(const MessageList& list) {
-    hub.setMessages(list, QStringLiteral("42"));
+    hub.setMessages(list, QStringLiteral("42"), ChatType::USER);
     deliver();
   }
 
@@ -362,7 +362,7 @@ TEST_P(ListScreenshots, MessageList) {
   list[2]->userFullName = QStringLiteral("Ann Lee");
   list[3]->replyToMessageId = 3;
   list[3]->isModified = true;
-  hub.setMessages(list, QStringLiteral("42"));
+  hub.setMessages(list, QStringLiteral("42"), ChatType::USER);
   deliver();
   hub.deleteMessage(5);
   deliver();

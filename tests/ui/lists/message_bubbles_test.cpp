@@ -67,7 +67,7 @@ class MessageBubbles : public ::testing::Test {
     deliverEvents();
   }
   void load(const MessageList& list) {
-    hub.setMessages(list, kAnn);
+    hub.setMessages(list, kAnn, ChatType::USER);
     deliverEvents();
   }
   MessageBubbleDelegate* delegate() const { return static_cast<MessageBubbleDelegate*>(view.itemDelegate()); }
@@ -607,7 +607,7 @@ TEST_P(BubbleScreenshots, EveryKindOfBubble) {
   view.setRowState(&state);
   view.setGeometry(0, 0, shot.width, 812);
   window.show();
-  hub.setMessages(everyKind(), kAnn);
+  hub.setMessages(everyKind(), kAnn, ChatType::USER);
   deliverEvents();
   int height = 0;  // the whole conversation in one picture
   for (int r = 0; r < model.rowCount(); ++r) height += view.visualRect(view.model()->index(r, 0)).height();

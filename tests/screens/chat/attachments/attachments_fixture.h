@@ -23,7 +23,7 @@ class AttachmentsTest : public ClientTest {
     me = signIn();
     other = conversation_setup::addPartner(state());
     store->setString(QStringLiteral("userFullName"), QStringLiteral("Asha Rao"));
-    hub().setMessages({}, other);
+    hub().setMessages({}, other, ChatType::USER);
     // The list the hub emits for that comes before anything a test does.
     conversation_setup::deliverPostedLists();
     QObject::connect(&hub(), &ChatStreamService::stream, &hub(),

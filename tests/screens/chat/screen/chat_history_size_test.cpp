@@ -39,7 +39,7 @@ TEST_F(ChatHistorySize, HasAsManyWidgetsForTenThousandMessagesAsForOneThousand) 
   seed(3);
   ChatDetailScreen* screen = openLoaded();
   const auto widgetsWith = [&](int count) {
-    ChatStreamService::instance().setMessages(history(count), partner);
+    ChatStreamService::instance().setMessages(history(count), partner, ChatType::USER);
     deliver();
     EXPECT_EQ(screen->listModel()->rowCount(), count);
     return screen->findChildren<QWidget*>().size();

@@ -156,4 +156,33 @@ TEST_F(ChatLive, AConversationOpenedOnTopLeavesTheOneBeneathAsItWas) {
   finishLoad(first);
 }
 
+TEST_F(ChatLive, AGroupOpenedHoldsTheHubUnderTheGroupsKindAndId) {
+  fake::Group& group = state().groups.create("Trip", me, {partner}, QDateTime::currentMSecsSinceEpoch());
+  const chatModel chat{.chatId = group.id, .title = QStringLiteral("Trip"), .chatType = QStringLiteral("GROUP")};
+  ChatDetailScreen* screen = open(false, chat, ChatType::GROUP);
+  ASSERT_TRUE(waitUntil([&] { return !sentTo("/api/group/messages/" + group.id).empty(); }));
+  ChatStreamService& hub = ChatStreamService::instance();
+  // Opened, then loaded: each time as the group, never as a person of the same id.
+  EXPECT_EQ(hub.activeChatId(), group.id);
+  EXPECT_EQ(hub.activeChatType(), ChatType::GROUP);
+  ASSERT_TRUE(conversation_setup::endLoad(screen, clock));
+  deliver();
+  EXPECT_EQ(hub.activeChatId(), group.id);
+  EXPECT_EQ(hub.activeChatType(), ChatType::GROUP);
+
+  MessageList elsewhere;
+  QObject::connect(&hub, &ChatStreamService::backgroundStream, screen,
+                   [&elsewhere](const MessagePtr& message) { elsewhere.append(message); });
+  MessagePtr inGroup = fromPartner(91, QStringLiteral("In the group"));
+  inGroup->receiverId.reset();
+  inGroup->groupId = group.id;
+  MessagePtr fromNamesake = fromPartner(92, QStringLiteral("From the person with the group's id"));
+  fromNamesake->senderId = group.id;
+  hub.addMessage(inGroup);
+  hub.addMessage(fromNamesake);
+  deliver();
+  EXPECT_EQ(texts(screen->messages()), QStringList{"In the group"});
+  EXPECT_EQ(texts(elsewhere), QStringList{"From the person with the group's id"});
+}
+
 }  // namespace
