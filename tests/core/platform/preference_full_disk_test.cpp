@@ -4,10 +4,8 @@
 // disk refuses: a small file system that is full (mounting one needs root;
 // the case is skipped without), and a file-size limit on the process (always).
 #include <sys/mount.h>
-#include <sys/resource.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
 #include <QDir>
@@ -15,6 +13,7 @@
 #include <QFileInfo>
 
 #include "preference_fixture.h"
+#include "support/file_size_limit.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -59,28 +58,14 @@ class FullFileSystem : public RefusingDisk {
   bool m_mounted = false;
 };
 
-// A file-size limit of 0 bytes, with SIGXFSZ ignored as start-up does, so that
-// a write past it fails with "File too large" instead of ending the process.
-class FileSizeLimit : public RefusingDisk {
+// A file-size limit of 0 bytes on the process.
+class LimitedFileSize : public RefusingDisk {
  public:
-  FileSizeLimit() {
-    getrlimit(RLIMIT_FSIZE, &m_before);
-    m_signalBefore = std::signal(SIGXFSZ, SIG_IGN);
-  }
-  ~FileSizeLimit() override {
-    allow();
-    std::signal(SIGXFSZ, m_signalBefore);
-  }
-  void refuse() override {
-    rlimit none = m_before;
-    none.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-  }
-  void allow() override { setrlimit(RLIMIT_FSIZE, &m_before); }
+  void refuse() override { m_limit.refuse(); }
+  void allow() override { m_limit.allow(); }
 
  private:
-  rlimit m_before{};
-  void (*m_signalBefore)(int) = SIG_DFL;
+  FileSizeLimit m_limit;
 };
 
 class RefusedPreferenceWrites : public PreferenceFixture {
@@ -129,6 +114,6 @@ TEST_F(RefusedPreferenceWrites, AFullFileSystemLeavesTheOldFile) {
 }
 
 TEST_F(RefusedPreferenceWrites, AFileSizeLimitLeavesTheOldFile) {
-  FileSizeLimit disk;
+  LimitedFileSize disk;
   expectTheFileKeptThrough(disk);
 }

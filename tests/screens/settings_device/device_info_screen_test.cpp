@@ -1,6 +1,7 @@
 // The device-information screen: its states, copying and sharing.
 #include "device_fixture.h"
 
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QTextDocument>
@@ -8,6 +9,8 @@
 #include "desktop/clipboard.h"
 #include "files/private_temp_folder.h"
 #include "look/notice_kind.h"
+#include "support/file_size_limit.h"
+#include "support/qt_printers.h"
 #include "widgets/snack_bar.h"
 
 TEST_F(DeviceScreensTest, TheFactsAreShownByCategoryWithTheActionsOnceGathered) {
@@ -145,6 +148,36 @@ TEST_F(DeviceScreensTest, ThePictureIsThreePixelsPerPointOfTheWindowWidth) {
   ASSERT_TRUE(waitUntil([&] { return shares->count() == 1 && !picture.isNull(); }));
   EXPECT_EQ(picture.width(), 1200);
   EXPECT_GT(picture.height(), 600);
+}
+
+namespace {
+
+// What the private temporary folder holds, its folders included.
+QStringList privateTempEntries() {
+  QStringList entries;
+  QDirIterator it(PrivateTempFolder::instance().path().value(), QDir::AllEntries | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) entries.append(it.next());
+  entries.sort();
+  return entries;
+}
+
+}  // namespace
+
+TEST_F(DeviceScreensTest, APictureTheDiskRefusesIsNeitherSharedNorLeftBehind) {
+  ManualClock clock;
+  openDeviceInfo();
+  const QStringList before = privateTempEntries();
+  FileSizeLimit disk;
+  startDetached(deviceInfo->shareAsScreenshot(), QStringLiteral("screenshot"));
+  QCoreApplication::processEvents();
+  disk.refuse();
+  clock.advance(300ms);  // the picture is drawn and written in this step
+  disk.allow();
+  ASSERT_TRUE(waitUntil([&] { return shares->count() == 1; }));
+  EXPECT_TRUE(fakes.shareSheet->shared.isEmpty()) << "a short picture is never handed on";
+  EXPECT_EQ(notice(), QStringLiteral("Screenshot failed: Exception: The picture could not be written"));
+  EXPECT_EQ(privateTempEntries(), before);
 }
 
 TEST_F(DeviceScreensTest, AFailedScreenshotSaysSoOnlyWhileTheScreenIsShown) {

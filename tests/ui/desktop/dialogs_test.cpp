@@ -22,6 +22,8 @@
 #include "desktop/share_dialog.h"
 #include "look/root_appearance.h"
 #include "support/await.h"
+#include "support/file_size_limit.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -186,6 +188,44 @@ TEST(ShareSheet, SavesAFileWhereTheUserChooses) {
   static_cast<QDialog*>(saveDialog)->accept();
   EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Success);
   EXPECT_EQ(contentsOf(target), "jpeg bytes");
+}
+
+// A shared text saved over an older file: written whole, or, when the disk
+// refuses it, the older file kept, the refusal logged and the sheet still open.
+TEST(ShareSheet, SavesTextWholeOrKeepsTheOlderFileWhenTheDiskRefuses) {
+  const QString text = QStringLiteral("Device report\nCPU: 8 cores · “fast”\n");
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "written");
+    QTemporaryDir folder;
+    const QString target = writeFile(folder, "report.txt", "older report");
+    platform::DialogShareSheet sheet;
+    QCoro::Task<platform::ShareResult> sharing = sheet.share({text, "Device Information", {}}, nullptr);
+    platform::ShareDialog* dialog = shownDialog<platform::ShareDialog>();
+    ASSERT_NE(dialog, nullptr);
+    click(dialog, "Save as…");
+    QFileDialog* saveDialog = shownDialog<QFileDialog>();
+    ASSERT_NE(saveDialog, nullptr);
+    saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+    saveDialog->setDirectory(folder.path());
+    saveDialog->selectFile(target);
+    LogCapture log;
+    FileSizeLimit disk;
+    if (refused) disk.refuse();
+    static_cast<QDialog*>(saveDialog)->accept();
+    disk.allow();
+
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"report.txt"}) << "no new file is left behind";
+    if (!refused) {
+      EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Success);
+      EXPECT_EQ(contentsOf(target), text.toUtf8());
+      continue;
+    }
+    EXPECT_EQ(contentsOf(target), "older report");
+    EXPECT_TRUE(log.contains(QStringLiteral("❌ Could not save the shared items to ") + target));
+    EXPECT_TRUE(dialog->isVisible()) << "the user can try again or close it";
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+    EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Dismissed);
+  }
 }
 
 }  // namespace
