@@ -1,11 +1,32 @@
 // The push-token screen: where its token comes from, and copying it.
 #include "device_fixture.h"
 
+#include <cstdlib>
+
 #include <QTextDocument>
 
+#include "look/app_theme.h"
 #include "platform/preference_keys.h"
 #include "platform/preferences.h"
+#include "support/qt_printers.h"
 #include "widgets/wrapping_text.h"
+
+namespace {
+
+// How many pixels of `drawn` lie close to `colour`.
+int pixelsNearColour(const QImage& drawn, const QColor& colour) {
+  int count = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) {
+      const QColor pixel = drawn.pixelColor(x, y);
+      const int distance = std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                           std::abs(pixel.blue() - colour.blue());
+      if (distance < 60) ++count;
+    }
+  return count;
+}
+
+}  // namespace
 
 TEST_F(DeviceScreensTest, TheTokenComesFromThePlatformOrTheStoreWithItsLabel) {
   const struct {
@@ -95,22 +116,25 @@ TEST_F(DeviceScreensTest, ALongTokenWrapsAndASelectionOfItCopiesItExactly) {
 }
 
 TEST_F(DeviceScreensTest, ThePlatformPillIsBlueInBothThemes) {
+  const QColor blue = AppTheme::blue();
   for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
     useTheme(!dark);
     openNotification();
     // Switched with the screen open, as the settings' theme switch does: the
     // appearance is polished again over the pill.
     useTheme(dark);
     QCoreApplication::processEvents();
-    const QImage pill = pushToken->platformText()->grab().toImage();
-    int blue = 0;
-    for (int y = 0; y < pill.height(); ++y)
-      for (int x = 0; x < pill.width(); ++x) {
-        const QColor colour = pill.pixelColor(x, y);
-        if (colour.blue() > 180 && colour.blue() - colour.red() > 80) ++blue;
-      }
-    // The letters are drawn in the theme's blue, not in the text colour.
-    EXPECT_GT(blue, 20) << (dark ? "dark" : "light");
+    QLabel* pill = pushToken->platformText();
+    // Setting the pill's own style sheet polishes it again, which puts back the
+    // palette it had before the text style coloured it: unless the sheet names
+    // the colour, the letters take the theme's text colour.
+    EXPECT_EQ(pill->palette().color(QPalette::WindowText).name(), blue.name());
+    // As drawn, over the page: grabbed on its own, the pill's 12 % tint has no
+    // backdrop and reads as pure blue, while over the page it is a pale tint
+    // far from the letters' blue.
+    const QImage drawn = pushToken->grab(QRect(pill->mapTo(pushToken, QPoint()), pill->size())).toImage();
+    EXPECT_GT(pixelsNearColour(drawn, blue), 50);
     navigator->remove(pushToken);
     QCoreApplication::processEvents();
   }
