@@ -54,6 +54,18 @@ QString writeFile(const QTemporaryDir& folder, const QString& name, const QByteA
   return file.fileName();
 }
 
+// Presses the share sheet's "Save as…" and picks `target` in the save dialog,
+// replacing a file there without asking; the dialog, not accepted yet.
+QFileDialog* chooseSaveTarget(QDialog* share, const QTemporaryDir& folder, const QString& target) {
+  click(share, "Save as…");
+  QFileDialog* saveDialog = shownDialog<QFileDialog>();
+  if (!saveDialog) return nullptr;
+  saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
+  saveDialog->setDirectory(folder.path());
+  saveDialog->selectFile(target);
+  return saveDialog;
+}
+
 QByteArray contentsOf(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -179,12 +191,8 @@ TEST(ShareSheet, SavesAFileWhereTheUserChooses) {
   QCoro::Task<platform::ShareResult> sharing = sheet.share({{}, {}, {photo}}, nullptr);
   platform::ShareDialog* dialog = shownDialog<platform::ShareDialog>();
   ASSERT_NE(dialog, nullptr);
-  click(dialog, "Save as…");
-  QFileDialog* saveDialog = shownDialog<QFileDialog>();
+  QFileDialog* saveDialog = chooseSaveTarget(dialog, folder, target);
   ASSERT_NE(saveDialog, nullptr);
-  saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
-  saveDialog->setDirectory(folder.path());
-  saveDialog->selectFile(target);
   static_cast<QDialog*>(saveDialog)->accept();
   EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Success);
   EXPECT_EQ(contentsOf(target), "jpeg bytes");
@@ -202,12 +210,8 @@ TEST(ShareSheet, SavesTextWholeOrKeepsTheOlderFileWhenTheDiskRefuses) {
     QCoro::Task<platform::ShareResult> sharing = sheet.share({text, "Device Information", {}}, nullptr);
     platform::ShareDialog* dialog = shownDialog<platform::ShareDialog>();
     ASSERT_NE(dialog, nullptr);
-    click(dialog, "Save as…");
-    QFileDialog* saveDialog = shownDialog<QFileDialog>();
+    QFileDialog* saveDialog = chooseSaveTarget(dialog, folder, target);
     ASSERT_NE(saveDialog, nullptr);
-    saveDialog->setOption(QFileDialog::DontConfirmOverwrite);
-    saveDialog->setDirectory(folder.path());
-    saveDialog->selectFile(target);
     LogCapture log;
     FileSizeLimit disk;
     if (refused) disk.refuse();
