@@ -38,11 +38,19 @@ bool writeText(const QString& text, const QString& target) {
   return save_file::writeAll(file, text.toUtf8()) && save_file::commitFlushed(file);
 }
 
-// Copies `source` to `target`, replacing a file the user chose to overwrite.
+// Copies `source` to `target`, replacing a file the user chose to overwrite
+// only once the whole copy is on disk: a full disk keeps the older file.
 bool copyFile(const QString& source, const QString& target) {
   if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) return true;
-  if (QFileInfo::exists(target) && !QFile::remove(target)) return false;
-  return QFile::copy(source, target);
+  QFile in(source);
+  QSaveFile out(target);
+  if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return false;
+  constexpr qint64 kChunk = 1 << 20;
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(kChunk);
+    if (chunk.isEmpty() || !save_file::writeAll(out, chunk)) return false;
+  }
+  return save_file::commitFlushed(out);
 }
 
 }  // namespace
@@ -59,7 +67,11 @@ ShareDialog::ShareDialog(ShareRequest request, QWidget* parent) : QDialog(parent
   heading->setObjectName(QStringLiteral("shareTitle"));
   heading->setTextFormat(Qt::PlainText);
   QFont headingFont = heading->font();
-  headingFont.setPointSizeF(headingFont.pointSizeF() * 1.25);
+  // The look sizes its fonts in pixels, where pointSizeF() is -1.
+  if (headingFont.pixelSize() > 0)
+    headingFont.setPixelSize(qRound(headingFont.pixelSize() * 1.25));
+  else
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.25);
   headingFont.setBold(true);
   heading->setFont(headingFont);
   layout->addWidget(heading);

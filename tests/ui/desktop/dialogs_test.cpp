@@ -7,6 +7,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
@@ -174,6 +175,7 @@ TEST(ShareSheet, TheDialogHasASizeATitleAndAPlainClose) {
   auto* title = dialog->findChild<QLabel*>(QStringLiteral("shareTitle"));
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text(), "Device Information");
+  EXPECT_GT(QFontInfo(title->font()).pixelSize(), QFontInfo(dialog->font()).pixelSize());
   QPushButton* close = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close);
   EXPECT_TRUE(close->icon().isNull());
   EXPECT_LT(close->height(), 40);
@@ -181,21 +183,36 @@ TEST(ShareSheet, TheDialogHasASizeATitleAndAPlainClose) {
   EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Dismissed);
 }
 
-TEST(ShareSheet, SavesAFileWhereTheUserChooses) {
-  QTemporaryDir folder;
-  const QString photo = writeFile(folder, "photo.jpg", "jpeg bytes");
-  const QString target = folder.filePath("copy of photo.jpg");
-  writeFile(folder, "copy of photo.jpg", "older file the user agreed to replace");
-  platform::DialogShareSheet sheet;
+// A shared file saved over an older one the user agreed to replace: copied
+// whole, or, when the disk refuses it, the older file kept.
+TEST(ShareSheet, SavesAFileWhereTheUserChoosesOrKeepsTheOlderOne) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "refused" : "written");
+    QTemporaryDir folder;
+    const QString photo = writeFile(folder, "photo.jpg", "jpeg bytes");
+    const QString target = writeFile(folder, "copy of photo.jpg", "older file the user agreed to replace");
+    platform::DialogShareSheet sheet;
 
-  QCoro::Task<platform::ShareResult> sharing = sheet.share({{}, {}, {photo}}, nullptr);
-  platform::ShareDialog* dialog = shownDialog<platform::ShareDialog>();
-  ASSERT_NE(dialog, nullptr);
-  QFileDialog* saveDialog = chooseSaveTarget(dialog, folder, target);
-  ASSERT_NE(saveDialog, nullptr);
-  static_cast<QDialog*>(saveDialog)->accept();
-  EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Success);
-  EXPECT_EQ(contentsOf(target), "jpeg bytes");
+    QCoro::Task<platform::ShareResult> sharing = sheet.share({{}, {}, {photo}}, nullptr);
+    platform::ShareDialog* dialog = shownDialog<platform::ShareDialog>();
+    ASSERT_NE(dialog, nullptr);
+    QFileDialog* saveDialog = chooseSaveTarget(dialog, folder, target);
+    ASSERT_NE(saveDialog, nullptr);
+    FileSizeLimit disk;
+    if (refused) disk.refuse();
+    static_cast<QDialog*>(saveDialog)->accept();
+    disk.allow();
+
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), (QStringList{"copy of photo.jpg", "photo.jpg"}));
+    if (!refused) {
+      EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Success);
+      EXPECT_EQ(contentsOf(target), "jpeg bytes");
+      continue;
+    }
+    EXPECT_EQ(contentsOf(target), "older file the user agreed to replace");
+    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+    EXPECT_EQ(awaitTask(std::move(sharing)), platform::ShareResult::Dismissed);
+  }
 }
 
 // A shared text saved over an older file: written whole, or, when the disk
