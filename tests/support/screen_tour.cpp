@@ -1,20 +1,32 @@
 #include "support/screen_tour.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include "auth/login_phone_field.h"
 #include "auth/login_screen.h"
+#include "auth/otp_screen.h"
+#include "chat/attachments/download_complete_dialog.h"
+#include "chat/attachments/file_preview_widget.h"
+#include "chat/attachments/image_preview_widget.h"
 #include "chat/chat_app_bar_widget.h"
 #include "chat/chat_detail_screen.h"
 #include "chat/chat_detail_view.h"
+#include "chat/edit_message_dialog.h"
 #include "chat/forward/forward_to_screen.h"
 #include "chat/info/message_info_screen.h"
 #include "chat/input/chat_input_widget.h"
 #include "demo_data.h"
+#include "demo_files.h"
 #include "group/groupinfo_screen.h"
 #include "home/chat_list_app_bar.h"
 #include "home/chat_list_menu.h"
@@ -34,12 +46,17 @@
 #include "profile/update_profile.h"
 #include "screens/auth/sign_in_steps.h"
 #include "settings/credentials/manage_credentials_screen.h"
+#include "settings/delete_account_screen.h"
 #include "settings/device/device_info.h"
+#include "settings/device/device_info_sheet.h"
 #include "shell/no_connection_dialog.h"
 #include "support/async.h"
 #include "support/conversation_setup.h"
 #include "support/http.h"
+#include "widgets/date_picker.h"
+#include "widgets/in_app_notification_banner.h"
 #include "widgets/profile_viewer.h"
+#include "widgets/snack_bar.h"
 
 using namespace std::chrono_literals;
 
@@ -53,6 +70,17 @@ void tourTap(QWidget* widget) { sign_in_steps::tap(widget); }
 bool requestsUnderWay() {
   const QList<QNetworkReply*> replies = httpClient().findChildren<QNetworkReply*>();
   return std::any_of(replies.begin(), replies.end(), [](const QNetworkReply* reply) { return !reply->isFinished(); });
+}
+
+// Runs a dialog's flow, its answer left unread.
+QCoro::Task<> answerDropped(QCoro::Task<bool> asked) { co_await std::move(asked); }
+
+// The newest text message the signed-in user wrote in `messages`.
+MessagePtr newestTextOf(const MessageList& messages, const QString& me) {
+  for (auto it = messages.rbegin(); it != messages.rend(); ++it)
+    if ((*it)->senderId == me && (*it)->messageType == QLatin1String("TEXT") && !(*it)->isDeleted.value_or(false))
+      return *it;
+  return nullptr;
 }
 
 ChatListScreen* shownChatList(const Navigator* within) {
@@ -234,6 +262,11 @@ void ScreenTour::walkSignIn() {
                                      {QStringLiteral("userId"), me},
                                      {QStringLiteral("isFromLogin"), true}});
   atEveryWidth(QStringLiteral("/otp"));
+  if (auto* otp = qobject_cast<OtpScreen*>(m_tour->topPage()))
+    openedAtEveryWidth(
+        QStringLiteral("otp exit dialog"),
+        [&] { startDetached(answerDropped(otp->showExitConfirmation()), QStringLiteral("exit question")); },
+        [&] { closeDialog(); });
   closeTop();
   openRoute(QStringLiteral("/signup"), {{QStringLiteral("phoneNumber"), QStringLiteral("9876500000")}});
   atEveryWidth(QStringLiteral("/signup"));
@@ -265,6 +298,29 @@ void ScreenTour::walkHome() {
 
   openedAtEveryWidth(
       QStringLiteral("home menu"), [&] { tourTap(list->appBar()->menuButton()); }, [&] { closeMenu(); });
+  openedAtEveryWidth(
+      QStringLiteral("logout dialog"),
+      [&] {
+        tourTap(list->appBar()->menuButton());
+        if (list->menu()) tourTap(list->menu()->logoutButton());
+      },
+      [&] { closeDialog(); });
+  // An incoming message's banner, its sender and text as the service tells them.
+  const chatModel partner = listedChat(idOfMobile(fake::kLongChatMobile), false);
+  openedAtEveryWidth(
+      QStringLiteral("notification banner"),
+      [&] {
+        InAppNotificationBanner::show(
+            list, partner.lastMessage.value_or(QString()), [] {}, {}, partner.title.value_or(QString()));
+        // Looked at once it has slid in: its slide runs on the toolkit's own time.
+        if (QWidget* banner = InAppNotificationBanner::current())
+          for (QVariantAnimation* slide : banner->findChildren<QVariantAnimation*>())
+            slide->setCurrentTime(slide->totalDuration());
+      },
+      [&] {
+        if (!InAppNotificationBanner::current()) ADD_FAILURE() << "the notification banner did not show at " << m_width;
+        InAppNotificationBanner::hide();
+      });
   openedAtEveryWidth(
       QStringLiteral("new chat dialog"),
       [&] {
@@ -333,6 +389,8 @@ void ScreenTour::walkConversation() {
   settle();
   atEveryWidth(QStringLiteral("selection bar"));
   chat->clearSelection();
+  walkConversationQuestions(chat);
+  walkAttachmentPreviews();
   openPage(new MessageInfoScreen(*newest()));
   atEveryWidth(QStringLiteral("message info"));
   closeTop();
@@ -343,6 +401,63 @@ void ScreenTour::walkConversation() {
 
   openConversation(groupNamed(QStringLiteral("Project Falcon")), true);
   atEveryWidth(QStringLiteral("group conversation"));
+  closeTop();
+}
+
+void ScreenTour::walkConversationQuestions(ChatDetailScreen* chat) {
+  const MessagePtr mine = newestTextOf(chat->messages(), me);
+  ASSERT_NE(mine, nullptr) << "the long chat holds no text of the demo user";
+  const qint64 id = mine->messageId.value_or(0);
+  openedAtEveryWidth(
+      QStringLiteral("edit message dialog"), [&] { chat->startEditingMessage(id); },
+      [&] {
+        if (auto* dialog = sign_in_steps::shownDialog<EditMessageDialog>(m_tour))
+          tourTap(dialog->cancelButton());
+        else
+          closeDialog();
+      });
+  // A refused edit: the service's own words, quoting the partner's last message.
+  const QString quoted = listedChat(idOfMobile(fake::kLongChatMobile), false).lastMessage.value_or(QString());
+  const QByteArray refusal =
+      QJsonDocument(QJsonObject{{QStringLiteral("success"), false},
+                                {QStringLiteral("message"), QStringLiteral("Not sent as typed: ") + quoted}})
+          .toJson(QJsonDocument::Compact);
+  const QString updatePath = QStringLiteral("/api/message/update-groupmessage/%1").arg(id);
+  openedAtEveryWidth(
+      QStringLiteral("service notice"),
+      [&] {
+        backend().injectFault(updatePath, fake::Fault::answer(200, refusal));
+        awaitTask(chat->performEditMessage(id, mine->messageText().value_or(QString())));
+      },
+      [&] {
+        SnackBarMessenger* notices = SnackBarMessenger::of(chat);
+        if (!notices->current()) ADD_FAILURE() << "the refusal's notice did not show at " << m_width;
+        notices->clear();
+      });
+  tourTap(chat->view()->input()->cancelEditButton());
+  openedAtEveryWidth(
+      QStringLiteral("download complete dialog"),
+      [&] {
+        startDetached(DownloadCompleteDialog::show(m_tour, QDir::homePath() + QStringLiteral("/Downloads/sunset.jpg")),
+                      QStringLiteral("download complete"));
+      },
+      [&] { closeDialog(); });
+}
+
+void ScreenTour::walkAttachmentPreviews() {
+  const auto sendNothing = [](QString) -> QCoro::Task<> { co_return; };
+  openPage(new FilePreviewWidget(QStringLiteral("Project-Falcon-brief.pdf"), {}, sendNothing));
+  atEveryWidth(QStringLiteral("file preview"));
+  closeTop();
+  QTemporaryDir folder;
+  const QString picture = folder.filePath(QStringLiteral("sunset.jpg"));
+  QFile file(picture);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(fake::photoJpg()) > 0);
+  file.close();
+  auto* preview = new ImagePreviewWidget(picture, QStringLiteral("sunset.jpg"), {}, sendNothing);
+  openPage(preview);
+  EXPECT_TRUE(waitUntil([&] { return preview->hasImage(); })) << "the picture was not shown";
+  atEveryWidth(QStringLiteral("image preview"));
   closeTop();
 }
 
@@ -374,8 +489,12 @@ void ScreenTour::walkGroupsAndProfiles() {
   ASSERT_TRUE(profile->profile().has_value()) << "the own profile did not load";
   openedAtEveryWidth(
       QStringLiteral("picture source sheet"), [&] { tourTap(profile->cameraButton()); }, [&] { closeDialog(); });
-  openPage(new UpdateProfile(*profile->profile()));
+  auto* update = new UpdateProfile(*profile->profile());
+  openPage(update);
   atEveryWidth(QStringLiteral("update profile"));
+  openedAtEveryWidth(
+      QStringLiteral("date picker"), [&] { startDetached(update->selectDate(), QStringLiteral("date picker")); },
+      [&] { closeDialog(); });
   closeTop();
   closeTop();
   const fake::User* priya = state().users.findByMobile(QString::fromLatin1(fake::kLongChatMobile));
@@ -397,10 +516,24 @@ void ScreenTour::walkSettings() {
     if (auto* credentials = qobject_cast<ManageCredentialsScreen*>(m_tour->topPage()))
       openedAtEveryWidth(
           QStringLiteral("add account dialog"), [&] { credentials->showAddAccountDialog(); }, [&] { closeDialog(); });
-    if (auto* device = qobject_cast<DeviceInfo*>(m_tour->topPage()))
+    if (auto* device = qobject_cast<DeviceInfo*>(m_tour->topPage())) {
       openedAtEveryWidth(
           QStringLiteral("share options sheet"),
           [&] { startDetached(device->showShareOptions(), QStringLiteral("share options")); }, [&] { closeDialog(); });
+      // The report's picture, laid out off screen as it is shared.
+      std::unique_ptr<DeviceInfoSheet> picture;
+      if (device->deviceInfo())
+        openedAtEveryWidth(
+            QStringLiteral("device information picture"), [&] { picture = device->pictureContent(); },
+            [&] { picture.reset(); });
+      else
+        ADD_FAILURE() << "the device information was not gathered";
+    }
+    if (auto* deletion = qobject_cast<DeleteAccountScreen*>(m_tour->topPage()))
+      openedAtEveryWidth(
+          QStringLiteral("delete account dialog"),
+          [&] { startDetached(deletion->showDeleteWarningDialog(), QStringLiteral("delete warning")); },
+          [&] { closeDialog(); });
     closeTop();
   }
 }

@@ -49,6 +49,10 @@ class ScreenTour : public ClientTest {
   void walkSignIn();
   void walkHome();
   void walkConversation();
+  // The questions a conversation asks of one message, and a notice of the service's.
+  void walkConversationQuestions(ChatDetailScreen* chat);
+  // The previews of a document and of a picture to send.
+  void walkAttachmentPreviews();
   void walkGroupsAndProfiles();
   void walkSettings();
 

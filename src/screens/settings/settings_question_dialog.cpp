@@ -1,5 +1,7 @@
 #include "settings/settings_question_dialog.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +14,7 @@
 
 namespace {
 const QColor kRefusalGrey = QColor::fromRgba(0xFF757575);
+constexpr int kQuestionWidth = 360;
 
 void styleTextButton(QPushButton* button, const QColor& colour, double size) {
   button->setFlat(true);
@@ -44,21 +47,27 @@ SettingsQuestionDialog::SettingsQuestionDialog(const QString& title, const QStri
   heading->setSpacing(10);
   heading->addWidget(m_icon);
   heading->addWidget(m_title, 1);
-  auto* actions = new QHBoxLayout;
-  actions->addStretch(1);
-  actions->addWidget(m_refusal);
-  actions->addWidget(m_answer);
+  m_actions = new QHBoxLayout;
+  m_actions->addStretch(1);
+  m_actions->addWidget(m_refusal);
+  m_actions->addWidget(m_answer);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(24, 24, 24, 16);
   column->addLayout(heading);
   column->addSpacing(12);
   column->addWidget(m_text);
   column->addSpacing(20);
-  column->addLayout(actions);
-  setFixedWidth(360);
+  column->addLayout(m_actions);
 
   connect(m_refusal, &QPushButton::clicked, this, [this] { closeWith(false); });
   connect(m_answer, &QPushButton::clicked, this, [this] { closeWith(true); });
 }
 
 void SettingsQuestionDialog::showWarningIcon() { m_icon->show(); }
+
+QSize SettingsQuestionDialog::sizeHint() const {
+  // Wider only where the two answers in a large font need it; the text wraps in what is left.
+  const QMargins margins = layout()->contentsMargins();
+  const int width = std::max(kQuestionWidth, m_actions->minimumSize().width() + margins.left() + margins.right());
+  return {width, layout()->heightForWidth(width)};
+}

@@ -5,6 +5,7 @@
 
 #include "widgets/rounded_dialog.h"
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -34,11 +35,13 @@ class SettingsQuestionDialog : public RoundedDialog {
   QLabel* text() const { return m_text; }
   QPushButton* refusalButton() const { return m_refusal; }
   QPushButton* answerButton() const { return m_answer; }
+  QSize sizeHint() const override;
 
  private:
   QLabel* m_title;
   QLabel* m_text;
   QPushButton* m_refusal;
   QPushButton* m_answer;
+  QHBoxLayout* m_actions;
   QWidget* m_icon;
 };

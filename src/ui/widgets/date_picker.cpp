@@ -5,18 +5,35 @@
 #include <QLabel>
 #include <QLocale>
 #include <QTextCharFormat>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/plain_label.h"
 #include "widgets/text_button.h"
 
 namespace {
 constexpr QSize kSize{340, 440};
 constexpr double kPickerRadius = 16;
+
+// The calendar's own month and year controls take no focus and its arrows and
+// days carry no name; here they are on Tab's path and named like every other
+// control. (The month and year buttons are named by the month and year they show.)
+void reachCalendarControls(QCalendarWidget* calendar) {
+  const std::pair<const char*, QString> arrows[] = {{"qt_calendar_prevmonth", QStringLiteral("Previous month")},
+                                                    {"qt_calendar_nextmonth", QStringLiteral("Next month")}};
+  for (const auto& [object, name] : arrows)
+    if (auto* arrow = calendar->findChild<QToolButton*>(QLatin1String(object))) arrow->setAccessibleName(name);
+  for (const char* object :
+       {"qt_calendar_prevmonth", "qt_calendar_nextmonth", "qt_calendar_monthbutton", "qt_calendar_yearbutton"})
+    if (auto* button = calendar->findChild<QToolButton*>(QLatin1String(object))) focusFromKeyboardOnly(button);
+  if (auto* days = calendar->findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview")))
+    days->setAccessibleName(QStringLiteral("Days"));
+}
 }  // namespace
 
 DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget* parent)
@@ -31,6 +48,7 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget* parent)
   m_calendar->setSelectedDate(initial);
   m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   m_calendar->setGridVisible(false);
+  reachCalendarControls(m_calendar);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(16, 16, 16, 8);

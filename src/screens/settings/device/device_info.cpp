@@ -181,15 +181,7 @@ QCoro::Task<> DeviceInfo::shareAsText() {
 QCoro::Task<> DeviceInfo::shareAsScreenshot() {
   auto self = guarded(this);
   if (!m_deviceInfo) co_return;
-  const int width = window()->width();
-  // The picture's content is laid out and painted off screen, never shown.
-  auto content = std::make_unique<DeviceInfoSheet>(device_info_rules::categorizeInfo(*m_deviceInfo),
-                                                   DeviceInfoSheet::Use::Picture, scaleFor(width));
-  content->setAttribute(Qt::WA_DontShowOnScreen);
-  content->setFixedWidth(width);
-  content->show();
-  content->resize(width,
-                  content->heightForWidth(width) > 0 ? content->heightForWidth(width) : content->sizeHint().height());
+  auto content = pictureContent();
   co_await Clock::current().sleep(300ms);
   try {
     const QByteArray png = pngOf(content.get());
@@ -209,6 +201,19 @@ QCoro::Task<> DeviceInfo::shareAsScreenshot() {
   // folder goes with it: what the sheet handed on ("Copy" puts its path on the
   // clipboard, "Open folder" opens its folder) is used after the sheet closed.
   if (self) emit self->shareFinished();
+}
+
+std::unique_ptr<DeviceInfoSheet> DeviceInfo::pictureContent() const {
+  const int width = window()->width();
+  // The picture's content is laid out and painted off screen, never shown.
+  auto content = std::make_unique<DeviceInfoSheet>(device_info_rules::categorizeInfo(*m_deviceInfo),
+                                                   DeviceInfoSheet::Use::Picture, scaleFor(width));
+  content->setAttribute(Qt::WA_DontShowOnScreen);
+  content->setFixedWidth(width);
+  content->show();
+  content->resize(width,
+                  content->heightForWidth(width) > 0 ? content->heightForWidth(width) : content->sizeHint().height());
+  return content;
 }
 
 // --- looks

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <qcoro/qcorotask.h>
@@ -33,6 +34,9 @@ class DeviceInfo : public Page {
   QCoro::Task<> showShareOptions();
   QCoro::Task<> shareAsText();
   QCoro::Task<> shareAsScreenshot();
+  // What the shared picture shows, laid out off screen at the window's width
+  // (the report gathered).
+  std::unique_ptr<DeviceInfoSheet> pictureContent() const;
 
   PageBar* bar() const { return m_bar; }
   QToolButton* copyAllButton() const { return m_copyAll; }
