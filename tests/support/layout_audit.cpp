@@ -160,14 +160,23 @@ class Auditor {
               .arg(auditSize(widget->size()), auditSize(parent->size())));
   }
 
+  // A view that scrolls by whole items counts them: one is already too many.
+  static int scrollSlack(const QAbstractScrollArea* area) {
+    const auto* view = qobject_cast<const QAbstractItemView*>(area);
+    return view && view->horizontalScrollMode() == QAbstractItemView::ScrollPerItem ? 0 : kAuditSlack;
+  }
+
   void checkScrolling(const QWidget* widget) {
     const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
     if (!area || !(qobject_cast<const QAbstractItemView*>(area) || qobject_cast<const QScrollArea*>(area))) return;
     const QScrollBar* bar = area->horizontalScrollBar();
     if (bar->isVisible())
       add(kHorizontalScroll, widget, QStringLiteral("a horizontal scroll bar is shown"));
-    else if (bar->maximum() > kAuditSlack)
-      add(kHorizontalScroll, widget, QStringLiteral("%1 px wider than the view, no bar").arg(bar->maximum()));
+    else if (bar->maximum() > scrollSlack(area))
+      add(kHorizontalScroll, widget,
+          QStringLiteral("%1 %2 wider than the view, no bar")
+              .arg(bar->maximum())
+              .arg(scrollSlack(area) ? QStringLiteral("px") : QStringLiteral("items")));
   }
 
   static bool isControl(const QWidget* widget) {

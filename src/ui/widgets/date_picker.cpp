@@ -47,6 +47,7 @@ DatePicker::DatePicker(QDate initial, QDate first, QDate last, QWidget* parent)
   m_calendar->setDateRange(first, last);
   m_calendar->setSelectedDate(initial);
   m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+  m_calendar->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
   m_calendar->setGridVisible(false);
   reachCalendarControls(m_calendar);
 
@@ -96,4 +97,8 @@ void DatePicker::recolour() {
   m_calendar->setHeaderTextFormat(header);
 }
 
-QSize DatePicker::sizeHint() const { return kSize; }
+QSize DatePicker::sizeHint() const {
+  // Wider where a large font needs it to show every day of the week.
+  const QMargins margins = layout()->contentsMargins();
+  return kSize.expandedTo(QSize(m_calendar->minimumSizeHint().width() + margins.left() + margins.right(), 0));
+}
