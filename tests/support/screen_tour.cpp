@@ -27,6 +27,8 @@
 #include "chat/input/chat_input_widget.h"
 #include "demo_data.h"
 #include "demo_files.h"
+#include "group/group_created_dialog.h"
+#include "group/group_progress_dialog.h"
 #include "group/groupinfo_screen.h"
 #include "home/chat_list_app_bar.h"
 #include "home/chat_list_menu.h"
@@ -478,6 +480,10 @@ void ScreenTour::walkGroupsAndProfiles() {
   dialogOf(QStringLiteral("group name dialog"), [&] { return info->showEditGroupNameDialog(); });
   dialogOf(QStringLiteral("delete group dialog"), [&] { return info->showDeleteGroupDialog(); });
   dialogOf(QStringLiteral("group picture sheet"), [&] { return info->showImagePickerOptions(); });
+  QPointer<GroupProgressDialog> progress;
+  openedAtEveryWidth(
+      QStringLiteral("group progress"), [&] { progress = GroupProgressDialog::showOver(info); },
+      [&] { GroupProgressDialog::close(progress); });
   closeTop();
   openPage(new OtherUserdetailScreen(idOfMobile(fake::kLongChatMobile)));
   atEveryWidth(QStringLiteral("other user"));
@@ -503,6 +509,12 @@ void ScreenTour::walkGroupsAndProfiles() {
   closeTop();
   openRoute(QStringLiteral("/create_group"));
   atEveryWidth(QStringLiteral("/create_group"));
+  openedAtEveryWidth(
+      QStringLiteral("group created dialog"),
+      [&] {
+        m_tour->openDialog(new GroupCreatedDialog(group->name, falcon), {.barrierDismissible = false, .name = {}});
+      },
+      [&] { closeDialog(); });
   closeTop();
 }
 
