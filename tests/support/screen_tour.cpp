@@ -1,7 +1,9 @@
 #include "support/screen_tour.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,7 +17,6 @@
 #include "auth/login_phone_field.h"
 #include "auth/login_screen.h"
 #include "auth/otp_screen.h"
-#include "chat/attachments/download_complete_dialog.h"
 #include "chat/attachments/file_preview_widget.h"
 #include "chat/attachments/image_preview_widget.h"
 #include "chat/chat_app_bar_widget.h"
@@ -51,12 +52,14 @@
 #include "settings/delete_account_screen.h"
 #include "settings/device/device_info.h"
 #include "settings/device/device_info_sheet.h"
+#include "settings/qr/qr_scane_screen.h"
 #include "shell/no_connection_dialog.h"
 #include "support/async.h"
 #include "support/conversation_setup.h"
 #include "support/http.h"
 #include "widgets/date_picker.h"
 #include "widgets/in_app_notification_banner.h"
+#include "widgets/message_dialog.h"
 #include "widgets/profile_viewer.h"
 #include "widgets/snack_bar.h"
 
@@ -185,8 +188,13 @@ void ScreenTour::atEveryWidth(const QString& stop) {
 
 void ScreenTour::openedAtEveryWidth(const QString& stop, const std::function<void()>& open,
                                     const std::function<void()>& close) {
+  openedAtWidths(stop, m_widths, open, close);
+}
+
+void ScreenTour::openedAtWidths(const QString& stop, const std::vector<int>& widths, const std::function<void()>& open,
+                                const std::function<void()>& close) {
   m_stop = stop;
-  for (const int width : m_widths) {
+  for (const int width : widths) {
     resizeTo(width);
     open();
     settle();
@@ -437,13 +445,6 @@ void ScreenTour::walkConversationQuestions(ChatDetailScreen* chat) {
         notices->clear();
       });
   tourTap(chat->view()->input()->cancelEditButton());
-  openedAtEveryWidth(
-      QStringLiteral("download complete dialog"),
-      [&] {
-        startDetached(DownloadCompleteDialog::show(m_tour, QDir::homePath() + QStringLiteral("/Downloads/sunset.jpg")),
-                      QStringLiteral("download complete"));
-      },
-      [&] { closeDialog(); });
 }
 
 void ScreenTour::walkAttachmentPreviews() {
@@ -532,15 +533,30 @@ void ScreenTour::walkSettings() {
       openedAtEveryWidth(
           QStringLiteral("share options sheet"),
           [&] { startDetached(device->showShareOptions(), QStringLiteral("share options")); }, [&] { closeDialog(); });
-      // The report's picture, laid out off screen as it is shared.
+      // The report's picture, laid out off screen as it is shared. Its scale is
+      // at its largest from 600 on: a wider window only lays the same rows out wider.
+      std::vector<int> narrow;
+      std::copy_if(m_widths.begin(), m_widths.end(), std::back_inserter(narrow),
+                   [](int width) { return width <= 600; });
       std::unique_ptr<DeviceInfoSheet> picture;
       if (device->deviceInfo())
-        openedAtEveryWidth(
-            QStringLiteral("device information picture"), [&] { picture = device->pictureContent(); },
+        openedAtWidths(
+            QStringLiteral("device information picture"), narrow, [&] { picture = device->pictureContent(); },
             [&] { picture.reset(); });
       else
         ADD_FAILURE() << "the device information was not gathered";
     }
+    // The message dialog of a scan (and of a finished download), over the scanner's light page.
+    if (qobject_cast<QrScaneScreen*>(m_tour->topPage()))
+      openedAtEveryWidth(
+          QStringLiteral("scan result dialog"),
+          [&] {
+            auto* dialog = new MessageDialog(QStringLiteral("Scan Successful"),
+                                             QStringLiteral("Scanned Code: https://tavelo.example/invite/") +
+                                                 QString(QLatin1Char('7')).repeated(40));
+            startDetached(answerDropped(MessageDialog::show(m_tour, dialog)), QStringLiteral("scan result"));
+          },
+          [&] { closeDialog(); });
     if (auto* deletion = qobject_cast<DeleteAccountScreen*>(m_tour->topPage()))
       openedAtEveryWidth(
           QStringLiteral("delete account dialog"),

@@ -60,6 +60,9 @@ class ScreenTour : public ClientTest {
   void atEveryWidth(const QString& stop);
   // Opens a dialog or menu at every width of the walk, looks, and closes it.
   void openedAtEveryWidth(const QString& stop, const std::function<void()>& open, const std::function<void()>& close);
+  // The same at `widths` only, where no other width can look different.
+  void openedAtWidths(const QString& stop, const std::vector<int>& widths, const std::function<void()>& open,
+                      const std::function<void()>& close);
   void resizeTo(int width);
   // Lets loads, their minimum durations and picture fetches end.
   void settle();
