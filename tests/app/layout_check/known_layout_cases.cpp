@@ -2,9 +2,8 @@
 
 namespace {
 
-// Where the screen's own fixed sizes ask for a finding, and findings left to
-// the change that mends their screen. A case holds at every font scale; an
-// empty stop stands for every stop.
+// Where the screen's own fixed sizes ask for a finding. A case holds at every
+// font scale; an empty stop stands for every stop.
 const KnownLayoutCase kKnownLayoutCases[] = {
     // Fixed by the screen's layout table: from 600 to 1199 the button is 0.2
     // and the phone box 0.3 of the window's width; at font scale 1.5 at 600
