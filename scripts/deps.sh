@@ -18,6 +18,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev valgrind
   libqrencode-dev  # QR codes for the scanner's test frames
   xvfb xauth x11-utils dbus dbus-bin gnome-keyring libsecret-tools
+  xdotool  # drives the real client in the memory measurement (bench/client_memory)
   desktop-file-utils  # checks the installed desktop entry
   python3-dbus python3-gi  # the start-up measurement's stand-in NetworkManager
   # fonts the themes and the emoji picker use
