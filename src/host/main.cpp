@@ -10,6 +10,7 @@
 #include "shell/app_view.h"
 #include "support/async.h"
 #include "support/first_frame_gate.h"
+#include "support/heap_release.h"
 #include "support/tls_trust.h"
 
 namespace {
@@ -49,6 +50,7 @@ class AfterFirstPaint : public QObject {
 // The executable: the main window, hidden until the application's first
 // frame, the platform facilities, and the application's entry point.
 int main(int argc, char* argv[]) {
+  heap_release::limitArenas();
   if (!displayAvailable()) {
     std::fprintf(stderr,
                  "tavelo_chat: no display found. Run it on a desktop session, or without one as\n"
@@ -58,6 +60,7 @@ int main(int argc, char* argv[]) {
   // The desktop's own file chooser where the session has the portal.
   const bool portalChosen = desktop_dialogs::choosePortalBeforeStart();
   QApplication application(argc, argv);
+  heap_release::startIdleTrimming();
   desktop_dialogs::settleThemeChoice(portalChosen);
   QApplication::setApplicationName(QStringLiteral("Tavelo Chat"));
   QApplication::setOrganizationName(QStringLiteral("Brevantis Solutions"));

@@ -16,6 +16,7 @@
 #include "platform/preference_store.h"
 #include "platform/preferences.h"
 #include "support/failure.h"
+#include "support/heap_release.h"
 #include "support/http.h"
 #include "support/log.h"
 #include "support/log_redaction.h"
@@ -116,6 +117,7 @@ QCoro::Task<QJsonValue> ApiClient::callApi(QString method, QString url, bool use
     }
 
     if (*answer.status < 200 || *answer.status > 299) throw MessageException(answer.body, FailureKind::Server);
+    heap_release::afterWork();  // once the caller has read the answer and let it go
     co_return decodedAnswer(answer.body, answer.utf8Body);
   } catch (const std::exception& error) {
     logLine(QStringLiteral(" API Error: ") + withSentSecretsMasked(failureText(error), body.value_or(OrderedJson())));
