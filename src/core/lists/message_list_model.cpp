@@ -10,8 +10,8 @@
 namespace {
 
 // Folds one shown value into a fingerprint; an absent value differs from every present one.
-template <typename T>
-void fold(quint64& hash, const std::optional<T>& value) {
+template <typename Optional>
+void fold(quint64& hash, const Optional& value) {
   const quint64 part = value ? quint64(qHash(*value, 0)) + 1 : 0;
   hash ^= part + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
 }

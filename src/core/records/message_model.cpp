@@ -13,7 +13,7 @@
 
 namespace {
 
-bool isNonEmpty(const std::optional<QString>& value) { return value && !value->isEmpty(); }
+bool isNonEmpty(const OptionalText& value) { return value && !value->isEmpty(); }
 
 bool endsWithAny(const QString& text, std::initializer_list<const char*> endings) {
   for (const char* ending : endings)
@@ -75,7 +75,7 @@ struct MemberKey {
   int spelling = 0;  // of an other spelling: its place among them
 };
 
-using TextMember = std::optional<QString> messageModel::*;
+using TextMember = OptionalText messageModel::*;
 
 const QHash<QString, MemberKey>& membersByKey() {
   static const QHash<QString, MemberKey> members{
@@ -299,7 +299,7 @@ bool readInOnePass(const QJsonObject& json, messageModel& m) {
   const std::array<TextMember, 4> replyTexts{&messageModel::replyToSenderName, &messageModel::replyToMessageText,
                                              &messageModel::replyToMessageType, &messageModel::replyToFilePath};
   for (size_t i = 0; i < replyTexts.size(); ++i) {
-    std::optional<QString>& member = m.*replyTexts[i];
+    OptionalText& member = m.*replyTexts[i];
     if (!member) member = otherReplyTexts[2 * i];
     if (!member) member = otherReplyTexts[2 * i + 1];
   }
@@ -361,31 +361,31 @@ messageModel messageModel::fromJson(const QJsonObject& json) {
 OrderedJson messageModel::toJson() const {
   return OrderedJson::object()
       .add(QStringLiteral("MessageId"), messageId)
-      .add(QStringLiteral("SenderId"), senderId)
-      .add(QStringLiteral("ReceiverId"), receiverId)
-      .add(QStringLiteral("GroupId"), groupId)
-      .add(QStringLiteral("MessageText"), storedMessageText)
-      .add(QStringLiteral("SentTime"), sentTime)
-      .add(QStringLiteral("DeliveredTime"), deliveredTime)
-      .add(QStringLiteral("ReadTime"), readTime)
-      .add(QStringLiteral("MessageType"), messageType)
-      .add(QStringLiteral("FileName"), fileName)
-      .add(QStringLiteral("FilePath"), filePath)
+      .add(QStringLiteral("SenderId"), std::optional<QString>(senderId))
+      .add(QStringLiteral("ReceiverId"), std::optional<QString>(receiverId))
+      .add(QStringLiteral("GroupId"), std::optional<QString>(groupId))
+      .add(QStringLiteral("MessageText"), std::optional<QString>(storedMessageText))
+      .add(QStringLiteral("SentTime"), std::optional<QString>(sentTime))
+      .add(QStringLiteral("DeliveredTime"), std::optional<QString>(deliveredTime))
+      .add(QStringLiteral("ReadTime"), std::optional<QString>(readTime))
+      .add(QStringLiteral("MessageType"), std::optional<QString>(messageType))
+      .add(QStringLiteral("FileName"), std::optional<QString>(fileName))
+      .add(QStringLiteral("FilePath"), std::optional<QString>(filePath))
       .add(QStringLiteral("FileSize"), fileSize)
-      .add(QStringLiteral("FileMimeType"), fileMimeType)
+      .add(QStringLiteral("FileMimeType"), std::optional<QString>(fileMimeType))
       .add(QStringLiteral("IsDeleted"), isDeleted)
-      .add(QStringLiteral("DeletedTime"), deletedTime)
+      .add(QStringLiteral("DeletedTime"), std::optional<QString>(deletedTime))
       .add(QStringLiteral("IsModified"), isModified)
-      .add(QStringLiteral("ModifiedTime"), modifiedTime)
-      .add(QStringLiteral("FileUrlServer1"), fileUrlServer1)
-      .add(QStringLiteral("FileUrlServer2"), fileUrlServer2)
-      .add(QStringLiteral("UserFullName"), userFullName)
-      .add(QStringLiteral("SenderProfileThumbnail"), senderProfileThumbnail)
+      .add(QStringLiteral("ModifiedTime"), std::optional<QString>(modifiedTime))
+      .add(QStringLiteral("FileUrlServer1"), std::optional<QString>(fileUrlServer1))
+      .add(QStringLiteral("FileUrlServer2"), std::optional<QString>(fileUrlServer2))
+      .add(QStringLiteral("UserFullName"), std::optional<QString>(userFullName))
+      .add(QStringLiteral("SenderProfileThumbnail"), std::optional<QString>(senderProfileThumbnail))
       .add(QStringLiteral("ReplyToMessageId"), replyToMessageId)
-      .add(QStringLiteral("ReplyToSenderName"), replyToSenderName)
-      .add(QStringLiteral("ReplyToMessageText"), replyToMessageText)
-      .add(QStringLiteral("ReplyToMessageType"), replyToMessageType)
-      .add(QStringLiteral("ReplyToFilePath"), replyToFilePath);
+      .add(QStringLiteral("ReplyToSenderName"), std::optional<QString>(replyToSenderName))
+      .add(QStringLiteral("ReplyToMessageText"), std::optional<QString>(replyToMessageText))
+      .add(QStringLiteral("ReplyToMessageType"), std::optional<QString>(replyToMessageType))
+      .add(QStringLiteral("ReplyToFilePath"), std::optional<QString>(replyToFilePath));
 }
 
 std::optional<QString> messageModel::messageText() const {
@@ -394,7 +394,7 @@ std::optional<QString> messageModel::messageText() const {
 }
 
 QString messageModel::fileUrl() const {
-  for (const std::optional<QString>* candidate : {&filePath, &fileUrlServer1, &fileUrlServer2}) {
+  for (const OptionalText* candidate : {&filePath, &fileUrlServer1, &fileUrlServer2}) {
     if (!isNonEmpty(*candidate)) continue;
     return config::backendAddress(**candidate);
   }

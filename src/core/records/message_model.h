@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "records/optional_text.h"
 #include "support/ordered_json.h"
 
 // One chat message as the service sends it, with the derived values that decide
@@ -12,32 +13,32 @@
 // build one with designated initialisers: messageModel{.messageId = 7, ...}.
 struct messageModel {
   std::optional<qint64> messageId{};  // a local copy not yet sent carries the clock in ms
-  std::optional<QString> senderId{};
-  std::optional<QString> receiverId{};
-  std::optional<QString> groupId{};
+  OptionalText senderId{};
+  OptionalText receiverId{};
+  OptionalText groupId{};
   // The text exactly as the service sent it; messageText() is the shown form.
-  std::optional<QString> storedMessageText{};
-  std::optional<QString> sentTime{};
-  std::optional<QString> deliveredTime{};
-  std::optional<QString> readTime{};
-  std::optional<QString> messageType{};  // "TEXT", or a file kind such as "IMAGE"
-  std::optional<QString> fileName{};
-  std::optional<QString> filePath{};  // a server path, usually with a leading "/", or a full URL
+  OptionalText storedMessageText{};
+  OptionalText sentTime{};
+  OptionalText deliveredTime{};
+  OptionalText readTime{};
+  OptionalText messageType{};  // "TEXT", or a file kind such as "IMAGE"
+  OptionalText fileName{};
+  OptionalText filePath{};  // a server path, usually with a leading "/", or a full URL
   std::optional<qint64> fileSize{};
-  std::optional<QString> fileMimeType{};
+  OptionalText fileMimeType{};
   std::optional<bool> isDeleted{};
-  std::optional<QString> deletedTime{};
+  OptionalText deletedTime{};
   std::optional<bool> isModified{};
-  std::optional<QString> modifiedTime{};
-  std::optional<QString> fileUrlServer1{};
-  std::optional<QString> fileUrlServer2{};
-  std::optional<QString> userFullName{};
-  std::optional<QString> senderProfileThumbnail{};
+  OptionalText modifiedTime{};
+  OptionalText fileUrlServer1{};
+  OptionalText fileUrlServer2{};
+  OptionalText userFullName{};
+  OptionalText senderProfileThumbnail{};
   std::optional<qint64> replyToMessageId{};
-  std::optional<QString> replyToSenderName{};
-  std::optional<QString> replyToMessageText{};
-  std::optional<QString> replyToMessageType{};
-  std::optional<QString> replyToFilePath{};
+  OptionalText replyToSenderName{};
+  OptionalText replyToMessageText{};
+  OptionalText replyToMessageType{};
+  OptionalText replyToFilePath{};
 
   // Reads camelCase keys; the reply members also accept the service's other
   // spellings. Throws JsonTypeError when a member has the wrong kind.
