@@ -15,8 +15,10 @@
 # when each step has happened, and every wait is bounded. The backend listens
 # on the port the client is built for (8443), which must be free.
 #
-# CLIENT_MEMORY_KEEP=DIR keeps each run's client log and its full
-# /proc/PID/smaps at the first message there, for a breakdown by mapping.
+# CLIENT_MEMORY_KEEP=DIR keeps there each run's client log and the full
+# /proc/PID/smaps of every step (run1.login.smaps, ...), for a breakdown by
+# mapping; the first run's is printed: resident memory by mapping at the
+# first message against the bare window, the largest differences first.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -99,6 +101,7 @@ settle() {
 
 # Appends "step Rss Pss Anonymous" (KiB) of the running program to the run's table.
 record() {  # step
+  [ -z "${CLIENT_MEMORY_KEEP:-}" ] || cp "/proc/$program_pid/smaps" "$CLIENT_MEMORY_KEEP/run$run.$1.smaps"
   awk -v step="$1" '/^(Rss|Pss|Anonymous):/ { v[$1] = $2 }
     END { if (v["Rss:"] == "") exit 1; print step, v["Rss:"], v["Pss:"], v["Anonymous:"] }' \
     "/proc/$program_pid/smaps_rollup" >>"$work/table" || fail "could not read the memory of $1"
@@ -156,11 +159,7 @@ measure_client() {
   record conversation
 
   page_back
-  [ -z "${CLIENT_MEMORY_KEEP:-}" ] || {
-    mkdir -p "$CLIENT_MEMORY_KEEP"
-    cp "/proc/$program_pid/smaps" "$CLIENT_MEMORY_KEEP/smaps.$run"
-    cp "$work/program.log" "$CLIENT_MEMORY_KEEP/client.$run.log"
-  }
+  [ -z "${CLIENT_MEMORY_KEEP:-}" ] || cp "$work/program.log" "$CLIENT_MEMORY_KEEP/run$run.client.log"
   stop "$program_pid"
   program_pid=""
 }
@@ -217,11 +216,24 @@ print_run() {
     BEGIN { printf "  %-22s %9s %9s %10s %12s\n", "step", "Rss MiB", "Pss MiB", "Anon MiB", "Rss - bare" }' "$2"
 }
 
+rss_by_mapping() {  # smaps file
+  awk '/^[0-9a-f]+-[0-9a-f]+ / { name = ($6 == "") ? "[anonymous]" : $6 }
+    /^Rss:/ { rss[name] += $2 } END { for (n in rss) print n, rss[n] }' "$1" | sort
+}
+print_breakdown() {  # folder
+  echo "run 1, resident memory by mapping at the first message against the bare window (MiB):"
+  join -a1 -a2 -e0 -o 0,1.2,2.2 <(rss_by_mapping "$1/run1.baseline_window.smaps") \
+    <(rss_by_mapping "$1/run1.first_message.smaps") |
+    awk '{ d = $3 - $2; if (d > 256 || d < -256) printf "  %+7.1f %7.1f %7.1f  %s\n", d / 1024, $2 / 1024, $3 / 1024, $1 }' |
+    sort -rn | head -16
+}
+
 bash tools/fake_backend/make_certs.sh "$work/certs" >/dev/null
 "$backend" --port "$port" --cert-dir "$work/certs" --scale-set --code "$code" >"$work/backend.log" 2>&1 &
 backend_pid=$!
 wait_for "the fake backend" "$step_limit_seconds" grep -q "listening on" "$work/backend.log" ||
   { cat "$work/backend.log" >&2; exit 1; }
+[ -z "${CLIENT_MEMORY_KEEP:-}" ] || mkdir -p "$CLIENT_MEMORY_KEEP"
 start_display
 isolate_environment
 
@@ -232,3 +244,4 @@ for ((run = 1; run <= runs; run++)); do
   measure_client
   print_run "$run" "$work/table"
 done
+[ -z "${CLIENT_MEMORY_KEEP:-}" ] || print_breakdown "$CLIENT_MEMORY_KEEP"
