@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include <QSet>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
@@ -30,8 +31,16 @@ bool installExtraTrustedCertificates() {
     }
     // Start from the system list: setting the CA list alone turns the system roots off.
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
-    QList<QSslCertificate> roots = QSslConfiguration::systemCaCertificates();
-    roots.append(extra);
+    // Each root once: the system's folder lists most of them twice (its bundle and a file
+    // each), and the copies would stay in memory for the whole run.
+    QList<QSslCertificate> roots;
+    QSet<QSslCertificate> seen;
+    for (const QList<QSslCertificate>& part : {QSslConfiguration::systemCaCertificates(), extra})
+      for (const QSslCertificate& root : part)
+        if (!seen.contains(root)) {
+          seen.insert(root);
+          roots.append(root);
+        }
     configuration.setCaCertificates(roots);
     QSslConfiguration::setDefaultConfiguration(configuration);
   });

@@ -42,5 +42,7 @@ TEST(TlsTrust, TheExtraAuthorityIsReadAtTheFirstEncryptedRequest) {
   EXPECT_NE(error, QNetworkReply::TimeoutError);
   EXPECT_TRUE(defaultTrusts(authority.first()));
   EXPECT_GT(QSslConfiguration::defaultConfiguration().caCertificates().size(), 1) << "the system's roots stay trusted";
+  const QList<QSslCertificate> trusted = QSslConfiguration::defaultConfiguration().caCertificates();
+  EXPECT_EQ(QSet<QSslCertificate>(trusted.begin(), trusted.end()).size(), trusted.size()) << "each root is held once";
   EXPECT_TRUE(installExtraTrustedCertificates()) << "a later call repeats the answer";
 }
