@@ -43,7 +43,7 @@ baseline=$build_dir/bench/baseline_window
 for program in "$backend" "$client" "$baseline"; do
   [ -x "$program" ] || fail "no $program; build $build_dir with -DTAVELO_BUILD_BENCH=ON first"
 done
-[[ "$runs" =~ ^[0-9]+$ ]] && [ "$runs" -ge 1 ] || fail "RUNS must be a number of at least 1"
+if ! [[ "$runs" =~ ^[0-9]+$ ]] || [ "$runs" -lt 1 ]; then fail "RUNS must be a number of at least 1"; fi
 for tool in Xvfb xwininfo xdotool; do
   command -v "$tool" >/dev/null || fail "$tool is missing; run scripts/deps.sh"
 done
@@ -139,7 +139,7 @@ measure_baseline() {
 
 # The client, from its login screen to the first message of the long chat.
 measure_client() {
-  rm -rf "$work/home" "$work/data" "$work/runtime"
+  rm -rf "${work:?}/home" "${work:?}/data" "${work:?}/runtime"
   isolate_environment
   export TAVELO_EXTRA_CA_FILE=$work/certs/ca.pem
   launch "$client" "Tavelo Chat"
@@ -166,28 +166,28 @@ measure_client() {
 
 # Where to point, in the window at width × height: the login card is centred;
 # the chat list's first row and the conversation are in the two panes.
-phone_field_at() { echo $((width / 2 + 8)) $((height / 2 - 8)); }
-generate_at() { echo $((width / 2)) $((height / 2 + 78)); }
-first_chat_at() { echo 254 89; }
-conversation_at() { echo 1080 $((height / 2 - 9)); }
+phone_field=($((width / 2 + 8)) $((height / 2 - 8)))
+generate_button=($((width / 2)) $((height / 2 + 78)))
+first_chat=(254 89)
+conversation=(1080 $((height / 2 - 9)))
 
 sign_in() {
-  click_at $(phone_field_at)
+  click_at "${phone_field[@]}"
   xdotool type --delay 20 9876543210
-  click_at $(generate_at)
+  click_at "${generate_button[@]}"
   wait_for "the code sent" "$step_limit_seconds" logged "/api/auth/generate-otp" || exit 1
   settle "the code screen"
   xdotool type --delay 20 "$code"  # the code screen signs in at the sixth digit
 }
 
-open_long_chat() { click_at $(first_chat_at); }
+open_long_chat() { click_at "${first_chat[@]}"; }
 
 # Wheels up over the conversation until the client has asked for the page
 # before the first message, recording every report_every_pages pages; then
 # checks it asks for no more.
 page_back() {
   local pages=$((long_chat_messages / messages_per_page)) asked=0 deadline
-  xdotool mousemove --window "$window" $(conversation_at)
+  xdotool mousemove --window "$window" "${conversation[@]}"
   while [ "$asked" -lt "$pages" ]; do
     deadline=$((${EPOCHREALTIME/./} + step_limit_seconds * 1000000))
     until [ "$(older_pages)" -gt "$asked" ]; do
