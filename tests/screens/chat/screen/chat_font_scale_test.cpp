@@ -30,8 +30,9 @@ TEST_P(ChatFontScale, TheHeaderAndTheInputBarFollowIt) {
   RootAppearance::instance().apply(false, 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ChatFontScale, ::testing::Values(0.8, 1.0, 1.5),
-                         [](const auto& info) { return "x" + std::to_string(int(info.param * 10)); });
+INSTANTIATE_TEST_SUITE_P(Scales, ChatFontScale, ::testing::Values(0.8, 1.0, 1.5), [](const auto& info) {
+  return QStringLiteral("x%1").arg(int(info.param * 10)).toStdString();
+});
 
 TEST_F(ChatScreenTest, ALongTitleIsCutWithAnEllipsis) {
   const QString title = QStringLiteral("The Release Crew of the Spring Festival and Everyone Who Helps Them");
