@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "look/app_icon.h"
+#include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "navigation/navigator.h"
 #include "widgets/plain_label.h"
@@ -16,6 +17,7 @@
 EditMessageDialog::EditMessageDialog(const QString& text, int windowWidth, QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("editMessageDialog"));
   // Fixed sizes from 900 up; below, they follow the width of a 375-wide phone.
+  // The texts grow with the font scale too, as every text does.
   const double scale = windowWidth >= 900 ? 1.0 : windowWidth / 375.0;
   const ThemeData theme = AppTheme::current();
   auto* column = new QVBoxLayout(this);
@@ -26,22 +28,22 @@ EditMessageDialog::EditMessageDialog(const QString& text, int windowWidth, QWidg
   auto* icon = new PlainLabel(this);
   icon->setPixmap(AppIcon::icon(QStringLiteral("edit"), theme.primary, int(22 * scale)).pixmap(int(22 * scale)));
   auto* title = new PlainLabel(QStringLiteral("Edit Message"), this);
-  title->setFont(theme.font(18 * scale, QFont::Bold));
+  title->setFont(AppTextStyles::text(18 * scale, QFont::Bold).font);
   title->setStyleSheet(QStringLiteral("color:%1;").arg(theme.primary.name()));
   titleRow->addWidget(icon);
   titleRow->addWidget(title, 1);
   column->addLayout(titleRow);
 
   auto* message = new PlainLabel(QStringLiteral("Update your message below"), this);
-  message->setFont(theme.font(14 * scale));
+  message->setFont(AppTextStyles::text(14 * scale).font);
   column->addWidget(message);
   auto* label = new PlainLabel(QStringLiteral("Message"), this);
-  label->setFont(theme.font(12 * scale));
+  label->setFont(AppTextStyles::text(12 * scale).font);
   column->addWidget(label);
   m_field = new QLineEdit(text, this);
   m_field->setObjectName(QStringLiteral("editField"));
   m_field->setPlaceholderText(QStringLiteral("Type your message here..."));
-  m_field->setFont(theme.font(15 * scale));
+  m_field->setFont(AppTextStyles::text(15 * scale).font);
   label->setBuddy(m_field);
   column->addWidget(m_field);
 

@@ -4,6 +4,7 @@
 #include "chat_screen_fixture.h"
 
 #include "chat/chat_app_bar_widget.h"
+#include "chat/edit_message_dialog.h"
 #include "widgets/circle_avatar.h"
 #include "widgets/plain_label.h"
 
@@ -27,6 +28,30 @@ TEST_P(ChatFontScale, TheHeaderAndTheInputBarFollowIt) {
   EXPECT_EQ(bar->findChild<CircleAvatar*>()->width(), 2 * int(16 * scale));
   ChatInputWidget* input = screen->view()->input();
   EXPECT_EQ(input->field()->font().pixelSize(), pixels(15 * scale));
+  RootAppearance::instance().apply(false, 1.0);
+}
+
+// The edit dialog's texts grow with the font scale as its buttons do; a wide
+// window keeps its own sizes fixed.
+TEST_P(ChatFontScale, TheEditDialogsTextsFollowIt) {
+  const double scale = GetParam();
+  const QList<qint64> ids = seed(2);  // the user's message second
+  navigator->resize(1000, 800);
+  ChatDetailScreen* screen = openLoaded();
+  RootAppearance::instance().apply(false, scale);
+  screen->startEditingMessage(ids[1]);
+  EditMessageDialog* dialog = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (dialog = navigator->findChild<EditMessageDialog*>()) != nullptr; }));
+  const auto sizeOf = [dialog](const QString& text) {
+    for (QLabel* label : dialog->findChildren<QLabel*>())
+      if (label->text() == text) return label->font().pixelSize();
+    return -1;
+  };
+  EXPECT_EQ(sizeOf(QStringLiteral("Edit Message")), qRound(18 * scale));
+  EXPECT_EQ(sizeOf(QStringLiteral("Update your message below")), qRound(14 * scale));
+  EXPECT_EQ(sizeOf(QStringLiteral("Message")), qRound(12 * scale));
+  EXPECT_EQ(dialog->field()->font().pixelSize(), qRound(15 * scale));
+  QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
   RootAppearance::instance().apply(false, 1.0);
 }
 
