@@ -1,15 +1,22 @@
 #include "settings/verification_channel_card.h"
 
-#include <QHBoxLayout>
+#include <algorithm>
+
+#include <QBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QVBoxLayout>
+#include <QRegularExpression>
 
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "widgets/plain_label.h"
 #include "widgets/wrapping_text.h"
+
+namespace {
+// Between the icon and the texts, and between the texts and a chip beside them.
+constexpr int kChannelRowGap = 10;
+}  // namespace
 
 VerificationChannelCard::VerificationChannelCard(const QString& channel, const QString& icon, const QString& label,
                                                  QWidget* parent)
@@ -21,6 +28,7 @@ VerificationChannelCard::VerificationChannelCard(const QString& channel, const Q
       m_chip(new SettingsCard(12)),
       m_chipIcon(new AppIcon(QStringLiteral("check_circle"), AppTheme::green(), 16)),
       m_chipText(new PlainLabel),
+      m_textsAndChip(new QBoxLayout(QBoxLayout::LeftToRight)),
       m_divider(new QWidget),
       m_column(new QVBoxLayout(this)) {
   setCursor(Qt::PointingHandCursor);
@@ -38,11 +46,13 @@ VerificationChannelCard::VerificationChannelCard(const QString& channel, const Q
   texts->setSpacing(2);
   texts->addWidget(m_label);
   texts->addWidget(m_value);
+  m_textsAndChip->setSpacing(kChannelRowGap);
+  m_textsAndChip->addLayout(texts, 1);
+  m_textsAndChip->addWidget(m_chip, 0, Qt::AlignVCenter);
   auto* row = new QHBoxLayout;
-  row->setSpacing(10);
+  row->setSpacing(kChannelRowGap);
   row->addWidget(m_icon, 0, Qt::AlignVCenter);
-  row->addLayout(texts, 1);
-  row->addWidget(m_chip, 0, Qt::AlignVCenter);
+  row->addLayout(m_textsAndChip, 1);
   m_divider->setFixedHeight(1);
   m_divider->setAutoFillBackground(true);
   m_divider->hide();
@@ -84,6 +94,35 @@ void VerificationChannelCard::show(const QString& value, bool verified, bool sel
   QPalette line = m_divider->palette();
   line.setColor(QPalette::Window, AppTheme::current().divider);
   m_divider->setPalette(line);
+  arrange();
+}
+
+bool VerificationChannelCard::isChipBeside() const { return m_textsAndChip->direction() == QBoxLayout::LeftToRight; }
+
+// The label may wrap between its words; the value (a number, an address) is
+// one word and stays on one line.
+int VerificationChannelCard::textsWidthNeeded() const {
+  int widest = m_value->sizeHint().width();
+  const QFontMetrics label = m_label->fontMetrics();
+  for (const QString& word : m_label->text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    widest = std::max(widest, label.horizontalAdvance(word) + 1);
+  return widest;
+}
+
+void VerificationChannelCard::arrange() {
+  const QMargins margins = m_column->contentsMargins();
+  const int beside = width() - margins.left() - margins.right() - m_icon->minimumWidth() - kChannelRowGap -
+                     m_chip->sizeHint().width() - kChannelRowGap;
+  const bool chipBeside = textsWidthNeeded() <= beside;
+  if (chipBeside == isChipBeside()) return;
+  m_textsAndChip->setDirection(chipBeside ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+  m_textsAndChip->setSpacing(chipBeside ? kChannelRowGap : 8);
+  m_textsAndChip->setAlignment(m_chip, chipBeside ? Qt::AlignVCenter : Qt::AlignLeft);
+}
+
+void VerificationChannelCard::resizeEvent(QResizeEvent* event) {
+  SettingsCard::resizeEvent(event);
+  arrange();
 }
 
 // Taking the press is what brings the release here.

@@ -9,6 +9,9 @@
 #include "widgets/busy_button.h"
 #include "widgets/wrapping_text.h"
 
+#include <QTextBlock>
+#include <QTextLayout>
+
 namespace {
 
 const QString kCodePath = QStringLiteral("/api/auth/generate-otp");
@@ -35,6 +38,27 @@ class VerificationTest : public SettingsTest {
   }
   QString chip(VerificationChannelCard* card) { return card->chipLabel()->text(); }
 };
+
+int linesOf(const WrappingText* text) {
+  int lines = 0;
+  for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next())
+    lines += block.layout()->lineCount();
+  return lines;
+}
+
+// Where `text`, as laid out now, starts a line in the middle of a word.
+QStringList breaksInsideWords(const WrappingText* text) {
+  QStringList breaks;
+  for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+    const QString content = block.text();
+    const QTextLayout* layout = block.layout();
+    for (int i = 1; i < layout->lineCount(); ++i) {
+      const int start = layout->lineAt(i).textStart();
+      if (start > 0 && !content.at(start - 1).isSpace()) breaks.append(content.left(start) + "/" + content.mid(start));
+    }
+  }
+  return breaks;
+}
 
 }  // namespace
 
@@ -214,4 +238,39 @@ TEST_F(VerificationTest, AnOpenPanelFitsAPhoneWideWindowAtALargeFontScale) {
     EXPECT_NE(finding.rule, kHorizontalScroll) << finding.widget.toStdString();
     EXPECT_NE(finding.rule, kCutText) << finding.widget.toStdString() << " " << finding.detail.toStdString();
   }
+}
+
+// The chip makes room under the texts when beside them it would break the
+// label inside a word or the value at all; where the row holds them, it
+// stays beside them.
+TEST_F(VerificationTest, TheChipGoesUnderTheTextsRatherThanBreakAWord) {
+  state().users.find(userId)->email = QStringLiteral("aarav.sharma@example.com");
+  auto* screen = open(new VerificationScreen, QStringLiteral("/verification"), {375, 800});
+  ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
+  const QList<VerificationChannelCard*> cards{screen->mobileCard(), screen->emailCard()};
+  for (const int width : {375, 1024}) {
+    navigator->resize(width, 800);
+    QCoreApplication::processEvents();
+    for (VerificationChannelCard* card : cards) EXPECT_TRUE(card->isChipBeside()) << width;
+  }
+
+  awaitTask(ThemeManager::instance().setFontScale(1.5));
+  useTheme(false);  // the root's text scale follows
+  // Through the widths where each card's chip moves, in steps finer than the
+  // icon is wide: beside the texts, it breaks neither of them.
+  for (int width = 375; width <= 1024; width += 24) {
+    SCOPED_TRACE(width);
+    navigator->resize(width, 800);
+    QCoreApplication::processEvents();
+    for (VerificationChannelCard* card : cards) {
+      if (!card->isChipBeside()) continue;
+      EXPECT_EQ(breaksInsideWords(card->labelText()).join(", ").toStdString(), "") << card->channel().toStdString();
+      EXPECT_EQ(linesOf(card->valueLabel()), 1) << card->valueLabel()->text().toStdString();
+    }
+  }
+  navigator->resize(375, 800);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(screen->mobileCard()->isChipBeside());
+  EXPECT_EQ(breaksInsideWords(screen->mobileCard()->labelText()).join(", ").toStdString(), "");
+  EXPECT_EQ(linesOf(screen->mobileCard()->valueLabel()), 1);
 }
