@@ -22,7 +22,11 @@ inline void tap(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {},
 // Moves the pointer where nothing reacts to it, as a person's rests while reading,
 // so a picture shows no hover that a test's earlier clicks left behind.
 inline void restPointer(QWidget* window) {
-  QTest::mouseMove(window, QPoint(window->width() / 2, window->height() - 1));
+  // Moved through the window, as a real pointer's moves arrive: the widget
+  // the pointer was over (at first the test platform's top left corner, a
+  // page's back button) learns it has left.
+  QTest::mouseMove(window->window()->windowHandle(),
+                   window->mapTo(window->window(), QPoint(window->width() / 2, window->height() - 1)));
 }
 
 inline void type(QLineEdit* edit, const QString& text) {

@@ -7,6 +7,7 @@
 #include "group/member_search_delegate.h"
 #include "groupinfo_fixture.h"
 #include "profile/other_userdetail_screen.h"
+#include "screens/auth/sign_in_steps.h"
 #include "widgets/profile_viewer.h"
 
 namespace {
@@ -390,4 +391,20 @@ TEST_F(MembersTest, AThousandMembersArePaintedRowsAndSearchedInPlace) {
   QTest::keyClicks(search->queryField(), QStringLiteral("member99"));
   EXPECT_EQ(search->results()->rowCount(), 11);  // Member99 and Member990 to Member999
   EXPECT_LT(int(search->findChildren<QWidget*>().size()), 60);
+}
+
+// Pictures rest the pointer before they are taken: the back button the pointer
+// was over (where the test platform's pointer starts) shows no hover after.
+TEST_F(MembersTest, ARestedPointerLeavesNoHoverOnTheBackButton) {
+  navigator->resize(375, 800);
+  navigator->show();
+  GroupinfoScreen* screen = openInfo(addGroup(QStringLiteral("Trek"), {priya}));
+  QToolButton* back = screen->header()->backButton();
+  QTest::mouseMove(navigator->windowHandle(), back->mapTo(navigator, back->rect().center()));
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(back->underMouse());
+  sign_in_steps::restPointer(navigator);
+  navigator->resize(600, 800);  // laid out anew, as between two pictures
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(back->underMouse());
 }
