@@ -36,6 +36,7 @@ EditMessageDialog::EditMessageDialog(const QString& text, int windowWidth, QWidg
 
   auto* message = new PlainLabel(QStringLiteral("Update your message below"), this);
   message->setFont(AppTextStyles::text(14 * scale).font);
+  message->setWordWrap(true);  // at the largest font scales it is wider than the dialog
   column->addWidget(message);
   auto* label = new PlainLabel(QStringLiteral("Message"), this);
   label->setFont(AppTextStyles::text(12 * scale).font);
