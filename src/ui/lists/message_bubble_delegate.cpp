@@ -17,6 +17,7 @@
 #include "lists/message_list_view.h"
 #include "look/app_icon.h"
 #include "look/app_theme.h"
+#include "look/appearance_state.h"
 #include "look/shadow_spec.h"
 #include "records/message_model.h"
 #include "support/clock.h"
@@ -32,7 +33,10 @@ MessageBubbleDelegate::MessageBubbleDelegate(QListView* view)
       m_messageView(qobject_cast<MessageListView*>(view)),
       m_fileCard(new BubbleFileCard(view)),
       m_picture(new BubblePicture(view)) {
-  connect(m_picture, &BubblePicture::heightsChanged, this, &MessageBubbleDelegate::pictureHeightsChanged);
+  connect(m_picture, &BubblePicture::heightsChanged, this, [this] {
+    forgetRowHeights();
+    emit pictureHeightsChanged();
+  });
 }
 
 MessageBubbleDelegate::~MessageBubbleDelegate() = default;
@@ -51,6 +55,18 @@ QString MessageBubbleDelegate::chipLabelOf(const QModelIndex& index, const QDate
 void MessageBubbleDelegate::forgetLayouts() {
   m_heights.clear();
   m_layouts.clear();
+  m_rowHeights.forget();
+}
+
+void MessageBubbleDelegate::followRowsOf(const QAbstractItemModel* model) { m_rowHeights.follow(model); }
+
+void MessageBubbleDelegate::beginLayout() { m_rowHeights.layOutIn(rowContext(m_view->viewport()->width())); }
+
+void MessageBubbleDelegate::forgetRowHeights() { m_rowHeights.forget(); }
+
+// What every row's height depends on besides its own inputs.
+RowHeights::Context MessageBubbleDelegate::rowContext(int width) const {
+  return {width, m_view->window()->size(), AppearanceState::textScale(), AppearanceState::isDark()};
 }
 
 bubble_layout::RowInputs MessageBubbleDelegate::inputsOf(const QModelIndex& index) const {
@@ -71,34 +87,55 @@ std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::layo
     bubble_quote::logReplyBubble(*layout->in.message);
   m_layouts.insert(key, new std::shared_ptr<const Layout>(layout));
   m_heights.insert(key, new int(layout->height));
+  m_rowHeights.keep(index.row(), rowContext(width), {layout->height, true});
   return layout;
 }
 
 QSize MessageBubbleDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const {
-  // Asked of every row at each layout: a kept height costs its key alone.
+  // Asked of every row at each layout: a row's kept height costs a look-up,
+  // one kept by its inputs only its key.
   const int width = m_view->viewport()->width();
+  const RowHeights::Context context = rowContext(width);
+  if (const std::optional<RowHeights::Kept> kept = m_rowHeights.find(index.row(), context)) {
+    if (!kept->measured) m_estimateGiven = true;
+    return {width, kept->height};
+  }
   RowInputs in = inputsOf(index);
-  if (const int* height = m_heights.object(bubble_layout::keyOf(in, width))) return {width, *height};
+  if (const int* height = m_heights.object(bubble_layout::keyOf(in, width))) {
+    m_rowHeights.keep(index.row(), context, {*height, true});
+    return {width, *height};
+  }
   m_estimateGiven = true;
   Layout layout;
   layout.in = std::move(in);
   bubble_layout::layOut(layout, index, width, bubble_layout::Precision::Estimated);
+  m_rowHeights.keep(index.row(), context, {layout.height, false});
   return {width, layout.height};
 }
 
 int MessageBubbleDelegate::measuredHeight(const QModelIndex& index, int width, bool keepLayout) const {
   if (keepLayout) return layoutFor(index, width)->height;
+  // Read by what the row depends on, never by row: this is what a row's kept
+  // height is checked against.
   RowInputs in = inputsOf(index);
   const quint64 key = bubble_layout::keyOf(in, width);
-  if (const int* height = m_heights.object(key)) return *height;
-  Layout layout;
-  layout.in = std::move(in);
-  bubble_layout::layOut(layout, index, width, bubble_layout::Precision::Measured);
-  m_heights.insert(key, new int(layout.height));
-  return layout.height;
+  int height = 0;
+  if (const int* known = m_heights.object(key)) {
+    height = *known;
+  } else {
+    Layout layout;
+    layout.in = std::move(in);
+    bubble_layout::layOut(layout, index, width, bubble_layout::Precision::Measured);
+    height = layout.height;
+    m_heights.insert(key, new int(height));
+  }
+  m_rowHeights.keep(index.row(), rowContext(width), {height, true});
+  return height;
 }
 
 bool MessageBubbleDelegate::isMeasured(const QModelIndex& index, int width) const {
+  if (const std::optional<RowHeights::Kept> kept = m_rowHeights.find(index.row(), rowContext(width)))
+    if (kept->measured) return true;
   return m_heights.contains(bubble_layout::keyOf(inputsOf(index), width));
 }
 

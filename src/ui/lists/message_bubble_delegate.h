@@ -12,6 +12,7 @@
 
 #include "lists/bubble_layout.h"
 #include "lists/bubble_picture.h"
+#include "lists/row_heights.h"
 
 class BubbleFileCard;
 class MessageListView;
@@ -30,7 +31,9 @@ class QTextDocument;
 // what it depends on, and the full layout of the rows last painted. A row not
 // measured yet gets an estimate from its parts and the length of its text,
 // with nothing shaped: MessageListView measures the rows in sight before it
-// paints them and the others while it is idle.
+// paints them and the others while it is idle. The heights are also kept by
+// row (RowHeights), so that a layout of a long list costs a look-up per row
+// and only rows new or changed since the last one are looked at again.
 class MessageBubbleDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
@@ -72,6 +75,14 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   bool textToggles(const QModelIndex& index, int width) const;
   // Forgets every layout, as after a change of theme or font scale.
   void forgetLayouts();
+  // Follows the rows of the view's model, by which heights are kept.
+  void followRowsOf(const QAbstractItemModel* model);
+  // The view lays its rows out: heights kept by row hold from now on while
+  // the list keeps its width, window, text scale and theme.
+  void beginLayout();
+  // Something the rows show beyond the model changed (their state, the
+  // chat's type): their heights are looked for by what they depend on again.
+  void forgetRowHeights();
 
   // Where the picture of the image message at `index` stands: still coming
   // (a turning ring in its place), shown, or missing (the stand-in).
@@ -88,6 +99,7 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   using Layout = bubble_layout::Layout;
   std::shared_ptr<const Layout> layoutFor(const QModelIndex& index, int width) const;
   bubble_layout::RowInputs inputsOf(const QModelIndex& index) const;
+  RowHeights::Context rowContext(int width) const;
   void paintChip(QPainter* painter, const Layout& layout, const QModelIndex& index) const;
   void paintBubble(QPainter* painter, const Layout& layout) const;
   void paintSender(QPainter* painter, const Layout& layout) const;
@@ -99,6 +111,7 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   BubbleFileCard* m_fileCard;
   BubblePicture* m_picture;
   mutable QCache<quint64, int> m_heights{100000};
+  mutable RowHeights m_rowHeights;
   mutable QCache<quint64, std::shared_ptr<const Layout>> m_layouts{300};
   mutable bool m_estimateGiven = false;
 };

@@ -43,6 +43,7 @@ MessageListView::MessageListView(QWidget* parent) : QListView(parent) {
   m_proxy = new WithoutFetchAtEnd(this);
   auto* bubbleDelegate = new MessageBubbleDelegate(this);
   setItemDelegate(bubbleDelegate);
+  bubbleDelegate->followRowsOf(m_proxy);
   // A picture's row takes the picture's height once it is known; the layout
   // keeps the rows in sight where they are.
   connect(bubbleDelegate, &MessageBubbleDelegate::pictureHeightsChanged, this,
@@ -118,11 +119,13 @@ void MessageListView::setMessageModel(MessageListModel* model) {
 void MessageListView::setRowState(MessageRowState* state) {
   if (m_rowState) disconnect(m_rowState, nullptr, this, nullptr);
   m_rowState = state;
+  bubbles()->forgetRowHeights();
   // Opening a text behind "Read more" changes its row's height; a selection
   // puts the menu button beside a bubble.
   if (state)
     connect(state, &MessageRowState::changed, this, [this] {
       if (!m_textEditor->textCursor().hasSelection()) hideEditor();
+      bubbles()->forgetRowHeights();
       scheduleDelayedItemsLayout();
       viewport()->update();
     });
@@ -134,6 +137,7 @@ void MessageListView::setChatType(ChatType type) {
   if (type == m_chatType) return;
   m_chatType = type;
   hideEditor();
+  bubbles()->forgetRowHeights();
   scheduleDelayedItemsLayout();
   viewport()->update();
 }
@@ -225,6 +229,7 @@ void MessageListView::layOutKeepingSight() {
     m_anchor = indexAt(QPoint(0, 0));
     m_anchorTop = m_anchor.isValid() ? visualRect(m_anchor).top() : 0;
   }
+  bubbles()->beginLayout();
   QListView::doItemsLayout();
 }
 

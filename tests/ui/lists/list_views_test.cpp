@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -231,6 +233,46 @@ TEST_F(MessageListViewTest, TheReplyLineIsLoggedForBubblesShownNotForRowsMeasure
   view.scrollToTop();
   deliver();
   EXPECT_TRUE(log.contains(lineOf(1)));
+}
+
+// Rows keep their heights from layout to layout; whatever changes what a row
+// shows, in sight or not, lays it out at its new height once it is measured.
+TEST_F(MessageListViewTest, KeptRowHeightsFollowWhatEachRowShows) {
+  const MessageList shown = mixedConversation(101, 60);
+  load(shown);
+  view.scrollToTop();
+  const auto settled = [this] {
+    ASSERT_TRUE(waitUntil([&] { return !view.hasRowsToMeasure(); }));
+    deliver();
+    expectLaidOutAsMeasured(0, model.rowCount() - 1);
+  };
+  settled();
+  const auto withText = [](const MessagePtr& from, const QString& text) {
+    auto edited = std::make_shared<messageModel>(*from);
+    edited->storedMessageText = text;
+    edited->isModified = true;
+    return edited;
+  };
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+  };
+  const Step steps[] = {
+      // The oldest row loses its date chip to the older page of the same day.
+      {"an older page put in front", [&] { load(mixedConversation(1, 20) + shown); }},
+      {"a row in sight edited to a long text",
+       [&] { hub.updateMessage(withText(model.messageAt(20), QStringLiteral("longer ").repeated(40))); }},
+      {"a row out of sight edited to a short text", [&] { hub.updateMessage(withText(model.messageAt(70), "ok")); }},
+      {"a row out of sight deleted", [&] { hub.deleteMessage(*model.messageAt(60)->messageId); }},
+      {"the chat a group", [&] { view.setChatType(ChatType::GROUP); }},
+      {"a narrower list", [&] { view.resize(300, 600); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.change);
+    step.apply();
+    deliver();
+    settled();
+  }
 }
 
 TEST(MessageBubbleDelegate, LabelsTheDateChip) {
