@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -24,6 +25,15 @@ namespace {
 const QString kEmojiFamily = QStringLiteral("Noto Color Emoji");
 
 QFont deletedFont(int windowWidth) { return deletedBubbleFont(windowWidth).font; }
+
+// A row's document is painted again at every paint of the list: its lines
+// keep their shaped glyphs instead of shaping them anew each time (shaping a
+// colour emoji has the font decode its picture).
+std::shared_ptr<QTextDocument> keepingGlyphs(std::shared_ptr<QTextDocument> document) {
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+    block.layout()->setCacheEnabled(true);
+  return document;
+}
 
 }  // namespace
 
@@ -74,7 +84,7 @@ std::shared_ptr<QTextDocument> buildDocument(const RowInputs& in, const QString&
     format.setFont(deletedFont(in.windowWidth));
     format.setForeground(QColor(Qt::white));
     cursor.insertText(deletedText(), format);
-    return document;
+    return keepingGlyphs(std::move(document));
   }
 
   const ThemeData theme = AppTheme::current();
@@ -107,7 +117,7 @@ std::shared_ptr<QTextDocument> buildDocument(const RowInputs& in, const QString&
     format.setFontFamilies(QStringList{kEmojiFamily});
     stretch.mergeCharFormat(format);
   }
-  return document;
+  return keepingGlyphs(std::move(document));
 }
 
 bool hasRightToLeftBlock(const QTextDocument& document) {
