@@ -9,9 +9,9 @@
 //   same page from its bytes into records. Bar: 2×.
 // - prependOlderPage / parseOlderPage: a list holding the newest 9,800 of
 //   10,000 messages, scrolled to its oldest, takes the older page of 200
-//   through the model, lays out the rows in sight and measures them, as
-//   paging back does; against reading the same page of 200 from its bytes
-//   into records. Bar: 2×.
+//   through the model, lays itself out, measures the rows in sight and
+//   paints once, as paging back does; against reading the same page of 200
+//   from its bytes into records. Bar: 2×.
 // - residentMemory: a list with 1,000 and one with 10,000 messages, each in a
 //   process of its own that jumps through the list, paints it and reports its
 //   resident memory. Bar: 20 MiB between the two.
@@ -199,12 +199,13 @@ const QByteArray& olderPage() {
 }
 
 // The older page reaches a list scrolled to its oldest message: the model
-// takes it in, the list keeps the rows in sight where they were, measures
-// the rows now in sight and paints.
+// takes it in, the list lays itself out once keeping the rows in sight where
+// they were, measures the rows now in sight, and paints once, as a list on
+// screen does for each page. (The window system's own paint of the shown
+// list, which would paint it a second time, waits until after.)
 [[gnu::noinline]] void prependMeasured(MessageListView& view, QImage& target) {
-  QCoreApplication::processEvents();  // the hub's emission reaches the model
-  view.doItemsLayout();
-  view.render(&target);
+  QCoreApplication::sendPostedEvents(&ChatStreamService::instance(), QEvent::MetaCall);  // the hub's emission
+  view.render(&target);                                                                  // lays the list out first
 }
 
 void prependOlderPage(benchmark::State& state) {
