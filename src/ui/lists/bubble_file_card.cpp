@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
-#include <QListView>
 #include <QPainter>
 #include <QTextLayout>
 #include <QTextOption>
@@ -56,7 +56,7 @@ int fileTextWidth(int cardWidth, bool downloaded) {
 
 }  // namespace
 
-BubbleFileCard::BubbleFileCard(QListView* view) : QObject(view), m_view(view) {}
+BubbleFileCard::BubbleFileCard(QAbstractItemView* view) : QObject(view), m_view(view) {}
 
 QSize BubbleFileCard::size(const messageModel& m, double wf, bool estimate) {
   const QFontMetrics name(fontOf(13 * wf));

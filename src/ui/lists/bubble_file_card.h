@@ -8,7 +8,7 @@
 
 #include "lists/bubble_layout.h"
 
-class QListView;
+class QAbstractItemView;
 class QPainter;
 struct messageModel;
 
@@ -19,7 +19,7 @@ class BubbleFileCard : public QObject {
   Q_OBJECT
 
  public:
-  explicit BubbleFileCard(QListView* view);
+  explicit BubbleFileCard(QAbstractItemView* view);
 
   // The card's natural width and its height; an estimate measures no text.
   static QSize size(const messageModel& m, double windowFactor, bool estimate);
@@ -28,6 +28,6 @@ class BubbleFileCard : public QObject {
  private:
   QPixmap iconPicture(const QString& file) const;
 
-  QListView* m_view;
+  QAbstractItemView* m_view;
   mutable QHash<QString, QPixmap> m_icons;  // by icon file; a null one is being fetched or failed
 };

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHash>
-#include <QListView>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -78,7 +78,7 @@ BubbleFont bubbleFontOf(double size, int weight, bool italic) {
 
 QFont fontOf(double size, int weight, bool italic) { return bubbleFontOf(size, weight, italic).font; }
 
-RowInputs inputsOf(const QListView* view, const MessageListView* messages, const BubblePicture& pictures,
+RowInputs inputsOf(const QAbstractItemView* view, const MessageListView* messages, const BubblePicture& pictures,
                    const QModelIndex& index) {
   RowInputs in;
   const MessageListModel* model = messages ? messages->messageModel() : nullptr;

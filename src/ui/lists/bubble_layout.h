@@ -12,7 +12,7 @@
 
 class BubblePicture;
 class MessageListView;
-class QListView;
+class QAbstractItemView;
 class QModelIndex;
 class QTextDocument;
 
@@ -52,7 +52,7 @@ struct RowInputs {
   int pictureHeight = 0;  // of an image message's picture box
 };
 
-RowInputs inputsOf(const QListView* view, const MessageListView* messages, const BubblePicture& pictures,
+RowInputs inputsOf(const QAbstractItemView* view, const MessageListView* messages, const BubblePicture& pictures,
                    const QModelIndex& index);
 // What a row's height and layout are kept by.
 quint64 keyOf(const RowInputs& in, int width);

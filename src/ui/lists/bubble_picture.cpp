@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include <QListView>
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -21,7 +21,8 @@ constexpr int kRing = 36;
 
 }  // namespace
 
-BubblePicture::BubblePicture(QListView* view) : QObject(view), m_view(view), m_ringTurn(new QVariantAnimation(this)) {
+BubblePicture::BubblePicture(QAbstractItemView* view)
+    : QObject(view), m_view(view), m_ringTurn(new QVariantAnimation(this)) {
   m_ringTurn->setStartValue(0.0);
   m_ringTurn->setEndValue(1.0);
   m_ringTurn->setDuration(ProgressRing::kCycleMs);

@@ -11,7 +11,7 @@
 
 #include "lists/bubble_layout.h"
 
-class QListView;
+class QAbstractItemView;
 class QPainter;
 class QVariantAnimation;
 
@@ -34,7 +34,7 @@ class BubblePicture : public QObject {
   static constexpr int kMaxHeight = 330;
   static constexpr int kMinHeight = 60;
 
-  explicit BubblePicture(QListView* view);
+  explicit BubblePicture(QAbstractItemView* view);
 
   // Whether the row shows a picture: an image message not deleted.
   static bool shows(const bubble_layout::RowInputs& in);
@@ -62,7 +62,7 @@ class BubblePicture : public QObject {
   void noteHeight(const QString& address, const QPixmap& picture) const;
   void turnRings();
 
-  QListView* m_view;
+  QAbstractItemView* m_view;
   QVariantAnimation* m_ringTurn;
   mutable QRegion m_rings;                // where rings were painted since the last turn, in the viewport
   mutable QHash<QString, int> m_heights;  // by address, in logical pixels

@@ -3,8 +3,8 @@
 #include <optional>
 #include <utility>
 
+#include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
-#include <QListView>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextDocument>
@@ -27,7 +27,7 @@ using bubble_layout::fontOf;
 using bubble_layout::fromArgb;
 using bubble_layout::RowInputs;
 
-MessageBubbleDelegate::MessageBubbleDelegate(QListView* view)
+MessageBubbleDelegate::MessageBubbleDelegate(QAbstractItemView* view)
     : QStyledItemDelegate(view),
       m_view(view),
       m_messageView(qobject_cast<MessageListView*>(view)),
@@ -111,6 +111,15 @@ QSize MessageBubbleDelegate::sizeHint(const QStyleOptionViewItem&, const QModelI
   bubble_layout::layOut(layout, index, width, bubble_layout::Precision::Estimated);
   m_rowHeights.keep(index.row(), context, {layout.height, false});
   return {width, layout.height};
+}
+
+int MessageBubbleDelegate::rowHeight(int row) const {
+  const int width = m_view->viewport()->width();
+  if (const std::optional<RowHeights::Kept> kept = m_rowHeights.find(row, rowContext(width))) {
+    if (!kept->measured) m_estimateGiven = true;
+    return kept->height;
+  }
+  return sizeHint({}, m_view->model()->index(row, 0)).height();
 }
 
 int MessageBubbleDelegate::measuredHeight(const QModelIndex& index, int width, bool keepLayout) const {

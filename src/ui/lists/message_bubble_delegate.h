@@ -16,7 +16,7 @@
 
 class BubbleFileCard;
 class MessageListView;
-class QListView;
+class QAbstractItemView;
 class QTextDocument;
 
 // Paints one message of the conversation straight from MessageListModel and
@@ -38,12 +38,14 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   Q_OBJECT
 
  public:
-  explicit MessageBubbleDelegate(QListView* view);
+  explicit MessageBubbleDelegate(QAbstractItemView* view);
   ~MessageBubbleDelegate() override;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // The measured height, else an estimate.
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The same for the view's `row`, a look-up while its height is kept by row.
+  int rowHeight(int row) const;
 
   // The row's height laid out in `width`, measuring it when it was not yet.
   // A row about to be painted keeps its whole layout (`keepLayout`), a row
@@ -106,7 +108,7 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   void paintReadMore(QPainter* painter, const Layout& layout) const;
   void paintFooter(QPainter* painter, const Layout& layout, const QModelIndex& index) const;
 
-  QListView* m_view;
+  QAbstractItemView* m_view;
   MessageListView* m_messageView;
   BubbleFileCard* m_fileCard;
   BubblePicture* m_picture;

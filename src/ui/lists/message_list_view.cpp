@@ -39,7 +39,7 @@ class WithoutFetchAtEnd : public QIdentityProxyModel {
 
 }  // namespace
 
-MessageListView::MessageListView(QWidget* parent) : QListView(parent) {
+MessageListView::MessageListView(QWidget* parent) : RowStackView(parent) {
   m_proxy = new WithoutFetchAtEnd(this);
   auto* bubbleDelegate = new MessageBubbleDelegate(this);
   setItemDelegate(bubbleDelegate);
@@ -50,8 +50,6 @@ MessageListView::MessageListView(QWidget* parent) : QListView(parent) {
           [this] { scheduleDelayedItemsLayout(); });
   setAccessibleName(QStringLiteral("Messages"));
   setModel(m_proxy);
-  setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  setResizeMode(QListView::Adjust);  // bubble heights follow the width
   setSelectionMode(QAbstractItemView::NoSelection);
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -99,6 +97,8 @@ MessageListView::MessageListView(QWidget* parent) : QListView(parent) {
 
 MessageListView::~MessageListView() { cancelLongPress(); }
 
+int MessageListView::rowHeight(int row) const { return bubbles()->rowHeight(row); }
+
 MessageBubbleDelegate* MessageListView::bubbles() const { return static_cast<MessageBubbleDelegate*>(itemDelegate()); }
 
 void MessageListView::paintEvent(QPaintEvent* event) {
@@ -106,7 +106,7 @@ void MessageListView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   m_backdrop->paint(painter, viewport()->rect());
   painter.end();
-  QListView::paintEvent(event);
+  RowStackView::paintEvent(event);
 }
 
 void MessageListView::setMessageModel(MessageListModel* model) {
@@ -167,7 +167,7 @@ void MessageListView::doItemsLayout() { layOutKeepingSight(); }
 void MessageListView::resizeEvent(QResizeEvent* event) {
   const QScrollBar* bar = verticalScrollBar();
   const bool atNewest = bar->value() == bar->maximum();
-  QListView::resizeEvent(event);
+  RowStackView::resizeEvent(event);
   // A taller or shorter view lays its rows out again only a moment later; the
   // range follows the new height at once, so the newest message is not hidden
   // below the view meanwhile.
@@ -179,12 +179,14 @@ void MessageListView::resizeEvent(QResizeEvent* event) {
 
 void MessageListView::updateGeometries() {
   m_inGeometries = true;
-  QListView::updateGeometries();
-  if (m_anchor.isValid()) {
+  RowStackView::updateGeometries();
+  // Rows that came or went are placed by the next layout, which keeps the sight then.
+  const bool placed = !rowsAwaitLayout();
+  if (placed && m_anchor.isValid()) {
     const int moved = visualRect(m_anchor).top() - m_anchorTop;
     m_anchor = QPersistentModelIndex();
     verticalScrollBar()->setValue(verticalScrollBar()->value() + moved);
-  } else if (m_stickToBottom && m_proxy->rowCount() > 0) {
+  } else if (placed && m_stickToBottom && m_proxy->rowCount() > 0) {
     m_stickToBottom = false;
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
   }
@@ -230,7 +232,7 @@ void MessageListView::layOutKeepingSight() {
     m_anchorTop = m_anchor.isValid() ? visualRect(m_anchor).top() : 0;
   }
   bubbles()->beginLayout();
-  QListView::doItemsLayout();
+  RowStackView::doItemsLayout();
 }
 
 void MessageListView::measureAheadLater() {
@@ -261,7 +263,7 @@ void MessageListView::measureAhead() {
 }
 
 void MessageListView::scrollContentsBy(int dx, int dy) {
-  QListView::scrollContentsBy(dx, dy);
+  RowStackView::scrollContentsBy(dx, dy);
   followEditor();
 }
 
@@ -278,7 +280,7 @@ void MessageListView::scrolled(int value) {
 
 void MessageListView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) {
-    QListView::mousePressEvent(event);
+    RowStackView::mousePressEvent(event);
     return;
   }
   // A press outside the selected text lets the selection go.
@@ -299,7 +301,7 @@ void MessageListView::mouseMoveEvent(QMouseEvent* event) {
 
 void MessageListView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) {
-    QListView::mouseReleaseEvent(event);
+    RowStackView::mouseReleaseEvent(event);
     return;
   }
   releaseAt(event->position().toPoint());
@@ -469,7 +471,7 @@ void MessageListView::followEditor() {
 }
 
 bool MessageListView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != m_textEditor->viewport() && watched != m_textEditor) return QListView::eventFilter(watched, event);
+  if (watched != m_textEditor->viewport() && watched != m_textEditor) return RowStackView::eventFilter(watched, event);
   const auto toView = [this](const QPointF& local) {
     return m_textEditor->viewport()->mapTo(viewport(), local.toPoint());
   };
@@ -525,5 +527,5 @@ bool MessageListView::eventFilter(QObject* watched, QEvent* event) {
     }
     default: break;
   }
-  return QListView::eventFilter(watched, event);
+  return RowStackView::eventFilter(watched, event);
 }

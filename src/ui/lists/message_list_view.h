@@ -3,12 +3,12 @@
 #include <optional>
 
 #include <QColor>
-#include <QListView>
 #include <QPersistentModelIndex>
 #include <QPoint>
 #include <QUrl>
 
 #include "hub/chat_stream_service.h"
+#include "lists/row_stack_view.h"
 #include "records/chat_type.h"
 #include "support/clock.h"
 
@@ -29,7 +29,9 @@ class QTextEdit;
 // selected and copied through one read-only editor that the view lays over
 // the text under the pointer, so no row has a widget of its own.
 //
-// Rows are laid out from estimated heights (see MessageBubbleDelegate): the
+// Rows are laid out from the heights the bubbles keep by row, so that an
+// older page costs the layout a look-up per row; new rows have estimated
+// heights (see MessageBubbleDelegate): the
 // rows in sight are measured, and the list laid out again, before they are
 // painted, and the others are measured a few at a time while the list is
 // idle, newest first, then taken into the layout at once. Each of these
@@ -40,7 +42,7 @@ class QTextEdit;
 // A list view by itself asks for more rows when its last row is in sight,
 // which for a conversation is the newest message; the view therefore shows the
 // model through a proxy that never asks, and pages only from the top.
-class MessageListView : public QListView {
+class MessageListView : public RowStackView {
   Q_OBJECT
 
  public:
@@ -91,6 +93,7 @@ class MessageListView : public QListView {
   void floatingMenuRequested(const MessagePtr& message, const QPoint& globalPosition);
 
  protected:
+  int rowHeight(int row) const override;
   void updateGeometries() override;
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;

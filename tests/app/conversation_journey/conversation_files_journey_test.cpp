@@ -4,6 +4,7 @@
 // messages to two chats with a message of their own.
 #include <QDir>
 #include <QImage>
+#include <QListView>
 #include <QTemporaryDir>
 
 #include "chat/attachments/attachment_sheet.h"
