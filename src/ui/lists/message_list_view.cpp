@@ -203,22 +203,20 @@ void MessageListView::settleRowsInSight() {
   m_settling = false;
 }
 
-// Measures each row in sight and compares it with the room the layout gave it
-// (a row's own rectangle has the height its delegate gives now, not the one
-// it was laid out with).
+// Measures each row in sight and compares it with the room the layout gave it.
 bool MessageListView::rowsInSightHaveMeasuredHeights() {
+  if (rowsAwaitLayout()) return false;
   const QModelIndex first = indexAt(QPoint(0, 0));
   if (!first.isValid()) return true;
   const int rows = m_proxy->rowCount();
   const int width = viewport()->width();
   const int bottom = viewport()->height();
   bool measured = true;
-  int top = visualRect(first).top();
-  for (int row = first.row(); row < rows && top < bottom; ++row) {
-    const int next =
-        row + 1 < rows ? visualRect(m_proxy->index(row + 1, 0)).top() : contentsSize().height() - verticalOffset();
-    if (bubbles()->measuredHeight(m_proxy->index(row, 0), width, true) != next - top) measured = false;
-    top = next;
+  for (int row = first.row(); row < rows; ++row) {
+    const QModelIndex index = m_proxy->index(row, 0);
+    const QRect room = visualRect(index);
+    if (room.top() >= bottom) break;
+    if (bubbles()->measuredHeight(index, width, true) != room.height()) measured = false;
   }
   return measured;
 }
