@@ -6,6 +6,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "lists/chat_list_model.h"
 #include "lists/chat_list_view.h"
@@ -272,6 +275,26 @@ TEST_F(MessageListViewTest, KeptRowHeightsFollowWhatEachRowShows) {
     step.apply();
     deliver();
     settled();
+  }
+}
+
+// A bubble's text is painted again at every paint of the list; shaping it
+// anew each time would also have the colour emoji font decode its pictures.
+TEST_F(MessageListViewTest, APaintedTextKeepsItsShapedGlyphsForTheNextPaint) {
+  const MessagePtr gone =
+      message(2, QStringLiteral("17"), QStringLiteral("gone"), QStringLiteral("2024-03-13T10:01:00"));
+  gone->isDeleted = true;
+  load({message(1, QStringLiteral("42"), QStringLiteral("two 😀 lines\nand *bold* 🎉"),
+                QStringLiteral("2024-03-13T10:00:00")),
+        gone});
+  view.grab();
+  const auto* bubbles = static_cast<MessageBubbleDelegate*>(view.itemDelegate());
+  for (int row = 0; row < 2; ++row) {
+    const std::shared_ptr<const QTextDocument> document =
+        bubbles->textDocument(view.model()->index(row, 0), view.viewport()->width());
+    ASSERT_TRUE(document) << "row " << row;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+      EXPECT_TRUE(block.layout()->cacheEnabled()) << "row " << row << ", block " << block.blockNumber();
   }
 }
 

@@ -13,7 +13,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTextLayout>
 #include <QWheelEvent>
 
 #include "lists/message_bubble_delegate.h"
@@ -269,20 +268,6 @@ TEST_F(MessageBubbles, ASelectedBubbleShowsItsMenuButton) {
   deliverEvents();
   const QRect rect = view.visualRect(row(1));
   EXPECT_EQ(delegate()->hitAt(row(1), rect, own).part, Part::None);
-}
-
-// A bubble's text is painted again at every paint of the list; shaping it
-// anew each time would also have the colour emoji font decode its pictures.
-TEST_F(MessageBubbles, APaintedTextKeepsItsShapedGlyphsForTheNextPaint) {
-  load({make({.messageId = 1, .senderId = kAnn, .storedMessageText = QStringLiteral("two 😀 lines\nand *bold* 🎉")}),
-        make({.messageId = 2, .senderId = kMe, .storedMessageText = QStringLiteral("gone"), .isDeleted = true})});
-  view.grab();
-  for (int r = 0; r < 2; ++r) {
-    const std::shared_ptr<const QTextDocument> document = delegate()->textDocument(row(r), view.viewport()->width());
-    ASSERT_TRUE(document) << "row " << r;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-      EXPECT_TRUE(block.layout()->cacheEnabled()) << "row " << r << ", block " << block.blockNumber();
-  }
 }
 
 TEST_F(MessageBubbles, ServiceTextIsShownAsTypedAndNeverReadAsMarkup) {
