@@ -1,5 +1,6 @@
 #include "lists/message_bubble_delegate.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -60,7 +61,13 @@ void MessageBubbleDelegate::forgetLayouts() {
 
 void MessageBubbleDelegate::followRowsOf(const QAbstractItemModel* model) { m_rowHeights.follow(model); }
 
-void MessageBubbleDelegate::beginLayout() { m_rowHeights.layOutIn(rowContext(m_view->viewport()->width())); }
+void MessageBubbleDelegate::beginLayout() {
+  m_rowHeights.layOutIn(rowContext(m_view->viewport()->width()));
+  // Whole layouts, each with its text document, are kept for about twice the
+  // rows the view can show (a bubble is at least about 40 pixels high), not
+  // for rows long scrolled away.
+  m_layouts.setMaxCost(std::max(kKeptLayoutsAtLeast, m_view->viewport()->height() / 20));
+}
 
 void MessageBubbleDelegate::forgetRowHeights() { m_rowHeights.forget(); }
 

@@ -114,6 +114,7 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   BubblePicture* m_picture;
   mutable QCache<quint64, int> m_heights{100000};
   mutable RowHeights m_rowHeights;
-  mutable QCache<quint64, std::shared_ptr<const Layout>> m_layouts{300};
+  static constexpr int kKeptLayoutsAtLeast = 48;
+  mutable QCache<quint64, std::shared_ptr<const Layout>> m_layouts{kKeptLayoutsAtLeast};
   mutable bool m_estimateGiven = false;
 };
