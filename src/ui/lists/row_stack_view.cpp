@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include <QAccessible>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include "lists/row_stack_accessible.h"
+
 RowStackView::RowStackView(QWidget* parent) : QAbstractItemView(parent) {
+  static const bool accessibleInstalled = (QAccessible::installFactory(&RowStackAccessible::create), true);
+  Q_UNUSED(accessibleInstalled);
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
@@ -29,6 +34,7 @@ void RowStackView::doItemsLayout() {
   }
   m_tops[rows] = top;
   m_rowsAwaitLayout = false;
+  forgetAccessibleRows();
   QAbstractItemView::doItemsLayout();  // the scroll range, then a repaint
 }
 
@@ -169,6 +175,7 @@ void RowStackView::resizeEvent(QResizeEvent* event) {
 
 void RowStackView::rowsInserted(const QModelIndex& parent, int start, int end) {
   m_rowsAwaitLayout = true;
+  forgetAccessibleRows();
   scheduleDelayedItemsLayout();
   QAbstractItemView::rowsInserted(parent, start, end);
 }
@@ -176,6 +183,7 @@ void RowStackView::rowsInserted(const QModelIndex& parent, int start, int end) {
 void RowStackView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
   QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
   m_rowsAwaitLayout = true;
+  forgetAccessibleRows();
   scheduleDelayedItemsLayout();
 }
 
@@ -188,6 +196,13 @@ void RowStackView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bo
 void RowStackView::reset() {
   m_tops = {0};
   m_rowsAwaitLayout = true;
+  forgetAccessibleRows();
   QAbstractItemView::reset();
   scheduleDelayedItemsLayout();
+}
+
+// The rows' interfaces name rows by their place.
+void RowStackView::forgetAccessibleRows() {
+  if (auto* accessible = dynamic_cast<RowStackAccessible*>(QAccessible::queryAccessibleInterface(this)))
+    accessible->forgetRows();
 }

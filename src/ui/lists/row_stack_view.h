@@ -47,6 +47,7 @@ class RowStackView : public QAbstractItemView {
   int laidOutRows() const { return int(m_tops.size()) - 1; }
   // The row laid out at `y` of the contents, -1 for none.
   int rowAtContentsY(int y) const;
+  void forgetAccessibleRows();
 
   // Each row's top in the contents, then the bottom of the last one.
   QList<int> m_tops{0};

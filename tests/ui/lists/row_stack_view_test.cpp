@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -106,4 +107,22 @@ TEST_F(RowStack, InsertedRowsAreLaidOutTheNextTimeAndTheOthersMoveDown) {
   QApplication::processEvents();
   EXPECT_EQ(view.contentsSize().height(), 0);
   EXPECT_FALSE(view.indexAt(QPoint(5, 5)).isValid());
+}
+
+// A screen reader reads the rows as a list's items, each by its text.
+TEST_F(RowStack, AScreenReaderFindsTheRowsAsAListsItems) {
+  QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&view);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->role(), QAccessible::List);
+  ASSERT_EQ(list->childCount(), model.rowCount());
+  EXPECT_EQ(list->child(3)->text(QAccessible::Name), "3");
+  EXPECT_EQ(list->indexOfChild(list->child(3)), 3);
+  EXPECT_EQ(list->childAt(list->child(3)->rect().center().x(), list->child(3)->rect().center().y()), list->child(3));
+
+  // Rows taken in ahead are named for what they show.
+  ASSERT_EQ(list->child(0)->text(QAccessible::Name), "0");
+  model.insertRows(0, 1);
+  model.setData(model.index(0), QStringLiteral("older"));
+  EXPECT_EQ(list->child(0)->text(QAccessible::Name), "older");
+  EXPECT_EQ(list->child(1)->text(QAccessible::Name), "0");
 }
