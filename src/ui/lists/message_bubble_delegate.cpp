@@ -93,7 +93,7 @@ std::shared_ptr<const MessageBubbleDelegate::Layout> MessageBubbleDelegate::layo
   if (layout->in.message && bubble_quote::isReply(*layout->in.message))
     bubble_quote::logReplyBubble(*layout->in.message);
   m_layouts.insert(key, new std::shared_ptr<const Layout>(layout));
-  m_heights.insert(key, new int(layout->height));
+  keepHeight(key, layout->height);
   m_rowHeights.keep(index.row(), rowContext(width), {layout->height, true});
   return layout;
 }
@@ -108,7 +108,7 @@ QSize MessageBubbleDelegate::sizeHint(const QStyleOptionViewItem&, const QModelI
     return {width, kept->height};
   }
   RowInputs in = inputsOf(index);
-  if (const int* height = m_heights.object(bubble_layout::keyOf(in, width))) {
+  if (const auto height = m_heights.constFind(bubble_layout::keyOf(in, width)); height != m_heights.cend()) {
     m_rowHeights.keep(index.row(), context, {*height, true});
     return {width, *height};
   }
@@ -118,6 +118,13 @@ QSize MessageBubbleDelegate::sizeHint(const QStyleOptionViewItem&, const QModelI
   bubble_layout::layOut(layout, index, width, bubble_layout::Precision::Estimated);
   m_rowHeights.keep(index.row(), context, {layout.height, false});
   return {width, layout.height};
+}
+
+// Heights are kept by value, a few bytes each, for every row measured; far
+// more rows than a conversation holds start the count again.
+void MessageBubbleDelegate::keepHeight(quint64 key, int height) const {
+  if (m_heights.size() >= kKeptHeights) m_heights.clear();
+  m_heights.insert(key, height);
 }
 
 int MessageBubbleDelegate::rowHeight(int row) const {
@@ -136,14 +143,14 @@ int MessageBubbleDelegate::measuredHeight(const QModelIndex& index, int width, b
   RowInputs in = inputsOf(index);
   const quint64 key = bubble_layout::keyOf(in, width);
   int height = 0;
-  if (const int* known = m_heights.object(key)) {
+  if (const auto known = m_heights.constFind(key); known != m_heights.cend()) {
     height = *known;
   } else {
     Layout layout;
     layout.in = std::move(in);
     bubble_layout::layOut(layout, index, width, bubble_layout::Precision::Measured);
     height = layout.height;
-    m_heights.insert(key, new int(height));
+    keepHeight(key, height);
   }
   m_rowHeights.keep(index.row(), rowContext(width), {height, true});
   return height;

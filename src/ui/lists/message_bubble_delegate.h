@@ -4,6 +4,7 @@
 
 #include <QCache>
 #include <QDate>
+#include <QHash>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -102,6 +103,7 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   std::shared_ptr<const Layout> layoutFor(const QModelIndex& index, int width) const;
   bubble_layout::RowInputs inputsOf(const QModelIndex& index) const;
   RowHeights::Context rowContext(int width) const;
+  void keepHeight(quint64 key, int height) const;
   void paintChip(QPainter* painter, const Layout& layout, const QModelIndex& index) const;
   void paintBubble(QPainter* painter, const Layout& layout) const;
   void paintSender(QPainter* painter, const Layout& layout) const;
@@ -112,7 +114,8 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   MessageListView* m_messageView;
   BubbleFileCard* m_fileCard;
   BubblePicture* m_picture;
-  mutable QCache<quint64, int> m_heights{100000};
+  static constexpr qsizetype kKeptHeights = 100000;
+  mutable QHash<quint64, int> m_heights;
   mutable RowHeights m_rowHeights;
   static constexpr int kKeptLayoutsAtLeast = 48;
   mutable QCache<quint64, std::shared_ptr<const Layout>> m_layouts{kKeptLayoutsAtLeast};
