@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include <QCache>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSysInfo>
 #include <QWidget>
 
 namespace {
@@ -130,6 +132,16 @@ QImage shadowImage(const ShadowSpec& shadow, const QPainterPath& shape, qreal ra
 
 qreal marginFor(qreal blurRadius) { return std::ceil(3 * ShadowSpec::sigmaFor(blurRadius)) + 1; }
 
+// The part of [from, to) along one line of alpha values, `step` bytes apart
+// from `first`, that holds any shadow: an edge stretched from that line paints
+// nothing elsewhere, and most of its depth lies under an outside-only shape.
+// Empty when the line is clear.
+std::pair<int, int> shadedSpan(const uchar* first, int step, int from, int to) {
+  while (from < to && first[from * step] == 0) ++from;
+  while (to > from && first[(to - 1) * step] == 0) --to;
+  return {from, to};
+}
+
 }  // namespace
 
 void ShadowSpec::applyTo(QWidget* widget) const {
@@ -178,13 +190,36 @@ void ShadowSpec::paintStretched(QPainter& painter, const QRectF& rect, qreal cor
   painter.scale(1 / ratio, 1 / ratio);
   QImage pixels = image;
   pixels.setDevicePixelRatio(1);
+  // The pixels of one edge are alike along its length: only the shaded part
+  // across it is drawn, and with no smoothing, each pixel is repeated as it is.
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  const uchar* bits = pixels.constBits();
+  const int alphaStep = pixels.depth() / 8;
+  // Where a premultiplied pixel keeps its alpha (the high byte of its word).
+  const int alphaOffset = alphaStep == 4 && QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 3 : 0;
+  const auto pixelBytes = [&](int x, int y) { return bits + y * pixels.bytesPerLine() + x * alphaStep + alphaOffset; };
   for (int row = 0; row < 3; ++row)
     for (int column = 0; column < 3; ++column) {
       // The middle of an outside-only shadow lies under the shape: nothing to paint.
       if (outsideOnly && row == 1 && column == 1) continue;
-      const QRect source(QPoint(sourceX[column], sourceX[row]), QPoint(sourceX[column + 1] - 1, sourceX[row + 1] - 1));
-      const QRect target(QPoint(targetX[column], targetY[row]), QPoint(targetX[column + 1] - 1, targetY[row + 1] - 1));
-      if (!source.isEmpty() && !target.isEmpty()) painter.drawImage(target, pixels, source);
+      QRect source(QPoint(sourceX[column], sourceX[row]), QPoint(sourceX[column + 1] - 1, sourceX[row + 1] - 1));
+      QRect target(QPoint(targetX[column], targetY[row]), QPoint(targetX[column + 1] - 1, targetY[row + 1] - 1));
+      if (source.isEmpty() || target.isEmpty()) continue;
+      if (column == 1 && row != 1) {
+        const auto [from, to] =
+            shadedSpan(pixelBytes(middle, 0), int(pixels.bytesPerLine()), source.top(), source.bottom() + 1);
+        source.setTop(from);
+        source.setBottom(to - 1);
+        target.setTop(target.top() + from - sourceX[row]);
+        target.setBottom(target.top() + source.height() - 1);
+      } else if (row == 1 && column != 1) {
+        const auto [from, to] = shadedSpan(pixelBytes(0, middle), alphaStep, source.left(), source.right() + 1);
+        source.setLeft(from);
+        source.setRight(to - 1);
+        target.setLeft(target.left() + from - sourceX[column]);
+        target.setRight(target.left() + source.width() - 1);
+      }
+      if (!source.isEmpty()) painter.drawImage(target, pixels, source);
     }
   painter.restore();
 }
