@@ -169,6 +169,39 @@ void MessageListModel::setMessages(const MessageList& messages) {
     incoming.append({.message = message, .inPlace = inPlaceStateOf(*message)});
   }
 
+  if (const int older = olderRowsAhead(incoming); older > 0) {
+    takeIn(incoming, 0, older);
+  } else if (!applyDiff(incoming)) {
+    return;
+  }
+  reportChanged(incoming);
+}
+
+// An older page comes as the same records behind new ones: the rows are known
+// to stand where they are without planning a diff of the whole list.
+int MessageListModel::olderRowsAhead(const QList<Row>& incoming) const {
+  const qsizetype older = incoming.size() - m_rows.size();
+  if (m_rows.isEmpty() || older <= 0) return 0;
+  for (qsizetype i = 0; i < m_rows.size(); ++i) {
+    if (incoming[older + i].message != m_rows[i].message) return 0;
+  }
+  return int(older);
+}
+
+void MessageListModel::takeIn(const QList<Row>& incoming, int first, int count) {
+  beginInsertRows({}, first, first + count - 1);
+  m_rows.insert(first, count, Row{});
+  for (int i = first; i < first + count; ++i) {
+    m_rows[i] = incoming[i];
+    readTime(m_rows[i]);
+  }
+  // A chip depends on the row before, so inserted rows get theirs now and
+  // the rows after them are looked at again by reportChanged().
+  for (int i = first; i < first + count; ++i) m_rows[i].separator = chipAbove(m_rows, i);
+  endInsertRows();
+}
+
+bool MessageListModel::applyDiff(QList<Row>& incoming) {
   QList<Key> before;
   before.reserve(m_rows.size());
   for (const Row& row : std::as_const(m_rows)) before.append(keyOf(row.message));
@@ -186,7 +219,7 @@ void MessageListModel::setMessages(const MessageList& messages) {
       m_rows[i].separator = chipAbove(m_rows, i);
     }
     endResetModel();
-    return;
+    return false;
   }
 
   for (const auto& range : diff.removals) {
@@ -199,20 +232,12 @@ void MessageListModel::setMessages(const MessageList& messages) {
     m_rows.move(move.from, move.to);
     endMoveRows();
   }
-  for (const auto& range : diff.insertions) {
-    beginInsertRows({}, range.first, range.first + range.count - 1);
-    m_rows.insert(range.first, range.count, Row{});
-    for (int i = range.first; i < range.first + range.count; ++i) {
-      m_rows[i] = incoming[i];
-      readTime(m_rows[i]);
-    }
-    // A chip depends on the row before, so inserted rows get theirs now and
-    // the rows after them are looked at again below.
-    for (int i = range.first; i < range.first + range.count; ++i) m_rows[i].separator = chipAbove(m_rows, i);
-    endInsertRows();
-  }
+  for (const auto& range : diff.insertions) takeIn(incoming, range.first, range.count);
+  return true;
+}
 
-  // Rows stand where the new list has them; report the ones that show something else now.
+// Rows stand where the new list has them; reports the ones that show something else now.
+void MessageListModel::reportChanged(const QList<Row>& incoming) {
   int changedFrom = -1;
   const int count = int(m_rows.size());
   for (int i = 0; i <= count; ++i) {

@@ -112,6 +112,11 @@ class MessageListModel : public QAbstractListModel {
   // cache. Every other change arrives as a new record (an edit, a reload).
   // This folds those members, so an old record can be checked cheaply.
   static quint64 inPlaceStateOf(const messageModel& message);
+  int olderRowsAhead(const QList<Row>& incoming) const;
+  void takeIn(const QList<Row>& incoming, int first, int count);
+  // Moves the rows to where `incoming` has them; false when it reset the model instead.
+  bool applyDiff(QList<Row>& incoming);
+  void reportChanged(const QList<Row>& incoming);
   void readTime(Row& row);
   // The oldest row and each first row of a new local day carry a date chip.
   static bool chipAbove(const QList<Row>& rows, int i);
