@@ -132,7 +132,7 @@ QImage shadowImage(const ShadowSpec& shadow, const QPainterPath& shape, qreal ra
 
 qreal marginFor(qreal blurRadius) { return std::ceil(3 * ShadowSpec::sigmaFor(blurRadius)) + 1; }
 
-// The part of [from, to) along one line of alpha values, `step` bytes apart
+// The stretch of [from, to) along one line of alpha values, `step` bytes apart
 // from `first`, that holds any shadow: an edge stretched from that line paints
 // nothing elsewhere, and most of its depth lies under an outside-only shape.
 // Empty when the line is clear.
