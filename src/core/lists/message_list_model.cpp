@@ -160,32 +160,75 @@ bool MessageListModel::chipAbove(const QList<Row>& rows, int i) {
   return rows[i].day != 0 && rows[i - 1].day != 0 && rows[i].day != rows[i - 1].day;
 }
 
+bool MessageListModel::awaitsQuote(const messageModel& message) {
+  return message.replyToMessageId && (!message.replyToSenderName || message.replyToSenderName->isEmpty());
+}
+
+MessageListModel::Row MessageListModel::freshRow(const MessagePtr& message) {
+  return {.message = message, .inPlace = inPlaceStateOf(*message), .awaitsQuote = awaitsQuote(*message)};
+}
+
 void MessageListModel::setMessages(const MessageList& messages) {
   m_offsets.clear();  // the zone may have changed since the last list
+  if (const int older = olderPageAhead(messages); older > 0) return takeInOlderPage(messages, older);
+
   QList<Row> incoming;
   incoming.reserve(messages.size());
   for (const MessagePtr& message : messages) {
     if (!message) continue;  // a null record has nothing to show
-    incoming.append({.message = message, .inPlace = inPlaceStateOf(*message)});
+    incoming.append(freshRow(message));
   }
-
-  if (const int older = olderRowsAhead(incoming); older > 0) {
-    takeIn(incoming, 0, older);
-  } else if (!applyDiff(incoming)) {
-    return;
-  }
-  reportChanged(incoming);
+  if (applyDiff(incoming)) reportChanged(incoming);
 }
 
-// An older page comes as the same records behind new ones: the rows are known
-// to stand where they are without planning a diff of the whole list.
-int MessageListModel::olderRowsAhead(const QList<Row>& incoming) const {
-  const qsizetype older = incoming.size() - m_rows.size();
+// Compares the records themselves, not what they hold, so that a page put in
+// front of 10,000 rows costs a pass over two arrays of pointers.
+int MessageListModel::olderPageAhead(const MessageList& messages) const {
+  const qsizetype older = messages.size() - m_rows.size();
   if (m_rows.isEmpty() || older <= 0) return 0;
-  for (qsizetype i = 0; i < m_rows.size(); ++i) {
-    if (incoming[older + i].message != m_rows[i].message) return 0;
-  }
+  for (qsizetype i = 0; i < older; ++i)
+    if (!messages[i]) return 0;
+  for (qsizetype i = 0; i < m_rows.size(); ++i)
+    if (messages[older + i].get() != m_rows[i].message.get()) return 0;
   return int(older);
+}
+
+// The rows keep their records, and of a kept record only a reply that awaits
+// its quote can have changed since it was shown: the hub fills the quote in
+// once the page brings the quoted message. A deletion marked in place comes
+// as a list of its own, which the general path compares record by record,
+// and every other change as a new record. So only those replies are looked at
+// again, and the former first row, whose chip now depends on the row above.
+void MessageListModel::takeInOlderPage(const MessageList& messages, int count) {
+  QList<Row> page;
+  page.reserve(count);
+  for (int i = 0; i < count; ++i) page.append(freshRow(messages[i]));
+  takeIn(page, 0, count);
+
+  int changedFrom = -1;
+  const int rows = int(m_rows.size());
+  for (int i = count; i <= rows; ++i) {
+    bool changed = false;
+    if (i < rows) {
+      Row& row = m_rows[i];
+      if (row.awaitsQuote) {
+        const quint64 now = inPlaceStateOf(*row.message);
+        changed = now != row.inPlace;
+        row.inPlace = now;
+        row.awaitsQuote = awaitsQuote(*row.message);
+      }
+      if (i == count && chipAbove(m_rows, i) != row.separator) {
+        row.separator = !row.separator;
+        changed = true;
+      }
+    }
+    if (changed) {
+      if (changedFrom < 0) changedFrom = i;
+    } else if (changedFrom >= 0) {
+      emit dataChanged(index(changedFrom), index(i - 1));
+      changedFrom = -1;
+    }
+  }
 }
 
 void MessageListModel::takeIn(const QList<Row>& incoming, int first, int count) {
@@ -252,6 +295,7 @@ void MessageListModel::reportChanged(const QList<Row>& incoming) {
       const bool timeMoved = row.message != fresh.message && row.message->sentTime != fresh.message->sentTime;
       row.message = fresh.message;
       row.inPlace = fresh.inPlace;
+      row.awaitsQuote = fresh.awaitsQuote;
       if (timeMoved) readTime(row);
       const bool separator = chipAbove(m_rows, i);
       if (separator != row.separator) {

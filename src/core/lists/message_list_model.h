@@ -94,10 +94,11 @@ class MessageListModel : public QAbstractListModel {
  private:
   struct Row {
     MessagePtr message;
-    quint64 inPlace = 0;     // inPlaceStateOf the record when the row last showed it
-    qint64 sentAt = 0;       // ms since the epoch, valid when day != 0
-    qint64 day = 0;          // local Julian day of the sent time, 0 when it does not read
-    bool separator = false;  // a date chip shows above the row
+    quint64 inPlace = 0;       // inPlaceStateOf the record when the row last showed it
+    qint64 sentAt = 0;         // ms since the epoch, valid when day != 0
+    qint64 day = 0;            // local Julian day of the sent time, 0 when it does not read
+    bool separator = false;    // a date chip shows above the row
+    bool awaitsQuote = false;  // a reply whose quote the hub has yet to fill in (awaitsQuote())
   };
   struct Key {
     qint64 id = 0;
@@ -112,7 +113,14 @@ class MessageListModel : public QAbstractListModel {
   // cache. Every other change arrives as a new record (an edit, a reload).
   // This folds those members, so an old record can be checked cheaply.
   static quint64 inPlaceStateOf(const messageModel& message);
-  int olderRowsAhead(const QList<Row>& incoming) const;
+  // The hub fills in a reply's quote from the quoted message when the service
+  // left out the sender's name.
+  static bool awaitsQuote(const messageModel& message);
+  static Row freshRow(const MessagePtr& message);
+  // How many records of `messages` come ahead of the rows' own records, all
+  // of them in the rows' order: an older page. 0 when `messages` is not that.
+  int olderPageAhead(const MessageList& messages) const;
+  void takeInOlderPage(const MessageList& messages, int count);
   void takeIn(const QList<Row>& incoming, int first, int count);
   // Moves the rows to where `incoming` has them; false when it reset the model instead.
   bool applyDiff(QList<Row>& incoming);

@@ -15,9 +15,10 @@ namespace {
 
 bool isNonEmpty(const OptionalText& value) { return value && !value->isEmpty(); }
 
+// Endings are matched whatever their case, without a lower-cased copy of the text.
 bool endsWithAny(const QString& text, std::initializer_list<const char*> endings) {
   for (const char* ending : endings)
-    if (text.endsWith(QLatin1String(ending))) return true;
+    if (text.endsWith(QLatin1String(ending), Qt::CaseInsensitive)) return true;
   return false;
 }
 
@@ -407,8 +408,8 @@ bool messageModel::hasFile() const {
     return true;
   const std::optional<QString> text = messageText();
   return text && !text->isEmpty() &&
-         endsWithAny(text->toLower(), {".pdf", ".doc", ".docx", ".xls", ".xlsx", ".ppt", ".pptx", ".jpg", ".jpeg",
-                                       ".png", ".webp", ".gif"});
+         endsWithAny(*text, {".pdf", ".doc", ".docx", ".xls", ".xlsx", ".ppt", ".pptx", ".jpg", ".jpeg", ".png",
+                             ".webp", ".gif"});
 }
 
 bool messageModel::isImage() const {
@@ -417,16 +418,16 @@ bool messageModel::isImage() const {
     const QString mime = fileMimeType->toLower();
     if (mime.startsWith(QLatin1String("image/")) && !mime.contains(QLatin1String("heic"))) return true;
   }
-  if (fileName && endsWithAny(fileName->toLower(), {".jpg", ".jpeg", ".png", ".gif", ".bmp", ".webp"})) return true;
+  if (fileName && endsWithAny(*fileName, {".jpg", ".jpeg", ".png", ".gif", ".bmp", ".webp"})) return true;
   const std::optional<QString> text = messageText();
-  return text && endsWithAny(text->toLower(), {".jpg", ".jpeg", ".png", ".gif", ".webp"});
+  return text && endsWithAny(*text, {".jpg", ".jpeg", ".png", ".gif", ".webp"});
 }
 
 bool messageModel::isPDF() const {
   // A file name, even an empty one, decides alone.
-  if (fileName) return fileName->toLower().endsWith(QLatin1String(".pdf"));
+  if (fileName) return endsWithAny(*fileName, {".pdf"});
   const std::optional<QString> text = messageText();
-  if (text && text->toLower().endsWith(QLatin1String(".pdf"))) return true;
+  if (text && endsWithAny(*text, {".pdf"})) return true;
   const QString kind = upper(messageType);
   if ((kind != QLatin1String("FILE") && kind != QLatin1String("DOCUMENT")) || !fileMimeType) return false;
   return fileMimeType->toLower().contains(QLatin1String("pdf"));

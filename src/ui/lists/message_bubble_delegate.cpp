@@ -62,7 +62,8 @@ void MessageBubbleDelegate::forgetLayouts() {
 void MessageBubbleDelegate::followRowsOf(const QAbstractItemModel* model) { m_rowHeights.follow(model); }
 
 void MessageBubbleDelegate::beginLayout() {
-  m_rowHeights.layOutIn(rowContext(m_view->viewport()->width()));
+  m_layoutContext = rowContext(m_view->viewport()->width());
+  m_rowHeights.layOutIn(m_layoutContext);
   // Whole layouts, each with its text document, are kept for about twice the
   // rows the view can show (a bubble is at least about 40 pixels high), not
   // for rows long scrolled away.
@@ -128,8 +129,7 @@ void MessageBubbleDelegate::keepHeight(quint64 key, int height) const {
 }
 
 int MessageBubbleDelegate::rowHeight(int row) const {
-  const int width = m_view->viewport()->width();
-  if (const std::optional<RowHeights::Kept> kept = m_rowHeights.find(row, rowContext(width))) {
+  if (const std::optional<RowHeights::Kept> kept = m_rowHeights.find(row, m_layoutContext)) {
     if (!kept->measured) m_estimateGiven = true;
     return kept->height;
   }

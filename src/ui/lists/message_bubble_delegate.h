@@ -45,7 +45,8 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // The measured height, else an estimate.
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  // The same for the view's `row`, a look-up while its height is kept by row.
+  // The same for the view's `row` in the layout begun last (beginLayout), a
+  // look-up while its height is kept by row.
   int rowHeight(int row) const;
 
   // The row's height laid out in `width`, measuring it when it was not yet.
@@ -117,6 +118,7 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   static constexpr qsizetype kKeptHeights = 100000;
   mutable QHash<quint64, int> m_heights;
   mutable RowHeights m_rowHeights;
+  RowHeights::Context m_layoutContext;  // the layout's, asked once rather than for each row
   static constexpr int kKeptLayoutsAtLeast = 48;
   mutable QCache<quint64, std::shared_ptr<const Layout>> m_layouts{kKeptLayoutsAtLeast};
   mutable bool m_estimateGiven = false;

@@ -54,6 +54,9 @@ MessageListView::MessageListView(QWidget* parent) : RowStackView(parent) {
   setFrameShape(QFrame::NoFrame);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setMouseTracking(true);
+  // The backdrop covers every pixel of the viewport, so nothing is filled under it first.
+  viewport()->setAutoFillBackground(false);
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   connect(m_proxy, &QAbstractItemModel::rowsAboutToBeInserted, this,
           [this](const QModelIndex&, int first, int) { rowsComing(first); });
   connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {

@@ -158,6 +158,20 @@ TEST_F(MessageListModelTest, AReplyFilledInByAnOlderPageIsAChangeOfThatRow) {
   EXPECT_EQ(model.index(4).data(MessageListModel::ReplyTextRole), QStringLiteral("text 5"));
 }
 
+// The older page's quick path looks again only at replies awaiting their
+// quote: a deletion marked in place just before must still show.
+TEST_F(MessageListModelTest, ADeletionInPlaceThenAnOlderPageInOneTurnShowsBoth) {
+  const MessageList shown = messages(10, 3);
+  open(shown);
+  hub.deleteMessage(11);
+  hub.setMessages(messages(4, 2, QStringLiteral("2024-03-12T10:00:00")) + shown, QStringLiteral("42"), ChatType::USER);
+  deliver();
+
+  EXPECT_EQ(recorded.take(), (QStringList{"change 1-1", "insert 0-1"}));
+  EXPECT_EQ(ids(), (QStringList{"4", "5", "10", "11", "12"}));
+  EXPECT_EQ(model.index(3).data(MessageListModel::DeletedRole), true);
+}
+
 TEST_F(MessageListModelTest, DateChipsMarkTheFirstMessageOfEachDay) {
   open({message(1, QStringLiteral("2024-03-12T10:00:00")), message(2, QStringLiteral("2024-03-12T11:00:00")),
         message(3, QStringLiteral("2024-03-13T09:00:00")), message(4, QStringLiteral("not a time")),
