@@ -231,7 +231,8 @@ void layOut(Layout& l, const QModelIndex& index, int width, Precision precision)
 
   {
     const QFontMetrics time(fontOf(11 * s));
-    int footerWidth = estimate ? 0 : advance(time, index.data(MessageListModel::TimeTextRole).toString());
+    if (!estimate) l.timeText = index.data(MessageListModel::TimeTextRole).toString();
+    int footerWidth = advance(time, l.timeText);
     if (m.isModified.value_or(false))
       footerWidth += advance(QFontMetrics(fontOf(9 * s, QFont::Normal, true)), QStringLiteral("Edited")) + 6;
     if (in.mine && !in.deleted) footerWidth += 14 + 4;

@@ -71,6 +71,7 @@ struct Layout {
   QRect text;  // the shown part of the text
   QRect readMore;
   QRect footer;
+  QString timeText;  // the footer's time, such as "9:07 PM"; none in an estimate
   // The text's document, made when the row is first painted or pointed at;
   // `documentWidth` is the width it is laid out in.
   mutable std::shared_ptr<QTextDocument> document;

@@ -190,7 +190,7 @@ void MessageBubbleDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
   if (!l.picture.isNull()) m_picture->paint(painter, l.picture, option.rect.topLeft(), m.fileUrl(), l.in.dark);
   if (l.hasText && !(m_messageView && m_messageView->showsTextInEditor(index))) bubble_text::paint(painter, l);
   if (!l.readMore.isNull()) paintReadMore(painter, l);
-  paintFooter(painter, l, index);
+  paintFooter(painter, l);
   painter->restore();
 }
 
@@ -287,7 +287,7 @@ void MessageBubbleDelegate::paintReadMore(QPainter* painter, const Layout& l) co
 }
 
 // The footer, right-aligned: "Edited", the time and, on own messages, the delivery mark.
-void MessageBubbleDelegate::paintFooter(QPainter* painter, const Layout& l, const QModelIndex& index) const {
+void MessageBubbleDelegate::paintFooter(QPainter* painter, const Layout& l) const {
   const RowInputs& in = l.in;
   const messageModel& m = *in.message;
   const double s = in.scale;
@@ -303,7 +303,7 @@ void MessageBubbleDelegate::paintFooter(QPainter* painter, const Layout& l, cons
     footer.setRight(footer.right() - 18);
   }
   const QFont timeFont = fontOf(11 * s);
-  const QString time = index.data(MessageListModel::TimeTextRole).toString();
+  const QString& time = l.timeText;
   painter->setFont(timeFont);
   painter->setPen(in.deleted || in.dark ? AppTheme::withOpacity(Qt::white, 0.7) : QColor(Qt::black));
   painter->drawText(footer, Qt::AlignRight | Qt::AlignVCenter, time);

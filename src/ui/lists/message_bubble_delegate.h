@@ -109,7 +109,7 @@ class MessageBubbleDelegate : public QStyledItemDelegate {
   void paintBubble(QPainter* painter, const Layout& layout) const;
   void paintSender(QPainter* painter, const Layout& layout) const;
   void paintReadMore(QPainter* painter, const Layout& layout) const;
-  void paintFooter(QPainter* painter, const Layout& layout, const QModelIndex& index) const;
+  void paintFooter(QPainter* painter, const Layout& layout) const;
 
   QAbstractItemView* m_view;
   MessageListView* m_messageView;

@@ -32,13 +32,6 @@ int RowHeights::modelRows() const { return m_model ? m_model->rowCount() : 0; }
 
 bool RowHeights::inStep() const { return m_model && m_entries.size() == modelRows(); }
 
-std::optional<RowHeights::Kept> RowHeights::find(int row, const Context& context) const {
-  if (context != m_context || row < 0 || row >= m_entries.size()) return std::nullopt;
-  const Entry& entry = m_entries.at(row);
-  if (entry.height == kUnknown) return std::nullopt;
-  return Kept{entry.height, entry.measured};
-}
-
 void RowHeights::layOutIn(const Context& context) {
   if (context == m_context && inStep()) return;
   forget();

@@ -38,7 +38,13 @@ class RowHeights : public QObject {
   // A layout of the list in `context` begins: what was kept for another is
   // forgotten, and so is everything should a notification have been missed.
   void layOutIn(const Context& context);
-  std::optional<Kept> find(int row, const Context& context) const;
+  // Asked for every row at each layout, so kept inline.
+  std::optional<Kept> find(int row, const Context& context) const {
+    if (row < 0 || row >= m_entries.size() || context != m_context) return std::nullopt;
+    const Entry& entry = m_entries[row];
+    if (entry.height == kUnknown) return std::nullopt;
+    return Kept{entry.height, entry.measured};
+  }
   void keep(int row, const Context& context, Kept kept);
   // Forgets every row, as when something all rows show has changed.
   void forget();
