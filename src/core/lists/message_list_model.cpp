@@ -193,6 +193,20 @@ int MessageListModel::olderPageAhead(const MessageList& messages) const {
   return int(older);
 }
 
+template <typename ChangedAt>
+void MessageListModel::reportRuns(int first, ChangedAt changedAt) {
+  int runFrom = -1;
+  const int rows = int(m_rows.size());
+  for (int i = first; i <= rows; ++i) {
+    if (i < rows && changedAt(i)) {
+      if (runFrom < 0) runFrom = i;
+    } else if (runFrom >= 0) {
+      emit dataChanged(index(runFrom), index(i - 1));
+      runFrom = -1;
+    }
+  }
+}
+
 // The rows keep their records, and of a kept record only a reply that awaits
 // its quote can have changed since it was shown: the hub fills the quote in
 // once the page brings the quoted message. A deletion marked in place comes
@@ -205,30 +219,21 @@ void MessageListModel::takeInOlderPage(const MessageList& messages, int count) {
   for (int i = 0; i < count; ++i) page.append(freshRow(messages[i]));
   takeIn(page, 0, count);
 
-  int changedFrom = -1;
-  const int rows = int(m_rows.size());
-  for (int i = count; i <= rows; ++i) {
+  reportRuns(count, [this, count](int i) {
+    Row& row = m_rows[i];
     bool changed = false;
-    if (i < rows) {
-      Row& row = m_rows[i];
-      if (row.awaitsQuote) {
-        const quint64 now = inPlaceStateOf(*row.message);
-        changed = now != row.inPlace;
-        row.inPlace = now;
-        row.awaitsQuote = awaitsQuote(*row.message);
-      }
-      if (i == count && chipAbove(m_rows, i) != row.separator) {
-        row.separator = !row.separator;
-        changed = true;
-      }
+    if (row.awaitsQuote) {
+      const quint64 now = inPlaceStateOf(*row.message);
+      changed = now != row.inPlace;
+      row.inPlace = now;
+      row.awaitsQuote = awaitsQuote(*row.message);
     }
-    if (changed) {
-      if (changedFrom < 0) changedFrom = i;
-    } else if (changedFrom >= 0) {
-      emit dataChanged(index(changedFrom), index(i - 1));
-      changedFrom = -1;
+    if (i == count && chipAbove(m_rows, i) != row.separator) {
+      row.separator = !row.separator;
+      changed = true;
     }
-  }
+    return changed;
+  });
 }
 
 void MessageListModel::takeIn(const QList<Row>& incoming, int first, int count) {
@@ -281,35 +286,25 @@ bool MessageListModel::applyDiff(QList<Row>& incoming) {
 
 // Rows stand where the new list has them; reports the ones that show something else now.
 void MessageListModel::reportChanged(const QList<Row>& incoming) {
-  int changedFrom = -1;
-  const int count = int(m_rows.size());
-  for (int i = 0; i <= count; ++i) {
-    bool changed = false;
-    if (i < count) {
-      Row& row = m_rows[i];
-      const Row& fresh = incoming[i];
-      // A record seen before has changed when its in-place state moved on
-      // since it was shown; a new record for the same message (an edit, a
-      // reload) when anything in it differs.
-      changed = row.inPlace != fresh.inPlace || (row.message != fresh.message && !(*row.message == *fresh.message));
-      const bool timeMoved = row.message != fresh.message && row.message->sentTime != fresh.message->sentTime;
-      row.message = fresh.message;
-      row.inPlace = fresh.inPlace;
-      row.awaitsQuote = fresh.awaitsQuote;
-      if (timeMoved) readTime(row);
-      const bool separator = chipAbove(m_rows, i);
-      if (separator != row.separator) {
-        row.separator = separator;
-        changed = true;
-      }
+  reportRuns(0, [this, &incoming](int i) {
+    Row& row = m_rows[i];
+    const Row& fresh = incoming[i];
+    // A record seen before has changed when its in-place state moved on
+    // since it was shown; a new record for the same message (an edit, a
+    // reload) when anything in it differs.
+    bool changed = row.inPlace != fresh.inPlace || (row.message != fresh.message && !(*row.message == *fresh.message));
+    const bool timeMoved = row.message != fresh.message && row.message->sentTime != fresh.message->sentTime;
+    row.message = fresh.message;
+    row.inPlace = fresh.inPlace;
+    row.awaitsQuote = fresh.awaitsQuote;
+    if (timeMoved) readTime(row);
+    const bool separator = chipAbove(m_rows, i);
+    if (separator != row.separator) {
+      row.separator = separator;
+      changed = true;
     }
-    if (changed) {
-      if (changedFrom < 0) changedFrom = i;
-    } else if (changedFrom >= 0) {
-      emit dataChanged(index(changedFrom), index(i - 1));
-      changedFrom = -1;
-    }
-  }
+    return changed;
+  });
 }
 
 QDateTime MessageListModel::readMessageTime(const std::optional<QString>& time) {

@@ -125,6 +125,10 @@ class MessageListModel : public QAbstractListModel {
   // Moves the rows to where `incoming` has them; false when it reset the model instead.
   bool applyDiff(QList<Row>& incoming);
   void reportChanged(const QList<Row>& incoming);
+  // Looks at each row from `first` on, in order, and reports each run of rows
+  // for which `changedAt(row)` holds in one notification.
+  template <typename ChangedAt>
+  void reportRuns(int first, ChangedAt changedAt);
   void readTime(Row& row);
   // The oldest row and each first row of a new local day carry a date chip.
   static bool chipAbove(const QList<Row>& rows, int i);
