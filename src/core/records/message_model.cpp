@@ -13,7 +13,10 @@
 
 namespace {
 
-bool isNonEmpty(const OptionalText& value) { return value && !value->isEmpty(); }
+template <typename Text>
+bool isNonEmpty(const Text& value) {
+  return value && !value->isEmpty();
+}
 
 // Endings are matched whatever their case, without a lower-cased copy of the text.
 bool endsWithAny(const QString& text, std::initializer_list<const char*> endings) {
@@ -76,7 +79,7 @@ struct MemberKey {
   int spelling = 0;  // of an other spelling: its place among them
 };
 
-using TextMember = OptionalText messageModel::*;
+using ReplyTextMember = RareText messageModel::*;
 
 const QHash<QString, MemberKey>& membersByKey() {
   static const QHash<QString, MemberKey> members{
@@ -217,31 +220,32 @@ class PageMemory {
   std::array<RecentTexts, kMemberCount> m_texts;
 };
 
-// The record's member for a text key; none for the keys of other kinds.
-TextMember textMemberOf(Member member) {
+// Puts `text` into the record's member for a text key; the keys of other
+// kinds are not passed here.
+void setTextMember(messageModel& m, Member member, QString&& text) {
   switch (member) {
-    case Member::SenderId: return &messageModel::senderId;
-    case Member::ReceiverId: return &messageModel::receiverId;
-    case Member::GroupId: return &messageModel::groupId;
-    case Member::MessageText: return &messageModel::storedMessageText;
-    case Member::SentTime: return &messageModel::sentTime;
-    case Member::DeliveredTime: return &messageModel::deliveredTime;
-    case Member::ReadTime: return &messageModel::readTime;
-    case Member::MessageType: return &messageModel::messageType;
-    case Member::FileName: return &messageModel::fileName;
-    case Member::FilePath: return &messageModel::filePath;
-    case Member::FileMimeType: return &messageModel::fileMimeType;
-    case Member::DeletedTime: return &messageModel::deletedTime;
-    case Member::ModifiedTime: return &messageModel::modifiedTime;
-    case Member::FileUrlServer1: return &messageModel::fileUrlServer1;
-    case Member::FileUrlServer2: return &messageModel::fileUrlServer2;
-    case Member::UserFullName: return &messageModel::userFullName;
-    case Member::SenderProfileThumbnail: return &messageModel::senderProfileThumbnail;
-    case Member::ReplyToSenderName: return &messageModel::replyToSenderName;
-    case Member::ReplyToMessageText: return &messageModel::replyToMessageText;
-    case Member::ReplyToMessageType: return &messageModel::replyToMessageType;
-    case Member::ReplyToFilePath: return &messageModel::replyToFilePath;
-    default: return nullptr;
+    case Member::SenderId: m.senderId = std::move(text); break;
+    case Member::ReceiverId: m.receiverId = std::move(text); break;
+    case Member::GroupId: m.groupId = std::move(text); break;
+    case Member::MessageText: m.storedMessageText = std::move(text); break;
+    case Member::SentTime: m.sentTime = std::move(text); break;
+    case Member::DeliveredTime: m.deliveredTime = std::move(text); break;
+    case Member::ReadTime: m.readTime = std::move(text); break;
+    case Member::MessageType: m.messageType = std::move(text); break;
+    case Member::FileName: m.fileName = std::move(text); break;
+    case Member::FilePath: m.filePath = std::move(text); break;
+    case Member::FileMimeType: m.fileMimeType = std::move(text); break;
+    case Member::DeletedTime: m.deletedTime = std::move(text); break;
+    case Member::ModifiedTime: m.modifiedTime = std::move(text); break;
+    case Member::FileUrlServer1: m.fileUrlServer1 = std::move(text); break;
+    case Member::FileUrlServer2: m.fileUrlServer2 = std::move(text); break;
+    case Member::UserFullName: m.userFullName = std::move(text); break;
+    case Member::SenderProfileThumbnail: m.senderProfileThumbnail = std::move(text); break;
+    case Member::ReplyToSenderName: m.replyToSenderName = std::move(text); break;
+    case Member::ReplyToMessageText: m.replyToMessageText = std::move(text); break;
+    case Member::ReplyToMessageType: m.replyToMessageType = std::move(text); break;
+    case Member::ReplyToFilePath: m.replyToFilePath = std::move(text); break;
+    default: break;
   }
 }
 
@@ -287,7 +291,7 @@ bool readInOnePass(const QJsonObject& json, messageModel& m) {
         break;
       default:
         if (type != QJsonValue::String) return false;
-        m.*textMemberOf(found->member) = memory.textsOf(found->member).textOf(value, element.value());
+        setTextMember(m, found->member, memory.textsOf(found->member).textOf(value, element.value()));
         break;
     }
   }
@@ -297,10 +301,10 @@ bool readInOnePass(const QJsonObject& json, messageModel& m) {
   for (const std::optional<QJsonValue>& spelling : replyIds)
     if (!replyId) replyId = spelling;
   m.replyToMessageId = idFromTextForm(replyId);
-  const std::array<TextMember, 4> replyTexts{&messageModel::replyToSenderName, &messageModel::replyToMessageText,
-                                             &messageModel::replyToMessageType, &messageModel::replyToFilePath};
+  const std::array<ReplyTextMember, 4> replyTexts{&messageModel::replyToSenderName, &messageModel::replyToMessageText,
+                                                  &messageModel::replyToMessageType, &messageModel::replyToFilePath};
   for (size_t i = 0; i < replyTexts.size(); ++i) {
-    OptionalText& member = m.*replyTexts[i];
+    RareText& member = m.*replyTexts[i];
     if (!member) member = otherReplyTexts[2 * i];
     if (!member) member = otherReplyTexts[2 * i + 1];
   }
@@ -395,7 +399,7 @@ std::optional<QString> messageModel::messageText() const {
 }
 
 QString messageModel::fileUrl() const {
-  for (const OptionalText* candidate : {&filePath, &fileUrlServer1, &fileUrlServer2}) {
+  for (const RareText* candidate : {&filePath, &fileUrlServer1, &fileUrlServer2}) {
     if (!isNonEmpty(*candidate)) continue;
     return config::backendAddress(**candidate);
   }

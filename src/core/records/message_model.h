@@ -6,39 +6,43 @@
 #include <QString>
 
 #include "records/optional_text.h"
+#include "records/rare_text.h"
 #include "support/ordered_json.h"
 
 // One chat message as the service sends it, with the derived values that decide
 // how it is shown. Every member is optional and may be replaced at any time;
 // build one with designated initialisers: messageModel{.messageId = 7, ...}.
+// The texts most messages lack (a group's id in a chat of two, the file's
+// details, the times of a deletion or change, the reply's details) are
+// RareText, a pointer's space when absent; the rest OptionalText.
 struct messageModel {
   std::optional<qint64> messageId{};  // a local copy not yet sent carries the clock in ms
   OptionalText senderId{};
   OptionalText receiverId{};
-  OptionalText groupId{};
+  RareText groupId{};
   // The text exactly as the service sent it; messageText() is the shown form.
   OptionalText storedMessageText{};
   OptionalText sentTime{};
   OptionalText deliveredTime{};
   OptionalText readTime{};
   OptionalText messageType{};  // "TEXT", or a file kind such as "IMAGE"
-  OptionalText fileName{};
-  OptionalText filePath{};  // a server path, usually with a leading "/", or a full URL
+  RareText fileName{};
+  RareText filePath{};  // a server path, usually with a leading "/", or a full URL
   std::optional<qint64> fileSize{};
-  OptionalText fileMimeType{};
+  RareText fileMimeType{};
   std::optional<bool> isDeleted{};
-  OptionalText deletedTime{};
+  RareText deletedTime{};
   std::optional<bool> isModified{};
-  OptionalText modifiedTime{};
-  OptionalText fileUrlServer1{};
-  OptionalText fileUrlServer2{};
+  RareText modifiedTime{};
+  RareText fileUrlServer1{};
+  RareText fileUrlServer2{};
   OptionalText userFullName{};
   OptionalText senderProfileThumbnail{};
   std::optional<qint64> replyToMessageId{};
-  OptionalText replyToSenderName{};
-  OptionalText replyToMessageText{};
-  OptionalText replyToMessageType{};
-  OptionalText replyToFilePath{};
+  RareText replyToSenderName{};
+  RareText replyToMessageText{};
+  RareText replyToMessageType{};
+  RareText replyToFilePath{};
 
   // Reads camelCase keys; the reply members also accept the service's other
   // spellings. Throws JsonTypeError when a member has the wrong kind.
