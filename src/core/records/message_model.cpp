@@ -79,7 +79,7 @@ struct MemberKey {
   int spelling = 0;  // of an other spelling: its place among them
 };
 
-using ReplyTextMember = RareText messageModel::*;
+using ReplyTextMember = SharedText messageModel::*;
 
 const QHash<QString, MemberKey>& membersByKey() {
   static const QHash<QString, MemberKey> members{
@@ -149,29 +149,44 @@ const std::vector<KnownKey>& knownKeys() {
 // elements keep the small objects they belong to alive until they give way.
 class RecentTexts {
  public:
-  QString textOf(const QJsonValueConstRef& value, const QCborValueConstRef& elementRef) {
-    if (m_missesInARow >= kMissesBeforeProbing && ++m_unprobed % kProbeEvery != 0) return value.toString();
+  // The text as a QString, or as a SharedText whose copy the records that
+  // repeat it share.
+  template <typename Form>
+  Form textOf(const QJsonValueConstRef& value, const QCborValueConstRef& elementRef) {
+    if (m_missesInARow >= kMissesBeforeProbing && ++m_unprobed % kProbeEvery != 0) return Form(value.toString());
     const QCborValue element = elementRef;
-    if (m_latest.element == element) return hit();
+    if (m_latest.element == element) return hit<Form>();
     std::swap(m_latest, m_before);
-    if (m_latest.element == element) return hit();
+    if (m_latest.element == element) return hit<Form>();
     ++m_missesInARow;
-    m_latest = {element, value.toString()};
-    return m_latest.text;
+    m_latest = {element, value.toString(), {}};
+    return m_latest.as<Form>();
   }
 
  private:
   static constexpr int kMissesBeforeProbing = 8;
   static constexpr unsigned kProbeEvery = 16;
 
-  QString hit() {
+  template <typename Form>
+  Form hit() {
     m_missesInARow = 0;
-    return m_latest.text;
+    return m_latest.as<Form>();
   }
 
   struct Entry {
     QCborValue element;
     QString text;
+    SharedText shared;  // made from `text` when first asked for
+
+    template <typename Form>
+    Form as() {
+      if constexpr (std::same_as<Form, SharedText>) {
+        if (!shared) shared = text;
+        return shared;
+      } else {
+        return text;
+      }
+    }
   };
   Entry m_latest;
   Entry m_before;
@@ -220,31 +235,34 @@ class PageMemory {
   std::array<RecentTexts, kMemberCount> m_texts;
 };
 
-// Puts `text` into the record's member for a text key; the keys of other
-// kinds are not passed here.
-void setTextMember(messageModel& m, Member member, QString&& text) {
+// Reads the text `value` of `element` into the record's member for a text
+// key; the keys of other kinds are not passed here.
+void readTextMember(messageModel& m, Member member, RecentTexts& texts, const QJsonValueConstRef& value,
+                    const QCborValueConstRef& element) {
+  const auto shared = [&] { return texts.textOf<SharedText>(value, element); };
+  const auto plain = [&] { return texts.textOf<QString>(value, element); };
   switch (member) {
-    case Member::SenderId: m.senderId = std::move(text); break;
-    case Member::ReceiverId: m.receiverId = std::move(text); break;
-    case Member::GroupId: m.groupId = std::move(text); break;
-    case Member::MessageText: m.storedMessageText = std::move(text); break;
-    case Member::SentTime: m.sentTime = std::move(text); break;
-    case Member::DeliveredTime: m.deliveredTime = std::move(text); break;
-    case Member::ReadTime: m.readTime = std::move(text); break;
-    case Member::MessageType: m.messageType = std::move(text); break;
-    case Member::FileName: m.fileName = std::move(text); break;
-    case Member::FilePath: m.filePath = std::move(text); break;
-    case Member::FileMimeType: m.fileMimeType = std::move(text); break;
-    case Member::DeletedTime: m.deletedTime = std::move(text); break;
-    case Member::ModifiedTime: m.modifiedTime = std::move(text); break;
-    case Member::FileUrlServer1: m.fileUrlServer1 = std::move(text); break;
-    case Member::FileUrlServer2: m.fileUrlServer2 = std::move(text); break;
-    case Member::UserFullName: m.userFullName = std::move(text); break;
-    case Member::SenderProfileThumbnail: m.senderProfileThumbnail = std::move(text); break;
-    case Member::ReplyToSenderName: m.replyToSenderName = std::move(text); break;
-    case Member::ReplyToMessageText: m.replyToMessageText = std::move(text); break;
-    case Member::ReplyToMessageType: m.replyToMessageType = std::move(text); break;
-    case Member::ReplyToFilePath: m.replyToFilePath = std::move(text); break;
+    case Member::SenderId: m.senderId = shared(); break;
+    case Member::ReceiverId: m.receiverId = shared(); break;
+    case Member::GroupId: m.groupId = shared(); break;
+    case Member::MessageText: m.storedMessageText = plain(); break;
+    case Member::SentTime: m.sentTime = plain(); break;
+    case Member::DeliveredTime: m.deliveredTime = plain(); break;
+    case Member::ReadTime: m.readTime = shared(); break;
+    case Member::MessageType: m.messageType = shared(); break;
+    case Member::FileName: m.fileName = shared(); break;
+    case Member::FilePath: m.filePath = shared(); break;
+    case Member::FileMimeType: m.fileMimeType = shared(); break;
+    case Member::DeletedTime: m.deletedTime = shared(); break;
+    case Member::ModifiedTime: m.modifiedTime = shared(); break;
+    case Member::FileUrlServer1: m.fileUrlServer1 = shared(); break;
+    case Member::FileUrlServer2: m.fileUrlServer2 = shared(); break;
+    case Member::UserFullName: m.userFullName = shared(); break;
+    case Member::SenderProfileThumbnail: m.senderProfileThumbnail = shared(); break;
+    case Member::ReplyToSenderName: m.replyToSenderName = shared(); break;
+    case Member::ReplyToMessageText: m.replyToMessageText = shared(); break;
+    case Member::ReplyToMessageType: m.replyToMessageType = shared(); break;
+    case Member::ReplyToFilePath: m.replyToFilePath = shared(); break;
     default: break;
   }
 }
@@ -291,7 +309,7 @@ bool readInOnePass(const QJsonObject& json, messageModel& m) {
         break;
       default:
         if (type != QJsonValue::String) return false;
-        setTextMember(m, found->member, memory.textsOf(found->member).textOf(value, element.value()));
+        readTextMember(m, found->member, memory.textsOf(found->member), value, element.value());
         break;
     }
   }
@@ -304,7 +322,7 @@ bool readInOnePass(const QJsonObject& json, messageModel& m) {
   const std::array<ReplyTextMember, 4> replyTexts{&messageModel::replyToSenderName, &messageModel::replyToMessageText,
                                                   &messageModel::replyToMessageType, &messageModel::replyToFilePath};
   for (size_t i = 0; i < replyTexts.size(); ++i) {
-    RareText& member = m.*replyTexts[i];
+    SharedText& member = m.*replyTexts[i];
     if (!member) member = otherReplyTexts[2 * i];
     if (!member) member = otherReplyTexts[2 * i + 1];
   }
@@ -399,7 +417,7 @@ std::optional<QString> messageModel::messageText() const {
 }
 
 QString messageModel::fileUrl() const {
-  for (const RareText* candidate : {&filePath, &fileUrlServer1, &fileUrlServer2}) {
+  for (const SharedText* candidate : {&filePath, &fileUrlServer1, &fileUrlServer2}) {
     if (!isNonEmpty(*candidate)) continue;
     return config::backendAddress(**candidate);
   }

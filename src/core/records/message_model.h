@@ -6,43 +6,44 @@
 #include <QString>
 
 #include "records/optional_text.h"
-#include "records/rare_text.h"
+#include "records/shared_text.h"
 #include "support/ordered_json.h"
 
 // One chat message as the service sends it, with the derived values that decide
 // how it is shown. Every member is optional and may be replaced at any time;
 // build one with designated initialisers: messageModel{.messageId = 7, ...}.
-// The texts most messages lack (a group's id in a chat of two, the file's
-// details, the times of a deletion or change, the reply's details) are
-// RareText, a pointer's space when absent; the rest OptionalText.
+// The texts that differ from message to message (the text, the times sent
+// and delivered) are OptionalText; the others, which most messages lack or
+// which repeat from one message to the next, are SharedText, a pointer's
+// space each.
 struct messageModel {
   std::optional<qint64> messageId{};  // a local copy not yet sent carries the clock in ms
-  OptionalText senderId{};
-  OptionalText receiverId{};
-  RareText groupId{};
+  SharedText senderId{};
+  SharedText receiverId{};
+  SharedText groupId{};
   // The text exactly as the service sent it; messageText() is the shown form.
   OptionalText storedMessageText{};
   OptionalText sentTime{};
   OptionalText deliveredTime{};
-  OptionalText readTime{};
-  OptionalText messageType{};  // "TEXT", or a file kind such as "IMAGE"
-  RareText fileName{};
-  RareText filePath{};  // a server path, usually with a leading "/", or a full URL
+  SharedText readTime{};
+  SharedText messageType{};  // "TEXT", or a file kind such as "IMAGE"
+  SharedText fileName{};
+  SharedText filePath{};  // a server path, usually with a leading "/", or a full URL
   std::optional<qint64> fileSize{};
-  RareText fileMimeType{};
+  SharedText fileMimeType{};
   std::optional<bool> isDeleted{};
-  RareText deletedTime{};
+  SharedText deletedTime{};
   std::optional<bool> isModified{};
-  RareText modifiedTime{};
-  RareText fileUrlServer1{};
-  RareText fileUrlServer2{};
-  OptionalText userFullName{};
-  OptionalText senderProfileThumbnail{};
+  SharedText modifiedTime{};
+  SharedText fileUrlServer1{};
+  SharedText fileUrlServer2{};
+  SharedText userFullName{};
+  SharedText senderProfileThumbnail{};
   std::optional<qint64> replyToMessageId{};
-  RareText replyToSenderName{};
-  RareText replyToMessageText{};
-  RareText replyToMessageType{};
-  RareText replyToFilePath{};
+  SharedText replyToSenderName{};
+  SharedText replyToMessageText{};
+  SharedText replyToMessageType{};
+  SharedText replyToFilePath{};
 
   // Reads camelCase keys; the reply members also accept the service's other
   // spellings. Throws JsonTypeError when a member has the wrong kind.

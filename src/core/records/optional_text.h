@@ -11,8 +11,8 @@
 // A text that may be absent, held in the space of the text alone: absent is a
 // null QString, and a present text is never null (an empty one is kept as
 // ""). Reads and compares like std::optional<QString>, which takes a third
-// more room: a record of two dozen such members held ten thousand times over
-// saves more than a mebibyte.
+// more room. For the texts nearly every record has and no two share (a
+// message's text and times); SharedText holds the others.
 class OptionalText : public TextReading<OptionalText> {
  public:
   OptionalText() = default;

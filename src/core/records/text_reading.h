@@ -7,7 +7,7 @@
 
 // How a record's text that may be absent reads and compares, the same as
 // std::optional<QString>, for the ways of holding one (OptionalText,
-// RareText). `Held` gives has_value() and text(), the text or a null QString
+// SharedText). `Held` gives has_value() and text(), the text or a null QString
 // when absent.
 template <typename Held>
 class TextReading {

@@ -1,4 +1,4 @@
-#include "records/rare_text.h"
+#include "records/shared_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,32 +6,32 @@
 
 namespace {
 
-struct RareTextForm {
+struct SharedTextForm {
   const char* name;
-  RareText text;
+  SharedText text;
   bool present;
   QString shown;  // what * reads: a null QString when absent
 };
 
-std::vector<RareTextForm> rareTextForms() {
+std::vector<SharedTextForm> sharedTextForms() {
   const QString nullText;
-  return {{"default", RareText(), false, QString()},
-          {"nullopt", RareText(std::nullopt), false, QString()},
-          {"absent optional", RareText(std::optional<QString>()), false, QString()},
+  return {{"default", SharedText(), false, QString()},
+          {"nullopt", SharedText(std::nullopt), false, QString()},
+          {"absent optional", SharedText(std::optional<QString>()), false, QString()},
           // The service's "" may arrive as a null QString: present and empty all the same.
-          {"null QString", RareText(QString()), true, QStringLiteral("")},
-          {"null QString copied", RareText(nullText), true, QStringLiteral("")},
-          {"optional of a null QString", RareText(std::optional<QString>(QString())), true, QStringLiteral("")},
-          {"empty literal", RareText(""), true, QStringLiteral("")},
-          {"text", RareText(QStringLiteral("Asha")), true, QStringLiteral("Asha")},
-          {"optional text", RareText(std::optional<QString>(QStringLiteral("Asha"))), true, QStringLiteral("Asha")}};
+          {"null QString", SharedText(QString()), true, QStringLiteral("")},
+          {"null QString copied", SharedText(nullText), true, QStringLiteral("")},
+          {"optional of a null QString", SharedText(std::optional<QString>(QString())), true, QStringLiteral("")},
+          {"empty literal", SharedText(""), true, QStringLiteral("")},
+          {"text", SharedText(QStringLiteral("Asha")), true, QStringLiteral("Asha")},
+          {"optional text", SharedText(std::optional<QString>(QStringLiteral("Asha"))), true, QStringLiteral("Asha")}};
 }
 
 }  // namespace
 
 // Every way of making one reads back as std::optional<QString> would.
-TEST(RareText, ReadsAsAnOptionalText) {
-  for (const RareTextForm& form : rareTextForms()) {
+TEST(SharedText, ReadsAsAnOptionalText) {
+  for (const SharedTextForm& form : sharedTextForms()) {
     SCOPED_TRACE(form.name);
     EXPECT_EQ(form.text.has_value(), form.present);
     EXPECT_EQ(bool(form.text), form.present);
@@ -47,10 +47,10 @@ TEST(RareText, ReadsAsAnOptionalText) {
 }
 
 // Absent, "" and a text are three different values, whichever form each takes.
-TEST(RareText, ComparesAbsentEmptyAndTextApart) {
-  const std::vector<RareTextForm> forms = rareTextForms();
-  for (const RareTextForm& a : forms) {
-    for (const RareTextForm& b : forms) {
+TEST(SharedText, ComparesAbsentEmptyAndTextApart) {
+  const std::vector<SharedTextForm> forms = sharedTextForms();
+  for (const SharedTextForm& a : forms) {
+    for (const SharedTextForm& b : forms) {
       SCOPED_TRACE(std::string(a.name) + " against " + b.name);
       const bool same = a.present == b.present && a.shown == b.shown;
       EXPECT_EQ(a.text == b.text, same);
@@ -63,20 +63,22 @@ TEST(RareText, ComparesAbsentEmptyAndTextApart) {
   }
 }
 
-// A copy holds its own text: changing or dropping either leaves the other as it was.
-TEST(RareText, CopiesAreIndependent) {
-  RareText original{QStringLiteral("IMAGE")};
-  RareText copy = original;
+// A copy shares the text until either is assigned: changing or dropping
+// either leaves the other as it was.
+TEST(SharedText, CopiesAreIndependent) {
+  SharedText original{QStringLiteral("IMAGE")};
+  SharedText copy = original;
+  EXPECT_EQ(&*copy, &*original);
   copy = QStringLiteral("TEXT");
   EXPECT_EQ(original, "IMAGE");
-  RareText assigned;
+  SharedText assigned;
   assigned = original;
   original.reset();
   EXPECT_EQ(assigned, "IMAGE");
   EXPECT_EQ(original, std::nullopt);
   assigned = original;  // an absent text copied over a present one
   EXPECT_FALSE(assigned.has_value());
-  RareText& self = copy;
+  SharedText& self = copy;
   copy = self;
   EXPECT_EQ(copy, "TEXT");
   copy = std::nullopt;
@@ -85,8 +87,25 @@ TEST(RareText, CopiesAreIndependent) {
   EXPECT_TRUE(copy.has_value());
 }
 
+// Messages read one after another hold one copy of a text they repeat,
+// whether or not it comes from the same object: a page of them costs a
+// pointer per message for each such member.
+TEST(SharedText, RecordsReadInARowShareRepeatedTexts) {
+  const QJsonObject fromAsha{{"messageId", 1}, {"senderId", "17"}, {"messageType", "TEXT"}, {"userFullName", "Asha"}};
+  QJsonObject fromAshaAgain = fromAsha;
+  fromAshaAgain.insert(QStringLiteral("messageId"), 2);
+  const messageModel first = messageModel::fromJson(fromAsha);
+  const messageModel second = messageModel::fromJson(fromAshaAgain);
+  EXPECT_EQ(&*first.senderId, &*second.senderId);
+  EXPECT_EQ(&*first.messageType, &*second.messageType);
+  EXPECT_EQ(&*first.userFullName, &*second.userFullName);
+  const messageModel other = messageModel::fromJson(QJsonObject{{"messageId", 3}, {"senderId", "42"}});
+  EXPECT_EQ(other.senderId, "42");
+  EXPECT_EQ(first.senderId, "17");
+}
+
 // A record's rare members read, compare and copy like its other ones.
-TEST(RareText, RecordsWithRareMembersCopyAndCompare) {
+TEST(SharedText, RecordsWithRareMembersCopyAndCompare) {
   const messageModel reply{.messageId = 7,
                            .replyToMessageId = 3,
                            .replyToSenderName = QStringLiteral("Asha"),
