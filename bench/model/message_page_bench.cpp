@@ -6,6 +6,9 @@
 // body decoded as text and kept as it came, parsed as an answer of any kind
 // (from the bytes it came as), then each element made a record.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <memory>
 
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -64,8 +67,36 @@ void readIntoRecords(benchmark::State& state) {
   }
 }
 
+// The heap in use, in bytes, as the allocator counts it (with each block's own
+// overhead).
+size_t heapInUse() { return mallinfo2().uordblks; }
+
+// What the records of the page hold once the answer they were read from is
+// gone, per record, each made on its own as the client keeps them: the record
+// itself and whatever of its texts it does not share with the other records.
+void heldPerRecord(benchmark::State& state) {
+  page();
+  double bytesPerRecord = 0;
+  for (auto _ : state) {
+    const size_t before = heapInUse();
+    QList<std::shared_ptr<messageModel>> messages;
+    {
+      const QJsonArray data = QJsonDocument::fromJson(page()).object().value(QLatin1String("data")).toArray();
+      messages.reserve(data.size());
+      for (const QJsonValue& element : data)
+        messages.append(std::make_shared<messageModel>(messageModel::fromJson(element.toObject())));
+    }
+    const size_t list = size_t(messages.capacity()) * sizeof(std::shared_ptr<messageModel>);
+    bytesPerRecord = double(heapInUse() - before - list) / double(messages.size());
+    benchmark::DoNotOptimize(messages);
+  }
+  state.counters["heap_bytes_per_record"] = bytesPerRecord;
+  state.counters["record_size"] = double(sizeof(messageModel));
+}
+
 }  // namespace
 
+BENCHMARK(heldPerRecord)->Iterations(3);
 BENCHMARK(parseOnly)->Unit(benchmark::kMillisecond)->Apply(benchIterations);
 BENCHMARK(readIntoRecords)->Unit(benchmark::kMillisecond)->Apply(benchIterations);
 // The demo's files are drawn (pictures, documents), which takes a GUI application.
