@@ -32,7 +32,10 @@ messages_per_page=200     # the conversation's page, as the client asks for it
 long_chat_messages=10000  # the scale set's largest conversation
 report_every_pages=10
 step_limit_seconds=60      # sign-in, opening, a page: each must happen by then
-quiet_seconds=1.5          # a step is over once the client has logged nothing for this long
+# A step is over once the client has logged nothing for this long: twice the
+# second of quiet after which the client hands freed heap back, so that a
+# loaded machine's late timer is not read as memory held.
+quiet_seconds=2
 exit_limit_seconds=5
 
 fail() { echo "client_memory: $*" >&2; exit 1; }
