@@ -51,12 +51,17 @@ TEST_F(ChatPictureShape, ARowTakesThePicturesOwnHeightOnceItIsKnownAndTheNewestS
   const qint64 tall = seedPhoto(300, 1200, 20);
   const qint64 held = seedPhoto(640, 400, 10, true);
   screen = openLoaded();
+  // A picture shows as soon as it is decoded; its row takes the new height
+  // at the list's next layout, a turn of the event loop later, so the wait
+  // is for every row's height.
   ASSERT_TRUE(waitUntil([&] {
     QCoreApplication::processEvents();
     return shown(portrait) && shown(landscape) && shown(tall) &&
-           heightOf(portrait) - heightOf(held) == 330 - BubblePicture::kLoadingHeight;
+           heightOf(portrait) - heightOf(held) == 330 - BubblePicture::kLoadingHeight &&
+           heightOf(tall) - heightOf(held) == 330 - BubblePicture::kLoadingHeight &&
+           heightOf(landscape) - heightOf(held) == 138 - BubblePicture::kLoadingHeight;
   })) << heightOf(portrait)
-      << " against " << heightOf(held);
+      << ", " << heightOf(tall) << " and " << heightOf(landscape) << " against " << heightOf(held);
 
   // 220 wide: a 2:3 portrait is 330 high, a 16:10 landscape 138; a taller one
   // is cut at 330, and the one still coming keeps the 150 of its stand-in.
