@@ -47,6 +47,12 @@ run_ctest() {  # build-dir label
   rm -rf "$results" && mkdir -p "$results"
   (cd "$1" && GTEST_OUTPUT="xml:$results/" ctest --output-on-failure --timeout 900 -j "$test_jobs") 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
+  if [ "$status" -ne 0 ] && leak_scan_failed_alone "$log"; then
+    echo "test: $2: LeakSanitizer's scan failed by itself at a program's exit; that program runs once more"
+    (cd "$1" && GTEST_OUTPUT="xml:$results/" ctest --rerun-failed --output-on-failure --timeout 900 -j "$test_jobs") 2>&1 |
+      tee -a "$log"
+    status=${PIPESTATUS[0]}
+  fi
   local cases=0 case_failures=0 file n f
   for file in "$results"/*.xml; do
     [ -e "$file" ] || continue
@@ -64,6 +70,17 @@ run_ctest() {  # build-dir label
   passed_total=$((passed_total + cases - case_failures))
   failed_total=$((failed_total + case_failures))
   [ "$status" -eq 0 ] || { echo "test: $2 tests failed"; failed=1; failed_logs+=("$log"); }
+}
+
+# Whether each program that failed did so only because LeakSanitizer's scan
+# at its exit could not stop the program's threads, every case having passed
+# and nothing reported: a failure of the scan, not of the program.
+leak_scan_failed_alone() {  # ctest-log
+  local failed scans
+  failed=$(grep -cE '^[[:space:]]+[0-9]+ - .+ \(' "$1")
+  scans=$(grep -c 'LeakSanitizer has encountered a fatal error' "$1")
+  [ "$failed" -gt 0 ] && [ "$failed" -eq "$scans" ] &&
+    ! grep -qE '^==[0-9]+==ERROR|runtime error:|^\[  FAILED  \]|QFATAL|ASSERT: |SegFault|Timeout' "$1"
 }
 
 # A crashed test's sanitizer report sits in the middle of a long log; the
