@@ -249,6 +249,27 @@ TEST_F(MessageBubbles, RightToLeftTextIsPaintedInsideItsBubble) {
   }
 }
 
+// The footer under the text carries the sent time; a message without one shows none.
+TEST_F(MessageBubbles, TheFooterShowsTheSentTime) {
+  load({make({.messageId = 1, .senderId = kAnn, .storedMessageText = QStringLiteral("See you")}),
+        make({.messageId = 2,
+              .senderId = kAnn,
+              .storedMessageText = QStringLiteral("See you"),
+              .sentTime = QStringLiteral("")})});
+  const QImage picture = view.viewport()->grab().toImage();
+  const auto footerInk = [&](int r) {
+    const QRect rowRect = view.visualRect(row(r));
+    const QRect text = delegate()->textRect(row(r), rowRect);
+    int inked = 0;  // dark pixels between the text and the row's bottom, across the bubble
+    for (int y = text.bottom() + 1; y <= rowRect.bottom(); ++y)
+      for (int x = rowRect.left(); x <= text.right() + 60 && x <= rowRect.right(); ++x)
+        if (qGray(picture.pixel(x, y)) < 100) ++inked;
+    return inked;
+  };
+  EXPECT_GT(footerInk(0), 20);
+  EXPECT_EQ(footerInk(1), 0);
+}
+
 TEST_F(MessageBubbles, ASelectedBubbleShowsItsMenuButton) {
   load({make({.messageId = 1, .senderId = kAnn, .storedMessageText = "Hello"}),
         make({.messageId = 2, .senderId = kMe, .storedMessageText = "Mine"})});
