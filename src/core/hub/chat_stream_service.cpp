@@ -6,10 +6,6 @@
 
 namespace {
 
-bool needsReplyDetails(const messageModel& message) {
-  return message.replyToMessageId && (!message.replyToSenderName || message.replyToSenderName->isEmpty());
-}
-
 // Fills in the quoted message's details that the service left out of a reply.
 void copyReplyDetails(messageModel& reply, const messageModel& original) {
   reply.replyToSenderName = original.userFullName;
@@ -21,6 +17,10 @@ void copyReplyDetails(messageModel& reply, const messageModel& original) {
 QString textOf(const std::optional<qint64>& id) { return id ? QString::number(*id) : QStringLiteral("null"); }
 
 }  // namespace
+
+bool ChatStreamService::needsReplyDetails(const messageModel& message) {
+  return message.replyToMessageId && (!message.replyToSenderName || message.replyToSenderName->isEmpty());
+}
 
 ChatStreamService& ChatStreamService::instance() {
   static ChatStreamService service;

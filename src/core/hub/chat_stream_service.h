@@ -31,6 +31,9 @@ class ChatStreamService : public QObject {
 
  public:
   static ChatStreamService& instance();
+  // Whether `message` is a reply whose quote the hub fills in, in place, from
+  // the quoted message once it has it: the service left out the sender's name.
+  static bool needsReplyDetails(const messageModel& message);
 
   // Opens the chat of `chatType` with `chatId`; the unread count restarts at 0.
   // A person and a group may share an id, so the kind is part of which chat

@@ -160,12 +160,10 @@ bool MessageListModel::chipAbove(const QList<Row>& rows, int i) {
   return rows[i].day != 0 && rows[i - 1].day != 0 && rows[i].day != rows[i - 1].day;
 }
 
-bool MessageListModel::awaitsQuote(const messageModel& message) {
-  return message.replyToMessageId && (!message.replyToSenderName || message.replyToSenderName->isEmpty());
-}
-
 MessageListModel::Row MessageListModel::freshRow(const MessagePtr& message) {
-  return {.message = message, .inPlace = inPlaceStateOf(*message), .awaitsQuote = awaitsQuote(*message)};
+  return {.message = message,
+          .inPlace = inPlaceStateOf(*message),
+          .awaitsQuote = ChatStreamService::needsReplyDetails(*message)};
 }
 
 void MessageListModel::setMessages(const MessageList& messages) {
@@ -226,7 +224,7 @@ void MessageListModel::takeInOlderPage(const MessageList& messages, int count) {
       const quint64 now = inPlaceStateOf(*row.message);
       changed = now != row.inPlace;
       row.inPlace = now;
-      row.awaitsQuote = awaitsQuote(*row.message);
+      row.awaitsQuote = ChatStreamService::needsReplyDetails(*row.message);
     }
     if (i == count && chipAbove(m_rows, i) != row.separator) {
       row.separator = !row.separator;

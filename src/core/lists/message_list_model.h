@@ -98,7 +98,7 @@ class MessageListModel : public QAbstractListModel {
     qint64 sentAt = 0;         // ms since the epoch, valid when day != 0
     qint64 day = 0;            // local Julian day of the sent time, 0 when it does not read
     bool separator = false;    // a date chip shows above the row
-    bool awaitsQuote = false;  // a reply whose quote the hub has yet to fill in (awaitsQuote())
+    bool awaitsQuote = false;  // a reply whose quote the hub has yet to fill in
   };
   struct Key {
     qint64 id = 0;
@@ -113,9 +113,6 @@ class MessageListModel : public QAbstractListModel {
   // cache. Every other change arrives as a new record (an edit, a reload).
   // This folds those members, so an old record can be checked cheaply.
   static quint64 inPlaceStateOf(const messageModel& message);
-  // The hub fills in a reply's quote from the quoted message when the service
-  // left out the sender's name.
-  static bool awaitsQuote(const messageModel& message);
   static Row freshRow(const MessagePtr& message);
   // How many records of `messages` come ahead of the rows' own records, all
   // of them in the rows' order: an older page. 0 when `messages` is not that.
