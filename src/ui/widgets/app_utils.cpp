@@ -41,6 +41,22 @@ std::optional<QString> answerText(const QJsonObject& answer) {
   return std::nullopt;
 }
 
+// A page of markup (a proxy's or a server's error page), whatever its case or
+// doctype: no words for the user in it.
+bool isMarkupPage(const QString& text) {
+  static const QRegularExpression pageTag(QStringLiteral("<\\s*(!doctype\\s+html|html|head|body)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+  return pageTag.match(text).hasMatch();
+}
+
+// `text`, unless it tells the user nothing: empty, "null", too long to read
+// in a notice, or a page of markup.
+QString shownOr(const QString& text, const QString& fallback) {
+  if (text.trimmed().isEmpty() || text == QStringLiteral("null") || text.size() > 200 || isMarkupPage(text))
+    return fallback;
+  return text;
+}
+
 }  // namespace
 
 ErrorValue::ErrorValue(const std::exception& error) : m_text(failureText(error)) {}
@@ -55,12 +71,12 @@ ErrorValue ErrorValue::current() { return ErrorValue(currentFailureText()); }
 QString AppUtils::getCleanErrorMessage(const ErrorValue& error, const QString& fallback) {
   QString text = error.text();
   if (error.map()) {
-    if (std::optional<QString> found = answerText(*error.map())) return *found;
+    if (std::optional<QString> found = answerText(*error.map())) return shownOr(*found, fallback);
   }
   if (const qsizetype brace = text.indexOf(QLatin1Char('{')); brace >= 0) {
     const QJsonDocument inner = QJsonDocument::fromJson(text.mid(brace).toUtf8());
     if (inner.isObject()) {
-      if (std::optional<QString> found = answerText(inner.object())) return *found;
+      if (std::optional<QString> found = answerText(inner.object())) return shownOr(*found, fallback);
     }
   }
   const QString exceptionPrefix = QStringLiteral("Exception: ");
@@ -70,10 +86,13 @@ QString AppUtils::getCleanErrorMessage(const ErrorValue& error, const QString& f
     const QRegularExpressionMatch match = statusPrefix.match(text);
     if (match.hasMatch()) text.remove(match.capturedStart(), match.capturedLength());
   }
-  if (text.isEmpty()) return fallback;
-  if (text == QStringLiteral("null") || text.size() > 200 || text.contains(QStringLiteral("<!DOCTYPE html>")))
-    return fallback;
-  return text;
+  return shownOr(text, fallback);
+}
+
+QString AppUtils::getCleanAnswerMessage(const QJsonValue& answer, const QString& fallback) {
+  if (!answer.isObject()) return fallback;
+  const std::optional<QString> found = answerText(answer.toObject());
+  return found ? shownOr(*found, fallback) : fallback;
 }
 
 void AppUtils::showErrorSnackbar(QWidget* context, const ErrorValue& error, const QString& fallback) {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QVariantMap>
 
@@ -38,8 +39,13 @@ class AppUtils {
   // One short text for the user: the service's first "errors" entry or its
   // "message" (from a map, or from JSON inside the text), else the text without
   // the "Exception: " and "API Error: <status> - " prefixes; `fallback` for
-  // nothing, "null", texts over 200 characters and HTML pages.
+  // nothing, "null", texts over 200 characters and pages of markup, whether
+  // they came whole or as the service's entry.
   static QString getCleanErrorMessage(const ErrorValue& error, const QString& fallback);
+  // The same words for an answer that is not a success: its first "errors"
+  // entry or its "message", cleaned as above; `fallback` when it has neither
+  // or is no object at all (its text would read as code, not as words).
+  static QString getCleanAnswerMessage(const QJsonValue& answer, const QString& fallback);
   // The cleaned text in the red floating failure notice of `context`'s notice area.
   static void showErrorSnackbar(QWidget* context, const ErrorValue& error,
                                 const QString& fallback = QStringLiteral("Error"));

@@ -76,3 +76,49 @@ TEST(AppUtilsTest, ExceptionsReadThroughTheirTextForm) {
     EXPECT_EQ(clean(ErrorValue::current()), QStringLiteral("caught"));
   }
 }
+
+// A server's or a proxy's error page, however it is spelt, and a service entry
+// that is itself unreadable, give the fallback.
+TEST(AppUtilsTest, PagesOfMarkupAndUnreadableEntriesGiveTheFallback) {
+  const QString longMessage(250, QLatin1Char('m'));
+  const QString cases[] = {
+      "<html><body><h1>500 Internal Server Error</h1></body></html>",
+      "Exception: <html><body><h1>500 Internal Server Error</h1></body></html>",
+      "<!doctype html><title>502</title>",
+      "\r\n<HTML>\r\n<HEAD><TITLE>Bad Gateway</TITLE></HEAD></HTML>",
+      "<body>maintenance</body>",
+      R"({"success":false,"message":"<html><body>Gateway Timeout</body></html>"})",
+      R"({"success":false,"errors":["<!DOCTYPE html><p>x</p>"],"message":"ok"})",
+      R"({"success":false,"message":")" + longMessage + R"("})",
+      R"({"success":false,"message":"null"})",
+      R"({"success":false,"message":"   "})",
+  };
+  for (const QString& text : cases) EXPECT_EQ(clean(MessageException(text)), kFallback) << text.left(80).toStdString();
+  EXPECT_EQ(clean(QJsonObject{{"message", "<html><body>x</body></html>"}}), kFallback);
+  // Words that only speak of markup stay.
+  EXPECT_EQ(clean(MessageException(QStringLiteral("Name must not hold <b> or <i>"))),
+            QStringLiteral("Name must not hold <b> or <i>"));
+  EXPECT_EQ(clean(MessageException(QStringLiteral("The htmlbody field is wrong"))),
+            QStringLiteral("The htmlbody field is wrong"));
+}
+
+TEST(AppUtilsTest, RefusedAnswersGiveTheirCleanedWordsOrTheFallback) {
+  const QString huge(50'000, QLatin1Char('x'));
+  const struct {
+    QJsonValue answer;
+    QString expected;
+  } cases[] = {
+      {QJsonObject{{"success", false}, {"message", "Chat not found"}}, "Chat not found"},
+      {QJsonObject{{"success", false}, {"errors", QJsonArray{"first"}}, {"message", "m"}}, "first"},
+      {QJsonObject{{"success", false}, {"message", 404}}, "404"},
+      {QJsonObject{{"success", false}}, kFallback},
+      {QJsonObject{{"success", false}, {"message", QJsonValue::Null}}, kFallback},
+      {QJsonObject{{"success", false}, {"message", ""}}, kFallback},
+      {QJsonObject{{"success", false}, {"message", huge}}, kFallback},
+      {QJsonObject{{"success", false}, {"message", "<html><body>500</body></html>"}}, kFallback},
+      {QJsonValue(QStringLiteral("queued")), kFallback},
+      {QJsonArray{1}, kFallback},
+      {QJsonValue(), kFallback},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AppUtils::getCleanAnswerMessage(c.answer, kFallback), c.expected);
+}
