@@ -34,6 +34,9 @@ struct messageModel {
   std::optional<bool> isDeleted{};
   SharedText deletedTime{};
   std::optional<bool> isModified{};
+  // Made on this computer for a send in flight, never read from the service
+  // nor written to JSON (it sits in what would be padding).
+  bool isLocalCopy = false;
   SharedText modifiedTime{};
   SharedText fileUrlServer1{};
   SharedText fileUrlServer2{};

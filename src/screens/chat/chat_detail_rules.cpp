@@ -32,7 +32,9 @@ MessageList readPage(const QJsonValue& answer) {
   const QJsonValue success = answer.toObject().value(QStringLiteral("success"));
   if (!success.isBool() && !success.isNull() && !success.isUndefined())
     throw JsonTypeError(QStringLiteral("\"success\" is not a flag"));
-  if (!answer_reading::succeeded(answer)) return page;
+  // A refusal, stated or not, is a failed load: the messages shown stay. Only
+  // a true "success" tells what the conversation holds.
+  if (!answer_reading::succeeded(answer)) throw MessageException(QStringLiteral("the service refused the messages"));
   const QJsonValue data = answer.toObject().value(QStringLiteral("data"));
   if (data.isNull() || data.isUndefined()) return page;
   if (!data.isArray()) throw JsonTypeError(QStringLiteral("\"data\" is not a list"));
@@ -64,6 +66,7 @@ messageModel localCopy(const LocalCopyInput& input) {
       .userFullName = input.userFullName.value_or(QStringLiteral("You")),
       .senderProfileThumbnail = input.profileImage,
   };
+  copy.isLocalCopy = true;
   if (input.chatType == ChatType::GROUP) copy.groupId = input.chatId;
   if (const messageModel* target = input.replyingTo) {
     copy.replyToMessageId = target->messageId;
@@ -139,7 +142,7 @@ MessagePtr findMessage(const MessageList& messages, qint64 messageId) {
 
 std::optional<qint64> oldestId(const MessageList& messages) {
   for (const MessagePtr& message : messages)
-    if (message->messageId) return message->messageId;
+    if (message->messageId && !message->isLocalCopy) return message->messageId;
   return std::nullopt;
 }
 

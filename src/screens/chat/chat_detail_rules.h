@@ -34,10 +34,11 @@ double responsiveTextSize(double size, int windowWidth);
 bool isMine(const messageModel& message, const std::optional<QString>& currentUserId);
 
 // The messages of a page answer: a map whose "success" is true and whose
-// "data" is a list, read in the service's order; a map without a true
-// "success" or without "data" holds no message. Throws JsonTypeError for an
-// answer that is not a map, a "success" that is not a flag, a "data" that is
-// not a list, and a message with members of the wrong kind.
+// "data" is a list, read in the service's order; a true "success" without
+// "data" holds no message. Throws MessageException for a map without a true
+// "success" (the service refused the page), and JsonTypeError for an answer
+// that is not a map, a "success" that is not a flag, a "data" that is not a
+// list, and a message with members of the wrong kind.
 MessageList readPage(const QJsonValue& answer);
 
 // Whether the newest message of `after` is another one than that of `before`
@@ -79,7 +80,8 @@ QStringList shareTexts(const MessageList& messages, const QStringList& selected)
 
 // The first message with `messageId`, or none.
 MessagePtr findMessage(const MessageList& messages, qint64 messageId);
-// The id of the first message that has one (the anchor of the older page).
+// The id of the first message that came from the service (the anchor of the
+// older page); a local copy's temporary id means nothing to the service.
 std::optional<qint64> oldestId(const MessageList& messages);
 
 // The avatar's initial: the title's first character upper-cased, "U" for none.

@@ -45,6 +45,7 @@ MessagePtr localCopy(qint64 temporaryId, const attachment_rules::UploadDescripti
                      const std::optional<messageModel>& replyingTo) {
   auto message = std::make_shared<messageModel>();
   message->messageId = temporaryId;
+  message->isLocalCopy = true;
   message->senderId = upload.senderId;
   if (upload.chatType == ChatType::GROUP)
     message->groupId = upload.chatId;

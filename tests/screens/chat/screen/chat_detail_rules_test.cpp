@@ -1,7 +1,11 @@
 // The conversation's rules without widgets.
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 #include "chat/chat_detail_rules.h"
+#include "support/failure.h"
 
 namespace rules = chat_detail_rules;
 
@@ -65,6 +69,41 @@ TEST(ChatDetailRules, TheLocalCopyOfAReplyQuotesItsTarget) {
   EXPECT_EQ(copy.replyToMessageText, QStringLiteral("line\none"));
   EXPECT_EQ(copy.replyToFilePath, QStringLiteral("/f/x.pdf"));
   EXPECT_EQ(copy.replyToSenderName, QStringLiteral("Meera"));
+  EXPECT_TRUE(copy.isLocalCopy);
+}
+
+// The older page is asked for before the oldest message the service gave.
+TEST(ChatDetailRules, TheAnchorOfAnOlderPageIsTheOldestMessageFromTheService) {
+  auto local = [](qint64 temporaryId) {
+    messageModel copy = rules::localCopy({.temporaryId = temporaryId,
+                                          .text = QStringLiteral("sent here"),
+                                          .currentUserId = QStringLiteral("u1"),
+                                          .chatId = QStringLiteral("u2"),
+                                          .sentTime = QStringLiteral("2026-01-01T00:00:00.000Z"),
+                                          .userFullName = std::nullopt,
+                                          .profileImage = std::nullopt});
+    return std::make_shared<messageModel>(copy);
+  };
+  const MessagePtr withoutId = std::make_shared<messageModel>();
+  EXPECT_EQ(rules::oldestId({}), std::nullopt);
+  EXPECT_EQ(rules::oldestId({local(1'767'000'000'000)}), std::nullopt);
+  EXPECT_EQ(rules::oldestId({local(1'767'000'000'000), local(1'767'000'000'001)}), std::nullopt);
+  EXPECT_EQ(rules::oldestId({withoutId, local(1'767'000'000'000), message(42, QStringLiteral("a"))}), 42);
+  EXPECT_EQ(rules::oldestId({message(7, QStringLiteral("a")), local(1'767'000'000'000)}), 7);
+}
+
+TEST(ChatDetailRules, APageAnswerWithoutATrueSuccessIsARefusal) {
+  const QJsonValue refusals[] = {QJsonObject{{"success", false}, {"message", "busy"}},
+                                 QJsonObject{{"success", false}, {"data", QJsonArray{}}}, QJsonObject{},
+                                 QJsonObject{{"success", QJsonValue::Null}, {"data", QJsonArray{}}}};
+  for (const QJsonValue& answer : refusals) EXPECT_THROW(rules::readPage(answer), MessageException);
+  EXPECT_TRUE(rules::readPage(QJsonObject{{"success", true}}).isEmpty());
+  EXPECT_TRUE(rules::readPage(QJsonObject{{"success", true}, {"data", QJsonValue::Null}}).isEmpty());
+  const QJsonArray one{QJsonObject{{"messageId", 3}, {"messageText", "hi"}}};
+  const MessageList page = rules::readPage(QJsonObject{{"success", true}, {"data", one}});
+  ASSERT_EQ(page.size(), 1);
+  EXPECT_EQ(page.front()->messageId, 3);
+  EXPECT_FALSE(page.front()->isLocalCopy);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 namespace {
 
+// The service saying it will not give the messages.
+const QByteArray kChatRefusal = R"({"success":false,"message":"Conversation temporarily unavailable"})";
+
 struct LoadFault {
   const char* name;
   fake::Fault fault;
@@ -38,19 +41,33 @@ INSTANTIATE_TEST_SUITE_P(Faults, ChatLoadFaults,
                                            LoadFault{"empty_body", fake::Fault::answer(200), true},
                                            LoadFault{"wrong_kinds", fake::Fault::wrongKinds({"isDeleted"}), true},
                                            LoadFault{"data_not_a_list", fake::Fault::wrongKinds({"data"}), true},
+                                           LoadFault{"refused", fake::Fault::answer(200, kChatRefusal), true},
+                                           LoadFault{"refused_with_an_empty_list",
+                                                     fake::Fault::answer(200, R"({"success":false,"data":[]})"), true},
+                                           LoadFault{"refused_unsaid", fake::Fault::answer(200, "{}"), true},
+                                           LoadFault{"refused_in_50_mb", fake::Fault::hugeMessage(50'000'000), true},
                                            LoadFault{"delayed", fake::Fault::delayed(std::chrono::milliseconds(400)),
                                                      false},
                                            LoadFault{"renewed_after_401", fake::Fault::answer(401), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ChatScreenTest, AnAnswerWithoutSuccessShowsAnEmptyConversationWithoutANotice) {
+// Only a true "success" tells what the conversation holds: one without a list
+// holds nothing, and the conversation invites the first message.
+class ChatEmptySuccess : public ChatScreenTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ChatEmptySuccess, ShowsAnEmptyConversationWithoutANotice) {
   seed(2);
-  backend().injectFault("/api/chat/messages/*", fake::Fault::answer(200, R"({"success":false,"data":[]})"));
+  backend().injectFault("/api/chat/messages/*", fake::Fault::answer(200, GetParam()));
   ChatDetailScreen* screen = openLoaded();
   EXPECT_TRUE(screen->messages().isEmpty());
   EXPECT_EQ(screen->errorMessage(), std::nullopt);
+  EXPECT_EQ(screen->view()->emptyText()->text(), QStringLiteral("No messages yet"));
   EXPECT_TRUE(notices.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, ChatEmptySuccess,
+                         ::testing::Values(R"({"success":true})", R"({"success":true,"data":null})",
+                                           R"({"success":true,"data":[]})"));
 
 TEST_F(ChatScreenTest, AGroupTextNamesTheGroupBeforeTheEmptyReceiver) {
   fake::Group& group = state().groups.create("Trip", me, {partner}, QDateTime::currentMSecsSinceEpoch());
@@ -95,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(Faults, ChatFirstLoadFaults,
                          ::testing::Values(FirstLoadFault{"every_member_of_another_kind", fake::Fault::wrongKinds()},
                                            FirstLoadFault{"success_of_another_kind",
                                                           fake::Fault::wrongKinds({"success"})},
-                                           FirstLoadFault{"server_error", fake::Fault::answer(500)}),
+                                           FirstLoadFault{"server_error", fake::Fault::answer(500)},
+                                           FirstLoadFault{"refused", fake::Fault::answer(200, kChatRefusal)},
+                                           FirstLoadFault{"refused_in_50_mb", fake::Fault::hugeMessage(50'000'000)}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChatScreenTest, AReloadWithASuccessOfAnotherKindKeepsTheMessages) {

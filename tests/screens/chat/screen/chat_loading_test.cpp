@@ -112,6 +112,39 @@ TEST_F(ChatLoading, APageThatFailsIsLoggedAndTriedAgainOnTheNextScroll) {
   ASSERT_TRUE(waitUntil([&] { return screen->messages().size() == 250; }));
 }
 
+// The first load failed, then a text went out and its reload failed too: the
+// only row is the local copy, whose temporary id the service never gave, so
+// no older page is asked for.
+TEST_F(ChatLoading, OnlyLocalCopiesAskForNoOlderPage) {
+  seed(3);
+  backend().injectFault("/api/chat/messages/*", fake::Fault::answer(500).always());
+  ChatDetailScreen* screen = openLoaded();
+  ASSERT_TRUE(screen->messages().isEmpty());
+  ASSERT_TRUE(screen->hasMoreMessages());
+  typeText(screen, "Anyone there?");
+  pressEnter(screen);
+  finishLoad(screen);
+  ASSERT_EQ(sentTo("/api/message/send-text").size(), 1u);
+  ASSERT_EQ(texts(screen->messages()), QStringList{"Anyone there?"});
+  ASSERT_GT(*screen->messages().front()->messageId, 1'000'000'000);
+
+  const int loadsBefore = int(sentTo("/api/chat/messages/" + partner).size());
+  scrollToTop(screen);
+  bool paged = false;
+  startDetached(
+      [](ChatDetailScreen* shown, bool* done) -> QCoro::Task<> {
+        co_await shown->loadMoreMessages();
+        *done = true;
+      }(screen, &paged),
+      "page");
+  ASSERT_TRUE(waitUntil([&] { return paged; }));
+  deliver();
+  EXPECT_EQ(pagesSent(), 0);
+  EXPECT_EQ(int(sentTo("/api/chat/messages/" + partner).size()), loadsBefore);
+  EXPECT_FALSE(screen->isLoadingMore());
+  EXPECT_EQ(texts(screen->messages()), QStringList{"Anyone there?"});
+}
+
 TEST_F(ChatLoading, AFailedReloadKeepsTheMessagesShownAndSaysSo) {
   seed(5);
   ChatDetailScreen* screen = openLoaded();
