@@ -3,13 +3,16 @@
 #include <qcoro/qcorosignal.h>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QFile>
 #include <QProcess>
 #include <QVariantMap>
 
+#include "files/private_temp_folder.h"
 #include "platform/deleted_later.h"
 #include "platform/process_start.h"
 #include "platform/session_bus.h"
 #include "support/async.h"
+#include "support/clock.h"
 #include "support/log.h"
 
 namespace platform {
@@ -18,10 +21,42 @@ namespace {
 // A portal that does not answer in this time is taken as absent.
 constexpr int kPortalAnswerMs = 5000;
 
+// A page that sends the browser straight on to `address`, with a link for a
+// browser that does not follow the refresh.
+QByteArray forwardingPageText(const QString& address) {
+  const QString shown = address.toHtmlEscaped();
+  return QStringLiteral(
+             "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
+             "<meta name=\"referrer\" content=\"no-referrer\">"
+             "<meta http-equiv=\"refresh\" content=\"0; url=%1\"><title>Tavelo Chat</title></head>"
+             "<body><p><a href=\"%1\">Continue</a></p></body></html>\n")
+      .arg(shown)
+      .toUtf8();
+}
+
+// The forwarding page for `address` in a folder of its own inside the
+// private temporary folder, readable by its owner only; its path, or none.
+std::optional<QString> writeForwardingPage(const QString& address) {
+  const std::optional<QString> path = PrivateTempFolder::instance().pathFor(QStringLiteral("open.html"));
+  if (!path) return std::nullopt;
+  QFile page(*path);
+  const QByteArray text = forwardingPageText(address);
+  if (!page.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+      page.write(text) != text.size() || !page.flush()) {
+    PrivateTempFolder::instance().release(*path);
+    return std::nullopt;
+  }
+  return path;
+}
+
 }  // namespace
 
 DesktopUrlOpener::DesktopUrlOpener(QString launcher, std::optional<QDBusConnection> bus)
     : m_launcher(std::move(launcher)), m_bus(std::move(bus)) {}
+
+bool DesktopUrlOpener::carriesSecrets(const QUrl& url) {
+  return url.hasQuery() || url.hasFragment() || !url.userInfo().isEmpty();
+}
 
 bool DesktopUrlOpener::isWebAddress(const QUrl& url) {
   const QString scheme = url.scheme().toLower();
@@ -39,7 +74,12 @@ QCoro::Task<bool> DesktopUrlOpener::open(QUrl url) {
   const QString address = url.toString(QUrl::FullyEncoded);
   const bool byPortal = co_await openThroughPortal(address);
   if (byPortal) co_return true;
-  const bool byLauncher = co_await openThroughLauncher(address);
+  bool byLauncher = false;
+  if (carriesSecrets(url)) {
+    byLauncher = co_await openThroughForwardingPage(address);
+  } else {
+    byLauncher = co_await openThroughLauncher(address);
+  }
   if (!byLauncher) logLine(QStringLiteral("⚠️ No browser could be started to open a web address"));
   co_return byLauncher;
 }
@@ -61,6 +101,25 @@ QCoro::Task<bool> DesktopUrlOpener::openThroughPortal(QString address) {
     co_await finished;
   }
   co_return !answer->isError();
+}
+
+QCoro::Task<bool> DesktopUrlOpener::openThroughForwardingPage(QString address) {
+  const std::optional<QString> page = writeForwardingPage(address);
+  if (!page) {
+    logLine(QStringLiteral("⚠️ Could not write the page that forwards the browser to a web address"));
+    co_return false;
+  }
+  const QString pagePath = *page;
+  const bool opened = co_await openThroughLauncher(pagePath);
+  // The browser reads the page when it starts; once it has had the time, the
+  // address goes from the disk too. A launcher that failed read nothing.
+  if (!opened) {
+    PrivateTempFolder::instance().release(pagePath);
+  } else {
+    Clock::current().callAfter(kForwardingPageLifetime,
+                               [pagePath] { PrivateTempFolder::instance().release(pagePath); });
+  }
+  co_return opened;
 }
 
 QCoro::Task<bool> DesktopUrlOpener::openThroughLauncher(QString address) {

@@ -2,6 +2,7 @@
 // one, else through the launcher program, and never with the address in any
 // output, also when nothing can open it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <QDBusObjectPath>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -18,6 +20,7 @@
 #include "desktop/desktop_url_opener.h"
 #include "support/await.h"
 #include "support/log_capture.h"
+#include "support/manual_clock.h"
 
 namespace {
 
@@ -108,8 +111,91 @@ TEST(DesktopUrlOpener, OpensOnlyWebAddressesThroughTheLauncher) {
     EXPECT_FALSE(awaitTask(opener.canOpen(QUrl(address))));
     EXPECT_FALSE(awaitTask(opener.open(QUrl(address))));
   }
-  EXPECT_EQ(handedAddresses(folder),
-            "https://login.example.com/sso?token=1\nhttp://example.com\nhttps://example.com/a\n");
+  // The address with a query went as a page of its own (below), the others as they are.
+  const QList<QByteArray> handed = handedAddresses(folder).split('\n');
+  ASSERT_EQ(handed.size(), 4);
+  EXPECT_TRUE(handed[0].endsWith("/open.html")) << handed[0].toStdString();
+  EXPECT_FALSE(handed[0].contains("token")) << handed[0].toStdString();
+  EXPECT_EQ(handed.mid(1), (QList<QByteArray>{"http://example.com", "https://example.com/a", ""}));
+}
+
+namespace {
+
+// A launcher that records every argument it is given and its environment,
+// then ends with `exitCode`.
+QString writeRecordingLauncher(const QTemporaryDir& folder, int exitCode) {
+  const QString path = folder.filePath(QStringLiteral("recording-launcher-%1").arg(exitCode));
+  QFile script(path);
+  script.open(QIODevice::WriteOnly);
+  script.write(
+      QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\nenv > '%2'\nexit %3\n")
+          .arg(folder.filePath(QStringLiteral("arguments")), folder.filePath(QStringLiteral("environment")))
+          .arg(exitCode)
+          .toUtf8());
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return path;
+}
+
+QByteArray recordedBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Whether only the owner may read, write or enter `path`.
+bool onlyTheOwnerMayUse(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+// Without a portal, a login address with its password in the query reaches
+// the launcher only as the path of a page that this user alone can read,
+// which forwards the browser to it and is gone after a while. Every local
+// user can read a process's arguments (/proc/PID/cmdline) and its start.
+TEST(DesktopUrlOpener, AnAddressWithASecretReachesTheLauncherOnlyAsAPrivatePage) {
+  ManualClock clock;
+  QTemporaryDir folder;
+  platform::DesktopUrlOpener opener(writeRecordingLauncher(folder, 0), noBus());
+  const QString addresses[] = {kLoginAddress, QStringLiteral("https://ada:Secret-Pw-1@login.example.com/"),
+                               QStringLiteral("https://login.example.com/sso#token=Secret-Pw-1")};
+  for (const QString& address : addresses) {
+    SCOPED_TRACE(address.toStdString());
+    QFile::remove(folder.filePath(QStringLiteral("arguments")));
+    ASSERT_TRUE(awaitTask(opener.open(QUrl(address))));
+    const QByteArray arguments = recordedBytes(folder.filePath(QStringLiteral("arguments")));
+    EXPECT_FALSE(arguments.contains(kPassword)) << arguments.toStdString();
+    EXPECT_FALSE(arguments.contains("login.example.com")) << arguments.toStdString();
+    EXPECT_FALSE(recordedBytes(folder.filePath(QStringLiteral("environment"))).contains(kPassword));
+
+    const QList<QByteArray> handed = arguments.trimmed().split('\n');
+    ASSERT_EQ(handed.size(), 1);
+    const QString page = QFile::decodeName(handed.front());
+    ASSERT_TRUE(QFileInfo(page).isFile()) << page.toStdString();
+    EXPECT_TRUE(onlyTheOwnerMayUse(page));
+    EXPECT_TRUE(onlyTheOwnerMayUse(QFileInfo(page).absolutePath()));
+    const QString escaped = QUrl(address).toString(QUrl::FullyEncoded).toHtmlEscaped();
+    EXPECT_TRUE(
+        recordedBytes(page).contains(("<meta http-equiv=\"refresh\" content=\"0; url=" + escaped + "\">").toUtf8()))
+        << recordedBytes(page).toStdString();
+
+    clock.advance(platform::DesktopUrlOpener::kForwardingPageLifetime - std::chrono::milliseconds(1));
+    EXPECT_TRUE(QFileInfo::exists(page));
+    clock.advance(std::chrono::milliseconds(1));
+    EXPECT_FALSE(QFileInfo::exists(page));
+  }
+}
+
+TEST(DesktopUrlOpener, APageALauncherCouldNotOpenIsRemovedAtOnce) {
+  ManualClock clock;
+  QTemporaryDir folder;
+  platform::DesktopUrlOpener opener(writeRecordingLauncher(folder, 3), noBus());
+  EXPECT_FALSE(awaitTask(opener.open(QUrl(kLoginAddress))));
+  const QString page = QFile::decodeName(recordedBytes(folder.filePath(QStringLiteral("arguments"))).trimmed());
+  ASSERT_FALSE(page.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(page));
+  EXPECT_EQ(clock.pendingTimers(), 0u);
 }
 
 // With no browser at all (no portal, no launcher on the path) and with a
@@ -131,7 +217,8 @@ TEST(DesktopUrlOpener, LeaksNoAddressWhenNothingCanOpenIt) {
 
   EXPECT_FALSE(openedWithoutBrowser);
   EXPECT_FALSE(openedByFailingLauncher);
-  EXPECT_TRUE(handedAddresses(folder).contains(kPassword)) << "the failing launcher was not run";
+  EXPECT_FALSE(handedAddresses(folder).isEmpty()) << "the failing launcher was not run";
+  EXPECT_FALSE(handedAddresses(folder).contains(kPassword));
   EXPECT_FALSE(written.contains(kPassword)) << written.toStdString();
   EXPECT_FALSE(written.contains("login.example.com")) << written.toStdString();
   EXPECT_FALSE(log.anyContains(QString::fromUtf8(kPassword))) << log.lines().join('\n').toStdString();
