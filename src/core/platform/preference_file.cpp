@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
 
@@ -13,6 +14,22 @@ namespace {
 QString tooLarge() {
   return QStringLiteral("larger than ") + QString::number(PreferenceFile::maximumSize) + QStringLiteral(" bytes");
 }
+
+// The keys of `entries` whose key or value holds U+FFFD, the mark of bytes
+// that were no UTF-8.
+// Contents of a file that is no JSON object, for `problem`.
+PreferenceFile::Contents unreadable(const QString& problem) { return {{}, problem, {}}; }
+
+QStringList keysHoldingReplacements(const QJsonObject& entries) {
+  const QChar replacement(QChar::ReplacementCharacter);
+  QStringList keys;
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    // Any value, a list included, in its JSON text.
+    const QByteArray value = QJsonDocument(QJsonArray{it.value()}).toJson(QJsonDocument::Compact);
+    if (it.key().contains(replacement) || QString::fromUtf8(value).contains(replacement)) keys.append(it.key());
+  }
+  return keys;
+}
 }  // namespace
 
 PreferenceFile::PreferenceFile(QString path) : m_path(std::move(path)) {}
@@ -20,18 +37,27 @@ PreferenceFile::PreferenceFile(QString path) : m_path(std::move(path)) {}
 PreferenceFile::Contents PreferenceFile::read() const {
   const QFileInfo info(m_path);
   if (!info.exists() && !info.isSymLink()) return {};
-  if (!info.isFile()) return {{}, QStringLiteral("not a regular file")};
-  if (info.size() > maximumSize) return {{}, tooLarge()};
+  if (!info.isFile()) return unreadable(QStringLiteral("not a regular file"));
+  if (info.size() > maximumSize) return unreadable(tooLarge());
   QFile file(m_path);
-  if (!file.open(QIODevice::ReadOnly)) return {{}, file.errorString()};
+  if (!file.open(QIODevice::ReadOnly)) return unreadable(file.errorString());
   // The size is read again: the file may have grown since it was looked at.
   const QByteArray bytes = file.read(maximumSize + 1);
-  if (bytes.size() > maximumSize) return {{}, tooLarge()};
+  if (bytes.size() > maximumSize) return unreadable(tooLarge());
   QJsonParseError error;
-  const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-  if (error.error != QJsonParseError::NoError) return {{}, error.errorString()};
-  if (!document.isObject()) return {{}, QStringLiteral("not a JSON object")};
-  return {document.object(), {}};
+  QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
+  bool repaired = false;
+  if (error.error == QJsonParseError::IllegalUTF8String) {
+    // A stray byte (a name pasted from elsewhere, a disk fault) costs only
+    // the characters it spoils: each invalid sequence reads as U+FFFD.
+    document = QJsonDocument::fromJson(QString::fromUtf8(bytes).toUtf8(), &error);
+    repaired = true;
+  }
+  if (error.error != QJsonParseError::NoError) return unreadable(error.errorString());
+  if (!document.isObject()) return unreadable(QStringLiteral("not a JSON object"));
+  Contents contents{document.object(), {}, {}};
+  if (repaired) contents.repairedKeys = keysHoldingReplacements(contents.entries);
+  return contents;
 }
 
 QString PreferenceFile::write(const QJsonObject& entries) const {

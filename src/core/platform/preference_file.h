@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 // The preference file on disk: one JSON object, read whole and written whole.
 class PreferenceFile {
@@ -18,6 +19,9 @@ class PreferenceFile {
   struct Contents {
     QJsonObject entries;  // empty when there is no file yet
     QString problem;      // why the file is not a JSON object; empty when it is
+    // The keys whose key or value held bytes that are no UTF-8, read with
+    // U+FFFD in their place; the file keeps them until it is written again.
+    QStringList repairedKeys;
   };
   // Reads only a regular file of at most `maximumSize` bytes: anything else
   // found at the path (a folder, a pipe, a device, a link to one) is a problem,

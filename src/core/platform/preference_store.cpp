@@ -142,6 +142,10 @@ QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
   }
 
   if (problem.isEmpty()) {
+    for (const QString& key : contents.repairedKeys)
+      logLine(QStringLiteral("⚠️ The preference \"") + key +
+              QStringLiteral("\" held bytes that are not UTF-8; they read as U+FFFD, and the file is written clean "
+                             "at the next change"));
     takeEntries(entries);
   } else if (const std::optional<QString> asidePath = m_file.setAside()) {
     logLine(QStringLiteral("⚠️ The preference file could not be read (") + problem +

@@ -215,6 +215,49 @@ TEST_F(Preferences, AnOddEntryIsLeftOutAndEveryOtherEntryIsRead) {
   EXPECT_EQ(store->getBool("isLoggedIn"), true);
 }
 
+// One invalid byte in a name costs only its own characters: every entry is
+// read (the spoilt ones with U+FFFD), nothing is set aside, the key is named
+// once in the log, and the next change writes the file clean.
+TEST_F(Preferences, InvalidUtf8CostsOnlyTheCharactersItSpoils) {
+  {
+    auto store = openStore();
+    store->setString("accessToken", "a.b.c");
+    store->setString("refreshToken", "r-1");
+    store->setString("userId", "1001");
+    store->setString("app_theme", "dark");
+  }
+  QByteArray bytes = fileBytes();
+  const QByteArray hostileName = "\"userFullName\":\"Aarav \xff\xfe\xc3( Sharma\"";
+  bytes.insert(bytes.lastIndexOf('}'), "," + hostileName);
+  ASSERT_FALSE(QJsonDocument::fromJson(bytes).isObject()) << "the file should not parse as it is";
+  writeFile(bytes);
+
+  LogCapture log;
+  {
+    auto store = openStore();
+    expectStrings(*store,
+                  {{"accessToken", "a.b.c"}, {"refreshToken", "r-1"}, {"userId", "1001"}, {"app_theme", "dark"}});
+    const QString replaced = QStringLiteral("Aarav \uFFFD\uFFFD\uFFFD( Sharma");
+    EXPECT_EQ(store->getString("userFullName"), replaced);
+    EXPECT_EQ(log.lines().filter("\"userFullName\"").size(), 1) << log.lines().join('\n').toStdString();
+    EXPECT_EQ(log.lines().filter("\"accessToken\"").size(), 0);
+    EXPECT_FALSE(log.anyContains("could not be read"));
+    EXPECT_TRUE(setAsideFiles(path()).isEmpty());
+    // Left as it was until something changes.
+    EXPECT_EQ(fileBytes(), bytes);
+    EXPECT_TRUE(store->setBool("isLoggedIn", true));
+  }
+  const QByteArray rewritten = fileBytes();
+  EXPECT_FALSE(rewritten.contains("\xff"));
+  ASSERT_TRUE(QJsonDocument::fromJson(rewritten).isObject());
+  EXPECT_EQ(fileObject().value("userFullName").toString(), QStringLiteral("Aarav \uFFFD\uFFFD\uFFFD( Sharma"));
+  LogCapture quiet;
+  auto store = openStore();
+  expectStrings(*store, {{"accessToken", "a.b.c"}, {"userId", "1001"}});
+  EXPECT_EQ(store->getBool("isLoggedIn"), true);
+  EXPECT_FALSE(quiet.anyContains("not UTF-8"));
+}
+
 // What else may stand at the file's path: each is set aside unopened, so no
 // read blocks on a pipe or runs on through a device without end.
 TEST_F(Preferences, AnythingButASmallRegularFileIsSetAsideUnread) {
