@@ -83,7 +83,9 @@ QCoro::Task<> ChatDetailScreen::sendMessage() {
   } catch (const std::exception& error) {
     if (!self.shown()) co_return;
     restore(self.get(), temporaryId, text);
-    self->showSnackbar(QStringLiteral("Error: ") + failureText(error), NoticeKind::Failure);
+    self->showSnackbar(
+        QStringLiteral("Error: ") + AppUtils::getCleanErrorMessage(error, QStringLiteral("Failed to send message")),
+        NoticeKind::Failure);
   }
   if (self.shown()) self->rebuild();
 }
@@ -181,7 +183,7 @@ QCoro::Task<> ChatDetailScreen::performEditMessage(qint64 messageId, QString new
     } else if (!failed && (answer.isObject() || answer.isNull() || answer.isUndefined())) {
       // Refused: the text the service kept is the one shown, without the edited mark.
       self->updateInList(previous);
-      self->showSnackbar(answer_reading::messageOr(answer, QStringLiteral("Update failed")), NoticeKind::Failure);
+      self->showSnackbar(AppUtils::getCleanAnswerMessage(answer, QStringLiteral("Update failed")), NoticeKind::Failure);
       keepEditing = true;
     } else {
       co_await self->loadMessages();
@@ -265,7 +267,7 @@ QCoro::Task<bool> ChatDetailScreen::deleteMessage(qint64 messageId) {
   } else if (!failed && (answer.isObject() || answer.isNull() || answer.isUndefined())) {
     co_await self->loadMessages();
     if (self.shown())
-      self->showSnackbar(answer_reading::messageOr(answer, QStringLiteral("Delete failed")), NoticeKind::Failure);
+      self->showSnackbar(AppUtils::getCleanAnswerMessage(answer, QStringLiteral("Delete failed")), NoticeKind::Failure);
   } else {
     co_await self->loadMessages();
     if (self.shown()) self->showSnackbar(QStringLiteral("Error deleting message"), NoticeKind::Failure);
@@ -359,7 +361,7 @@ QCoro::Task<> ChatDetailScreen::deleteAllMessages(QString targetId) {
   } else if (message.contains(QLatin1String("404"))) {
     self->showSnackbar(QStringLiteral("Messages already deleted"), NoticeKind::Warning);
   } else {
-    self->showSnackbar(message, NoticeKind::Failure);
+    self->showSnackbar(AppUtils::getCleanErrorMessage(message, QStringLiteral("Error")), NoticeKind::Failure);
   }
 }
 

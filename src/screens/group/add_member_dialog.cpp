@@ -11,6 +11,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "widgets/app_utils.h"
 #include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 #include "widgets/shown_text.h"
@@ -144,7 +145,8 @@ std::optional<QString> AddMemberDialog::lookupError() const {
   if (outcome->unreadable) return QStringLiteral("Something went wrong. Please try again.");
   if (outcome->result.found) return std::nullopt;
   const QJsonValue message = outcome->answer.value(QStringLiteral("message"));
-  return message.isString() ? message.toString() : QStringLiteral("User not found");
+  const QString fallback = QStringLiteral("User not found");
+  return message.isString() ? AppUtils::getCleanErrorMessage(message.toString(), fallback) : fallback;
 }
 
 QString AddMemberDialog::foundText() const {

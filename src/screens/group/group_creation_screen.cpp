@@ -28,6 +28,7 @@
 #include "support/async.h"
 #include "support/failure.h"
 #include "support/log.h"
+#include "widgets/app_utils.h"
 #include "widgets/page_bar.h"
 #include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
@@ -259,7 +260,9 @@ QCoro::Task<> GroupCreationScreen::loadContacts() {
     self->m_isLoading = false;
     self->m_errorMessage = QStringLiteral("Error loading users");
     self->refresh();
-    self->showNotice(QStringLiteral("Error loading users: ") + failureText(error), NoticeKind::Failure);
+    self->showNotice(QStringLiteral("Error loading users: ") +
+                         AppUtils::getCleanErrorMessage(error, QStringLiteral("Failed to load users")),
+                     NoticeKind::Failure);
   }
   if (self) emit self->loadFinished();
 }

@@ -256,13 +256,13 @@ QCoro::Task<> GroupinfoScreen::changeAdmin(QString userId, bool makeAdmin, std::
     GroupProgressDialog::close(self->m_progress);
     const bool succeeded = group_rules::adminChangeSucceeded(answer);
     const std::optional<QString> message = group_rules::answerMessage(answer);
-    QString text;
-    if (message)
-      text = *message;
-    else if (makeAdmin)
-      text = succeeded ? QStringLiteral("Admin added successfully") : QStringLiteral("Failed to add admin");
+    QString fixed;
+    if (makeAdmin)
+      fixed = succeeded ? QStringLiteral("Admin added successfully") : QStringLiteral("Failed to add admin");
     else
-      text = succeeded ? QStringLiteral("Admin rights removed") : QStringLiteral("Failed to remove admin rights");
+      fixed = succeeded ? QStringLiteral("Admin rights removed") : QStringLiteral("Failed to remove admin rights");
+    QString text = fixed;
+    if (message) text = succeeded ? *message : AppUtils::getCleanErrorMessage(*message, fixed);
     self->showOutcome(text, succeeded);
     if (succeeded) startDetached(self->loadMembers(), QStringLiteral("loadMembers"));
   } catch (...) {
@@ -449,10 +449,13 @@ QCoro::Task<> GroupinfoScreen::pickImage(PictureSource source) {
       if (!self.shown()) co_return;
       self->showNotice(QStringLiteral("Group image updated"), NoticeKind::Success);
     } else {
-      self->showNotice(answer_reading::messageOr(answer, QStringLiteral("Upload failed")), NoticeKind::Themed);
+      self->showNotice(AppUtils::getCleanAnswerMessage(answer, QStringLiteral("Upload failed")), NoticeKind::Themed);
     }
   } catch (const std::exception& error) {
-    if (self.shown()) self->showNotice(QStringLiteral("Error: ") + failureText(error), NoticeKind::Failure);
+    if (self.shown())
+      self->showNotice(
+          QStringLiteral("Error: ") + AppUtils::getCleanErrorMessage(error, QStringLiteral("Upload failed")),
+          NoticeKind::Failure);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "records/json_fields.h"
 #include "support/avatar_initials.h"
 #include "support/failure.h"
+#include "widgets/app_utils.h"
 
 namespace home_rules {
 
@@ -46,9 +47,7 @@ QString failedLoadText(const FailureReport& failure) {
 }
 
 QString refusedLoadText(const QJsonValue& answer) {
-  const QString fixed = QStringLiteral("Could not load your chats. Please try again.");
-  const QString message = answer.isObject() ? answer_reading::messageOr(answer, fixed) : fixed;
-  return message.trimmed().isEmpty() ? fixed : message;
+  return AppUtils::getCleanAnswerMessage(answer, QStringLiteral("Could not load your chats. Please try again."));
 }
 
 QList<chatModel> withActiveUnread(QList<chatModel> chats, const std::optional<ChatKey>& activeChat,

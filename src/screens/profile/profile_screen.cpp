@@ -31,6 +31,7 @@
 #include "support/failure.h"
 #include "support/log.h"
 #include "support/service_registry.h"
+#include "widgets/app_utils.h"
 #include "widgets/load_failure.h"
 #include "widgets/page_bar.h"
 #include "widgets/profile_picture_circle.h"
@@ -257,10 +258,8 @@ std::optional<QString> ProfileScreen::takeProfileFrom(const QJsonValue& answer) 
   // user is told so instead of a blank page.
   if (!answer.isObject()) return kProfileLoadFailed;
   const QJsonObject object = answer.toObject();
-  if (!object.value(QStringLiteral("success")).toBool(false)) {
-    const QJsonValue message = object.value(QStringLiteral("message"));
-    return message.isString() ? message.toString() : kProfileLoadFailed;
-  }
+  if (!object.value(QStringLiteral("success")).toBool(false))
+    return AppUtils::getCleanAnswerMessage(answer, kProfileLoadFailed);
   // A profile without data would show, and could be saved, as a blank one.
   const QJsonValue data = object.value(QStringLiteral("data"));
   if (!data.isObject() || data.toObject().isEmpty()) return kProfileLoadFailed;
@@ -316,10 +315,15 @@ QCoro::Task<> ProfileScreen::pickImage(PictureSource source) {
       if (!self.shown()) co_return;
       self->showNotice(QStringLiteral("Profile image updated successfully"), NoticeKind::Success);
     } else {
-      self->showNotice(result.message.value_or(QStringLiteral("Upload failed")), NoticeKind::Failure);
+      self->showNotice(
+          AppUtils::getCleanErrorMessage(result.message.value_or(QString()), QStringLiteral("Upload failed")),
+          NoticeKind::Failure);
     }
   } catch (const std::exception& error) {
-    if (self.shown()) self->showNotice(QStringLiteral("Error: ") + failureText(error), NoticeKind::Failure);
+    if (self.shown())
+      self->showNotice(
+          QStringLiteral("Error: ") + AppUtils::getCleanErrorMessage(error, QStringLiteral("Upload failed")),
+          NoticeKind::Failure);
   }
   if (self) emit self->uploadFinished();
 }

@@ -27,6 +27,7 @@
 #include "support/async.h"
 #include "support/clock.h"
 #include "support/failure.h"
+#include "widgets/app_utils.h"
 #include "widgets/date_picker.h"
 #include "widgets/page_bar.h"
 #include "widgets/plain_label.h"
@@ -231,10 +232,12 @@ QCoro::Task<> UpdateProfile::updateData() {
       showSnackBar(below, std::move(notice));
       co_return;
     }
-    const QJsonValue message = object.value(QStringLiteral("message"));
-    self->showNotice(message.isString() ? message.toString() : QStringLiteral("Update failed"), NoticeKind::Failure);
+    self->showNotice(AppUtils::getCleanAnswerMessage(answer, QStringLiteral("Update failed")), NoticeKind::Failure);
   } catch (const std::exception& error) {
-    if (self.shown()) self->showNotice(QStringLiteral("Error: ") + failureText(error), NoticeKind::Themed);
+    if (self.shown())
+      self->showNotice(
+          QStringLiteral("Error: ") + AppUtils::getCleanErrorMessage(error, QStringLiteral("Update failed")),
+          NoticeKind::Themed);
   }
   if (self.shown()) self->setSaving(false);
   if (self) emit self->saveFinished();

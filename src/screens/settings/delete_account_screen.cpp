@@ -27,6 +27,7 @@
 #include "support/async.h"
 #include "support/failure.h"
 #include "support/log.h"
+#include "widgets/app_utils.h"
 #include "widgets/centred_column.h"
 #include "widgets/page_bar.h"
 #include "widgets/plain_label.h"
@@ -228,7 +229,7 @@ QCoro::Task<> DeleteAccountScreen::handleRequestOtp() {
       QTimer::singleShot(0, self->m_otpField, [field = self->m_otpField] { field->setFocus(); });
     } else {
       self->m_errorMessage =
-          answer_reading::messageOr(answer, QStringLiteral("Failed to send OTP code. Please try again."));
+          AppUtils::getCleanAnswerMessage(answer, QStringLiteral("Failed to send OTP code. Please try again."));
     }
   } catch (...) {
     logLine(QStringLiteral("Error generating OTP for deletion: ") + currentFailureText());
@@ -266,7 +267,8 @@ QCoro::Task<> DeleteAccountScreen::handleVerifyOtp() {
       self->m_currentStep = Confirmation;
     } else {
       if (!self) co_return;
-      self->m_errorMessage = answer_reading::messageOr(answer, QStringLiteral("Incorrect OTP code. Please try again."));
+      self->m_errorMessage =
+          AppUtils::getCleanAnswerMessage(answer, QStringLiteral("Incorrect OTP code. Please try again."));
     }
   } catch (...) {
     logLine(QStringLiteral("Error verifying OTP for deletion: ") + currentFailureText());

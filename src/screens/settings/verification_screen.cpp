@@ -29,6 +29,7 @@
 #include "support/countdown_ticker.h"
 #include "support/failure.h"
 #include "support/log.h"
+#include "widgets/app_utils.h"
 #include "widgets/busy_button.h"
 #include "widgets/centred_column.h"
 #include "widgets/page_bar.h"
@@ -206,7 +207,7 @@ QCoro::Task<> VerificationScreen::fetchProfile() {
     self->m_isEmailVerified = email;
     self->m_isLoading = false;
     self->refresh();
-    self->showSnackBar(answer_reading::messageOr(answer, QStringLiteral("Failed to load profile details.")));
+    self->showSnackBar(AppUtils::getCleanAnswerMessage(answer, QStringLiteral("Failed to load profile details.")));
   } catch (...) {
     logLine(QStringLiteral("Error fetching profile in VerificationScreen: ") + currentFailureText());
     if (!self.shown()) co_return;
@@ -263,7 +264,7 @@ QCoro::Task<> VerificationScreen::handleSendTestOtp() {
         QTimer::singleShot(0, self->m_otpField, [field = self->m_otpField] { field->setFocus(); });
       } else {
         self->m_errorMessage =
-            answer_reading::messageOr(answer, QStringLiteral("Failed to send OTP code. Please try again."));
+            AppUtils::getCleanAnswerMessage(answer, QStringLiteral("Failed to send OTP code. Please try again."));
       }
     }
   } catch (...) {
@@ -328,7 +329,8 @@ QCoro::Task<> VerificationScreen::handleVerifyTestOtp() {
         self->m_timer->cancel();
       }
     } else if (open) {
-      self->m_errorMessage = answer_reading::messageOr(answer, QStringLiteral("Incorrect OTP code. Please try again."));
+      self->m_errorMessage =
+          AppUtils::getCleanAnswerMessage(answer, QStringLiteral("Incorrect OTP code. Please try again."));
     }
   } catch (...) {
     logLine(QStringLiteral("Error verifying test OTP: ") + currentFailureText());

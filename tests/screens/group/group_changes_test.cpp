@@ -269,10 +269,10 @@ TEST_F(ChangesTest, FilesThatAreNoPicturesAndRefusedUploadsChangeNothing) {
     const char* notice;
     bool sent;
   } cases[] = {
-      {"an empty file", fileOf(QStringLiteral("empty.png"), {}), std::nullopt,
-       "Error: Exception: The picture file is empty", false},
+      {"an empty file", fileOf(QStringLiteral("empty.png"), {}), std::nullopt, "Error: The picture file is empty",
+       false},
       {"a text named like a picture", fileOf(QStringLiteral("notes.png"), "just some words"), std::nullopt,
-       "Error: Exception: The file is not a picture", false},
+       "Error: The file is not a picture", false},
       {"refused without a message", picture(QStringLiteral("a.png"), "PNG"), Fault::answer(200, R"({"success":false})"),
        "Upload failed", true},
       {"too large", picture(QStringLiteral("b.jpg"), "JPG"),

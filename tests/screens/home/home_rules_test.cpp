@@ -38,6 +38,29 @@ TEST(HomeRules, ChatListAnswersAreReadOrRefusedAsAWhole) {
   EXPECT_THROW(home_rules::chatsFrom(json(R"({"success":true,"data":[{"chatId":"a"},"b"]})")), JsonTypeError);
 }
 
+// A refused list says the service's words, cleaned; nothing unreadable.
+TEST(HomeRules, ARefusedListTellsTheServicesCleanedWordsOrAPlainText) {
+  const QString plain = QStringLiteral("Could not load your chats. Please try again.");
+  const QByteArray huge = R"({"success":false,"message":")" + QByteArray(5000, 'x') + R"("})";
+  const struct {
+    QByteArray answer;
+    QString shown;
+  } cases[] = {
+      {R"({"success":false,"message":"Maintenance until noon"})", QStringLiteral("Maintenance until noon")},
+      {R"({"success":false,"errors":["Account suspended"],"message":"Refused"})", QStringLiteral("Account suspended")},
+      {R"({"success":false})", plain},
+      {R"({"success":false,"message":"  "})", plain},
+      {R"({"success":false,"message":"<html><body><h1>502 Bad Gateway</h1></body></html>"})", plain},
+      {huge, plain},
+      {"[1]", plain},
+  };
+  for (const auto& c : cases) {
+    const QJsonDocument document = QJsonDocument::fromJson(c.answer);
+    const QJsonValue answer = document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    EXPECT_EQ(home_rules::refusedLoadText(answer), c.shown) << c.answer.left(80).constData();
+  }
+}
+
 TEST(HomeRules, OnlyTheOpenChatOfItsOwnKindShowsTheHubsUnreadCount) {
   const QList<chatModel> chats{{.chatId = "7", .unreadCount = 1},
                                {.chatId = "7", .unreadCount = 2, .chatType = "GROUP"},

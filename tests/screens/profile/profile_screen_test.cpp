@@ -151,6 +151,12 @@ TEST_F(OwnProfileTest, UnsuccessfulBrokenAndFailedLoadsSayWhyAndKeepThePreviousP
       {"a list", fake::Fault::answer(200, "[1]"), "Failed to load profile"},
       {"a server error", fake::Fault::answer(500, R"({"success":false,"message":"Database down"})"), "Database down"},
       {"an error page", fake::Fault::answer(500, "<!DOCTYPE html><html>Bad gateway</html>"), "Failed to load profile"},
+      {"a bare error page", fake::Fault::answer(500, "<html><body><h1>500 Internal Server Error</h1></body></html>"),
+       "Failed to load profile"},
+      {"an error page as the message",
+       fake::Fault::answer(200, R"({"success":false,"message":"<html><body>Gateway Timeout</body></html>"})"),
+       "Failed to load profile"},
+      {"a refusal of a megabyte", fake::Fault::hugeMessage(1'000'000), "Failed to load profile"},
       {"a dropped connection", fake::Fault::dropConnection().always(),
        "The connection to the server was lost. Please try again."},
   };

@@ -60,7 +60,7 @@ TEST_F(EditorTest, AStoredDateThatDoesNotReadIsShownAsItIsAndFailsTheSave) {
   UpdateProfile* editor = openEditor(profile);
   EXPECT_EQ(editor->birthDateField()->text(), "14/02/1990");
   save(editor);
-  EXPECT_EQ(notice().text, "Error: Exception: Invalid date format: 14/02/1990");
+  EXPECT_EQ(notice().text, "Error: Invalid date format: 14/02/1990");
   EXPECT_TRUE(sentTo(QStringLiteral("/api/user/updateprofile")).empty());
   EXPECT_FALSE(editor->isSaving());
   EXPECT_TRUE(editor->checkButton()->isVisible());
@@ -92,8 +92,8 @@ TEST_F(EditorTest, RefusalsAndFailuresKeepTheFormForAnotherTry) {
       {fake::Fault::answer(200, R"({"success":false,"message":"Name not allowed"})"), "Name not allowed",
        noticeColour(NoticeKind::Failure)},
       {fake::Fault::answer(200, R"({"success":false})"), "Update failed", noticeColour(NoticeKind::Failure)},
-      {fake::Fault::answer(200, "[true]"), "Error: Exception: Invalid response format", QColor()},
-      {fake::Fault::answer(500, "server down"), "Error: Exception: server down", QColor()},
+      {fake::Fault::answer(200, "[true]"), "Error: Invalid response format", QColor()},
+      {fake::Fault::answer(500, "server down"), "Error: server down", QColor()},
   };
   for (const auto& c : cases) {
     backend().injectFault(QStringLiteral("/api/user/updateprofile"), c.fault);

@@ -176,6 +176,11 @@ TEST_F(DeviceListTest, AFailedLoadShowsTheErrorAndRetryLoadsAgain) {
       {"a server error", fake::Fault::answer(500, "Server down"), "Error: Server down"},
       {"an error page", fake::Fault::answer(502, "<!DOCTYPE html><html>Bad gateway</html>"),
        "Error: Failed to load devices"},
+      {"a bare error page", fake::Fault::answer(500, "<html><body><h1>500 Internal Server Error</h1></body></html>"),
+       "Error: Failed to load devices"},
+      {"an error page as the message",
+       fake::Fault::answer(200, R"({"success":false,"message":"<HTML><BODY>Gateway Timeout</BODY></HTML>"})"),
+       "Error: Failed to load devices"},
       // An answer that names no list is no empty list.
       {"an empty body", fake::Fault::answer(200, ""), "Error: Failed to load devices"},
       {"not JSON", fake::Fault::malformedJson(), "Error: Failed to load devices"},
@@ -246,7 +251,8 @@ TEST_F(DeviceListTest, AThousandSessionsWithLongNamesAndBrokenAnswers) {
 
   // A refresh that fails keeps the list shown and says why.
   const QByteArray broken[] = {R"({"success":false})", R"({"success":true,"data":null})", R"({"success":true})",
-                               R"({"success":true,"data":"text"})"};
+                               R"({"success":true,"data":"text"})",
+                               R"({"success":false,"message":"<html><body><h1>500</h1></body></html>"})"};
   for (const QByteArray& body : broken) {
     backend().injectFault(kListPath, fake::Fault::answer(200, body));
     tap(screen->refreshButton());

@@ -122,7 +122,7 @@ TEST_F(CredentialsTest, AFailedSaveTellsWhyAndSendsNoNotice) {
       {"refused", 200, R"({"success":false,"message":"Duplicate"})", QStringLiteral("Duplicate")},
       {"refused silently", 200, R"({"success":false})", QStringLiteral("Failed to add account")},
       {"not an object", 200, R"([1])", QStringLiteral("Failed to add account")},
-      {"an error status", 400, "Bad body", QStringLiteral("Error: Exception: Bad body")},
+      {"an error status", 400, "Bad body", QStringLiteral("Error: Bad body")},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE(row.name);

@@ -1,6 +1,5 @@
 // The saved-credentials list: loading, its states, and opening an account.
 #include "credentials_fixture.h"
-#include "widgets/shown_text.h"
 #include "widgets/snack_bar.h"
 
 TEST_F(CredentialsTest, TheListShowsTheSavedAccountsInTheServicesOrder) {
@@ -37,7 +36,7 @@ TEST_F(CredentialsTest, EachKindOfFailedOrEmptyAnswerHasItsView) {
       {"plain text", 200, "ok", QStringLiteral("Error: Failed to load saved accounts")},
       {"data of the wrong kind", 200, R"({"success":true,"data":"x"})",
        QStringLiteral("Error: type error: \"data\" must be a list")},
-      {"an error status", 500, "Server down", QStringLiteral("Error: Exception: Server down")},
+      {"an error status", 500, "Server down", QStringLiteral("Error: Server down")},
   };
   const QString path = QStringLiteral("/api/account/getsavedaccounts");
   answerOnce(path, cases[0].status, cases[0].body);
@@ -58,13 +57,22 @@ TEST_F(CredentialsTest, EachKindOfFailedOrEmptyAnswerHasItsView) {
   }
 }
 
-// A service text of a megabyte, laid out whole, held the window for seconds.
-TEST_F(CredentialsTest, AHugeServiceMessageIsShownAsABoundedPrefix) {
-  backend().injectFault(QStringLiteral("/api/account/getsavedaccounts"), fake::Fault::hugeMessage(1000 * 1000));
+// A service text of a megabyte, laid out whole, held the window for seconds;
+// no one reads such a text, nor a page of markup: the fixed text says it.
+TEST_F(CredentialsTest, AHugeOrMarkupServiceMessageGivesTheFixedText) {
+  const fake::Fault faults[] = {
+      fake::Fault::hugeMessage(1000 * 1000),
+      fake::Fault::answer(500, "<html><body><h1>500 Internal Server Error</h1></body></html>"),
+      fake::Fault::answer(200, R"({"success":false,"message":"<html><body>Bad gateway</body></html>"})"),
+  };
   open();
-  const QString error = QStringLiteral("Error: ");
-  EXPECT_EQ(screen->errorText()->text(),
-            error + QString(shown_text::kMaximumLength - error.size(), QLatin1Char('x')) + QStringLiteral("…"));
+  for (const fake::Fault& fault : faults) {
+    backend().injectFault(QStringLiteral("/api/account/getsavedaccounts"), fault);
+    const qsizetype before = loads->count();
+    startDetached(screen->fetchSavedAccounts(), QStringLiteral("test load"));
+    ASSERT_TRUE(waitUntil([&] { return loads->count() > before; }));
+    EXPECT_EQ(screen->errorText()->text(), QStringLiteral("Error: Failed to load saved accounts"));
+  }
 }
 
 TEST_F(CredentialsTest, RetryLoadsAgainAndAFailedLoadKeepsTheListBehindTheError) {
@@ -77,7 +85,7 @@ TEST_F(CredentialsTest, RetryLoadsAgainAndAFailedLoadKeepsTheListBehindTheError)
   const qsizetype before = loads->count();
   startDetached(screen->fetchSavedAccounts(), QStringLiteral("offline load"));
   ASSERT_TRUE(waitUntil([&] { return loads->count() > before; }));
-  EXPECT_EQ(screen->errorText()->text(), QStringLiteral("Error: Exception: No internet connection"));
+  EXPECT_EQ(screen->errorText()->text(), QStringLiteral("Error: No internet connection"));
   EXPECT_EQ(screen->savedAccounts().size(), 1);
 
   fakes.connectivity->report({platform::ConnectionKind::Wifi});
@@ -126,11 +134,11 @@ TEST_F(CredentialsTest, AFailedLaunchTellsWhyInRedAndKeepsTheList) {
        QStringLiteral("Error: type error: \"fullLoginUrl\" must be a text")},
       {"plain http across the network", 200,
        R"({"success":true,"data":{"fullLoginUrl":"http://mail.example/login?password=s3cret"}})", true,
-       QStringLiteral("Error: Exception: The login address cannot be opened safely")},
+       QStringLiteral("Error: The login address cannot be opened safely")},
       {"a local file", 200, R"({"success":true,"data":{"fullLoginUrl":"file:///etc/passwd"}})", true,
-       QStringLiteral("Error: Exception: The login address cannot be opened safely")},
+       QStringLiteral("Error: The login address cannot be opened safely")},
       {"an error status", 404, R"({"success":false,"message":"Saved account not found"})", true,
-       QStringLiteral(R"(Error: Exception: {"success":false,"message":"Saved account not found"})")},
+       QStringLiteral("Error: Saved account not found")},
   };
   open();
   for (const auto& row : cases) {

@@ -27,6 +27,13 @@ TEST(PathFault, ReadsEveryKindWithItsArgumentsAndCount) {
       {"/api/user/profile=truncated@1", "/api/user/profile", Fault::Kind::TruncatedJson, 500, "", 1},
       {"/api/message/send-text=empty@2", "/api/message/send-text", Fault::Kind::EmptyBody, 500, "", 2},
       {"/api/home/chats=wrong-kinds:chatId,title", "/api/home/chats", Fault::Kind::WrongKinds, 500, "", 1},
+      // A server's error page instead of the profile, on every request.
+      {"/api/user/getprofile=status:500:<html><body><h1>500 Internal Server Error</h1></body></html>@always",
+       "/api/user/getprofile", Fault::Kind::Answer, 500, "<html><body><h1>500 Internal Server Error</h1></body></html>",
+       -1},
+      // A conversation's messages refused in so many words.
+      {"/api/chat/messages/*=status:200:{\"success\":false,\"message\":\"Try later\"}@always", "/api/chat/messages/*",
+       Fault::Kind::Answer, 200, "{\"success\":false,\"message\":\"Try later\"}", -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

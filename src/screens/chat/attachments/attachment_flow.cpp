@@ -19,6 +19,7 @@
 #include "support/failure.h"
 #include "support/log.h"
 #include "support/service_registry.h"
+#include "widgets/app_utils.h"
 
 namespace {
 
@@ -189,7 +190,9 @@ QCoro::Task<bool> AttachmentFlow::sendFileMessage(QString file, QString fileName
     }
     self->m_hooks.removeMessage(temporaryId);
     self->restoreCaption(caption);
-    self->notify(answerMessage(answer).value_or(QStringLiteral("Send failed")), NoticeKind::Failure);
+    self->notify(
+        AppUtils::getCleanErrorMessage(answerMessage(answer).value_or(QString()), QStringLiteral("Send failed")),
+        NoticeKind::Failure);
   } catch (const std::exception& error) {
     if (!self || !self->m_hooks.screen) co_return false;
     if (added) self->m_hooks.removeMessage(*added);

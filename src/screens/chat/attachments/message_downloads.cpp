@@ -12,6 +12,7 @@
 #include "support/clock.h"
 #include "support/failure.h"
 #include "support/log.h"
+#include "widgets/app_utils.h"
 
 namespace {
 
@@ -101,7 +102,10 @@ QCoro::Task<> MessageDownloads::downloadFileDesktop(messageModel message, QStrin
     co_await self->showDownloadCompleteDialog(reserved);
   } catch (const std::exception& error) {
     if (!reserved.isEmpty()) download_folder::release(reserved);
-    if (self) self->notify(QStringLiteral("Download error: ") + failureText(error), NoticeKind::Failure);
+    if (self)
+      self->notify(
+          QStringLiteral("Download error: ") + AppUtils::getCleanErrorMessage(error, QStringLiteral("Download failed")),
+          NoticeKind::Failure);
   }
 }
 

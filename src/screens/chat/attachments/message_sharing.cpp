@@ -8,6 +8,16 @@
 #include "support/clock.h"
 #include "support/failure.h"
 #include "support/service_registry.h"
+#include "widgets/app_utils.h"
+
+namespace {
+
+// What a failed share tells the user, the service's words cleaned.
+QString sharingFailureText(const std::exception& error) {
+  return QStringLiteral("Error sharing: ") + AppUtils::getCleanErrorMessage(error, QStringLiteral("Sharing failed"));
+}
+
+}  // namespace
 
 MessageSharing::MessageSharing(ConversationHooks hooks, QObject* parent) : QObject(parent), m_hooks(std::move(hooks)) {}
 
@@ -60,7 +70,7 @@ QCoro::Task<> MessageSharing::shareMessage(messageModel message) {
     request.subject = QStringLiteral("Shared Message");
     co_await sheet->share(request, m_hooks.screen);
   } catch (const std::exception& error) {
-    if (self) self->notify(QStringLiteral("Error sharing: ") + failureText(error), NoticeKind::Failure);
+    if (self) self->notify(sharingFailureText(error), NoticeKind::Failure);
   }
 }
 
@@ -93,6 +103,6 @@ QCoro::Task<> MessageSharing::shareTexts(QString joined) {
     request.subject = QStringLiteral("Shared Messages");
     co_await sheet->share(request, m_hooks.screen);
   } catch (const std::exception& error) {
-    if (self) self->notify(QStringLiteral("Error sharing: ") + failureText(error), NoticeKind::Failure);
+    if (self) self->notify(sharingFailureText(error), NoticeKind::Failure);
   }
 }

@@ -27,6 +27,7 @@
 #include "support/failure.h"
 #include "support/log.h"
 #include "support/service_registry.h"
+#include "widgets/app_utils.h"
 #include "widgets/custom_action_dialog.h"
 #include "widgets/page_bar.h"
 #include "widgets/plain_label.h"
@@ -39,6 +40,12 @@ namespace {
 const char* const kSucceeded[3] = {"Account added successfully", "Account updated successfully",
                                    "Account removed successfully"};
 const char* const kFailed[3] = {"Failed to add account", "Failed to update account", "Failed to remove account"};
+
+// The failure being handled (inside a catch block), cleaned for the user, of
+// the change `which` (an add, an update, a removal).
+QString failedChangeText(int which) {
+  return AppUtils::getCleanErrorMessage(ErrorValue::current(), QString::fromUtf8(kFailed[which]));
+}
 
 }  // namespace
 
@@ -127,9 +134,9 @@ QCoro::Task<> ManageCredentialsScreen::fetchSavedAccounts() {
   try {
     const QJsonValue answer = co_await AuthApi::getSavedAccounts();
     accounts = saved_accounts::accountsFrom(answer);
-    if (!accounts) error = answer_reading::messageOr(answer, QStringLiteral("Failed to load saved accounts"));
+    if (!accounts) error = AppUtils::getCleanAnswerMessage(answer, QStringLiteral("Failed to load saved accounts"));
   } catch (...) {
-    error = currentFailureText();
+    error = AppUtils::getCleanErrorMessage(ErrorValue::current(), QStringLiteral("Failed to load saved accounts"));
   }
   if (!self.shown()) {
     if (self) emit self->loadFinished();
@@ -159,7 +166,7 @@ QCoro::Task<> ManageCredentialsScreen::launchAccount(SavedAccountModel account) 
       self->refresh();
     }
     if (!answer_reading::succeeded(answer)) {
-      notice = answer_reading::messageOr(answer, QStringLiteral("Failed to switch account"));
+      notice = AppUtils::getCleanAnswerMessage(answer, QStringLiteral("Failed to switch account"));
     } else {
       const QJsonValue data = answer.toObject().value(QStringLiteral("data"));
       const QJsonValue address = data.toObject().value(QStringLiteral("fullLoginUrl"));
@@ -183,7 +190,8 @@ QCoro::Task<> ManageCredentialsScreen::launchAccount(SavedAccountModel account) 
       }
     }
   } catch (...) {
-    notice = QStringLiteral("Error: ") + currentFailureText();
+    notice = QStringLiteral("Error: ") +
+             AppUtils::getCleanErrorMessage(ErrorValue::current(), QStringLiteral("Failed to switch account"));
   }
   if (!self.shown()) co_return;
   if (self->m_isLoading) {
@@ -233,7 +241,7 @@ QCoro::Task<> ManageCredentialsScreen::removeAccount(SavedAccountModel account) 
   try {
     answer = co_await AuthApi::removeAccount(*account.id);
   } catch (...) {
-    if (self.shown()) self->failChange(QStringLiteral("Error: ") + currentFailureText());
+    if (self.shown()) self->failChange(QStringLiteral("Error: ") + failedChangeText(int(Change::Remove)));
     if (self) emit self->changeFinished();
     co_return;
   }
@@ -251,7 +259,7 @@ QCoro::Task<> ManageCredentialsScreen::saveAccount(SaveAccountRequest body, Chan
     OrderedJson sent = body.toJson();
     answer = co_await AuthApi::saveAccount(std::move(sent));
   } catch (...) {
-    if (self.shown()) self->failChange(QStringLiteral("Error: ") + currentFailureText());
+    if (self.shown()) self->failChange(QStringLiteral("Error: ") + failedChangeText(int(change)));
     if (self) emit self->changeFinished();
     co_return;
   }
@@ -262,7 +270,7 @@ QCoro::Task<> ManageCredentialsScreen::finishChange(LifetimeGuard<ManageCredenti
                                                     Change change) {
   const int which = int(change);
   if (!answer_reading::succeeded(answer)) {
-    if (self.shown()) self->failChange(answer_reading::messageOr(answer, QString::fromUtf8(kFailed[which])));
+    if (self.shown()) self->failChange(AppUtils::getCleanAnswerMessage(answer, QString::fromUtf8(kFailed[which])));
     if (self) emit self->changeFinished();
     co_return;
   }

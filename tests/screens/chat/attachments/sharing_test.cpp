@@ -143,7 +143,6 @@ TEST_F(Sharing, AShareSheetGoneWhileTheFileArrivesIsAFailure) {
       sharing->shareMessage(messageModel{.messageId = 5, .fileName = "plan.pdf", .filePath = path});
   ServiceRegistry::instance().clear();
   awaitTask(std::move(sharingFile));
-  EXPECT_EQ(noticeTexts(),
-            (QStringList{"Preparing file...", "Error sharing: Exception: no share sheet on this computer"}));
+  EXPECT_EQ(noticeTexts(), (QStringList{"Preparing file...", "Error sharing: no share sheet on this computer"}));
   fakes = registerFakeFacilities();
 }
