@@ -19,7 +19,7 @@ bool statusTrue(const QJsonValue& answer) {
 std::optional<QString> refusalOf(const QJsonValue& answer, const QString& fallback) {
   const QJsonObject object = answer.toObject();
   const auto isFalse = [&](const char* member) { return object.value(QLatin1String(member)) == QJsonValue(false); };
-  if (answer.isObject() && !isFalse("success") && !isFalse("status")) return std::nullopt;
+  if (!isFalse("success") && !isFalse("status")) return std::nullopt;
   const QJsonValue message = object.value(QStringLiteral("message"));
   return message.isString() ? message.toString() : fallback;
 }

@@ -17,11 +17,13 @@ bool succeeded(const QJsonValue& answer);
 // Whether the answer is an object whose "status" is the boolean true (the
 // member changes and the message delete answer so).
 bool statusTrue(const QJsonValue& answer);
-// Whether an answer of an operation that does something tells that nothing
-// was done: nothing when it is an object that does not say so, else why: its
-// "message" text when it has one, else `fallback`. An object says so with
-// "success" or "status" false. An answer that is no JSON object at all (an
-// empty body, a plain text, a list) never counts as done: nothing tells it was.
+// Whether an answer of an operation that does something states that nothing
+// was done: an object with "success" or "status" false. Then why: its
+// "message" text when it has one, else `fallback`; nothing for every other
+// answer. An answer that states nothing (an empty body, a plain text, a list,
+// an object without either member) is read by each operation as its own
+// rules say, and for the send and the delete-alls that is success: taking
+// such an answer for a refusal would have the user send a kept message again.
 std::optional<QString> refusalOf(const QJsonValue& answer, const QString& fallback);
 // The text form of the answer's "message", or `fallback` when it has none
 // (absent or null).

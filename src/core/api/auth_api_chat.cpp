@@ -70,6 +70,7 @@ QString messagePageAddress(const QString& path, const QString& chatId, int limit
   return url;
 }
 
+// Every 2xx answer is success but one that states a refusal.
 QCoro::Task<PlainResponse> deleteAll(QString url) {
   try {
     const QJsonValue answer = co_await ApiClient::callApi(http_method::post, std::move(url), true);
@@ -81,12 +82,15 @@ QCoro::Task<PlainResponse> deleteAll(QString url) {
   }
 }
 
-// A member change yields the service's object as it is; anything else (an
-// empty body included, which tells nothing of what was done) is a failure
-// result. It never raises.
-QCoro::Task<QJsonObject> memberChange(QString path, OrderedJson body) {
+// A member change yields the service's object as it is (one that says
+// "status" or "success" false is the service's refusal, and its caller reads
+// it so), and `doneMessage` for an empty answer; any other answer (a plain
+// text, a list) is a failure result. It never raises.
+QCoro::Task<QJsonObject> memberChange(QString path, OrderedJson body, QString doneMessage) {
   try {
     const QJsonValue answer = co_await ApiClient::callApi(http_method::post, address(path), true, std::move(body));
+    const bool empty = answer.isNull() || answer.isUndefined() || (answer.isString() && answer.toString().isEmpty());
+    if (empty) co_return QJsonObject{{QStringLiteral("status"), true}, {QStringLiteral("message"), doneMessage}};
     co_return requiredObject(answer);
   } catch (...) {
     co_return QJsonObject{{QStringLiteral("status"), false}, {QStringLiteral("message"), currentFailureText()}};
@@ -128,8 +132,11 @@ QCoro::Task<PlainResponse> AuthApi::sendMessage(OrderedJson body) {
   try {
     const QJsonValue answer = co_await ApiClient::callApi(
         http_method::post, address(QStringLiteral("/api/message/send-text")), true, std::move(body));
+    // Only a stated refusal fails: any other 2xx answer means the service
+    // kept the message, and a text answer is its own word for that.
     if (const auto refusal = answer_reading::refusalOf(answer, QStringLiteral("Message could not be sent")))
       co_return plainResponse(false, *refusal);
+    if (answer.isString()) co_return plainResponse(true, answer.toString());
     co_return plainResponse(true, QStringLiteral("Message sent"));
   } catch (...) {
     co_return plainResponse(false, currentFailureText());
@@ -211,11 +218,13 @@ QCoro::Task<QJsonValue> AuthApi::updateAdmin(OrderedJson body) {
 }
 
 QCoro::Task<QJsonObject> AuthApi::removeMember(OrderedJson body) {
-  return memberChange(QStringLiteral("/api/group/remove-member"), std::move(body));
+  return memberChange(QStringLiteral("/api/group/remove-member"), std::move(body),
+                      QStringLiteral("Member removed successfully"));
 }
 
 QCoro::Task<QJsonObject> AuthApi::addMember(OrderedJson body) {
-  return memberChange(QStringLiteral("/api/group/add-member"), std::move(body));
+  return memberChange(QStringLiteral("/api/group/add-member"), std::move(body),
+                      QStringLiteral("Member added successfully"));
 }
 
 QCoro::Task<GroupNameUpdateModel> AuthApi::modifyGroupName(QString groupId, QString newName) {

@@ -44,10 +44,10 @@ TEST(AnswerReadingTest, OnlyTheBooleanTrueCountsAndTheMessageFallsBackWhenAbsent
   }
 }
 
-// An operation that does something is refused by an object that says "success"
-// or "status" false, and by anything that is no object at all: an empty body
-// or a plain text tells nothing of what was done.
-TEST(AnswerReadingTest, ARefusalIsAnObjectSayingFalseOrAnAnswerThatIsNoObject) {
+// An operation that does something is refused only by an object that states
+// it, with "success" or "status" false; an answer that states nothing (an
+// empty body, a plain text, a list, an object without either) is no refusal.
+TEST(AnswerReadingTest, ARefusalIsOnlyAnObjectThatSaysFalse) {
   struct Case {
     QJsonValue answer;
     std::optional<QString> refusal;  // with the fallback "fallback"
@@ -56,14 +56,18 @@ TEST(AnswerReadingTest, ARefusalIsAnObjectSayingFalseOrAnAnswerThatIsNoObject) {
       {parsed(R"({"success":true})"), std::nullopt},
       {parsed(R"({"message":"queued"})"), std::nullopt},
       {parsed(R"({"success":"false"})"), std::nullopt},
+      {parsed(R"({"status":0})"), std::nullopt},
       {parsed(R"({"success":false,"message":"You are blocked"})"), "You are blocked"},
+      {parsed(R"({"success":true,"status":false,"message":"Not kept"})"), "Not kept"},
       {parsed(R"({"status":false,"message":7})"), "fallback"},
-      {QJsonValue(QString()), "fallback"},
-      {QJsonValue(QStringLiteral("Message sent")), "fallback"},
-      {QJsonValue(QJsonValue::Null), "fallback"},
-      {QJsonValue(QJsonValue::Undefined), "fallback"},
-      {QJsonValue(QJsonArray{1}), "fallback"},
-      {QJsonValue(true), "fallback"},
+      {parsed(R"({"success":false})"), "fallback"},
+      {QJsonValue(QString()), std::nullopt},
+      {QJsonValue(QStringLiteral("Message sent")), std::nullopt},
+      {QJsonValue(QJsonValue::Null), std::nullopt},
+      {QJsonValue(QJsonValue::Undefined), std::nullopt},
+      {QJsonValue(QJsonArray{1}), std::nullopt},
+      {QJsonValue(QJsonArray{QJsonObject{{"success", false}}}), std::nullopt},
+      {QJsonValue(false), std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QJsonDocument(QJsonArray{c.answer}).toJson(QJsonDocument::Compact).toStdString());

@@ -261,7 +261,7 @@ TEST_F(ChatApiTest, PipelineRefusalsAndAnEndedSessionPassThroughUnchanged) {
   EXPECT_EQ(navigator->currentRouteName(), QStringLiteral("/login"));
 }
 
-TEST_F(ChatApiTest, SendMessagePostsTheCallersBodyAndCountsOnlyAnObjectThatRefusesNothingAsSent) {
+TEST_F(ChatApiTest, SendMessagePostsTheCallersBodyAndCountsEveryAnswerButAStatedRefusalAsSent) {
   const qint64 repliedTo = addMessage(QStringLiteral("question"), partner);
   const OrderedJson body = OrderedJson::object()
                                .add("messageText", "answer \"quoted\"")
@@ -284,19 +284,26 @@ TEST_F(ChatApiTest, SendMessagePostsTheCallersBodyAndCountsOnlyAnObjectThatRefus
   EXPECT_EQ(newest->replyTo, repliedTo);
 
   const PlainCase cases[] = {
-      // A body that is no JSON object tells nothing of a message kept: the
-      // message may never have reached the service.
-      {200, "", false, "Message could not be sent"},
-      {204, "", false, "Message could not be sent"},
-      {200, "queued", false, "Message could not be sent"},
-      {200, "[1]", false, "Message could not be sent"},
-      {200, "null", false, "Message could not be sent"},
+      // A 2xx answer that states nothing means the message was kept: taking it
+      // for a failure would have the user send it a second time. A text
+      // answer is the service's own word for it.
+      {200, "", true, ""},
+      {204, "", true, ""},
+      {200, "queued", true, "queued"},
+      {201, "Message sent to Ravi", true, "Message sent to Ravi"},
+      {200, "[1]", true, "Message sent"},
+      {200, "null", true, "Message sent"},
+      {200, "{}", true, "Message sent"},
       {200, R"({"success":true,"message":"Message sent successfully"})", true, "Message sent"},
       {201, R"({"message":"no success member"})", true, "Message sent"},
+      {200, R"({"success":"false"})", true, "Message sent"},
+      // A refusal the service states is never shown as sent.
       {200, R"({"success":false,"message":"You are blocked"})", false, "You are blocked"},
       {200, R"({"status":false})", false, "Message could not be sent"},
       {400, R"({"success":false,"message":"\"messageText\" is required"})", false,
        R"(Exception: {"success":false,"message":"\"messageText\" is required"})"},
+      {503, R"({"success":false,"message":"Service busy"})", false,
+       R"(Exception: {"success":false,"message":"Service busy"})"},
   };
   expectPlainResults(
       backend(), kSendText, [&] { return AuthApi::sendMessage(body); }, cases);
@@ -321,13 +328,19 @@ TEST_F(ChatApiTest, DeleteAllsClearTheConversationAndReportFailuresAsResults) {
   EXPECT_TRUE(state().messages.findDirect(me, partner)->isEmpty());
   EXPECT_TRUE(state().messages.findGroup(groupId)->isEmpty());
 
+  // The answer is not read, but for a refusal the service states.
   const PlainCase cases[] = {
-      {200, "done", false, "Messages could not be deleted"},
-      {204, "", false, "Messages could not be deleted"},
+      {200, "done", true, "All messages deleted successfully"},
+      {204, "", true, "All messages deleted successfully"},
+      {200, "[1]", true, "All messages deleted successfully"},
+      {200, "null", true, "All messages deleted successfully"},
+      {200, "{}", true, "All messages deleted successfully"},
       {200, R"({"success":true})", true, "All messages deleted successfully"},
       {200, R"({"status":false,"message":"Nothing to delete"})", false, "Nothing to delete"},
       {200, R"({"success":false})", false, "Messages could not be deleted"},
       {500, "Token expired", false, "Exception: Token expired"},
+      {503, R"({"success":false,"message":"Service busy"})", false,
+       R"(Exception: {"success":false,"message":"Service busy"})"},
   };
   expectPlainResults(
       backend(), kDeleteAllUser, [&] { return AuthApi::deleteAllUserMessages(partner); }, cases);
@@ -500,7 +513,7 @@ TEST_F(ChatApiTest, AdministratorChangeSendsTheBodyInOrderAndYieldsTheAnswer) {
   EXPECT_TRUE(state().groups.find(groupId)->isAdmin(partner));
 }
 
-TEST_F(ChatApiTest, MemberChangesYieldTheServicesObjectOrAFailedStatusResultAndNeverRaise) {
+TEST_F(ChatApiTest, MemberChangesYieldTheServicesObjectOrAStatusResultAndNeverRaise) {
   const QString third = addUser(QStringLiteral("Zoya"), QStringLiteral("9555555555"));
   const OrderedJson addBody = OrderedJson::object().add("GroupId", groupId).add("UserId", third);
   const OrderedJson removeBody = OrderedJson::object().add("GroupId", groupId).add("UserId", third).add("SenderId", me);
@@ -525,9 +538,10 @@ TEST_F(ChatApiTest, MemberChangesYieldTheServicesObjectOrAFailedStatusResultAndN
   const QJsonObject refusal{{"success", false}, {"message", "Only a group admin can do this"}};
   const QJsonObject noObject{{"status", false}, {"message", "type error: the answer is not a JSON object"}};
   const Case cases[] = {
-      {200, "", noObject, false},
-      {204, "", noObject, false},
-      {200, "null", noObject, false},
+      // An empty answer is the change done, in each operation's own words.
+      {200, "", {}, true},
+      {204, "", {}, true},
+      {200, "null", {}, true},
       {200, compact(refusal), refusal, false},
       {200, "{}", QJsonObject(), false},
       {200, "removed", noObject, false},

@@ -86,15 +86,37 @@ TEST_P(ChatSendFaults, TakeTheLocalCopyAwayAndPutTheTextBack) {
   EXPECT_EQ(messagesSent, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, ChatSendFaults,
-                         ::testing::Values(SendFault{"server_error", fake::Fault::answer(500)},
-                                           SendFault{"refused",
-                                                     fake::Fault::answer(400, R"({"success":false,"message":"No"})")},
-                                           SendFault{"dropped", fake::Fault::dropConnection().always()},
-                                           // A 2xx body that is no JSON object tells nothing of a message kept.
-                                           SendFault{"empty_2xx", fake::Fault::answer(200)},
-                                           SendFault{"plain_text_2xx", fake::Fault::answer(200, "queued")},
-                                           SendFault{"unauthorised", fake::Fault::answer(401).always()}),
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ChatSendFaults,
+    ::testing::Values(SendFault{"server_error", fake::Fault::answer(500)},
+                      SendFault{"refused", fake::Fault::answer(400, R"({"success":false,"message":"No"})")},
+                      // A refusal the service states, whatever the status.
+                      SendFault{"refused_2xx", fake::Fault::answer(200, R"({"success":false,"message":"No"})")},
+                      SendFault{"dropped", fake::Fault::dropConnection().always()},
+                      SendFault{"unauthorised", fake::Fault::answer(401).always()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class ChatSendsKept : public ChatScreenTest, public ::testing::WithParamInterface<SendFault> {};
+
+// A 2xx answer that states no refusal means the service kept the message: the
+// local copy stays and the text is not put back, so it is never sent twice.
+TEST_P(ChatSendsKept, KeepTheMessageOnceAndTheFieldEmpty) {
+  seed(2);
+  ChatDetailScreen* screen = openLoaded();
+  backend().injectFault("/api/message/send-text", GetParam().fault);
+  typeText(screen, "Kept");
+  pressEnter(screen);
+  finishLoad(screen);
+  EXPECT_EQ(composeText(screen), QString());
+  EXPECT_EQ(notices, (QList<Notice>{success("Message sent ✓")}));
+  EXPECT_EQ(messagesSent, 1);
+  EXPECT_EQ(texts(screen->messages()), (QStringList{"Message 1", "Message 2", "Kept"}));
+  EXPECT_EQ(sentTo("/api/message/send-text").size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ChatSendsKept,
+                         ::testing::Values(SendFault{"empty_2xx", fake::Fault::emptyBody()},
+                                           SendFault{"plain_text_2xx", fake::Fault::malformedJson()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ChatSending, AFailedSendNeverOverwritesWhatWasTypedMeanwhile) {
