@@ -68,22 +68,29 @@ QJsonObject phoneSearchResultOf(const QJsonValue& answer) {
   return phoneSearchResult(false, {}, memberOr(object, "message", QStringLiteral("User not found")));
 }
 
-// What the two device logouts yield for an answer. One that is no JSON object
-// (an empty body, a plain text) tells nothing of a session ended: the user
-// stays signed in here and may try again.
-QJsonObject logoutResult(const QJsonValue& answer, const QString& doneMessage) {
-  if (!answer.isObject())
-    return {{QStringLiteral("success"), false}, {QStringLiteral("message"), QStringLiteral("Logout failed")}};
+// The texts of one device logout when the service says nothing of its own.
+struct LogoutWords {
+  QString done;
+  QString refused;
+};
+
+// What the two device logouts yield for an answer. A 2xx answer that is no
+// JSON object means the service took the request. An object tells by its
+// "success"; one that refuses without a message of its own gets a refusal's
+// words, never the words of a logout done.
+QJsonObject logoutResult(const QJsonValue& answer, const LogoutWords& words) {
+  if (!answer.isObject()) return {{QStringLiteral("success"), true}, {QStringLiteral("message"), words.done}};
   const QJsonObject object = answer.toObject();
-  return {{QStringLiteral("success"), memberOr(object, "success", false)},
-          {QStringLiteral("message"), memberOr(object, "message", doneMessage)}};
+  const QJsonValue success = memberOr(object, "success", false);
+  const QString fallback = success == QJsonValue(true) ? words.done : words.refused;
+  return {{QStringLiteral("success"), success}, {QStringLiteral("message"), memberOr(object, "message", fallback)}};
 }
 
-QCoro::Task<QJsonObject> logoutRequest(QString path, std::optional<OrderedJson> body, QString doneMessage) {
+QCoro::Task<QJsonObject> logoutRequest(QString path, std::optional<OrderedJson> body, LogoutWords words) {
   try {
     const QJsonValue answer =
         co_await ApiClient::callApi(http_method::post, endpoint(path), kWithToken, std::move(body));
-    co_return logoutResult(answer, doneMessage);
+    co_return logoutResult(answer, words);
   } catch (...) {
     co_return QJsonObject{{QStringLiteral("success"), false}, {QStringLiteral("message"), currentFailureText()}};
   }
@@ -284,12 +291,13 @@ QCoro::Task<QJsonObject> AuthApi::logoutFromDevice(DeviceModel device) {
                          .add(QStringLiteral("deviceType"), device.deviceType)
                          .add(QStringLiteral("isActive"), device.isActive);
   return logoutRequest(QStringLiteral("/api/device/logout"), std::move(body),
-                       QStringLiteral("Logged out successfully"));
+                       {QStringLiteral("Logged out successfully"), QStringLiteral("Could not log out this device")});
 }
 
 QCoro::Task<QJsonObject> AuthApi::logoutFromAllDevices() {
-  return logoutRequest(QStringLiteral("/api/device/logout-all"), std::nullopt,
-                       QStringLiteral("Logged out from all devices"));
+  return logoutRequest(
+      QStringLiteral("/api/device/logout-all"), std::nullopt,
+      {QStringLiteral("Logged out from all devices"), QStringLiteral("Could not log out from all devices")});
 }
 
 std::optional<QString> AuthApi::getCurrentDeviceId() { return storedText(preference_keys::deviceId); }

@@ -321,7 +321,10 @@ QCoro::Task<> DeleteAccountScreen::executeAccountDeletion() {
     if (!self.shown()) co_return;
     self->m_isLoading = false;
     self->refresh();
-    self->showNotice(QStringLiteral("Your deletion request could not be submitted: ") + message, NoticeKind::Failure);
+    // The service's own words, not its raw answer ("Exception: {...}").
+    const QString reason =
+        AppUtils::getCleanErrorMessage(message, QStringLiteral("Could not log out from all devices"));
+    self->showNotice(QStringLiteral("Your deletion request could not be submitted: ") + reason, NoticeKind::Failure);
     co_return;
   }
   co_await SignOut::run(SignOut::Device::stored(windowSize));

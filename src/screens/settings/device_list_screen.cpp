@@ -26,6 +26,7 @@
 #include "support/clock.h"
 #include "support/failure.h"
 #include "support/log.h"
+#include "widgets/app_utils.h"
 #include "widgets/custom_action_dialog.h"
 #include "widgets/load_failure.h"
 #include "widgets/page_bar.h"
@@ -40,7 +41,15 @@ using namespace std::chrono_literals;
 const QColor kDeviceListRed = QColor::fromRgba(0xFFE16B6B);
 const QColor kChevronGrey = QColor::fromRgba(0xFFBDBDBD);
 const QString kDeviceLoginRoute = QStringLiteral("/login");
+const QString kDeviceLogoutRefused = QStringLiteral("Could not log out this device");
+const QString kAllDevicesLogoutRefused = QStringLiteral("Could not log out from all devices");
 constexpr int kAvatarDiameter = 60;
+
+// A logout's failure as the user reads it: the service's own words taken out
+// of a raw answer ("Exception: {...}"), or `fallback` when it has none.
+QString logoutFailureText(const QJsonObject& result, const QString& fallback) {
+  return AppUtils::getCleanErrorMessage(result.value(QLatin1String("message")).toString(), fallback);
+}
 
 enum BodyPage { Loading, Failed, List };
 
@@ -291,7 +300,7 @@ QCoro::Task<> DeviceListScreen::logoutFromDevice(DeviceModel device, bool isCurr
     }
     if (!self.shown()) co_return;
     if (!succeeded) {
-      self->showNotice(message, NoticeKind::Failure);
+      self->showNotice(logoutFailureText(result, kDeviceLogoutRefused), NoticeKind::Failure);
       self->m_isLoading = false;
       self->refresh();
       co_return;
@@ -306,7 +315,7 @@ QCoro::Task<> DeviceListScreen::logoutFromDevice(DeviceModel device, bool isCurr
     self->showNotice(device.deviceName + QStringLiteral(" has been logged out successfully"), NoticeKind::Information,
                      2s);
   } catch (...) {
-    const QString failure = currentFailureText();
+    const QString failure = AppUtils::getCleanErrorMessage(ErrorValue::current(), kDeviceLogoutRefused);
     if (!self.shown()) co_return;
     self->showNotice(QStringLiteral("Error: ") + failure, NoticeKind::Failure);
     self->m_isLoading = false;
@@ -344,7 +353,7 @@ QCoro::Task<> DeviceListScreen::logoutFromAllDevices() {
   }
   if (!self.shown()) co_return;
   self->m_isLoading = false;
-  self->showNotice(result.value(QLatin1String("message")).toString(), NoticeKind::Failure);
+  self->showNotice(logoutFailureText(result, kAllDevicesLogoutRefused), NoticeKind::Failure);
   self->refresh();
 }
 

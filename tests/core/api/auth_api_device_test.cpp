@@ -192,28 +192,43 @@ TEST_F(DeviceListTest, LogoutFromAllDevicesPostsNoBodyAndEndsEverySession) {
 TEST_F(DeviceListTest, LogoutsNeverRaiseAndTellEveryOutcomeInTheirResult) {
   struct Case {
     Fault fault;
-    const char* single;  // the result of logoutFromDevice; logoutFromAllDevices' differs in its default text
+    // The result of logoutFromDevice, whose own words stand for %1 (done) and
+    // %2 (refused); logoutFromAllDevices' result is the same with its words.
+    const char* result;
   };
   const Case cases[] = {
-      // A body that is no JSON object tells nothing of a session ended.
-      {Fault::answer(200, "OK"), R"({"message":"Logout failed","success":false})"},
-      {Fault::answer(204), R"({"message":"Logout failed","success":false})"},
-      {Fault::answer(200, R"({})"), R"({"message":"%1","success":false})"},
+      // A 2xx answer that is no JSON object means the service took the request.
+      {Fault::answer(200, "OK"), R"({"message":"%1","success":true})"},
+      {Fault::answer(204), R"({"message":"%1","success":true})"},
+      {Fault::answer(200, "[1]"), R"({"message":"%1","success":true})"},
       {Fault::answer(200, R"({"success":true,"message":null})"), R"({"message":"%1","success":true})"},
+      {Fault::answer(200, R"({"success":true,"message":"Bye"})"), R"({"message":"Bye","success":true})"},
+      // A refusal without words of its own is never worded as done.
+      {Fault::answer(200, R"({})"), R"({"message":"%2","success":false})"},
+      {Fault::answer(200, R"({"success":false})"), R"({"message":"%2","success":false})"},
+      {Fault::answer(200, R"({"success":false,"message":null})"), R"({"message":"%2","success":false})"},
       {Fault::answer(200, R"({"success":false,"message":"Session not found"})"),
        R"({"message":"Session not found","success":false})"},
-      {Fault::answer(200, R"({"success":true,"message":"Bye"})"), R"({"message":"Bye","success":true})"},
       {Fault::answer(500, R"(gone)"), R"({"message":"Exception: gone","success":false})"},
+      {Fault::answer(503, R"({"success":false,"message":"Service busy"})"),
+       R"({"message":"Exception: {\"success\":false,\"message\":\"Service busy\"}","success":false})"},
   };
   const DeviceModel device = awaitTask(AuthApi::getDeviceList()).value(1);
+  // The result expected of `c` in an operation's own words.
+  const auto resultIn = [](const Case& c, const char* done, const char* refused) {
+    return QString::fromLatin1(c.result)
+        .replace(QLatin1String("%1"), QLatin1String(done))
+        .replace(QLatin1String("%2"), QLatin1String(refused))
+        .toUtf8();
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.fault.body.toStdString());
+    SCOPED_TRACE(QString::number(c.fault.status).toStdString() + " " + c.fault.body.toStdString());
     backend().injectFault(QStringLiteral("/api/device/logout"), c.fault);
     backend().injectFault(QStringLiteral("/api/device/logout-all"), c.fault);
     EXPECT_EQ(compact(awaitTask(AuthApi::logoutFromDevice(device))),
-              QString::fromLatin1(c.single).arg("Logged out successfully").toUtf8());
+              resultIn(c, "Logged out successfully", "Could not log out this device"));
     EXPECT_EQ(compact(awaitTask(AuthApi::logoutFromAllDevices())),
-              QString::fromLatin1(c.single).arg("Logged out from all devices").toUtf8());
+              resultIn(c, "Logged out from all devices", "Could not log out from all devices"));
   }
 
   goOffline();

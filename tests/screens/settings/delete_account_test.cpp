@@ -70,17 +70,25 @@ TEST_F(DeleteAccountTest, TheThreeStepsEndEverySessionAndLeadToLogin) {
 TEST_F(DeleteAccountTest, ARefusedOrFailedRequestSaysSoAndKeepsTheSession) {
   DeleteAccountScreen* screen = openRequest();
   reachConfirmation(screen);
+  // The reason in the service's own words, never its raw answer, and a
+  // refusal's words when it has none.
   const struct {
     const char* name;
     fake::Fault fault;
-  } rows[] = {{"refused", fake::Fault::answer(200, R"({"success":false,"message":"Try later"})")},
-              {"failed", fake::Fault::answer(503, "Service unavailable")}};
+    const char* reason;
+  } rows[] = {
+      {"refused", fake::Fault::answer(200, R"({"success":false,"message":"Try later"})"), "Try later"},
+      {"refused without words", fake::Fault::answer(200, R"({"success":false})"), "Could not log out from all devices"},
+      {"failed", fake::Fault::answer(503, "Service unavailable"), "Service unavailable"},
+      {"failed with a JSON answer", fake::Fault::answer(503, R"({"success":false,"message":"Service busy"})"),
+       "Service busy"},
+  };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     backend().injectFault(kDeletionLogoutAllPath, row.fault);
     confirmDeletion(screen);
     ASSERT_TRUE(waitUntil([this] { return shownNotice().has_value(); }));
-    EXPECT_TRUE(notice().startsWith(QStringLiteral("Your deletion request could not be submitted: ")));
+    EXPECT_EQ(notice(), QStringLiteral("Your deletion request could not be submitted: ") + row.reason);
     EXPECT_EQ(shownNotice()->colour, QColor::fromRgba(0xFFE16B6B));
     EXPECT_FALSE(signedOut());
     EXPECT_EQ(screen->currentStep(), 2);

@@ -150,7 +150,7 @@ TEST_F(DeviceListTest, ARefusedOrFailedLogoutKeepsTheList) {
     const char* notice;
   } rows[] = {
       {"refused", fake::Fault::answer(200, R"({"success":false,"message":"Session busy"})"), "Session busy"},
-      {"failed", fake::Fault::answer(500, "Server down"), "Error: Exception: Server down"},
+      {"failed", fake::Fault::answer(500, "Server down"), "Error: Server down"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -163,6 +163,48 @@ TEST_F(DeviceListTest, ARefusedOrFailedLogoutKeepsTheList) {
     EXPECT_FALSE(screen->isLoading());
     EXPECT_EQ(screen->devices().size(), 3);
     EXPECT_TRUE(live(browser));
+    dismissNotice();
+  }
+}
+
+// A refusal is never worded as done, and a raw answer never reaches the
+// user: the service's own words, or the refusal's.
+TEST_F(DeviceListTest, ARefusedLogoutSaysSoInTheServicesWordsOrItsOwn) {
+  DeviceListScreen* screen = openList();
+  const struct {
+    const char* name;
+    bool all;  // the logout of all devices, else of another device
+    fake::Fault fault;
+    const char* notice;
+  } rows[] = {
+      {"all refused without words", true, fake::Fault::answer(200, R"({"success":false})"),
+       "Could not log out from all devices"},
+      {"all answered nothing of success", true, fake::Fault::answer(200, "{}"), "Could not log out from all devices"},
+      {"all while the service is busy", true,
+       fake::Fault::answer(503, R"({"success":false,"message":"Service busy","data":null})"), "Service busy"},
+      {"all with an error page", true, fake::Fault::answer(502, "<!DOCTYPE html><html>Bad gateway</html>"),
+       "Could not log out from all devices"},
+      {"one refused without words", false, fake::Fault::answer(200, R"({"success":false})"),
+       "Could not log out this device"},
+      {"one while the service is busy", false,
+       fake::Fault::answer(503, R"({"success":false,"errors":["Service busy"],"message":"Try later"})"),
+       "Service busy"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    backend().injectFault(row.all ? kLogoutAllPath : kLogoutPath, row.fault);
+    if (row.all)
+      tap(screen->allDevicesRow());
+    else
+      screen->clickCardLogout(rowOf(screen, "Chrome on Windows"));
+    answer(true);
+    ASSERT_TRUE(waitUntil([&] { return shownNotice().has_value() && !screen->isLoading(); }));
+    EXPECT_EQ(notice(), QString::fromUtf8(row.notice));
+    EXPECT_EQ(shownNotice()->colour, QColor::fromRgba(0xFFE16B6B));
+    EXPECT_FALSE(signedOut());
+    EXPECT_EQ(navigator->currentRouteName(), "/device_list");
+    EXPECT_EQ(screen->devices().size(), 3);
+    for (const QString& session : {ownSession, browser}) EXPECT_TRUE(live(session));
     dismissNotice();
   }
 }
