@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "api/answer_reading.h"
@@ -23,6 +24,8 @@
 #include "support/async.h"
 #include "support/failure.h"
 #include "support/log.h"
+#include "widgets/app_utils.h"
+#include "widgets/load_failure.h"
 #include "widgets/page_bar.h"
 #include "widgets/progress_ring.h"
 #include "widgets/wrapping_text.h"
@@ -31,6 +34,7 @@ namespace {
 
 const QColor kAboutGrey = QColor::fromRgba(0xFF757575);
 const QColor kArrowGrey = QColor::fromRgba(0xFFBDBDBD);
+const QString kMenuProfileLoadFailed = QStringLiteral("Failed to load profile");
 
 struct MenuEntry {
   const char* icon;
@@ -64,8 +68,18 @@ class HeaderButton : public QAbstractButton {
 SettingsScreen::SettingsScreen(QWidget* parent)
     : Page(parent),
       m_bar(new PageBar(QStringLiteral("Settings"))),
+      m_reload(new QToolButton),
       m_body(new QStackedWidget),
       m_list(new QScrollArea) {
+  m_reload->setObjectName(QStringLiteral("reloadProfile"));
+  m_reload->setAutoRaise(true);
+  m_reload->setFixedSize(48, 48);
+  m_reload->setCursor(Qt::PointingHandCursor);
+  m_reload->setToolTip(QStringLiteral("Load profile again"));
+  m_reload->setAccessibleName(QStringLiteral("Load profile again"));
+  m_reload->hide();
+  m_bar->addTrailing(m_reload);
+
   auto* content = new QWidget;
   auto* column = new QVBoxLayout(content);
   column->setContentsMargins(0, 8, 0, 8);
@@ -87,9 +101,14 @@ SettingsScreen::SettingsScreen(QWidget* parent)
 
   connect(m_bar, &PageBar::backClicked, this, [this] { navigator()->remove(this); });
   connect(m_header, &QAbstractButton::clicked, this, [this] { navigator()->pushNamed(QStringLiteral("/profile")); });
+  connect(m_reload, &QToolButton::clicked, this,
+          [this] { startDetached(fetchProfile(), QStringLiteral("fetchProfile")); });
   connect(&ThemeManager::instance(), &ThemeManager::changed, this, [this] { refresh(); });
   AppearanceWatch::attach(this, [this] { refresh(); });
-  startDetached(fetchProfile(), QStringLiteral("fetchProfile"));
+  // Once the menu is on the stack: a load that fails at once (no connection)
+  // must find it shown to end its spinner.
+  QMetaObject::invokeMethod(
+      this, [this] { startDetached(fetchProfile(), QStringLiteral("fetchProfile")); }, Qt::QueuedConnection);
 }
 
 QWidget* SettingsScreen::buildHeader() {
@@ -137,22 +156,40 @@ QCoro::Task<> SettingsScreen::fetchProfile() {
   auto self = guarded(this);
   m_isLoading = true;
   refresh();
-  const QJsonValue answer = co_await AuthApi::getProfile();
-  logLine(QStringLiteral("Raw profile response: ") + settings_look::answerText(answer));
-  if (!self.shown()) co_return;
-  if (answer_reading::succeeded(answer)) {
-    // A "data" that is not an object of texts raises here, before anything changes.
-    const QJsonValue data = answer.toObject().value(QLatin1String("data"));
-    if (!data.isObject()) throw JsonTypeError(QStringLiteral("\"data\" is not an object"));
-    self->m_profile = profileModel::fromJson(data.toObject());
-    self->m_isLoading = false;
-    self->refresh();
-    co_return;
+  QJsonValue answer;
+  std::optional<QString> failure;
+  try {
+    answer = co_await AuthApi::getProfile();
+    logLine(QStringLiteral("Raw profile response: ") + settings_look::answerText(answer));
+  } catch (...) {
+    // The entries never wait on the header: a refused or failed load shows
+    // them with the header's fallbacks, and the user is told why.
+    failure = load_failure::text(currentFailureReport(), kMenuProfileLoadFailed);
+    logLine(QStringLiteral("❌ Profile not loaded: ") + currentFailureText());
   }
+  if (!self.shown()) co_return;
+  if (!failure) failure = self->takeProfileFrom(answer);
   self->m_isLoading = false;
+  self->m_loadFailed = failure.has_value();
   self->refresh();
-  if (!answer.isObject()) throw JsonTypeError(QStringLiteral("the answer has no \"message\" to read"));
-  self->showNotice(answer_reading::messageOr(answer, QStringLiteral("Failed to load profile")), NoticeKind::Failure);
+  if (failure) self->showNotice(*failure, NoticeKind::Failure);
+}
+
+std::optional<QString> SettingsScreen::takeProfileFrom(const QJsonValue& answer) {
+  if (!answer_reading::succeeded(answer)) {
+    // A refusal in the service's words; an answer that is no object has none.
+    if (!answer.isObject()) return kMenuProfileLoadFailed;
+    return AppUtils::getCleanAnswerMessage(answer.toObject(), kMenuProfileLoadFailed);
+  }
+  const QJsonValue data = answer.toObject().value(QLatin1String("data"));
+  try {
+    if (!data.isObject()) throw JsonTypeError(QStringLiteral("\"data\" is not an object"));
+    m_profile = profileModel::fromJson(data.toObject());
+  } catch (const std::exception& error) {
+    logLine(QStringLiteral("❌ Unreadable profile: ") + failureText(error));
+    return kMenuProfileLoadFailed;
+  }
+  return std::nullopt;
 }
 
 void SettingsScreen::refresh() {
@@ -162,6 +199,9 @@ void SettingsScreen::refresh() {
   settings_look::colourBar(m_bar, 18 * s);
   m_bar->setFixedHeight(static_cast<int>(56 * s));
   m_body->setCurrentIndex(m_isLoading ? 0 : 1);
+  m_reload->setIcon(AppIcon::icon(QStringLiteral("refresh"), AppTheme::getTextColor(), 24));
+  m_reload->setIconSize(QSize(24, 24));
+  m_reload->setVisible(m_loadFailed && !m_isLoading);
 
   m_avatar->setDiameter(settings_rules::avatarDiameter(width, fontScale));
   m_avatar->setIconSize(35 * s);

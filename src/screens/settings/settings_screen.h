@@ -13,6 +13,7 @@ class ProfileAvatar;
 class QAbstractButton;
 class QScrollArea;
 class QStackedWidget;
+class QToolButton;
 class IconRow;
 class WrappingText;
 
@@ -25,6 +26,8 @@ class SettingsScreen : public Page {
  public:
   explicit SettingsScreen(QWidget* parent = nullptr);
 
+  // Ends in every case: a profile, or the header's fallbacks with a notice
+  // saying why and the bar's reload button.
   QCoro::Task<> fetchProfile();
 
   bool isLoading() const { return m_isLoading; }
@@ -35,17 +38,23 @@ class SettingsScreen : public Page {
   WrappingText* nameLabel() const { return m_name; }
   WrappingText* aboutLabel() const { return m_about; }
   QList<IconRow*> items() const { return m_items; }
+  // Shown while the header has no profile because its load failed.
+  QToolButton* reloadButton() const { return m_reload; }
 
  private:
   // One menu row; a click pushes `route` without waiting for it.
   IconRow* buildSettingsItem(const QString& icon, const QString& title, const QString& subtitle, const QString& route);
   QWidget* buildHeader();
+  // Takes the profile out of a successful answer; otherwise why there is none.
+  std::optional<QString> takeProfileFrom(const QJsonValue& answer);
   void refresh();
 
   std::optional<profileModel> m_profile;
   bool m_isLoading = true;
+  bool m_loadFailed = false;  // the last load brought no profile
 
   PageBar* m_bar;
+  QToolButton* m_reload;
   QStackedWidget* m_body;
   QScrollArea* m_list;
   QAbstractButton* m_header = nullptr;

@@ -1,6 +1,7 @@
 // The settings menu: its header from the own profile, its entries, and what
 // a failed or broken load leaves.
 #include <QAbstractButton>
+#include <QToolButton>
 
 #include "settings/icon_row.h"
 #include "settings/profile_avatar.h"
@@ -52,51 +53,67 @@ TEST_F(SettingsMenuTest, TheHeaderShowsTheProfileAndEachEntryPushesItsRoute) {
   EXPECT_EQ(navigator->currentRouteName(), "/home");
 }
 
-TEST_F(SettingsMenuTest, AnswersThatAreNotAProfile) {
+// No answer leaves the menu waiting: its entries show with the header's
+// fallbacks, a notice tells why in the service's own words, and the bar's
+// reload button loads the header again.
+TEST_F(SettingsMenuTest, AnswersThatAreNotAProfileShowTheEntriesAndAWayToLoadAgain) {
   const struct {
     const char* name;
+    int status;
     QByteArray body;
-    bool loads;          // the spinner goes
-    const char* notice;  // "" for none
+    const char* notice;
   } rows[] = {
-      {"refused without a message", R"({"success":false})", true, "Failed to load profile"},
-      {"refused with a message", R"({"success":false,"message":"Profile locked"})", true, "Profile locked"},
-      {"plain text", "Service busy", true, ""},
-      {"success without data", R"({"success":true})", false, ""},
-      {"success with data of wrong kinds", R"({"success":true,"data":{"firstName":5}})", false, ""},
+      {"refused without a message", 200, R"({"success":false})", "Failed to load profile"},
+      {"refused with a message", 200, R"({"success":false,"message":"Profile locked"})", "Profile locked"},
+      {"refused with errors", 200, R"({"success":false,"errors":["Token revoked"],"message":"No"})", "Token revoked"},
+      {"plain text", 200, "Service busy", "Failed to load profile"},
+      {"success without data", 200, R"({"success":true})", "Failed to load profile"},
+      {"success with data of wrong kinds", 200, R"({"success":true,"data":{"firstName":5}})", "Failed to load profile"},
+      {"a server error", 500, R"({"success":false,"message":"Service busy","data":null})", "Service busy"},
+      {"a server error page", 500, "<!DOCTYPE html><html><body>Internal error</body></html>", "Failed to load profile"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    backend().injectFault(QStringLiteral("/api/user/getprofile"), fake::Fault::answer(200, row.body));
+    backend().injectFault(QStringLiteral("/api/user/getprofile"), fake::Fault::answer(row.status, row.body));
     SettingsScreen* menu = openMenu();
-    if (row.loads) {
-      ASSERT_TRUE(loaded(menu));
-      EXPECT_EQ(menu->nameLabel()->text(), "User");
-      EXPECT_EQ(menu->aboutLabel()->text(), "What's happening?");
-    } else {
-      ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("fetchProfile")); }));
-      EXPECT_TRUE(menu->isLoading());
-    }
+    ASSERT_TRUE(loaded(menu));
+    EXPECT_EQ(menu->nameLabel()->text(), "User");
+    EXPECT_EQ(menu->aboutLabel()->text(), "What's happening?");
+    EXPECT_TRUE(menu->avatar()->showsPersonIcon());
+    EXPECT_TRUE(menu->items().first()->isVisible());
     EXPECT_EQ(notice(), QString::fromUtf8(row.notice));
-    if (*row.notice) {
-      EXPECT_EQ(shownNotice()->colour, QColor::fromRgba(0xFFE16B6B));
-    }
+    EXPECT_EQ(shownNotice()->colour, QColor::fromRgba(0xFFE16B6B));
+    EXPECT_FALSE(log.anyContains(QStringLiteral("Unhandled failure")));
+    ASSERT_TRUE(menu->reloadButton()->isVisible());
+    SnackBarMessenger::of(navigator)->clear();
+
+    tap(menu->reloadButton());
+    ASSERT_TRUE(loaded(menu));
+    EXPECT_EQ(menu->nameLabel()->text(), "Asha Rao");
+    EXPECT_FALSE(menu->reloadButton()->isVisible());
+    EXPECT_EQ(notice(), "");
+    tap(menu->items().first());
+    EXPECT_EQ(navigator->currentRouteName(), "/device_list");
+    navigator->pop();
     tap(menu->appBar()->backButton());
     EXPECT_EQ(navigator->currentRouteName(), "/home");
-    SnackBarMessenger::of(navigator)->clear();
     log.clear();
   }
 }
 
-TEST_F(SettingsMenuTest, WithoutAConnectionTheSpinnerStaysAndBackStillWorks) {
+TEST_F(SettingsMenuTest, WithoutAConnectionTheEntriesShowAndBackStillWorks) {
   fakes.connectivity->report({platform::ConnectionKind::None});
   SettingsScreen* menu = openMenu();
-  ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("No internet connection")); }));
-  EXPECT_TRUE(menu->isLoading());
-  EXPECT_EQ(notice(), "");
+  ASSERT_TRUE(loaded(menu));
+  EXPECT_EQ(notice(), "No internet connection");
+  EXPECT_EQ(menu->nameLabel()->text(), "User");
+  EXPECT_TRUE(menu->reloadButton()->isVisible());
+  EXPECT_FALSE(log.anyContains(QStringLiteral("Unhandled failure")));
+  fakes.connectivity->report({platform::ConnectionKind::Wifi});
+  tap(menu->reloadButton());
+  ASSERT_TRUE(waitUntil([&] { return menu->nameLabel()->text() == QLatin1String("Asha Rao"); }));
   tap(menu->appBar()->backButton());
   EXPECT_EQ(navigator->currentRouteName(), "/home");
-  fakes.connectivity->report({platform::ConnectionKind::Wifi});
 }
 
 TEST_F(SettingsMenuTest, ThemeAndFontScaleRedrawTheMenu) {
