@@ -79,4 +79,28 @@ TEST_P(SettingsGallery, EverySettingsScreen) {
   close(deletion);
 }
 
+// The menu whose profile did not load, at the usual font scale and at 1.5,
+// and a refused logout of all devices.
+TEST_P(SettingsGallery, FailedProfileAndRefusedLogout) {
+  useTheme(GetParam().dark);
+  for (const double scale : {1.0, 1.5}) {
+    awaitTask(ThemeManager::instance().setFontScale(scale));
+    answerOnce(QStringLiteral("/api/user/getprofile"), {{"success", false}, {"message", "Service busy"}}, 500);
+    auto* menu = open(new SettingsScreen, QStringLiteral("/setting"), size());
+    ASSERT_TRUE(waitUntil([menu] { return !menu->isLoading(); }));
+    shoot(scale == 1.0 ? "menu_failed" : "menu_failed_scaled");
+    close(menu);
+  }
+  awaitTask(ThemeManager::instance().setFontScale(1.0));
+
+  auto* devices = open(new DeviceListScreen, QStringLiteral("/device_list"), size());
+  ASSERT_TRUE(waitUntil([devices] { return !devices->isLoading(); }));
+  answerOnce(QStringLiteral("/api/device/logout-all"), {{"success", false}});
+  tap(devices->allDevicesRow());
+  answer(true);
+  ASSERT_TRUE(waitUntil([this] { return notice() == "Could not log out from all devices"; }));
+  shoot("devices_logout_refused");
+  close(devices);
+}
+
 INSTANTIATE_TEST_SUITE_P(Widths, SettingsGallery, everyScreenLook(), screenLookName);
