@@ -7,7 +7,8 @@
 #include <gtest/gtest.h>
 
 // A disk that refuses every write, the way a full one does: while refuse()
-// holds, the process may not make any file longer than 0 bytes. SIGXFSZ is
+// holds, the process may not make any file longer than 0 bytes (or than the
+// bytes given to refuseBeyond()). SIGXFSZ is
 // ignored as start-up does, so that a write past the limit fails with "File
 // too large" instead of ending the process. The limit goes with allow() or
 // at the end; keep the refusal to the one step under test, as it holds for
@@ -25,10 +26,13 @@ class FileSizeLimit {
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-  void refuse() {
-    rlimit none = m_before;
-    none.rlim_cur = 0;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+  void refuse() { refuseBeyond(0); }
+  // A disk that fills up midway: no file may grow past `bytes`, so a write
+  // that crosses the limit puts only the part below it on disk.
+  void refuseBeyond(rlim_t bytes) {
+    rlimit limited = m_before;
+    limited.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   }
   void allow() { setrlimit(RLIMIT_FSIZE, &m_before); }
 

@@ -64,7 +64,7 @@ QCoro::Task<Outcome> fetchToFile(QUrl url, QString path, std::optional<std::chro
       const QByteArray chunk = reply->read(kChunk);
       written += chunk.size();
       if (!save_file::writeAll(file, chunk)) {
-        writeError = file.errorString();
+        writeError = save_file::failureReason(file);
         reply->abort();
         return;
       }
@@ -113,7 +113,7 @@ QCoro::Task<Outcome> fetchToFile(QUrl url, QString path, std::optional<std::chro
     if (!opened && !file.open(QIODevice::WriteOnly)) {
       outcome.error = file.errorString();
     } else if (!save_file::commitFlushed(file)) {
-      outcome.error = file.errorString();
+      outcome.error = save_file::failureReason(file);
     } else {
       outcome.kind = Outcome::Kind::Saved;
     }

@@ -64,10 +64,13 @@ QString PreferenceFile::write(const QJsonObject& entries) const {
   QDir().mkpath(QFileInfo(m_path).absolutePath());
   const QByteArray bytes = QJsonDocument(entries).toJson(QJsonDocument::Compact);
   QSaveFile file(m_path);
-  if (file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-      save_file::writeAll(file, bytes) && save_file::commitFlushed(file))
+  QString error;
+  if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    error = file.errorString();
+  else if (!save_file::writeAll(file, bytes) || !save_file::commitFlushed(file))
+    error = save_file::failureReason(file);
+  else
     return {};
-  const QString error = file.errorString();
   file.cancelWriting();
   return error.isEmpty() ? QStringLiteral("unknown error") : error;
 }

@@ -117,3 +117,21 @@ TEST_F(RefusedPreferenceWrites, AFileSizeLimitLeavesTheOldFile) {
   LimitedFileSize disk;
   expectTheFileKeptThrough(disk);
 }
+
+// A disk that fills up midway through the file: the log names the system's
+// reason, not Qt's "Unknown error" for a write that stopped short.
+TEST_F(RefusedPreferenceWrites, TheLogSaysWhyTheDiskRefusedTheFile) {
+  auto store = openStore();
+  ASSERT_TRUE(store->setString("app_theme", "light"));
+  const QByteArray before = fileBytes();
+  LogCapture log;
+  FileSizeLimit disk;
+  disk.refuseBeyond(static_cast<rlim_t>(before.size()) + 10);
+  EXPECT_FALSE(store->setString("userFullName", QString(2000, u'n')));
+  disk.allow();
+  EXPECT_EQ(fileBytes(), before);
+  EXPECT_TRUE(log.contains(QStringLiteral("❌ Could not write the preference file ") + path() + QStringLiteral(": ") +
+                           QString::fromLocal8Bit(std::strerror(EFBIG)) +
+                           QStringLiteral("; the old file is kept and changes live in memory until a write succeeds")))
+      << log.lines().join(QLatin1Char('\n')).toStdString();
+}

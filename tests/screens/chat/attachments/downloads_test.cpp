@@ -2,6 +2,9 @@
 // backend: names that never replace a file, the remembered ids, HTTPS to the
 // backend's own host, the wait for an address, and failures that leave
 // neither a file nor an id behind.
+#include <cerrno>
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +16,7 @@
 #include "chat/attachments/download_complete_dialog.h"
 #include "chat/attachments/message_downloads.h"
 #include "navigation/navigator.h"
+#include "support/file_size_limit.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
 
@@ -203,6 +207,22 @@ TEST_F(Downloads, NamesAreSavedAsTheyReadAndAsTheyFit) {
   ASSERT_EQ(notices.size(), 2);
   EXPECT_TRUE(notices[1].first.startsWith("Download error: ")) << notices[1].first.toStdString();
   EXPECT_FALSE(downloads->isDownloaded(43));
+}
+
+// A disk that fills up while the file arrives: the notice gives the system's
+// reason, and neither a file nor an id is left behind.
+TEST_F(Downloads, ADiskThatFillsUpMidwaySaysWhy) {
+  const QString path = serveFile("large.pdf", QByteArray(300 * 1024, 'l'));
+  FileSizeLimit disk;
+  disk.refuseBeyond(100 * 1024 + 10);
+  const bool completed = download(fileMessage(path, QStringLiteral("large.pdf")));
+  disk.allow();
+  EXPECT_FALSE(completed);
+  ASSERT_EQ(notices.size(), 2);
+  EXPECT_EQ(notices[1].first, QStringLiteral("Download error: ") + QString::fromLocal8Bit(std::strerror(EFBIG)));
+  EXPECT_EQ(notices[1].second, NoticeKind::Failure);
+  EXPECT_TRUE(saved().isEmpty());
+  EXPECT_FALSE(downloads->isDownloaded(41));
 }
 
 TEST_F(Downloads, WithoutADownloadsFolderNothingIsFetched) {
