@@ -250,13 +250,17 @@ QCoro::Task<> TokenManager::clearSession() {
   }
   // Every key is tried even when one fails, so a failed write cannot leave
   // the later keys (the device identity among them) behind.
+  PreferenceStore* store = preferences;
   bool allRemoved = true;
   for (const QString& key : preference_keys::clearedAtSignOut) {
-    if (!preferences->remove(key)) {
+    if (!store->remove(key)) {
       allRemoved = false;
       logLine(QStringLiteral("❌ Error clearing session: could not remove \"") + key + QStringLiteral("\""));
     }
   }
+  // A file that could not take the removals still holds the sealed tokens:
+  // the sign-out holds at the next start only once they can no longer open.
+  if (!allRemoved) co_await store->holdRemovals();
   if (allRemoved) logLine(QStringLiteral("✅ All session and user data cleared"));
 }
 

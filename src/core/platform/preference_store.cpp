@@ -17,6 +17,7 @@
 #include "platform/protection_key.h"
 #include "platform/value_sealer.h"
 #include "support/async.h"
+#include "support/clock.h"
 #include "support/failure.h"
 #include "support/first_frame_gate.h"
 #include "support/log.h"
@@ -128,6 +129,8 @@ QCoro::Task<> PreferenceStore::load(platform::ProtectedKeyStore* keyStore) {
   m_entries = {};
   m_sealer.reset();
   m_writeFailing = false;
+  m_keyReplacing = false;
+  m_retryPending.reset();
   const PreferenceFile::Contents contents = m_file.read();
   const QString& problem = contents.problem;
   const QJsonObject entries = withoutOddEntries(contents.entries);
@@ -299,8 +302,56 @@ bool PreferenceStore::remove(const QString& key) {
   const bool inMemory = m_values.erase(key) > 0;
   const bool onFile = m_entries.contains(key);
   if (!inMemory && !onFile) return true;
+  const bool sealedOnFile = ValueSealer::isSealed(m_entries.value(key));
   m_entries.remove(key);
-  return writeFile();
+  if (writeFile()) return true;
+  // The file still holds the sealed value: a sign-out would not hold at the
+  // next start if the disk stays full until then.
+  if (sealedOnFile) replaceSealingKey();
+  return false;
+}
+
+void PreferenceStore::replaceSealingKey() {
+  if (m_keyReplacing) return;
+  platform::ProtectedKeyStore* keyStore = m_keyStoreLives.expired() ? nullptr : m_keyStore;
+  if (!m_sealer || !keyStore) {
+    logLine(
+        QStringLiteral("⚠️ Values removed from the preferences stay in the file until it can be written again"));
+    return;
+  }
+  m_keyReplacing = true;
+  startDetached(storeNewSealingKey(keyStore, m_generation), QStringLiteral("the secret store"));
+}
+
+QCoro::Task<> PreferenceStore::storeNewSealingKey(platform::ProtectedKeyStore* keyStore, unsigned generation) {
+  auto self = guarded(this);
+  QByteArray key = ValueSealer::randomKey();
+  const bool stored = co_await replaceProtectionKey(keyStore, key);
+  if (!self) co_return;
+  if (self->m_generation != generation) {
+    emit self->sealingKeyReplaced();
+    co_return;
+  }
+  self->m_keyReplacing = false;
+  if (stored) {
+    // The key the file's sealed values need is gone: from now on only what
+    // this run holds, sealed again under the new key, can be opened. This
+    // holds also when the file was written meanwhile, as it was sealed under
+    // the old key.
+    self->m_sealer = std::make_unique<ValueSealer>(std::move(key));
+    for (const auto& [name, value] : self->m_values)
+      if (isProtectedPreferenceKey(name)) self->fileEntryFor(name, value);
+    logLine(
+        QStringLiteral("🔑 The preference file could not be written: the secret store keeps a new sealing key, "
+                       "so the values removed from it can no longer be opened"));
+    self->writeFile();
+  }
+  emit self->sealingKeyReplaced();
+}
+
+QCoro::Task<> PreferenceStore::holdRemovals() {
+  if (!m_keyReplacing) co_return;
+  co_await qCoro(this, &PreferenceStore::sealingKeyReplaced, kProtectionKeyWait);
 }
 
 bool PreferenceStore::writeFile() {
@@ -308,8 +359,10 @@ bool PreferenceStore::writeFile() {
   if (error.isEmpty()) {
     if (m_writeFailing) logLine(QStringLiteral("✅ The preference file is written again"));
     m_writeFailing = false;
+    m_retryPending.reset();
     return true;
   }
+  retryWriteLater();
   // A full disk fails every change until space is freed: one line says so,
   // and each change tries again with everything this run holds.
   if (!m_writeFailing)
@@ -317,4 +370,15 @@ bool PreferenceStore::writeFile() {
             QStringLiteral("; the old file is kept and changes live in memory until a write succeeds"));
   m_writeFailing = true;
   return false;
+}
+
+void PreferenceStore::retryWriteLater() {
+  // A fresh marker for each refused write: only the latest retry runs, on
+  // whichever clock is current now (an earlier one may be gone).
+  m_retryPending = std::make_shared<const int>(0);
+  Clock::current().callAfter(kWriteRetry, [this, pending = std::weak_ptr<const int>(m_retryPending)] {
+    if (pending.expired()) return;
+    m_retryPending.reset();
+    writeFile();
+  });
 }

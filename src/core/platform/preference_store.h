@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,7 +67,21 @@ class PreferenceStore : public QObject {
   bool setBool(const QString& key, bool value);
   bool setDouble(const QString& key, double value);
   bool setStringList(const QString& key, const QStringList& value);
+  // A protected value removed while the file cannot be rewritten stays in the
+  // file, sealed, and would open again at the next start. So the sealing key
+  // is replaced in the secret store (see holdRemovals()).
   bool remove(const QString& key);
+
+  // A write the file refused is tried again this long after, and so on until
+  // the file takes it, so that nothing waits for the next change.
+  static constexpr std::chrono::seconds kWriteRetry{5};
+
+  // Waits, at most kProtectionKeyWait, until the protected values removed
+  // while the file could not be rewritten can no longer come back: the secret
+  // store has taken a new sealing key, so their sealed copies left in the file
+  // open no more, and this run's protected values are sealed again under it.
+  // At once when nothing removed is left in the file unsealable.
+  QCoro::Task<> holdRemovals();
 
   // Test hooks for the process-wide store: the file it opens next, and opening
   // it again in place from that file, as a restart would (handles stay valid).
@@ -75,6 +90,8 @@ class PreferenceStore : public QObject {
 
  signals:
   void opened();
+  // A replacement of the sealing key ended, taken by the secret store or not.
+  void sealingKeyReplaced();
 
  private:
   explicit PreferenceStore(QString path);
@@ -92,17 +109,25 @@ class PreferenceStore : public QObject {
   bool fileEntryFor(const QString& key, const PreferenceValue& value);
   bool put(const QString& key, PreferenceValue value);
   // Writes what the file should hold; false (logged once until a write
-  // succeeds again) when the file could not take it.
+  // succeeds again, and tried again after kWriteRetry) when the file could
+  // not take it.
   bool writeFile();
+  void retryWriteLater();
+  // Asks the secret store to keep a new sealing key; once it has, everything
+  // protected is sealed under it and the file is written again.
+  void replaceSealingKey();
+  QCoro::Task<> storeNewSealingKey(platform::ProtectedKeyStore* keyStore, unsigned generation);
   template <class T>
   std::optional<T> get(const QString& key) const;
 
   PreferenceFile m_file;
   bool m_ready = false;
-  unsigned m_generation = 0;    // counts the loads: an answer meant for an earlier one is left alone
-  bool m_keyPending = false;    // opened without the key, which is still to come
-  bool m_keyAsked = false;      // and the secret store asked for it
-  bool m_writeFailing = false;  // the last write of the file failed
+  unsigned m_generation = 0;                  // counts the loads: an answer meant for an earlier one is left alone
+  bool m_keyPending = false;                  // opened without the key, which is still to come
+  bool m_keyAsked = false;                    // and the secret store asked for it
+  bool m_writeFailing = false;                // the last write of the file failed
+  bool m_keyReplacing = false;                // a new sealing key is on its way to the secret store
+  std::shared_ptr<const int> m_retryPending;  // expires to call off the retry of the write
   platform::ProtectedKeyStore* m_keyStore = nullptr;  // where the key of the last load is kept,
   std::weak_ptr<const void> m_keyStoreLives;          // while this has not expired
   std::unique_ptr<ValueSealer> m_sealer;              // absent while no secret store answers

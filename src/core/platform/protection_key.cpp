@@ -122,3 +122,14 @@ QCoro::Task<std::optional<QByteArray>> fetchProtectionKey(platform::ProtectedKey
   if (!answer.key) co_return keepInMemory(answer.reason);
   co_return answer.key;
 }
+
+QCoro::Task<bool> replaceProtectionKey(platform::ProtectedKeyStore* keyStore, QByteArray key) {
+  try {
+    const platform::KeyStoreReply written = co_await keyStore->writeKey(kAccount, std::move(key));
+    if (written.status == Status::Ok) co_return true;
+    logLine(QStringLiteral("❌ The secret store did not take a new protection key: ") + written.detail);
+  } catch (...) {
+    logLine(QStringLiteral("❌ The secret store did not take a new protection key: ") + currentFailureText());
+  }
+  co_return false;
+}

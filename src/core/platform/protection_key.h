@@ -30,3 +30,8 @@ inline constexpr std::chrono::milliseconds kNewProtectionKeyWait{200};
 QCoro::Task<std::optional<QByteArray>> fetchProtectionKey(platform::ProtectedKeyStore* keyStore,
                                                           std::chrono::milliseconds limit = kProtectionKeyWait,
                                                           std::function<void(QByteArray)> keyStoredLater = {});
+
+// Puts `key` into `keyStore` in place of the key kept there, so that nothing
+// sealed with the old one opens again; whether the store took it. A store
+// that fails or throws counts as not taking it.
+QCoro::Task<bool> replaceProtectionKey(platform::ProtectedKeyStore* keyStore, QByteArray key);

@@ -15,6 +15,7 @@
 #include "preference_fixture.h"
 #include "support/file_size_limit.h"
 #include "support/log_capture.h"
+#include "support/manual_clock.h"
 
 namespace {
 
@@ -102,9 +103,55 @@ class RefusedPreferenceWrites : public PreferenceFixture {
     EXPECT_EQ(reopened->getBool("isLoggedIn"), true);
     EXPECT_FALSE(reopened->containsKey("userId"));
   }
+
+  // A sign-out while the disk refuses holds at the next start, though the
+  // file still holds the sealed tokens; once the disk takes writes again, the
+  // retry writes what the run holds, the kept protected values included.
+  void expectASignOutToHoldThrough(RefusingDisk& disk) {
+    auto store = openStore();
+    ASSERT_TRUE(store->setString("accessToken", "a.b.c"));
+    ASSERT_TRUE(store->setString("refreshToken", "refresh-1"));
+    ASSERT_TRUE(store->setString("userId", "7"));
+    ASSERT_TRUE(store->setString("my_fcm_token", "push-1"));
+    ASSERT_TRUE(store->setString("app_theme", "light"));
+    ManualClock clock;
+    LogCapture log;
+    disk.refuse();
+    for (const char* key : {"accessToken", "refreshToken", "userId"}) EXPECT_FALSE(store->remove(key)) << key;
+    awaitTask(store->holdRemovals());
+    EXPECT_TRUE(fileObject().contains("accessToken")) << "the file could not be rewritten";
+
+    {
+      // The next start, the disk still full.
+      auto restarted = openStore();
+      EXPECT_FALSE(restarted->containsKey("accessToken"));
+      EXPECT_FALSE(restarted->containsKey("refreshToken"));
+      expectStrings(*restarted, {{"userId", "7"}, {"app_theme", "light"}});
+    }
+
+    disk.allow();
+    EXPECT_FALSE(log.contains(QStringLiteral("✅ The preference file is written again")));
+    clock.advance(PreferenceStore::kWriteRetry);
+    EXPECT_TRUE(log.contains(QStringLiteral("✅ The preference file is written again")));
+    auto reopened = openStore();
+    for (const char* key : {"accessToken", "refreshToken", "userId"}) EXPECT_FALSE(reopened->containsKey(key)) << key;
+    expectStrings(*reopened, {{"my_fcm_token", "push-1"}, {"app_theme", "light"}});
+  }
 };
 
 }  // namespace
+
+TEST_F(RefusedPreferenceWrites, ASignOutOnAFullFileSystemHoldsAtTheNextStart) {
+  FullFileSystem disk(QFileInfo(path()).absolutePath());
+  if (const QString problem = disk.mount(); !problem.isEmpty())
+    GTEST_SKIP() << "no small file system can be mounted here (" << problem.toStdString() << "); it takes root";
+  expectASignOutToHoldThrough(disk);
+}
+
+TEST_F(RefusedPreferenceWrites, ASignOutUnderAFileSizeLimitHoldsAtTheNextStart) {
+  LimitedFileSize disk;
+  expectASignOutToHoldThrough(disk);
+}
 
 TEST_F(RefusedPreferenceWrites, AFullFileSystemLeavesTheOldFile) {
   FullFileSystem disk(QFileInfo(path()).absolutePath());
