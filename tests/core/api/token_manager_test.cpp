@@ -10,6 +10,7 @@
 #include "support/await.h"
 #include "support/client_test.h"
 #include "support/failure.h"
+#include "support/file_size_limit.h"
 #include "support/log.h"
 #include "support/log_capture.h"
 #include "support/manual_clock.h"
@@ -344,4 +345,20 @@ TEST_F(TokenManagerTest, AFailedRemovalIsLoggedAndEveryOtherKeyIsStillRemoved) {
   }
   EXPECT_TRUE(store->containsKey(QStringLiteral("sessionId")));
   EXPECT_FALSE(log.contains(QStringLiteral("✅ All session and user data cleared")));
+}
+
+// Signed out while the disk refuses every write, then started again before
+// it takes one: the file still holds the sealed tokens, but no session opens.
+TEST_F(TokenManagerTest, ASignOutWhileTheDiskRefusesWritesHoldsAtTheNextStart) {
+  signIn();
+  ASSERT_TRUE(awaitTask(tokens.hasValidSession()));
+  ASSERT_TRUE(awaitTask(PreferenceStore::reopenForTesting())->getString(QStringLiteral("accessToken")));
+  FileSizeLimit disk;
+  disk.refuse();
+  awaitTask(tokens.clearSession());
+  awaitTask(PreferenceStore::reopenForTesting());
+  disk.allow();
+  EXPECT_FALSE(awaitTask(tokens.hasValidSession()));
+  EXPECT_FALSE(store->containsKey(QStringLiteral("accessToken")));
+  EXPECT_FALSE(store->containsKey(QStringLiteral("refreshToken")));
 }
