@@ -176,11 +176,8 @@ QCoro::Task<> SettingsScreen::fetchProfile() {
 }
 
 std::optional<QString> SettingsScreen::takeProfileFrom(const QJsonValue& answer) {
-  if (!answer_reading::succeeded(answer)) {
-    // A refusal in the service's words; an answer that is no object has none.
-    if (!answer.isObject()) return kMenuProfileLoadFailed;
-    return AppUtils::getCleanAnswerMessage(answer.toObject(), kMenuProfileLoadFailed);
-  }
+  // A refusal in the service's words; an answer that is no object has none.
+  if (!answer_reading::succeeded(answer)) return AppUtils::getCleanAnswerMessage(answer, kMenuProfileLoadFailed);
   const QJsonValue data = answer.toObject().value(QLatin1String("data"));
   try {
     if (!data.isObject()) throw JsonTypeError(QStringLiteral("\"data\" is not an object"));
