@@ -152,7 +152,7 @@ void ChatListScreen::showAddChatDialog() {
 }
 
 void ChatListScreen::showSwitchAccountDialog() {
-  auto* dialog = new SwitchAccountDialog(m_savedAccounts, window()->width());
+  auto* dialog = new SwitchAccountDialog(m_savedAccounts, window()->size());
   connect(dialog, &SwitchAccountDialog::accountChosen, this, [this](const SavedAccountModel& account) {
     runDetached(switchAccount(account), QStringLiteral("_switchAccount"));
   });

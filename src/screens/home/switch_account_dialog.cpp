@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -17,6 +19,9 @@ namespace {
 const QColor kSwitchRed = QColor::fromRgba(0xFFE16B6B);
 constexpr int kDialogMargin = 24;
 constexpr int kLogoSide = 48;
+// The room the dialog leaves between itself and the window's edges.
+constexpr int kSwitchWindowInsetX = 16;
+constexpr int kSwitchWindowInsetY = 24;
 
 // A tappable card as tall as what it holds: a push button's own size would
 // clip the logo and the two lines of text laid out inside it.
@@ -27,14 +32,27 @@ class AccountCard : public QPushButton {
   QSize minimumSizeHint() const override { return layout() ? layout()->minimumSize() : QPushButton::minimumSizeHint(); }
 };
 
+// As high as the cards it holds, so the dialog is as high as its rows; the
+// dialog's layout may give it less, down to nothing, and then the cards scroll.
+// (A plain scroll area asks for at most 24 lines of text, whatever it holds.)
+class AccountListScroll : public QScrollArea {
+ public:
+  QSize sizeHint() const override {
+    const QSize content = widget() ? widget()->sizeHint() : QSize();
+    return content + QSize(2 * frameWidth(), 2 * frameWidth());
+  }
+  QSize minimumSizeHint() const override { return {sizeHint().width(), 0}; }
+};
+
 }  // namespace
 
-SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, int windowWidth, QWidget* parent)
+SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, QSize window, QWidget* parent)
     : RoundedDialog(16, parent),
       m_accounts(std::move(accounts)),
       m_title(new ElidingLabel(QStringLiteral("Switch Account"))),
       m_close(new QToolButton),
       m_list(new QWidget),
+      m_scroll(new AccountListScroll),
       m_settings(new QPushButton(QStringLiteral("Settings"))) {
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(kDialogMargin, 20, kDialogMargin, 16);
@@ -97,7 +115,17 @@ SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, int 
       emit accountChosen(chosen);
     });
   }
-  column->addWidget(m_list);
+  m_scroll->setObjectName(QStringLiteral("accountScroll"));
+  m_scroll->setFrameShape(QFrame::NoFrame);
+  m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  m_scroll->setWidgetResizable(true);
+  // Never shorter than its cards ask for: what does not fit scrolls.
+  m_list->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  m_scroll->setWidget(m_list);
+  // Drawn on the dialog's own rounded card.
+  m_scroll->viewport()->setAutoFillBackground(false);
+  m_list->setAutoFillBackground(false);
+  column->addWidget(m_scroll, 1);
   column->addSpacing(16);
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
@@ -114,7 +142,7 @@ SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, int 
     closeWith({});
     emit settingsRequested();
   });
-  applyLayout(windowWidth);
+  applyLayout(window);
 }
 
 QStringList SwitchAccountDialog::cardTexts() const {
@@ -125,7 +153,8 @@ QStringList SwitchAccountDialog::cardTexts() const {
   return texts;
 }
 
-void SwitchAccountDialog::applyLayout(int windowWidth) {
+void SwitchAccountDialog::applyLayout(QSize window) {
+  const int windowWidth = window.width();
   const ThemeData theme = AppTheme::current();
   AppTextStyles::apply(m_title, AppTextStyles::text(20, QFont::DemiBold, AppTheme::getTextColor()));
   const QString border = theme.dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0");
@@ -134,7 +163,11 @@ void SwitchAccountDialog::applyLayout(int windowWidth) {
                                        "transparent; text-align: left; }")
                             .arg(border));
   // 600 wide in a window wider than 600, else as wide as the window leaves the dialog.
-  const int listWidth = windowWidth > 600 ? 600 : std::max(200, windowWidth - 2 * 16 - 2 * kDialogMargin);
+  const int listWidth =
+      windowWidth > 600 ? 600 : std::max(200, windowWidth - 2 * kSwitchWindowInsetX - 2 * kDialogMargin);
   m_list->setFixedWidth(listWidth);
+  // The scroll bar, when the cards scroll, takes room beside them rather than from them.
+  m_scroll->setFixedWidth(listWidth + m_scroll->verticalScrollBar()->sizeHint().width());
+  setMaximumHeight(std::max(0, window.height() - 2 * kSwitchWindowInsetY));
   adjustSize();
 }

@@ -14,6 +14,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidgetAction>
 
 namespace {
@@ -546,6 +548,54 @@ TEST_F(CommandsTest, TheAccountSwitchCardsHoldTheirLogoAndBothLinesUncut) {
       }
     }
     EXPECT_TRUE(card->findChild<ElidingLabel*>(QStringLiteral("appName"))->text().endsWith(QChar(0x2026)));
+    tap(dialog->closeButton());
+    ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+    finishLoads(int(loads->count()) + 1);
+    navigator->pop();
+  }
+}
+
+// A few accounts make the dialog as high as its cards; fourteen are more than a
+// 720-pixel window holds, so the dialog stops short of the window's edges and
+// its cards scroll inside it, each at its own full height.
+TEST_F(CommandsTest, TheAccountSwitchIsAsHighAsItsCardsAndScrollsThemBeyondTheWindow) {
+  const struct {
+    int accounts;
+    QSize window;
+    bool scrolls;
+  } cases[] = {{2, {420, 720}, false}, {14, {420, 720}, true}, {14, {1280, 720}, true}, {14, {1280, 1600}, false}};
+  int saved = 0;
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.accounts * 100000 + row.window.width() * 10 + row.window.height() / 1000);
+    for (; saved < row.accounts; ++saved)
+      saveAccount(QStringLiteral("Application %1").arg(saved + 1), QStringLiteral("nickname %1").arg(saved + 1),
+                  QStringLiteral("https://app%1.example.com/login").arg(saved + 1));
+    open(row.window);
+    ASSERT_TRUE(waitUntil([this] { return list()->switchAccountButton()->isVisible(); }));
+    tap(list()->switchAccountButton());
+    SwitchAccountDialog* dialog = shownDialog<SwitchAccountDialog>();
+    ASSERT_NE(dialog, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dialog->cards().size(), row.accounts);
+    const QRect inWindow(dialog->mapTo(dialog->window(), QPoint(0, 0)), dialog->size());
+    EXPECT_TRUE(dialog->window()->rect().contains(inWindow));
+    QScrollArea* scroll = dialog->accountScroll();
+    QScrollBar* bar = scroll->verticalScrollBar();
+    EXPECT_EQ(bar->maximum() > 0, row.scrolls) << bar->maximum();
+    if (row.scrolls) {
+      EXPECT_EQ(dialog->height(), row.window.height() - 48) << "up to the window, then no higher";
+    } else {
+      EXPECT_EQ(dialog->height(), dialog->sizeHint().height()) << "as high as its cards";
+    }
+    // No card is squeezed: each keeps the height it asks for, the last one too.
+    for (QPushButton* card : dialog->cards()) EXPECT_GE(card->height(), card->sizeHint().height());
+    QPushButton* last = dialog->cards().back();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    const QRect lastShown(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(lastShown)) << "the last card can be scrolled to in full";
+    EXPECT_EQ(dialog->accountList()->width(), row.window.width() > 600 ? 600 : row.window.width() - 80);
     tap(dialog->closeButton());
     ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
     finishLoads(int(loads->count()) + 1);
