@@ -3,17 +3,16 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include "chat/chat_detail_rules.h"
 #include "chat/chat_detail_screen.h"
 #include "chat/chat_detail_view.h"
+#include "chat/deleted_message_sheet.h"
 #include "chat/popup_item.h"
 #include "desktop/clipboard.h"
 #include "lists/message_list_model.h"
 #include "lists/message_list_view.h"
 #include "lists/message_row_state.h"
-#include "look/app_icon.h"
 #include "look/app_theme.h"
 #include "navigation/navigator.h"
 #include "support/service_registry.h"
@@ -58,41 +57,9 @@ void ChatDetailScreen::onMessageLongPressed(const MessagePtr& message, const QPo
 void ChatDetailScreen::showDeletedMessageOptions(const MessagePtr& message) {
   if (!message || !message->messageId || !navigator()) return;
   const qint64 id = *message->messageId;
-  const int width = windowWidth();
-  auto* sheet = new QWidget;
-  sheet->setObjectName(QStringLiteral("deletedMessageSheet"));
-  const ThemeData theme = AppTheme::current();
-  sheet->setStyleSheet(QStringLiteral("#deletedMessageSheet{background:%1;border-top-left-radius:16px;"
-                                      "border-top-right-radius:16px;}")
-                           .arg(theme.surface.name()));
-  auto* column = new QVBoxLayout(sheet);
-  auto* handle = new QWidget(sheet);
-  handle->setFixedSize(40, 4);
-  handle->setStyleSheet(QStringLiteral("background:%1;border-radius:2px;").arg(theme.divider.name()));
-  column->addWidget(handle, 0, Qt::AlignHCenter);
-  auto entry = [&](const QString& name, const QString& icon, const QString& label, const QColor& colour) {
-    auto* button = new QPushButton(AppIcon::icon(icon, colour, 22), label, sheet);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setFont(theme.font(rules::responsiveTextSize(13, width)));
-    button->setStyleSheet(
-        QStringLiteral("QPushButton{color:%1;text-align:left;padding:12px;border:none;}").arg(colour.name()));
-    column->addWidget(button);
-    return button;
-  };
-  QPushButton* remove = entry(QStringLiteral("deleteMessage"), QStringLiteral("delete_forever"),
-                              QStringLiteral("Delete Message"), kSelectionRed);
-  QPushButton* cancel =
-      entry(QStringLiteral("cancel"), QStringLiteral("close"), QStringLiteral("Cancel"), AppTheme::getTextColor(true));
-  sheet->setMinimumWidth(std::min(width, 420));
-  QPointer<ChatDetailScreen> screen(this);
-  connect(remove, &QPushButton::clicked, sheet, [screen, sheet, id] {
-    if (Navigator* shownBy = Navigator::of(sheet)) shownBy->remove(sheet);
-    if (screen) screen->confirmAndDeleteMessage(id);
-  });
-  connect(cancel, &QPushButton::clicked, sheet, [sheet] {
-    if (Navigator* shownBy = Navigator::of(sheet)) shownBy->remove(sheet);
-  });
+  auto* sheet = new DeletedMessageSheet(windowWidth());
+  // The sheet closes first; the confirmation then opens in its place.
+  connect(sheet->deleteButton(), &QPushButton::clicked, this, [this, id] { confirmAndDeleteMessage(id); });
   Navigator::DialogOptions options;
   options.barrierDismissible = true;
   navigator()->openDialog(sheet, options);

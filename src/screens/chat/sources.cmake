@@ -13,6 +13,8 @@ list(APPEND chat_sources
   chat/chat_detail_view.h
   chat/conversation_links.cpp
   chat/conversation_links.h
+  chat/deleted_message_sheet.cpp
+  chat/deleted_message_sheet.h
   chat/edit_message_dialog.cpp
   chat/edit_message_dialog.h
   chat/hub_ownership.cpp

@@ -1,5 +1,8 @@
 #include "widgets/bottom_sheet.h"
 
+#include <algorithm>
+
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +17,7 @@ BottomSheet::BottomSheet(int panelHeight, QColor lightColour, QColor darkColour,
       m_lightColour(lightColour),
       m_darkColour(darkColour) {
   setAttribute(Qt::WA_TranslucentBackground);
+  m_panel->installEventFilter(this);
 }
 
 void BottomSheet::setCornerRadius(double radius) {
@@ -26,8 +30,25 @@ QRect BottomSheet::panelRect() const { return m_panel->geometry(); }
 // As large as the dialog layer allows: the panel lies along its bottom edge.
 QSize BottomSheet::sizeHint() const { return {QWIDGETSIZE_MAX / 2, QWIDGETSIZE_MAX / 2}; }
 
-void BottomSheet::resizeEvent(QResizeEvent*) {
-  m_panel->setGeometry(0, height() - m_panelHeight, width(), m_panelHeight);
+void BottomSheet::resizeEvent(QResizeEvent*) { placePanel(); }
+
+bool BottomSheet::eventFilter(QObject* watched, QEvent* event) {
+  // Content that grows (a larger font) asks for a taller panel.
+  if (watched == m_panel && event->type() == QEvent::LayoutRequest && m_panelHeight == 0) placePanel();
+  return QWidget::eventFilter(watched, event);
+}
+
+void BottomSheet::placePanel() {
+  int panelHeight = m_panelHeight;
+  if (panelHeight == 0) {
+    const QLayout* content = m_panel->layout();
+    panelHeight = !content                       ? 0
+                  : content->hasHeightForWidth() ? content->totalHeightForWidth(width())
+                                                 : content->totalSizeHint().height();
+  }
+  panelHeight = std::min(panelHeight, height());
+  m_panel->setGeometry(0, height() - panelHeight, width(), panelHeight);
+  update();
 }
 
 void BottomSheet::paintEvent(QPaintEvent*) {

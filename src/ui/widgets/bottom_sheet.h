@@ -7,7 +7,9 @@
 // A panel along the bottom edge of the navigator's dialog layer, with rounded
 // top corners and a drag handle. The sheet fills the layer; a press beside
 // the panel (or Esc) closes it without a result. Subclasses put their content
-// into panel() and close with their choice.
+// into panel() and close with their choice. A panel height of 0 makes the
+// panel as tall as its layout asks for, so texts that grow with the font
+// scale keep their room.
 class BottomSheet : public QWidget {
   Q_OBJECT
  public:
@@ -26,8 +28,11 @@ class BottomSheet : public QWidget {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void placePanel();
+
   QWidget* m_panel;
   int m_panelHeight;
   double m_cornerRadius = 20;

@@ -6,6 +6,8 @@
 #include <QWidgetAction>
 
 #include "chat/chat_app_bar_widget.h"
+#include "chat/chat_detail_rules.h"
+#include "chat/deleted_message_sheet.h"
 #include "support/fakes/fake_clipboard.h"
 
 namespace {
@@ -104,9 +106,9 @@ TEST_F(ChatSelection, ADeletedMessageOpensItsSheetAndIsNeverSelected) {
   longPress(screen, ids[1]);
   EXPECT_TRUE(screen->selectedMessageIds().isEmpty());
   ASSERT_TRUE(navigator->isDialogOnTop());
-  auto* sheet = navigator->findChild<QWidget*>(QStringLiteral("deletedMessageSheet"));
+  auto* sheet = navigator->findChild<DeletedMessageSheet*>(QStringLiteral("deletedMessageSheet"));
   ASSERT_NE(sheet, nullptr);
-  QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("deleteMessage")), Qt::LeftButton);
+  QTest::mouseClick(sheet->deleteButton(), Qt::LeftButton);
   ASSERT_TRUE(waitUntil([this] { return confirmation() != nullptr; }));
   answerConfirmation(false);
 }
@@ -208,3 +210,40 @@ TEST_F(ChatSelectionPlaces, TheFloatingMenuHasRowsOf48AndARedDelete) {
 }
 
 }  // namespace
+
+// The sheet lies along the bottom edge across the whole width, its entries in
+// it whole at any font scale; a press beside it closes it without deleting.
+TEST_F(ChatSelection, TheDeletedMessagesSheetRisesFromTheBottomAndHoldsItsEntries) {
+  state().messages.editable(ids[1])->deleted = true;
+  startDetached(screen->loadMessages(), "reload");
+  finishLoad(screen);
+  for (const double scale : {1.0, 1.5}) {
+    SCOPED_TRACE(scale);
+    RootAppearance::instance().apply(false, scale);
+    longPress(screen, ids[1]);
+    auto* sheet = navigator->findChild<DeletedMessageSheet*>(QStringLiteral("deletedMessageSheet"));
+    ASSERT_NE(sheet, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    const QRect panel = sheet->panelRect();
+    EXPECT_EQ(sheet->size(), navigator->size());
+    EXPECT_EQ(panel.left(), 0);
+    EXPECT_EQ(panel.width(), sheet->width());
+    EXPECT_EQ(panel.bottom(), sheet->height() - 1) << "along the bottom edge";
+    for (QPushButton* entry : {sheet->deleteButton(), sheet->cancelButton()}) {
+      SCOPED_TRACE(entry->text().toStdString());
+      const QRect shown(entry->mapTo(sheet, QPoint(0, 0)), entry->size());
+      EXPECT_TRUE(panel.contains(shown));
+      EXPECT_GE(entry->height(), entry->sizeHint().height());
+      EXPECT_EQ(entry->font().pixelSize(),
+                wholePixelSize(chat_detail_rules::responsiveTextSize(13, navigator->width()) * scale));
+    }
+    EXPECT_EQ(sheet->deleteButton()->text(), QStringLiteral("Delete Message"));
+    EXPECT_EQ(sheet->cancelButton()->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(sheet, Qt::LeftButton, {}, QPoint(sheet->width() / 2, 10));
+    ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+    EXPECT_EQ(confirmation(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  RootAppearance::instance().apply(false, 1.0);
+}
