@@ -29,9 +29,15 @@ QToolButton* barButton(QWidget* parent, const QString& name) {
   button->setObjectName(name);
   button->setAutoRaise(true);
   button->setCursor(Qt::PointingHandCursor);
-  button->setIconSize({24, 24});
   focusFromKeyboardOnly(button);
   return button;
+}
+
+// The bar's icons are AppIcons of size 24, grown with the window's width and the font scale.
+void showAppBarIcon(QToolButton* button, const QString& symbol, const QColor& colour) {
+  const int edge = wholePixelSize(AppIcon::scaledSize(button, 24));
+  button->setIcon(AppIcon::icon(symbol, colour, edge));
+  button->setIconSize({edge, edge});
 }
 
 }  // namespace
@@ -223,7 +229,7 @@ void ChatAppBarWidget::refresh() {
   setFixedHeight(preferredHeight(scale));
   const QColor foreground = AppTheme::getTextColor(true);
 
-  m_leading->setIcon(AppIcon::icon(selecting ? QStringLiteral("close") : QStringLiteral("arrow_back"), foreground, 24));
+  showAppBarIcon(m_leading, selecting ? QStringLiteral("close") : QStringLiteral("arrow_back"), foreground);
   m_leading->setToolTip(selecting ? QStringLiteral("Close") : QStringLiteral("Back"));
   m_titleBlock->setVisible(!selecting);
   m_count->setVisible(selecting);
@@ -245,8 +251,8 @@ void ChatAppBarWidget::refresh() {
   m_reply->setVisible(selecting && m_values.selectedIds.size() == 1);
   m_copy->setVisible(selecting);
   m_forward->setVisible(selecting);
-  m_reply->setIcon(AppIcon::icon(QStringLiteral("reply"), foreground, 24));
-  m_copy->setIcon(AppIcon::icon(QStringLiteral("content_copy"), foreground, 24));
-  m_forward->setIcon(AppIcon::icon(QStringLiteral("forward"), foreground, 24));
-  m_menuButton->setIcon(AppIcon::icon(QStringLiteral("more_vert"), foreground, 24));
+  showAppBarIcon(m_reply, QStringLiteral("reply"), foreground);
+  showAppBarIcon(m_copy, QStringLiteral("content_copy"), foreground);
+  showAppBarIcon(m_forward, QStringLiteral("forward"), foreground);
+  showAppBarIcon(m_menuButton, QStringLiteral("more_vert"), foreground);
 }

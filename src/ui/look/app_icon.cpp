@@ -68,8 +68,16 @@ void AppIcon::setIconSize(double size) {
   refreshSize();
 }
 
+double AppIcon::scaledSize(const QWidget* context, double size) {
+  return AppTextStyles::scale(context, size) * AppearanceState::textScale();
+}
+
+double AppIcon::scaledSize(int windowWidth, double size) {
+  return size * AppTextStyles::widthFactor(windowWidth) * AppearanceState::textScale();
+}
+
 void AppIcon::refreshSize() {
-  m_drawnSize = AppTextStyles::scale(this, m_size) * AppearanceState::textScale();
+  m_drawnSize = scaledSize(this, m_size);
   const int edge = wholePixelSize(m_drawnSize);
   setFixedSize(edge, edge);
   update();

@@ -26,6 +26,12 @@ class AppIcon : public QWidget {
   // The edge of the square it is drawn in, in device-independent pixels.
   double drawnSize() const { return m_drawnSize; }
 
+  // The edge an icon of `size` is drawn at in `context`'s window (or in a
+  // window `windowWidth` wide): its width factor × the root's font scale.
+  // For icons that buttons and labels draw, which follow the same rule.
+  static double scaledSize(const QWidget* context, double size);
+  static double scaledSize(int windowWidth, double size);
+
   // The icon font's family; the font is loaded on first use.
   static QString fontFamily();
   // Draws `symbol` centred in `box` at `pixelSize`.

@@ -32,6 +32,18 @@ QToolButton* iconButton(QWidget* parent) {
   return button;
 }
 
+// The bar's icons are AppIcons: `size` grown with the window's width and the font scale.
+void showInputIcon(QToolButton* button, const QString& symbol, const QColor& colour, double size) {
+  const int edge = wholePixelSize(AppIcon::scaledSize(button, size));
+  button->setIcon(AppIcon::icon(symbol, colour, edge));
+  button->setIconSize({edge, edge});
+}
+
+void showInputIcon(QLabel* label, const QString& symbol, const QColor& colour, double size) {
+  const int edge = wholePixelSize(AppIcon::scaledSize(label, size));
+  label->setPixmap(AppIcon::icon(symbol, colour, edge).pixmap(edge, edge));
+}
+
 void useDocument(QPlainTextEdit* field, QTextDocument* document) {
   if (field->document() == document) return;
   if (!qobject_cast<QPlainTextDocumentLayout*>(document->documentLayout()))
@@ -175,10 +187,10 @@ void ChatInputWidget::refresh() {
   m_editBar->setVisible(editing);
   m_editBar->setStyleSheet(
       QStringLiteral("#editBar{background:%1;}").arg(AppTheme::withOpacity(theme.primary, 0.1).name(QColor::HexArgb)));
-  m_editIcon->setPixmap(AppIcon::icon(QStringLiteral("edit"), theme.primary, 18).pixmap(18, 18));
+  showInputIcon(m_editIcon, QStringLiteral("edit"), theme.primary, 18);
   m_editLabel->setFont(theme.font(13 * scale));
   m_editLabel->setStyleSheet(QStringLiteral("color:%1;").arg(theme.primary.name()));
-  m_cancelEdit->setIcon(AppIcon::icon(QStringLiteral("close"), theme.icon, 20));
+  showInputIcon(m_cancelEdit, QStringLiteral("close"), theme.icon, 20);
 
   const MessagePtr& reply = m_values.replyingTo;
   m_replyBar->setVisible(reply != nullptr);
@@ -194,7 +206,7 @@ void ChatInputWidget::refresh() {
       const QString symbol = reply->isPDF()     ? QStringLiteral("picture_as_pdf")
                              : reply->isImage() ? QStringLiteral("image")
                                                 : QStringLiteral("insert_drive_file");
-      m_replyIcon->setPixmap(AppIcon::icon(symbol, AppTheme::getTextColor(false), 16).pixmap(16, 16));
+      showInputIcon(m_replyIcon, symbol, AppTheme::getTextColor(false), 16);
       m_replyIcon->show();
       const QString name = reply->fileName.value_or(QString());
       line = !name.isEmpty()    ? download_names::shownName(name)
@@ -209,18 +221,15 @@ void ChatInputWidget::refresh() {
     m_replyText->setText(m_replyText->fontMetrics().elidedText(line.simplified(), Qt::ElideRight,
                                                                std::max(40, m_replyBar->width() - 60)));
     m_replyText->setToolTip(plainToolTip(line));
-    m_cancelReply->setIcon(AppIcon::icon(QStringLiteral("close"), theme.icon, 20));
+    showInputIcon(m_cancelReply, QStringLiteral("close"), theme.icon, 20);
   }
 
   m_composeBox->setStyleSheet(
       QStringLiteral("#composeBox{background:%1;border-radius:22px;}").arg(theme.inputFill.name(QColor::HexArgb)));
-  m_emoji->setIcon(AppIcon::icon(
-      m_values.showEmojiPicker ? QStringLiteral("keyboard") : QStringLiteral("emoji_emotions"), theme.icon, 24));
-  m_emoji->setIconSize({24, 24});
-  m_attach->setIcon(AppIcon::icon(QStringLiteral("attach_file"), theme.icon, 24));
-  m_attach->setIconSize({24, 24});
-  m_send->setIcon(AppIcon::icon(editing ? QStringLiteral("check") : QStringLiteral("send"), theme.primary, 26));
-  m_send->setIconSize({26, 26});
+  showInputIcon(m_emoji, m_values.showEmojiPicker ? QStringLiteral("keyboard") : QStringLiteral("emoji_emotions"),
+                theme.icon, 24);
+  showInputIcon(m_attach, QStringLiteral("attach_file"), theme.icon, 24);
+  showInputIcon(m_send, editing ? QStringLiteral("check") : QStringLiteral("send"), theme.primary, 26);
   m_send->setToolTip(editing ? QStringLiteral("Update") : QStringLiteral("Send"));
   fitField();
   placeEmojiPanel();

@@ -31,6 +31,36 @@ TEST_P(ChatFontScale, TheHeaderAndTheInputBarFollowIt) {
   RootAppearance::instance().apply(false, 1.0);
 }
 
+// The bars' icons are drawn as every icon is: their size × the window's width
+// factor × the font scale, so they stay in step with the texts beside them.
+TEST_P(ChatFontScale, TheBarsIconsGrowWithTheWindowAndTheFontScale) {
+  const double scale = GetParam();
+  const QList<qint64> ids = seed(2);
+  ChatDetailScreen* screen = openLoaded();
+  RootAppearance::instance().apply(false, scale);
+  ChatAppBarWidget* bar = screen->view()->appBar();
+  ChatInputWidget* input = screen->view()->input();
+  for (const auto& [width, factor] : {std::pair{700, 1.05}, std::pair{1280, 1.25}, std::pair{500, 1.0}}) {
+    SCOPED_TRACE(width);
+    navigator->resize(width, 900);
+    QCoreApplication::processEvents();
+    const auto edge = [factor = factor, scale](double size) {
+      const int side = wholePixelSize(size * factor * scale);
+      return QSize(side, side);
+    };
+    EXPECT_EQ(bar->leadingButton()->iconSize(), edge(24));
+    EXPECT_EQ(bar->menuButton()->iconSize(), edge(24));
+    EXPECT_EQ(input->emojiButton()->iconSize(), edge(24));
+    EXPECT_EQ(input->attachButton()->iconSize(), edge(24));
+    EXPECT_EQ(input->sendButton()->iconSize(), edge(26));
+    EXPECT_LE(bar->leadingButton()->height(), bar->height()) << "the bar still holds its buttons";
+  }
+  screen->toggleMessageSelection(ids[0]);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->copyButton()->iconSize(), QSize(wholePixelSize(24 * scale), wholePixelSize(24 * scale)));
+  RootAppearance::instance().apply(false, 1.0);
+}
+
 // The edit dialog's texts grow with the font scale as its buttons do; a wide
 // window keeps its own sizes fixed.
 TEST_P(ChatFontScale, TheEditDialogsTextsFollowIt) {
