@@ -229,8 +229,14 @@ void ResponsiveChatLayout::showConversation() {
 }
 
 void ResponsiveChatLayout::showLeftSnackbar(const QString& text, const QColor& colour) {
-  if (!m_list->isVisible()) return;
-  SnackBarMessenger* messenger = SnackBarMessenger::install(m_list);
+  // Over the list while the home page is on top. While a page the
+  // conversation opened covers it (a preview, whose upload reports its outcome
+  // before it closes), the notice goes over the whole window, above whatever
+  // page is on top, so no outcome is lost.
+  Navigator* shownBy = navigator();
+  if (!shownBy || !isStillShown()) return;
+  SnackBarMessenger* messenger =
+      shownBy->topPage() == this ? SnackBarMessenger::install(m_list) : SnackBarMessenger::of(shownBy);
   messenger->clear();
   SnackBarNotice notice;
   notice.message = text;

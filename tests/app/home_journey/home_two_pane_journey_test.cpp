@@ -7,8 +7,13 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QToolButton>
 
+#include "chat/attachments/attachment_sheet.h"
+#include "chat/attachments/caption_bar.h"
+#include "chat/attachments/file_preview_widget.h"
+#include "support/qt_printers.h"
 #include "group/group_name_dialog.h"
 #include "group/groupinfo_screen.h"
 #include "home_journey_fixture.h"
@@ -56,6 +61,35 @@ class TwoPaneJourney : public HomeJourney {
     waitUntil([&] { return (info = qobject_cast<GroupinfoScreen*>(appNavigator()->topPage())) != nullptr; });
     if (info) waitUntil([&] { return !info->isLoading(); });
     return info;
+  }
+  // The notices the window shows now, wherever they stand, and that nothing covers.
+  QStringList noticesInSight() const {
+    QStringList texts;
+    QWidget* window = appNavigator()->window();
+    for (SnackBarView* shown : window->findChildren<SnackBarView*>()) {
+      if (!shown->isVisible()) continue;
+      const QPoint centre = shown->mapTo(window, shown->rect().center());
+      QWidget* top = window->childAt(centre);
+      if (top == shown || shown->isAncestorOf(top)) texts.append(shown->notice().message);
+    }
+    return texts;
+  }
+  // Sends `path` from the conversation beside the list, through the attachment
+  // sheet and the file preview, and waits for the preview to close.
+  void sendDocument(ChatDetailScreen* conversation, const QString& path) {
+    fakes.filePicker->file = path;
+    tap(conversation->view()->input()->attachButton());
+    AttachmentSheet* sheet = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (sheet = appNavigator()->findChild<AttachmentSheet*>()) != nullptr; }));
+    tap(sheet->optionButton(AttachmentSource::Document));
+    FilePreviewWidget* preview = nullptr;
+    ASSERT_TRUE(
+        waitUntil([&] { return (preview = qobject_cast<FilePreviewWidget*>(appNavigator()->topPage())) != nullptr; }));
+    tap(preview->captionBar()->sendButton());
+    ASSERT_TRUE(waitUntil([&] { return appNavigator()->topPage() == home(); }));
+    // The preview slides out, and the home page stands again.
+    clock.advance(std::chrono::milliseconds(500));
+    QCoreApplication::processEvents();
   }
   static QString noticeOf(QWidget* page) {
     auto* shown = qobject_cast<SnackBarView*>(SnackBarMessenger::of(page)->current());
@@ -144,4 +178,28 @@ TEST_F(TwoPaneJourney, ChatsOpenBesideTheListTheDividerMovesAndARenamedOrDeleted
   EXPECT_TRUE(home()->welcomePlaceholder()->isVisible());
   EXPECT_TRUE(listUntil([this] { return !titles().contains(QStringLiteral("Release Crew Live")); }));
   EXPECT_TRUE(titles().contains(QStringLiteral("Priya Patel")));
+}
+
+// The preview of a file covers the whole window, the list too: the outcome of
+// its upload still shows, and stays in sight once the preview has closed.
+TEST_F(TwoPaneJourney, AnUploadFromTheConversationBesideTheListTellsItsOutcome) {
+  signInToTheDemo({1600, 1000});
+  ChatDetailScreen* conversation = choose(QStringLiteral("Priya Patel"));
+  ASSERT_NE(conversation, nullptr);
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("itinerary.pdf"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4 the itinerary") > 0);
+  file.close();
+
+  backend().injectFault(QStringLiteral("/api/message/send-file"), fake::Fault::answer(500));
+  ASSERT_NO_FATAL_FAILURE(sendDocument(conversation, path));
+  EXPECT_EQ(noticesInSight(), QStringList{QStringLiteral("Server error: 500")});
+
+  clock.advance(std::chrono::seconds(3));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(noticesInSight(), QStringList());
+  ASSERT_NO_FATAL_FAILURE(sendDocument(conversation, path));
+  EXPECT_EQ(noticesInSight(), QStringList{QStringLiteral("File Uploaded")});
+  EXPECT_EQ(sentTo(QStringLiteral("/api/message/send-file")).size(), 2u);
 }

@@ -131,6 +131,31 @@ TEST_F(TwoPaneTest, TheConversationsNoticesShowOverTheListReplacingTheOneShown) 
   EXPECT_EQ(SnackBarMessenger::install(list())->waiting(), 0);
 }
 
+// A page the conversation opened (a preview) hides the list: its notice then
+// shows over the window, above that page, rather than nowhere.
+TEST_F(TwoPaneTest, TheConversationsNoticesShowOverAPageThatCoversTheList) {
+  open({1600, 900});
+  tapRow(QStringLiteral("Ann Test"));
+  ASSERT_NE(shownConversation(), nullptr);
+  auto* preview = new QWidget;
+  navigator->push(preview);
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(list()->isVisible());
+  shownConversation()->callbacks.onShowSnackbar(QStringLiteral("Server error: 500"), Qt::red);
+  auto* shown = qobject_cast<SnackBarView*>(SnackBarMessenger::of(navigator)->current());
+  ASSERT_NE(shown, nullptr) << "the notice was dropped";
+  EXPECT_EQ(shown->notice().message, QStringLiteral("Server error: 500"));
+  EXPECT_EQ(shown->notice().width, 320);
+  EXPECT_EQ(shown->notice().duration, 2s);
+  EXPECT_TRUE(shown->isVisible());
+  const QRect onScreen(shown->mapTo(navigator, QPoint(0, 0)), shown->size());
+  EXPECT_TRUE(navigator->rect().contains(onScreen));
+  QWidget* atCentre = navigator->childAt(onScreen.center());
+  EXPECT_TRUE(atCentre == shown || shown->isAncestorOf(atCentre)) << "above the page on top";
+  EXPECT_EQ(listNotice(), QString());
+  navigator->pop();
+}
+
 TEST_F(TwoPaneTest, ARenamedOrDeletedGroupChangesOnlyTheOpenConversation) {
   // "7" is a group and a person: notices about the group never touch the person's chat.
   answerChats({QJsonObject{{"chatId", "g1"}, {"title", "Book club"}, {"chatType", "GROUP"}},
