@@ -1,50 +1,72 @@
 #include "group/chip_flow.h"
 
-#include <QChildEvent>
+#include <algorithm>
 
-ChipFlow::ChipFlow(int spacing, QWidget* parent) : QWidget(parent), m_spacing(spacing) {
-  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-  policy.setHeightForWidth(true);
-  setSizePolicy(policy);
+#include <QWidget>
+
+ChipFlow::ChipFlow(int spacing, QWidget* parent) : QLayout(parent) {
+  setContentsMargins(0, 0, 0, 0);
+  setSpacing(spacing);
 }
 
-void ChipFlow::setSpacing(int spacing) {
-  if (spacing == m_spacing) return;
-  m_spacing = spacing;
-  arrange(width(), true);
-  updateGeometry();
+ChipFlow::~ChipFlow() {
+  while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
-int ChipFlow::heightForWidth(int width) const { return arrange(width, false); }
+void ChipFlow::addItem(QLayoutItem* item) { m_items.append(item); }
 
-QSize ChipFlow::sizeHint() const { return {width(), heightForWidth(width())}; }
-
-void ChipFlow::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  arrange(width(), true);
+QLayoutItem* ChipFlow::takeAt(int index) {
+  if (index < 0 || index >= m_items.size()) return nullptr;
+  return m_items.takeAt(index);
 }
 
-void ChipFlow::childEvent(QChildEvent* event) {
-  QWidget::childEvent(event);
-  if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) updateGeometry();
+int ChipFlow::heightForWidth(int width) const {
+  const QMargins margins = contentsMargins();
+  return arrange(QRect(0, 0, width, 0).marginsRemoved(margins), false) + margins.top() + margins.bottom();
 }
 
-int ChipFlow::arrange(int width, bool place) const {
-  int x = 0;
-  int y = 0;
+// One line of everything, as wide as it is.
+QSize ChipFlow::sizeHint() const {
+  int width = 0;
+  int height = 0;
+  for (const QLayoutItem* item : m_items) {
+    if (item->isEmpty()) continue;
+    const QSize size = item->sizeHint();
+    width += (width > 0 ? spacing() : 0) + size.width();
+    height = std::max(height, size.height());
+  }
+  const QMargins margins = contentsMargins();
+  return QSize(width, height).grownBy(margins);
+}
+
+// The widest chip; the height for a width comes from heightForWidth().
+QSize ChipFlow::minimumSize() const {
+  QSize size;
+  for (const QLayoutItem* item : m_items)
+    if (!item->isEmpty()) size = size.expandedTo(item->minimumSize());
+  return size.grownBy(contentsMargins());
+}
+
+void ChipFlow::setGeometry(const QRect& rect) {
+  QLayout::setGeometry(rect);
+  arrange(rect.marginsRemoved(contentsMargins()), true);
+}
+
+int ChipFlow::arrange(const QRect& area, bool place) const {
+  int x = area.x();
+  int y = area.y();
   int lineHeight = 0;
-  for (QObject* child : children()) {
-    auto* widget = qobject_cast<QWidget*>(child);
-    if (!widget || widget->isHidden()) continue;
-    const QSize size = widget->sizeHint().boundedTo(QSize(std::max(1, width), QWIDGETSIZE_MAX));
-    if (x > 0 && x + size.width() > width) {
-      x = 0;
-      y += lineHeight + m_spacing;
+  for (QLayoutItem* item : m_items) {
+    if (item->isEmpty()) continue;
+    const QSize size = item->sizeHint().boundedTo(QSize(std::max(1, area.width()), QWIDGETSIZE_MAX));
+    if (x > area.x() && x + size.width() > area.right() + 1) {
+      x = area.x();
+      y += lineHeight + spacing();
       lineHeight = 0;
     }
-    if (place) widget->setGeometry(x, y, size.width(), size.height());
-    x += size.width() + m_spacing;
+    if (place) item->setGeometry(QRect(QPoint(x, y), size));
+    x += size.width() + spacing();
     lineHeight = std::max(lineHeight, size.height());
   }
-  return lineHeight == 0 ? 0 : y + lineHeight;
+  return lineHeight == 0 ? 0 : y + lineHeight - area.y();
 }

@@ -1,27 +1,31 @@
 #pragma once
 
-#include <QWidget>
+#include <QLayout>
+#include <QList>
 
-// Lays its child widgets out left to right, wrapping onto further lines, as
-// tall as its lines need for the width it is given.
-class ChipFlow : public QWidget {
-  Q_OBJECT
+// Lays its widgets out left to right, wrapping onto further lines, as tall as
+// its lines need for the width it is given. As a layout it places them again
+// whenever one is added, removed, shown or hidden, or changes its size.
+class ChipFlow : public QLayout {
  public:
   explicit ChipFlow(int spacing, QWidget* parent = nullptr);
-  void setSpacing(int spacing);
+  ~ChipFlow() override;
 
+  void addItem(QLayoutItem* item) override;
+  int count() const override { return int(m_items.size()); }
+  QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
+  QLayoutItem* takeAt(int index) override;
+
+  Qt::Orientations expandingDirections() const override { return {}; }
   bool hasHeightForWidth() const override { return true; }
   int heightForWidth(int width) const override;
   QSize sizeHint() const override;
-  QSize minimumSizeHint() const override { return {0, heightForWidth(width())}; }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-  void childEvent(QChildEvent* event) override;
+  QSize minimumSize() const override;
+  void setGeometry(const QRect& rect) override;
 
  private:
-  // Places the children in `width` (only when `place`); returns the height taken.
-  int arrange(int width, bool place) const;
+  // Places the items in `area` (only when `place`); returns the height taken.
+  int arrange(const QRect& area, bool place) const;
 
-  int m_spacing;
+  QList<QLayoutItem*> m_items;
 };

@@ -113,7 +113,8 @@ GroupCreationScreen::GroupCreationScreen(QWidget* parent)
       m_searchController(new QLineEdit),
       m_membersCount(new PlainLabel),
       m_selectedHeading(new PlainLabel(QStringLiteral("Selected Members"))),
-      m_chips(new ChipFlow(8)),
+      m_chips(new QWidget),
+      m_chipFlow(new ChipFlow(8, m_chips)),
       m_emptyList(new QWidget),
       m_emptyIcon(new AppIcon(QStringLiteral("people_outline"), AppTheme::grey(), 48)),
       m_emptyText(centredLabel(QStringLiteral("No contacts found"))),
@@ -340,11 +341,9 @@ void GroupCreationScreen::rebuildChips() {
     delete chip;
   const bool dark = ThemeManager::instance().isDark();
   for (const Contact& contact : m_selectedContacts) {
-    QWidget* chip = selectionChip(contact, dark, fontScale(), [this, contact] { toggleContactSelection(contact); });
-    chip->setParent(m_chips);
-    chip->show();
+    m_chipFlow->addWidget(
+        selectionChip(contact, dark, fontScale(), [this, contact] { toggleContactSelection(contact); }));
   }
-  m_chips->updateGeometry();
 }
 
 void GroupCreationScreen::refresh() {
@@ -418,7 +417,7 @@ void GroupCreationScreen::applySpacing(double scale) {
   m_errorGaps[1]->changeSize(0, scaled(16, scale), QSizePolicy::Minimum, QSizePolicy::Fixed);
   m_loadingPage->layout()->invalidate();
   m_errorPage->layout()->invalidate();
-  m_chips->setSpacing(scaled(8, scale));
+  m_chipFlow->setSpacing(scaled(8, scale));
   m_errorIcon->setIconSize(48 * scale);
   m_emptyIcon->setIconSize(48 * scale);
   m_searchIcon->setIcon(AppIcon::icon(QStringLiteral("search"), AppTheme::grey(), scaled(20, scale)));

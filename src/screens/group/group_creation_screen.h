@@ -56,7 +56,7 @@ class GroupCreationScreen : public Page {
   QPushButton* retryButton() const { return m_retry; }
   QPushButton* refreshButton() const { return m_refresh; }
   ContactListView* contactList() const { return m_list; }
-  ChipFlow* chips() const { return m_chips; }
+  QWidget* chips() const { return m_chips; }
   // The visible texts of the body, top to bottom (for tests and screenshots).
   QLabel* membersHeading() const { return m_membersCount; }
   QLabel* availableHeading() const { return m_available; }
@@ -111,7 +111,8 @@ class GroupCreationScreen : public Page {
   QLineEdit* m_searchController;
   QLabel* m_membersCount;
   QLabel* m_selectedHeading;
-  ChipFlow* m_chips;
+  QWidget* m_chips;
+  ChipFlow* m_chipFlow;
   QWidget* m_emptyList;
   QVBoxLayout* m_emptyColumn = nullptr;
   AppIcon* m_emptyIcon;

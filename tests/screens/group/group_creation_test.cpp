@@ -229,3 +229,43 @@ TEST_F(GroupCreationTest, SpacesIconsAndButtonsGrowWithTheFontScale) {
     EXPECT_EQ(screen->width() - screen->createButton()->geometry().right() - 1, row.margin);
   }
 }
+
+// Each pick gets a chip of its own beside or below the others, at once and
+// without a change of the window; the close icon of a chip lets that user go.
+TEST_F(GroupCreationTest, EveryChosenUserHasAChipOfItsOwn) {
+  const QStringList names{"Zoya", "Priya", "Meera", "Omar", "Tara", "Vikram"};
+  for (int i = 0; i < names.size(); ++i) addUser(names[i], QStringLiteral("90000000%1").arg(i + 10), true);
+  for (const int width : {1024, 1600, 375}) {
+    SCOPED_TRACE(width);
+    navigator->resize(width, 812);
+    GroupCreationScreen* screen = openCreation();
+    QStringList picked;
+    for (const QString& name : names) {
+      tapRow(screen, name + QStringLiteral(" Test"));
+      picked.append(name + QStringLiteral(" Test"));
+      QCoreApplication::processEvents();
+      const QList<QWidget*> chips =
+          screen->chips()->findChildren<QWidget*>(QStringLiteral("selectionChip"), Qt::FindDirectChildrenOnly);
+      ASSERT_EQ(chips.size(), picked.size());
+      for (int a = 0; a < chips.size(); ++a) {
+        EXPECT_TRUE(chips[a]->isVisible());
+        EXPECT_TRUE(screen->chips()->rect().contains(chips[a]->geometry())) << a;
+        for (int b = a + 1; b < chips.size(); ++b)
+          EXPECT_FALSE(chips[a]->geometry().intersects(chips[b]->geometry())) << a << " and " << b;
+      }
+    }
+    EXPECT_EQ(chipTexts(screen), picked);
+    EXPECT_EQ(screen->membersHeading()->text(), QStringLiteral("Members: 6"));
+    // The first chip's close icon, where it is drawn, lets the first pick go.
+    QWidget* first = screen->chips()->findChildren<QWidget*>(QStringLiteral("selectionChip")).front();
+    QToolButton* close = first->findChild<QToolButton*>(QStringLiteral("chipClose"));
+    const QPoint centre = close->mapTo(screen->chips(), close->rect().center());
+    QWidget* hit = screen->chips()->childAt(centre);
+    ASSERT_TRUE(hit == close || close->isAncestorOf(hit)) << "another chip lies over the first one's close icon";
+    QTest::mouseClick(close, Qt::LeftButton);
+    picked.removeFirst();
+    EXPECT_EQ(chipTexts(screen), picked);
+    EXPECT_EQ(screen->membersHeading()->text(), QStringLiteral("Members: 5"));
+    navigator->pop();
+  }
+}
