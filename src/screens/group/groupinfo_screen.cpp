@@ -18,6 +18,7 @@
 #include "group/group_name_dialog.h"
 #include "group/group_progress_dialog.h"
 #include "group/group_rules.h"
+#include "group/member_menu.h"
 #include "group/member_search_delegate.h"
 #include "hub/chat_stream_service.h"
 #include "lists/group_member_list_model.h"
@@ -488,32 +489,30 @@ QMenu* GroupinfoScreen::showMemberMenu(int row, QPoint globalPosition) {
   const QString name = member.userName.value_or(QString());
   const QString userId = member.userId.value_or(QString());
   const bool admin = isCurrentUserAdmin();
-  auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("memberMenu"));
+  auto* menu = new MemberMenu(this);
   menu->setAttribute(Qt::WA_DeleteOnClose);
   const QColor text = AppTheme::getTextColor();
-  const QColor red = QColor::fromRgba(0xFFE16B6B);
-  auto entry = [&](const QString& icon, const QString& label, const QColor& colour, std::function<void()> run) {
-    QAction* action = menu->addAction(AppIcon::icon(icon, colour, 20), label);
-    connect(action, &QAction::triggered, this, std::move(run));
+  const auto run = [this](QAction* action, std::function<void()> step) {
+    connect(action, &QAction::triggered, this, std::move(step));
   };
   // The member is the one the menu was opened on, by user id: a reload while
   // the menu is open may move or drop rows.
-  entry(QStringLiteral("person"), QStringLiteral("View Profile"), text, [this, userId] { openProfileOf(userId); });
-  entry(QStringLiteral("message"), QStringLiteral("Message"), text,
-        [this, userId, name, picture = member.profileImage] { startNewChat(userId, name, picture); });
+  run(menu->addEntry(QStringLiteral("person"), QStringLiteral("View Profile"), text),
+      [this, userId] { openProfileOf(userId); });
+  run(menu->addEntry(QStringLiteral("message"), QStringLiteral("Message"), text),
+      [this, userId, name, picture = member.profileImage] { startNewChat(userId, name, picture); });
   if (admin) {
     menu->addSeparator();
     const bool memberIsAdmin = member.isAdmin.value_or(false);
-    entry(memberIsAdmin ? QStringLiteral("remove_moderator") : QStringLiteral("admin_panel_settings"),
-          memberIsAdmin ? QStringLiteral("Dismiss as Admin") : QStringLiteral("Make Group Admin"),
-          memberIsAdmin ? red : text, [this, memberIsAdmin, name, userId] {
-            showActionDialog(memberIsAdmin ? QStringLiteral("Remove Admin") : QStringLiteral("Make Admin"), name,
-                             userId);
-          });
+    run(memberIsAdmin
+            ? menu->addWarningEntry(QStringLiteral("remove_moderator"), QStringLiteral("Dismiss as Admin"))
+            : menu->addEntry(QStringLiteral("admin_panel_settings"), QStringLiteral("Make Group Admin"), text),
+        [this, memberIsAdmin, name, userId] {
+          showActionDialog(memberIsAdmin ? QStringLiteral("Remove Admin") : QStringLiteral("Make Admin"), name, userId);
+        });
     menu->addSeparator();
-    entry(QStringLiteral("person_remove"), QStringLiteral("Remove Member"), red,
-          [this, name, userId] { showActionDialog(QStringLiteral("Remove"), name, userId); });
+    run(menu->addWarningEntry(QStringLiteral("person_remove"), QStringLiteral("Remove Member")),
+        [this, name, userId] { showActionDialog(QStringLiteral("Remove"), name, userId); });
   }
   menu->setFont(AppTextStyles::text(15).font);
   menu->popup(globalPosition);

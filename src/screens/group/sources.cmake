@@ -17,5 +17,7 @@ set(group_sources
   group/group_rules.h
   group/groupinfo_screen.cpp
   group/groupinfo_screen.h
+  group/member_menu.cpp
+  group/member_menu.h
   group/member_search_delegate.cpp
   group/member_search_delegate.h)

@@ -408,3 +408,42 @@ TEST_F(MembersTest, ARestedPointerLeavesNoHoverOnTheBackButton) {
   QCoreApplication::processEvents();
   EXPECT_FALSE(back->underMouse());
 }
+
+// "Dismiss as Admin" and "Remove Member" warn in red, their labels as well as
+// their icons; the other entries' labels keep the menu's text colour.
+TEST_F(MembersTest, TheWarningEntriesOfTheMemberMenuAreRed) {
+  const QString id = addGroup(QStringLiteral("Trek"), {priya, omar});
+  GroupinfoScreen* screen = openInfo(id, QStringLiteral("Trek"));
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark);
+    RootAppearance::instance().apply(dark, 1.0);
+    QMenu* menu = openMenu(screen, userId);  // the user is an administrator: "Dismiss as Admin"
+    ASSERT_NE(menu, nullptr);
+    QCoreApplication::processEvents();
+    const QImage picture = menu->grab().toImage();
+    const auto redInLabel = [&](const QString& label) {
+      for (QAction* action : menu->actions()) {
+        if (action->text() != label) continue;
+        // The label's half of the row, clear of the icon.
+        const QRect row = menu->actionGeometry(action);
+        int red = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+          for (int x = row.left() + row.width() / 2; x <= row.right(); ++x) {
+            const QColor pixel =
+                picture.pixelColor(x * picture.width() / menu->width(), y * picture.height() / menu->height());
+            if (pixel.red() > 170 && pixel.red() - pixel.green() > 50 && pixel.red() - pixel.blue() > 50) ++red;
+          }
+        return red;
+      }
+      ADD_FAILURE() << "no entry " << label.toStdString();
+      return -1;
+    };
+    EXPECT_GT(redInLabel(QStringLiteral("Dismiss as Admin")), 10);
+    EXPECT_GT(redInLabel(QStringLiteral("Remove Member")), 10);
+    EXPECT_EQ(redInLabel(QStringLiteral("View Profile")), 0);
+    EXPECT_EQ(redInLabel(QStringLiteral("Message")), 0);
+    menu->close();
+    QCoreApplication::processEvents();
+  }
+  RootAppearance::instance().apply(false, 1.0);
+}
