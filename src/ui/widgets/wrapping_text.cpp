@@ -3,11 +3,16 @@
 #include <cmath>
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QEvent>
 #include <QScopedValueRollback>
 #include <QTextDocument>
 
+#include "widgets/wrapping_text_accessible.h"
+
 WrappingText::WrappingText(QWidget* parent) : QTextEdit(parent) {
+  static const bool accessibleInstalled = (QAccessible::installFactory(&WrappingTextAccessible::create), true);
+  Q_UNUSED(accessibleInstalled);
   setReadOnly(true);
   setUndoRedoEnabled(false);
   setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -16,8 +21,10 @@ WrappingText::WrappingText(QWidget* parent) : QTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setLineWrapMode(QTextEdit::WidgetWidth);
   setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  setContextMenuPolicy(Qt::NoContextMenu);
-  setFocusPolicy(Qt::NoFocus);
+  // A click puts the keyboard here, so Ctrl+C copies the selection; the
+  // context menu is the standard one of a read-only text (Copy, Select All).
+  // Tab passes it by, as it passes a selectable label.
+  setFocusPolicy(Qt::ClickFocus);
   document()->setDocumentMargin(0);
   m_measure.setDocumentMargin(0);
   m_measure.setDefaultFont(font());

@@ -1,8 +1,26 @@
 #include "settings/device/long_press_watch.h"
 
+#include <QContextMenuEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTextEdit>
 #include <QWidget>
+
+namespace {
+
+// Whether `watched` (a text, or the viewport a text edit reads the mouse
+// through) shows a selection of the user's.
+bool holdsSelection(QObject* watched) {
+  for (QObject* at = watched; at; at = at->parent()) {
+    if (const auto* edit = qobject_cast<const QTextEdit*>(at)) return edit->textCursor().hasSelection();
+    if (const auto* label = qobject_cast<const QLabel*>(at)) return label->hasSelectedText();
+    if (at->isWidgetType() && static_cast<QWidget*>(at)->isWindow()) break;
+  }
+  return false;
+}
+
+}  // namespace
 
 void LongPressWatch::attach(QWidget* target, std::function<void()> action) {
   new LongPressWatch(target, std::move(action));
@@ -26,6 +44,8 @@ bool LongPressWatch::eventFilter(QObject* watched, QEvent* event) {
       const auto* press = static_cast<QMouseEvent*>(event);
       cancel();
       if (press->button() == Qt::RightButton) {
+        // On a selection it opens the selection's standard menu (Copy, Select All) instead.
+        if (holdsSelection(watched)) break;
         m_action();
         return true;
       }
@@ -40,7 +60,10 @@ bool LongPressWatch::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
     case QEvent::Hide: cancel(); break;
-    case QEvent::ContextMenu: return true;  // the right click already copied
+    case QEvent::ContextMenu:
+      // The right click already copied, unless it asked for a selection's menu;
+      // the keyboard's menu key always opens the menu of the text it is in.
+      return static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Mouse && !holdsSelection(watched);
     default: break;
   }
   return QObject::eventFilter(watched, event);

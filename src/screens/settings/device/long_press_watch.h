@@ -11,7 +11,9 @@ class QWidget;
 
 // Runs an action when a widget is held down with the left button (the
 // toolkit's long press, on the clock, so tests drive it) or right-clicked,
-// the desktop's usual way of asking the same. Lives as long as the widget.
+// the desktop's usual way of asking the same. A right-click on a text that
+// shows a selection opens the selection's own menu instead. Lives as long as
+// the widget.
 class LongPressWatch : public QObject {
   Q_OBJECT
  public:
