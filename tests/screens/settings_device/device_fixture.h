@@ -35,7 +35,8 @@ using namespace std::chrono_literals;
 class DeviceScreensTest : public SettingsScreenTest {
  protected:
   // A mouse selection from the first character to the last, copied.
-  static QString selectedAndCopied(WrappingText* text) {
+  // Selects the whole of `text` with a drag of the mouse, as a person does.
+  static void selectWithTheMouse(WrappingText* text) {
     QTextCursor cursor(text->document());
     const QPoint start = text->cursorRect(cursor).center();
     cursor.movePosition(QTextCursor::End);
@@ -44,6 +45,9 @@ class DeviceScreensTest : public SettingsScreenTest {
     QMouseEvent drag(QEvent::MouseMove, end, text->viewport()->mapToGlobal(end), Qt::NoButton, Qt::LeftButton, {});
     QCoreApplication::sendEvent(text->viewport(), &drag);
     QTest::mouseRelease(text->viewport(), Qt::LeftButton, {}, end);
+  }
+  static QString selectedAndCopied(WrappingText* text) {
+    selectWithTheMouse(text);
     QGuiApplication::clipboard()->clear();
     text->copy();
     return QGuiApplication::clipboard()->text();

@@ -1,10 +1,14 @@
 // The device-information screen: its states, copying and sharing.
 #include "device_fixture.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QMenu>
 #include <QTextDocument>
+#include <QTimer>
 
 #include "desktop/clipboard.h"
 #include "files/private_temp_folder.h"
@@ -197,4 +201,47 @@ TEST_F(DeviceScreensTest, AFailedScreenshotSaysSoOnlyWhileTheScreenIsShown) {
   clock.advance(300ms);
   QTest::qWait(20);
   EXPECT_EQ(SnackBarMessenger::of(navigator)->current(), nullptr);
+}
+
+// A device value and the push token, selected with the mouse, are copied with
+// Ctrl+C, and a right-click on the selection opens the standard menu of a
+// read-only text instead of copying the row or the token.
+TEST_F(DeviceScreensTest, ASelectedValueOrTokenIsCopiedWithCtrlCOrTheStandardMenu) {
+  store->setString(preference_keys::fcmToken, QStringLiteral("token-xyz:APA91bH8kLqz3"));
+  for (const bool token : {false, true}) {
+    SCOPED_TRACE(token);
+    WrappingText* text = nullptr;
+    if (token) {
+      openNotification();
+      text = pushToken->tokenText();
+    } else {
+      openDeviceInfo();
+      text = deviceInfo->sheet()->rows().at(1)->findChild<WrappingText*>(QStringLiteral("deviceInfoValue"));
+    }
+    ASSERT_NE(text, nullptr);
+    selectWithTheMouse(text);
+    EXPECT_EQ(text->window()->focusWidget(), text) << "the click put the keyboard there";
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text->text());
+
+    fakes.clipboard->setText({});
+    QStringList entries;
+    QTimer::singleShot(0, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* action : menu->actions())
+          if (!action->isSeparator()) entries.append(action->text().remove(QLatin1Char('&')).section(u'\t', 0, 0));
+        menu->close();
+      }
+    });
+    const QPoint onText = text->cursorRect(QTextCursor(text->document())).center() + QPoint(2, 0);
+    QTest::mouseClick(text->viewport(), Qt::RightButton, {}, onText);
+    QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, onText, text->viewport()->mapToGlobal(onText));
+    QCoreApplication::sendEvent(text->viewport(), &menuAsked);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Copy"))) << entries.join(u',').toStdString();
+    EXPECT_EQ(fakes.clipboard->text(), QString()) << "the right-click on a selection copied the row";
+    navigator->pop();
+    QCoreApplication::processEvents();
+  }
 }

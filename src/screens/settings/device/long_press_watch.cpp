@@ -44,9 +44,9 @@ bool LongPressWatch::eventFilter(QObject* watched, QEvent* event) {
       const auto* press = static_cast<QMouseEvent*>(event);
       cancel();
       if (press->button() == Qt::RightButton) {
-        // On a selection it opens the selection's standard menu (Copy, Select All) instead.
-        if (holdsSelection(watched)) break;
-        m_action();
+        // On a selection it opens the selection's standard menu (Copy, Select
+        // All) instead: the menu event that follows the press is let through.
+        if (!holdsSelection(watched)) m_action();
         return true;
       }
       if (press->button() == Qt::LeftButton)
