@@ -74,6 +74,9 @@ ChatAppBarWidget::ChatAppBarWidget(chatModel chat, ChatType chatType, QWidget* p
   showChat();
 
   m_count = new PlainLabel(this);
+  // Beside four buttons of a large font scale in a narrow window, the count
+  // takes a second line rather than lose its end.
+  m_count->setWordWrap(true);
   row->addWidget(m_count, 1);
   m_reply = barButton(this, QStringLiteral("reply"));
   m_copy = barButton(this, QStringLiteral("copy"));
