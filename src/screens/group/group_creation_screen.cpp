@@ -195,6 +195,7 @@ QWidget* GroupCreationScreen::buildForm() {
   name->setContentsMargins(0, 0, 0, 0);
   m_nameRow = name;
   m_camera->setObjectName(QStringLiteral("groupPictureButton"));
+  m_camera->setAccessibleName(QStringLiteral("Group picture"));
   name->addWidget(m_camera);
   auto* field = new QVBoxLayout;
   m_groupNameController->setPlaceholderText(QStringLiteral("Enter group name"));
