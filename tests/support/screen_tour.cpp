@@ -29,6 +29,7 @@
 #include "demo_data.h"
 #include "demo_files.h"
 #include "group/group_created_dialog.h"
+#include "group/group_creation_screen.h"
 #include "group/group_progress_dialog.h"
 #include "group/groupinfo_screen.h"
 #include "home/chat_list_app_bar.h"
@@ -39,6 +40,7 @@
 #include "home/switch_account_dialog.h"
 #include "lists/chat_list_model.h"
 #include "lists/chat_list_view.h"
+#include "lists/contact_list_view.h"
 #include "lists/message_list_view.h"
 #include "look/root_appearance.h"
 #include "look/theme_manager.h"
@@ -69,6 +71,8 @@ namespace {
 
 // The window is as high as the design's phone at every width.
 constexpr int kTourHeight = 812;
+// Saved accounts the home leg adds to the demo user's two.
+constexpr int kTourSavedAccounts = 12;
 
 void tourTap(QWidget* widget) { sign_in_steps::tap(widget); }
 
@@ -291,6 +295,12 @@ void ScreenTour::walkSignIn() {
 }
 
 void ScreenTour::walkHome() {
+  // More saved accounts than a window holds the cards of: the switch dialog scrolls them.
+  const std::vector<fake::Application>& applications = state().credentials.applications();
+  for (int i = 0; i < kTourSavedAccounts && !applications.empty(); ++i)
+    state().credentials.save({0, me, applications[size_t(i) % applications.size()].id,
+                              QStringLiteral("Account %1").arg(i + 1), QStringLiteral("user%1").arg(i + 1),
+                              QStringLiteral("pw")});
   m_tour->replaceAll(QStringLiteral("/home"));
   settle();
   ChatListScreen* list = shownChatList(m_tour);
@@ -386,6 +396,9 @@ void ScreenTour::walkConversation() {
       [&] { closeMenu(); });
   openedAtEveryWidth(
       QStringLiteral("attachment sheet"), [&] { tourTap(chat->view()->input()->attachButton()); },
+      [&] { closeDialog(); });
+  openedAtEveryWidth(
+      QStringLiteral("deleted message sheet"), [&] { chat->showDeletedMessageOptions(newest()); },
       [&] { closeDialog(); });
   tourTap(chat->view()->input()->emojiButton());
   settle();
@@ -510,6 +523,19 @@ void ScreenTour::walkGroupsAndProfiles() {
   closeTop();
   openRoute(QStringLiteral("/create_group"));
   atEveryWidth(QStringLiteral("/create_group"));
+  // Several members picked: their chips and the name section above them.
+  if (auto* creation = qobject_cast<GroupCreationScreen*>(m_tour->topPage())) {
+    ContactListView* rows = creation->contactList();
+    const int picks = std::min(4, rows->model()->rowCount());
+    EXPECT_GE(picks, 3) << "the demo user has too few contacts to pick";
+    for (int row = 0; row < picks; ++row)
+      QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(row, 0)).center());
+    settle();
+    EXPECT_EQ(int(creation->selectedContacts().size()), picks);
+    atEveryWidth(QStringLiteral("/create_group with members picked"));
+  } else {
+    ADD_FAILURE() << "\"/create_group\" did not open the group creation";
+  }
   openedAtEveryWidth(
       QStringLiteral("group created dialog"),
       [&] {
