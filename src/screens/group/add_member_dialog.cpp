@@ -123,6 +123,8 @@ AddMemberDialog::AddMemberDialog(QWidget* parent)
     const std::optional<QString> userId = foundUserId();
     if (userId && !m_lookup->isSearching()) closeWith(*userId);
   });
+  // Enter in the field answers as "Add" does, and only when it can.
+  connect(m_number, &QLineEdit::returnPressed, m_add, &QPushButton::click);
   refresh();
 }
 

@@ -12,6 +12,7 @@
 #include "lists/device_card_delegate.h"
 #include "lists/device_list_model.h"
 #include "lists/device_list_rules.h"
+#include "lists/keyboard_list_view.h"
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
@@ -86,7 +87,7 @@ DeviceListScreen::DeviceListScreen(QWidget* parent)
                        QStringLiteral("Logout from all connected devices"));
   listLayout->addWidget(m_currentRow);
   listLayout->addWidget(m_allRow);
-  m_listView = new QListView;
+  m_listView = new KeyboardListView;
   m_listView->setAccessibleName(QStringLiteral("Devices"));
   m_listView->setModel(m_model);
   m_delegate = new DeviceCardDelegate(

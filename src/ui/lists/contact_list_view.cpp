@@ -8,6 +8,7 @@
 #include "lists/row_picture_cache.h"
 #include "look/app_icon.h"
 #include "look/app_theme.h"
+#include "look/focus_mark.h"
 
 namespace {
 const QColor kContactBlue = AppTheme::blue();
@@ -79,6 +80,8 @@ class ContactListDelegate : public QStyledItemDelegate {
       painter->setPen(theme.divider);
       painter->drawLine(QPoint(row.left(), row.bottom()), QPoint(row.right(), row.bottom()));
     }
+    // The keyboard's current row: Enter or Space chooses it.
+    if (option.state & QStyle::State_HasFocus) paintFocusMark(*painter, row);
     painter->restore();
   }
 
@@ -90,7 +93,7 @@ class ContactListDelegate : public QStyledItemDelegate {
 };
 
 ContactListView::ContactListView(QWidget* parent)
-    : QListView(parent), m_delegate(new ContactListDelegate(this)), m_pictures(new RowPictureCache(this)) {
+    : KeyboardListView(parent), m_delegate(new ContactListDelegate(this)), m_pictures(new RowPictureCache(this)) {
   m_delegate->setPictures(m_pictures);
   setItemDelegate(m_delegate);
   setAccessibleName(QStringLiteral("Contacts"));
@@ -102,6 +105,7 @@ ContactListView::ContactListView(QWidget* parent)
   viewport()->setCursor(Qt::PointingHandCursor);
   connect(m_pictures, &RowPictureCache::arrived, viewport(), qOverload<>(&QWidget::update));
   connect(this, &QListView::clicked, this, [this](const QModelIndex& index) { emit contactActivated(index.row()); });
+  connect(this, &QListView::activated, this, [this](const QModelIndex& index) { emit contactActivated(index.row()); });
 }
 
 void ContactListView::setContactModel(ContactListModel* model) {

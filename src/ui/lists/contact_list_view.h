@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QListView>
+#include "lists/keyboard_list_view.h"
 
 class ContactListDelegate;
 class ContactListModel;
@@ -8,8 +8,9 @@ class RowPictureCache;
 
 // The users of group creation over ContactListModel, painted rows with a
 // divider between them: avatar, title, subtitle and the selection mark;
-// chosen rows are tinted. A click anywhere on a row reports it.
-class ContactListView : public QListView {
+// chosen rows are tinted. A click anywhere on a row, or Enter or Space on the
+// keyboard's current row (which wears the focus mark), reports it.
+class ContactListView : public KeyboardListView {
   Q_OBJECT
 
  public:

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QList>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -12,6 +14,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "look/focus_mark.h"
 
 namespace {
 const QColor kCardRed = QColor::fromRgba(0xFFE16B6B);
@@ -21,6 +24,9 @@ constexpr int kAvatar = 44;
 constexpr int kLogoutWidth = 72;
 constexpr int kLogoutHeight = 32;
 constexpr int kChipWidth = 64;
+
+// The keys that press the keyboard's current card's "Logout", its one button.
+const QList<int> kDeviceLogoutKeys{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Select, Qt::Key_Delete};
 
 QRect cardOf(const QRect& row) { return row.adjusted(kMargin * 2, kMargin / 2, -kMargin * 2, -kMargin / 2); }
 
@@ -104,11 +110,18 @@ void DeviceCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     drawText(painter, line(3),
              QStringLiteral("Last active : ") + device_list_rules::formatDateTime(device.lastActivityTime, m_now()),
              AppTextStyles::text(12, QFont::Normal, secondary));
+  if (option.state & QStyle::State_HasFocus) paintFocusMark(*painter, QRectF(card), 12);
   painter->restore();
 }
 
 bool DeviceCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) {
+  if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) || !kDeviceLogoutKeys.contains(key->key())) return false;
+    emit logoutClicked(index.row());
+    return true;
+  }
   if (event->type() != QEvent::MouseButtonRelease) return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
   if (mouse->button() != Qt::LeftButton || !logoutRect(option.rect).contains(mouse->position().toPoint())) return false;

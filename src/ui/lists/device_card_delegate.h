@@ -10,7 +10,8 @@ class DeviceListModel;
 // Paints one session as a card: the device's icon on a round avatar (blue
 // when active), its name, type and id, "Current login" or the last activity,
 // the "Active"/"Inactive" chip of this computer's session, and a red "Logout"
-// button, whose clicks it reports.
+// button, whose clicks it reports. On the keyboard's current card (which wears
+// the focus mark) Enter, Space or Delete press that button.
 class DeviceCardDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:

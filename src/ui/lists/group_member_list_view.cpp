@@ -9,6 +9,7 @@
 #include "lists/row_picture_cache.h"
 #include "look/app_icon.h"
 #include "look/app_theme.h"
+#include "look/focus_mark.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ class GroupMemberDelegate : public QStyledItemDelegate {
     }
     painter->setPen(theme.divider);
     painter->drawLine(QPoint(left, row.bottom()), QPoint(row.right(), row.bottom()));
+    if (option.state & QStyle::State_HasFocus) paintFocusMark(*painter, row);
     painter->restore();
   }
 
@@ -159,7 +161,7 @@ class GroupMemberDelegate : public QStyledItemDelegate {
 };
 
 GroupMemberListView::GroupMemberListView(Kind kind, QWidget* parent)
-    : QListView(parent), m_delegate(new GroupMemberDelegate(kind, this)), m_pictures(new RowPictureCache(this)) {
+    : KeyboardListView(parent), m_delegate(new GroupMemberDelegate(kind, this)), m_pictures(new RowPictureCache(this)) {
   m_delegate->setPictures(m_pictures);
   setItemDelegate(m_delegate);
   setAccessibleName(QStringLiteral("Members"));
@@ -172,6 +174,12 @@ GroupMemberListView::GroupMemberListView(Kind kind, QWidget* parent)
   viewport()->setCursor(Qt::PointingHandCursor);
   viewport()->setAutoFillBackground(false);
   connect(m_pictures, &RowPictureCache::arrived, viewport(), qOverload<>(&QWidget::update));
+  connect(this, &QListView::activated, this, [this](const QModelIndex& index) { emit memberActivated(index.row()); });
+  // The menu opens where its button is; a row without one (the search page) has no menu.
+  connect(this, &KeyboardListView::rowMenuRequested, this, [this](int row) {
+    const QRect menu = menuRect(row);
+    if (!menu.isNull()) emit menuRequested(row, viewport()->mapToGlobal(menu.bottomLeft()));
+  });
 }
 
 void GroupMemberListView::setMemberModel(GroupMemberListModel* model) {

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QListView>
 #include <QPoint>
+
+#include "lists/keyboard_list_view.h"
 
 class GroupMemberListModel;
 class GroupMemberDelegate;
@@ -10,8 +11,9 @@ class RowPictureCache;
 // The members of a group over GroupMemberListModel, painted rows (no widget
 // per member). On the group page a row has a menu button at its right end; on
 // the search page it has none. A click reports the row, the avatar or the
-// menu button.
-class GroupMemberListView : public QListView {
+// menu button; on the keyboard's current row (which wears the focus mark)
+// Enter or Space reports the row, and the menu key or Shift+F10 its menu.
+class GroupMemberListView : public KeyboardListView {
   Q_OBJECT
 
  public:

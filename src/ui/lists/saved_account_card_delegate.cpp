@@ -1,6 +1,11 @@
 #include "lists/saved_account_card_delegate.h"
 
+#include <array>
+#include <utility>
+
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QList>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -9,6 +14,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "look/focus_mark.h"
 #include "look/notice_kind.h"
 #include "services/picture_cache.h"
 
@@ -25,6 +31,14 @@ QFont accountCardFont(double size, int weight) { return AppTextStyles::text(size
 QString elidedAccountText(const QFont& font, const QString& text, int width) {
   return QFontMetrics(font).elidedText(text, Qt::ElideRight, std::max(width, 0));
 }
+
+// The keys of the keyboard's current card, and what each asks for.
+using AccountCardRequest = void (SavedAccountCardDelegate::*)(int);
+const std::array<std::pair<QList<int>, AccountCardRequest>, 3> kAccountCardKeys{{
+    {{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Select}, &SavedAccountCardDelegate::launchRequested},
+    {{Qt::Key_F2}, &SavedAccountCardDelegate::editRequested},
+    {{Qt::Key_Delete}, &SavedAccountCardDelegate::removeRequested},
+}};
 
 }  // namespace
 
@@ -136,11 +150,24 @@ void SavedAccountCardDelegate::paint(QPainter* painter, const QStyleOptionViewIt
   AppIcon::paint(*painter, parts.edit, QStringLiteral("edit"), AppTheme::blue(), 28 * m_scale);
   AppIcon::paint(*painter, parts.remove, QStringLiteral("delete_outline"), noticeColour(NoticeKind::Failure),
                  28 * m_scale);
+  if (option.state & QStyle::State_HasFocus) paintFocusMark(*painter, QRectF(parts.card), kAccountCardCorner);
   painter->restore();
 }
 
 bool SavedAccountCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                            const QModelIndex& index) {
+  if (event->type() == QEvent::KeyPress) {
+    // The keyboard's current card: Enter or Space opens it as a click does,
+    // F2 edits it and Delete removes it, as its two buttons do.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    for (const auto& [keys, request] : kAccountCardKeys)
+      if (keys.contains(key->key())) {
+        emit(this->*request)(index.row());
+        return true;
+      }
+    return false;
+  }
   if (event->type() != QEvent::MouseButtonRelease) return QStyledItemDelegate::editorEvent(event, model, option, index);
   const auto* click = static_cast<QMouseEvent*>(event);
   if (click->button() != Qt::LeftButton) return false;

@@ -7,6 +7,8 @@
 // has one, its name, the nickname and user name under their labels, and the
 // edit and remove buttons at the bottom right. A click on a button asks for
 // that change; a click anywhere else on the card asks to open the account.
+// On the keyboard's current card (which wears the focus mark) Enter or Space
+// opens it, F2 edits it and Delete removes it.
 class SavedAccountCardDelegate : public QStyledItemDelegate {
   Q_OBJECT
  public:

@@ -1,5 +1,6 @@
 // Group creation: the users offered, search, choosing, the name, the
 // request the service gets and the way the screen ends.
+#include <QImage>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QToolButton>
@@ -11,6 +12,7 @@
 #include "lists/contact_list_model.h"
 #include "lists/contact_list_view.h"
 #include "support/markup_labels.h"
+#include "support/tab_focus.h"
 
 namespace {
 
@@ -268,4 +270,37 @@ TEST_F(GroupCreationTest, EveryChosenUserHasAChipOfItsOwn) {
     EXPECT_EQ(screen->membersHeading()->text(), QStringLiteral("Members: 5"));
     navigator->pop();
   }
+}
+
+TEST_F(GroupCreationTest, TheKeyboardsCurrentRowIsMarkedAndSpaceOrEnterChoosesIt) {
+  addUser(QStringLiteral("Meera"), QStringLiteral("9000000001"), true);
+  addUser(QStringLiteral("Omar"), QStringLiteral("9000000002"), true);
+  addUser(QStringLiteral("Tara"), QStringLiteral("9000000003"), true);
+  GroupCreationScreen* screen = openCreation();
+  ContactListView* view = screen->contactList();
+  ASSERT_TRUE(tabTo(screen, view));
+  if (!view->currentIndex().isValid()) QTest::keyClick(view, Qt::Key_Down);
+  ASSERT_TRUE(view->currentIndex().isValid());
+  const QString first = view->currentIndex().data(ContactListModel::TitleRole).toString();
+  const QRect firstRow = view->visualRect(view->currentIndex());
+  const QImage marked = view->viewport()->grab(firstRow).toImage();
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_NE(view->viewport()->grab(firstRow).toImage(), marked) << "the mark goes with the current row";
+  QTest::keyClick(view, Qt::Key_Up);
+  EXPECT_EQ(view->viewport()->grab(firstRow).toImage(), marked);
+
+  QTest::keyClick(view, Qt::Key_Space);
+  EXPECT_EQ(chipTexts(screen), QStringList{first});
+  QTest::keyClick(view, Qt::Key_Down);
+  const QString second = view->currentIndex().data(ContactListModel::TitleRole).toString();
+  ASSERT_NE(second, first);
+  QTest::keyClick(view, Qt::Key_Return);
+  EXPECT_EQ(chipTexts(screen), (QStringList{first, second}));
+  EXPECT_EQ(screen->membersHeading()->text(), QStringLiteral("Members: 2"));
+  // Space again leaves the row out, as a second click does.
+  QTest::keyClick(view, Qt::Key_Up);
+  QTest::keyClick(view, Qt::Key_Space);
+  EXPECT_EQ(chipTexts(screen), QStringList{second});
+  QTest::keyClick(view, Qt::Key_Enter);
+  EXPECT_EQ(chipTexts(screen), (QStringList{second, first}));
 }

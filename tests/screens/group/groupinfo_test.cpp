@@ -2,12 +2,16 @@
 // administrator changes, removal, adding by number, search and copying.
 #include <algorithm>
 
+#include <QImage>
+#include <QPointer>
+
 #include "config/app_config.h"
 #include "group/add_member_dialog.h"
 #include "group/member_search_delegate.h"
 #include "groupinfo_fixture.h"
 #include "profile/other_userdetail_screen.h"
 #include "screens/auth/sign_in_steps.h"
+#include "support/tab_focus.h"
 #include "widgets/profile_viewer.h"
 
 namespace {
@@ -225,6 +229,25 @@ TEST_F(MembersTest, AddingByNumberLooksUpTenDigitsAndAddsTheUserFound) {
   ASSERT_TRUE(waitUntil([&] { return !noticeOn(screen).isEmpty(); }));
   EXPECT_EQ(noticeOn(screen), QStringLiteral("The user is already a member of this group"));
   EXPECT_EQ(noticeColourOn(screen), noticeColour(NoticeKind::Failure));
+}
+
+TEST_F(MembersTest, EnterInAddMemberAddsTheUserFoundAndNothingBefore) {
+  const QString karan = addUser(QStringLiteral("Karan"), QStringLiteral("9812345604"));
+  const QString id = addGroup(QStringLiteral("Trek"), {priya});
+  GroupinfoScreen* screen = openInfo(id);
+  tap(screen->addButton());
+  auto* dialog = awaitDialog<AddMemberDialog>();
+  ASSERT_NE(dialog, nullptr);
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("981234560"));
+  QTest::keyClick(dialog->numberField(), Qt::Key_Return);
+  EXPECT_EQ(shownDialog<AddMemberDialog>(), dialog) << "no user yet: Enter adds nothing";
+  QTest::keyClicks(dialog->numberField(), QStringLiteral("4"));
+  ASSERT_TRUE(waitUntil([&] { return dialog->addButton()->isEnabled(); }));
+  reloadAfter(screen, [&] { QTest::keyClick(dialog->numberField(), Qt::Key_Return); });
+  const auto sent = sentTo(QStringLiteral("/api/group/add-member"));
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].body, QStringLiteral(R"({"GroupId":"%1","UserId":"%2"})").arg(id, karan).toUtf8());
+  EXPECT_NE(group(id)->member(karan), nullptr);
 }
 
 TEST_F(MembersTest, UnknownNumbersAndUnreadableAnswersShowTheErrorBox) {
@@ -446,4 +469,55 @@ TEST_F(MembersTest, TheWarningEntriesOfTheMemberMenuAreRed) {
     QCoreApplication::processEvents();
   }
   RootAppearance::instance().apply(false, 1.0);
+}
+
+TEST_F(MembersTest, TheKeyboardsCurrentMemberOpensItsProfileAndTheMenuKeyOrShiftF10ItsMenu) {
+  const QString id = addGroup(QStringLiteral("Trek"), {priya, omar});
+  GroupinfoScreen* screen = openInfo(id);
+  GroupMemberListView* view = screen->memberView();
+  ASSERT_TRUE(tabTo(screen, view));
+  const int omarRow = rowOf(screen, omar);
+  for (int step = 0; step < 4 && view->currentIndex().row() != omarRow; ++step) QTest::keyClick(view, Qt::Key_Down);
+  ASSERT_EQ(view->currentIndex().row(), omarRow);
+
+  const QImage marked = view->viewport()->grab(view->visualRect(view->currentIndex())).toImage();
+  const struct {
+    const char* key;
+    Qt::Key code;
+    Qt::KeyboardModifiers modifiers;
+  } menuKeys[] = {{"the menu key", Qt::Key_Menu, {}}, {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier}};
+  for (const auto& key : menuKeys) {
+    SCOPED_TRACE(key.key);
+    QTest::keyClick(view, key.code, key.modifiers);
+    QPointer<QMenu> menu;
+    ASSERT_TRUE(waitUntil([&] { return (menu = screen->findChild<QMenu*>(QStringLiteral("memberMenu"))) != nullptr; }));
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(entries(menu), (QStringList{"View Profile", "Message", "Make Group Admin", "Remove Member"}));
+    if (key.code == Qt::Key_Menu) {
+      QTest::keyClick(menu, Qt::Key_Escape);
+      ASSERT_TRUE(waitUntil([&] { return menu.isNull(); }));
+      continue;
+    }
+    QTest::keyClick(menu, Qt::Key_Down);
+    ASSERT_EQ(menu->activeAction()->text(), QStringLiteral("View Profile"));
+    QTest::keyClick(menu, Qt::Key_Return);
+    auto* profile = qobject_cast<OtherUserdetailScreen*>(navigator->topPage());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->userId(), omar);
+    navigator->pop();
+  }
+
+  // Enter, or Space, on the current row opens that member's profile, as a click does.
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+    ASSERT_TRUE(waitUntil([&] { return navigator->topPage() == screen && view->isVisible(); }));
+    ASSERT_TRUE(tabTo(screen, view));
+    QTest::keyClick(view, key);
+    auto* profile = qobject_cast<OtherUserdetailScreen*>(navigator->topPage());
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->userId(), view->memberModel()->memberAt(view->currentIndex().row()).userId);
+    navigator->pop();
+  }
+  view->clearFocus();
+  EXPECT_NE(view->viewport()->grab(view->visualRect(view->currentIndex())).toImage(), marked)
+      << "the current row wears a mark while the list has the focus";
 }

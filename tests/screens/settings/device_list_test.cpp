@@ -1,11 +1,13 @@
 // The signed-in devices: the list, ending another device's session, this
 // computer's, or all of them, and the answers that fail.
+#include <QImage>
 #include <QJsonArray>
 #include <QListView>
 
 #include "settings/device_list_screen.h"
 #include "settings/icon_row.h"
 #include "settings_fixture.h"
+#include "support/tab_focus.h"
 
 namespace {
 
@@ -77,6 +79,37 @@ TEST_F(DeviceListTest, OneCardPerDeviceAndEndingAnotherDevicesSessionRemovesItsC
   EXPECT_FALSE(live(browser));
   EXPECT_TRUE(live(ownSession));
   EXPECT_FALSE(signedOut());
+}
+
+TEST_F(DeviceListTest, TheKeyboardsCurrentCardIsMarkedAndItsKeysPressItsLogout) {
+  DeviceListScreen* screen = openList();
+  QListView* view = screen->listView();
+  ASSERT_TRUE(tabTo(screen, view));
+  const int chrome = rowOf(screen, "Chrome on Windows");
+  for (int step = 0; step < 4 && view->currentIndex().row() != chrome; ++step) QTest::keyClick(view, Qt::Key_Down);
+  ASSERT_EQ(view->currentIndex().row(), chrome);
+  const QRect card = view->visualRect(view->currentIndex());
+  const QImage marked = view->viewport()->grab(card).toImage();
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Delete}) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(tabTo(screen, view));
+    ASSERT_EQ(view->currentIndex().row(), chrome);
+    QTest::keyClick(view, key);
+    ASSERT_TRUE(waitUntil([this] { return question() != nullptr; }));
+    EXPECT_EQ(question()->title()->text(), "Logout from Chrome on Windows");
+    answer(key == Qt::Key_Delete);
+    ASSERT_TRUE(waitUntil([this] { return question() == nullptr; }));
+  }
+  ASSERT_TRUE(waitUntil([&] { return notice() == QLatin1String("Logged out successfully"); }));
+  EXPECT_FALSE(live(browser));
+  EXPECT_TRUE(live(ownSession));
+  // Other keys press nothing.
+  ASSERT_TRUE(tabTo(screen, view));
+  QTest::keyClick(view, Qt::Key_A);
+  QTest::keyClick(view, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(question(), nullptr);
+  view->clearFocus();
+  EXPECT_NE(view->viewport()->grab(card).toImage(), marked) << "the mark goes with the focus";
 }
 
 TEST_F(DeviceListTest, EndingThisComputersSessionSignsOutAndLeadsToLogin) {

@@ -6,6 +6,7 @@
 
 #include "credentials_fixture.h"
 #include "look/app_theme.h"
+#include "support/tab_focus.h"
 #include "widgets/snack_bar.h"
 
 namespace {
@@ -267,4 +268,42 @@ TEST_F(CredentialsTest, AChangeWhoseScreenClosedStillAnnouncesItsSuccess) {
     return notices.events.size() == 1;
   }));
   EXPECT_EQ(sentTo(QStringLiteral("/api/account/getsavedaccounts")).size(), 1u);
+}
+
+TEST_F(CredentialsTest, TheKeyboardsCurrentCardOpensWithEnterEditsWithF2AndIsRemovedWithDelete) {
+  const qint64 mail = addApplication(QStringLiteral("Mail"), QStringLiteral("https://mail.example/login"));
+  const qint64 chat = addApplication(QStringLiteral("Chat"));
+  saveAccount(mail, QStringLiteral("Home"), QStringLiteral("me"), QStringLiteral("pw"));
+  saveAccount(chat, QStringLiteral("Work"), QStringLiteral("me@work"), QStringLiteral("pw2"));
+  open();
+  QListView* list = screen->listView();
+  ASSERT_TRUE(tabTo(screen, list));
+  if (!list->currentIndex().isValid()) QTest::keyClick(list, Qt::Key_Down);
+  ASSERT_EQ(list->currentIndex().row(), 0);
+  const QRect card = list->visualRect(list->currentIndex());
+  const QImage marked = list->viewport()->grab(card).toImage();
+
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return fakes.urlOpener->opened.size() == 1; }));
+  EXPECT_EQ(fakes.urlOpener->opened.front().host(), QStringLiteral("mail.example"));
+
+  QTest::keyClick(list, Qt::Key_Down);
+  ASSERT_EQ(list->currentIndex().row(), 1);
+  EXPECT_NE(list->viewport()->grab(card).toImage(), marked) << "the mark goes with the current card";
+  QTest::keyClick(list, Qt::Key_F2);
+  AccountFormDialog* dialog = shownDialog<AccountFormDialog>();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->title()->text(), QStringLiteral("Edit Chat"));
+  ASSERT_TRUE(waitUntil([&] { return !dialog->passwordFetching(); }));
+  tap(dialog->cancelButton());
+  ASSERT_TRUE(waitUntil([&] { return shownDialog<AccountFormDialog>() == nullptr; }));
+
+  ASSERT_TRUE(tabTo(screen, list));
+  ASSERT_EQ(list->currentIndex().row(), 1);
+  QTest::keyClick(list, Qt::Key_Delete);
+  CustomActionDialog* question = shownDialog<CustomActionDialog>();
+  ASSERT_NE(question, nullptr);
+  tap(question->confirmButton());
+  ASSERT_TRUE(waitUntil([&] { return !sentTo(QStringLiteral("/api/account/remove-account/2")).empty(); }));
+  EXPECT_TRUE(sentTo(QStringLiteral("/api/account/remove-account/1")).empty());
 }

@@ -11,6 +11,7 @@
 
 #include "api/answer_reading.h"
 #include "hub/chat_stream_service.h"
+#include "lists/keyboard_list_view.h"
 #include "lists/saved_account_card_delegate.h"
 #include "lists/saved_account_list_model.h"
 #include "look/app_icon.h"
@@ -59,7 +60,7 @@ ManageCredentialsScreen::ManageCredentialsScreen(QWidget* parent)
       m_errorText(new PlainLabel),
       m_retry(new QPushButton(QStringLiteral("Retry"))),
       m_empty(new PlainLabel(QStringLiteral("No saved accounts found"))),
-      m_list(new QListView),
+      m_list(new KeyboardListView),
       m_model(new SavedAccountListModel(this)),
       m_delegate(new SavedAccountCardDelegate(this)),
       m_add(page_parts::floatingButton(QStringLiteral("add"), QStringLiteral("Add account"), this)) {
