@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QProxyStyle>
@@ -41,7 +42,9 @@ class MenuIconStyle : public QProxyStyle {
 };
 
 // A row of the menu that is a control rather than an entry ("Font Size",
-// "Logout"): its icon and text stand where the entries' do.
+// "Logout"): its icon and text stand where the entries' do. It is lit while
+// it is the menu's current row, from the pointer or the arrows (which give it
+// the focus); Enter and Space click it, the arrows stay the menu's.
 class MenuRowButton : public QAbstractButton {
  public:
   MenuRowButton(const QString& symbol, const QString& text, const QColor& colour, int iconSize)
@@ -49,6 +52,12 @@ class MenuRowButton : public QAbstractButton {
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+  }
+
+  // The menu row the button stands in.
+  void setRow(const QMenu* menu, const QAction* row) {
+    m_menu = menu;
+    m_row = row;
   }
 
   // Where the text begins, from the row's left edge.
@@ -60,10 +69,22 @@ class MenuRowButton : public QAbstractButton {
   }
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter: click(); return;
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_Left:
+      case Qt::Key_Right: event->ignore(); return;
+      default: QAbstractButton::keyPressEvent(event);
+    }
+  }
+
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (underMouse()) painter.fillRect(rect(), AppTheme::current().hover);
+    if (m_row ? m_menu->activeAction() == m_row : underMouse()) painter.fillRect(rect(), AppTheme::current().hover);
     AppIcon::paint(painter, QRectF(kMenuIconLeft, (height() - m_iconSize) / 2.0, m_iconSize, m_iconSize), m_symbol,
                    m_colour, m_iconSize);
     painter.setPen(m_colour == kMenuRed ? kMenuRed : AppTheme::current().menuText);
@@ -75,6 +96,36 @@ class MenuRowButton : public QAbstractButton {
   QString m_symbol;
   QColor m_colour;
   int m_iconSize;
+  const QMenu* m_menu = nullptr;
+  const QAction* m_row = nullptr;
+};
+
+// "Font Size": besides its click (back to 100 %), Left and Right (or − and +)
+// step the size as the buttons under it do, and the menu stays open.
+class FontSizeRowButton : public MenuRowButton {
+ public:
+  FontSizeRowButton(int iconSize, const QColor& colour, QAbstractButton* smaller, QAbstractButton* larger)
+      : MenuRowButton(QStringLiteral("text_fields"), QStringLiteral("Font Size"), colour, iconSize),
+        m_smaller(smaller),
+        m_larger(larger) {
+    setAccessibleDescription(QStringLiteral("Enter returns to 100%, Left and Right change the size"));
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    switch (event->key()) {
+      case Qt::Key_Left:
+      case Qt::Key_Minus: m_smaller->click(); return;
+      case Qt::Key_Right:
+      case Qt::Key_Plus:
+      case Qt::Key_Equal: m_larger->click(); return;
+      default: MenuRowButton::keyPressEvent(event);
+    }
+  }
+
+ private:
+  QAbstractButton* m_smaller;
+  QAbstractButton* m_larger;
 };
 
 }  // namespace
@@ -104,10 +155,13 @@ ChatListMenu::ChatListMenu(int windowWidth, QWidget* parent)
           [] { startDetached(ThemeManager::instance().toggleTheme(), QStringLiteral("toggleTheme")); });
 
   // The font size control: a label that resets to 100 %, and − / value / + under its text.
-  auto* fontLabel = new MenuRowButton(QStringLiteral("text_fields"), QStringLiteral("Font Size"), icon, iconSize);
+  auto* fontLabel = new FontSizeRowButton(iconSize, icon, m_minus, m_plus);
   fontLabel->setFont(font);
   m_fontLabel = fontLabel;
   auto* control = new QWidget;
+  // Chosen with the arrows, the row's focus is its label's.
+  control->setFocusPolicy(Qt::StrongFocus);
+  control->setFocusProxy(m_fontLabel);
   auto* column = new QVBoxLayout(control);
   column->setContentsMargins(0, 0, 0, 4);
   column->setSpacing(0);
@@ -135,6 +189,7 @@ ChatListMenu::ChatListMenu(int windowWidth, QWidget* parent)
   controlAction->setDefaultWidget(control);
   controlAction->setText(m_fontLabel->text());
   addAction(controlAction);
+  fontLabel->setRow(this, controlAction);
   connect(m_fontLabel, &QAbstractButton::clicked, this, [this] {
     startDetached(ThemeManager::instance().setFontScale(1.0), QStringLiteral("setFontScale"));
     close();
@@ -159,7 +214,10 @@ ChatListMenu::ChatListMenu(int windowWidth, QWidget* parent)
   logoutAction->setDefaultWidget(logout);
   logoutAction->setText(QStringLiteral("Logout"));
   addAction(logoutAction);
-  connect(logout, &QAbstractButton::clicked, this, [this] {
+  logout->setRow(this, logoutAction);
+  // The row answers as an entry does, however it is chosen.
+  connect(logout, &QAbstractButton::clicked, logoutAction, &QAction::trigger);
+  connect(logoutAction, &QAction::triggered, this, [this] {
     close();
     emit selected(QStringLiteral("logout"));
   });

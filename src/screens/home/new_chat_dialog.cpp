@@ -90,6 +90,8 @@ NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
     closeWith({});
     emit startChat(userId, name);
   });
+  // Enter in the field answers as "Start Chat" does, and only when it can.
+  connect(m_number, &QLineEdit::returnPressed, m_start, &QPushButton::click);
   applyLayout(windowWidth);
   refresh();
 }
