@@ -122,6 +122,8 @@ LoginScreen::LoginScreen(QWidget* parent)
     if (!m_isLoading) startDetached(handleGenerateOTP(), QStringLiteral("_handleGenerateOTP"));
   });
   connect(m_signUp, &QPushButton::clicked, this, &LoginScreen::openSignUp);
+  // The form's one action: Enter in the number asks for the code as "Generate OTP" does.
+  connect(m_phoneEdit, &QLineEdit::returnPressed, m_generate, &QPushButton::click);
 
   refresh();
   AppearanceWatch::attach(this, [this] { applyLayout(); });

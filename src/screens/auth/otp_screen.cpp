@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -79,6 +80,8 @@ OtpScreen::OtpScreen(QString phoneNumber, QString userId, QVariantMap deviceInfo
   connect(m_card, &OtpCard::backPressed, this, [this] { requestLeave(); });
   connect(m_card, &OtpCard::submitPressed, this, [this] { onSubmitPressed(); });
   connect(m_card, &OtpCard::resendPressed, this, [this] { onResendPressed(); });
+  // Enter in the cells answers as "Submit" does, and only while it can.
+  connect(m_codeField, &QLineEdit::returnPressed, m_card->submitButton(), &QPushButton::click);
   AppearanceWatch::attach(this, [this] { applyLayout(); });
 
   startDetached(prefetchFcmToken(), QStringLiteral("FCM token prefetch"));

@@ -150,6 +150,8 @@ void DeleteAccountScreen::buildCodeStep() {
   m_code.column->addWidget(m_verifyButton);
   connect(m_verifyButton, &QPushButton::clicked, this,
           [this] { startDetached(handleVerifyOtp(), QStringLiteral("_handleVerifyOtp")); });
+  // Enter in the code answers as "Verify and Proceed" does, and only while it can.
+  connect(m_otpField, &QLineEdit::returnPressed, m_verifyButton, &QPushButton::click);
 }
 
 void DeleteAccountScreen::buildConfirmationStep() {

@@ -174,6 +174,8 @@ QWidget* VerificationScreen::buildVerificationFlowWidget() {
           [this] { startDetached(handleSendTestOtp(), QStringLiteral("_handleSendTestOtp")); });
   connect(m_verifyButton, &QPushButton::clicked, this,
           [this] { startDetached(handleVerifyTestOtp(), QStringLiteral("_handleVerifyTestOtp")); });
+  // Enter in the code answers as "Verify Code" does, and only while it can.
+  connect(m_otpField, &QLineEdit::returnPressed, m_verifyButton, &QPushButton::click);
   return panel;
 }
 

@@ -110,6 +110,19 @@ TEST_F(LoginScreenTest, NothingIsStoredBeforeTheCodeRequestHasBeenAnswered) {
                          "isRegistered", "lastLogin", "lastName", "phoneNumber", "userFullName", "userId"}));
 }
 
+TEST_F(LoginScreenTest, EnterInTheNumberAsksForTheCodeAsGenerateOtpDoes) {
+  registerUser(kNumber);
+  type(phone(), QStringLiteral("98765"));
+  QTest::keyClick(phone(), Qt::Key_Return);
+  EXPECT_EQ(fieldError(), QStringLiteral("Enter valid 10-digit phone number"));
+  EXPECT_TRUE(sentTo(QStringLiteral("/api/auth/checkregitermobile")).empty());
+  type(phone(), QStringLiteral("43210"));
+  QTest::keyClick(phone(), Qt::Key_Enter);
+  ASSERT_TRUE(waitUntil([this] { return navigator->currentRouteName() == "/otp"; }));
+  EXPECT_EQ(sentTo(QStringLiteral("/api/auth/checkregitermobile")).size(), 1u);
+  EXPECT_EQ(sentTo(QStringLiteral("/api/auth/generate-otp")).size(), 1u);
+}
+
 TEST_F(LoginScreenTest, AnUnregisteredNumberOpensSignUpWithItAndStoresNothing) {
   generateFor(kNumber);
   EXPECT_EQ(navigator->routeNames(), (QStringList{"/home", "/signup"}));
@@ -321,12 +334,5 @@ TEST_F(LoginScreenTest, TheThemeSwitchTogglesAndStoresTheThemeAndShowsTheOtherMo
   EXPECT_EQ(store->getString(QStringLiteral("app_theme")), "light");
 }
 
-TEST_F(LoginScreenTest, EnterInThePhoneFieldStartsNothing) {
-  type(phone(), kNumber);
-  QTest::keyClick(phone(), Qt::Key_Return);
-  QCoreApplication::processEvents();
-  EXPECT_FALSE(screen->generateButton()->isBusy());
-  EXPECT_TRUE(backend().requests().empty());
-}
 
 }  // namespace

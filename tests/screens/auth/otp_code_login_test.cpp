@@ -230,3 +230,26 @@ TEST_F(OtpCodeLoginTest, ThrownFailuresAreLoggedAndToldByTheWordsTheyContain) {
     SnackBarMessenger::of(navigator)->clear();
   }
 }
+
+TEST_F(OtpCodeLoginTest, EnterInTheCellsSubmitsAsSubmitDoes) {
+  LogCapture log;
+  openFromLogin();
+  tick(1);
+  // Fewer than six: Enter says what Submit says, and sends nothing.
+  type("7319");
+  QTest::keyClick(cells(), Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([this] { return !notice().isEmpty(); }));
+  EXPECT_EQ(notice(), QStringLiteral("Please enter complete OTP"));
+  EXPECT_TRUE(sentTo(kLoginPath).empty());
+  SnackBarMessenger::of(navigator)->clear();
+  // A refused code stays in the cells; Enter sends it again.
+  backend().injectFault(kLoginPath, fake::Fault::answer(200, R"({"success":false})"));
+  type("05");
+  ASSERT_TRUE(waitUntil([this] { return sentTo(kLoginPath).size() == 1; }));
+  ASSERT_TRUE(waitForLoginToEnd());
+  SnackBarMessenger::of(navigator)->clear();
+  QTest::keyClick(cells(), Qt::Key_Enter);
+  ASSERT_TRUE(waitUntil([this] { return navigator->routeNames() == QStringList{QStringLiteral("/home")}; }));
+  EXPECT_EQ(sentTo(kLoginPath).size(), 2u);
+  ASSERT_TRUE(waitUntil([&] { return log.anyContains(QStringLiteral("DeviceLoginLogout Response: ")); }));
+}

@@ -66,6 +66,17 @@ TEST_F(DeleteAccountTest, TheThreeStepsEndEverySessionAndLeadToLogin) {
   EXPECT_EQ(shownNotice()->colour, noticeColour(NoticeKind::Confirmation));
 }
 
+TEST_F(DeleteAccountTest, EnterInTheCodeChecksItAsVerifyAndProceedDoes) {
+  DeleteAccountScreen* screen = openRequest();
+  tap(screen->sendButton());
+  ASSERT_TRUE(waitUntil([screen] { return screen->currentStep() == 1 && !screen->isLoading(); }));
+  screen->codeField()->setFocus();
+  QTest::keyClicks(screen->codeField(), state().codes.lastIssued(userId));
+  QTest::keyClick(screen->codeField(), Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([screen] { return screen->currentStep() == 2 && !screen->isLoading(); }));
+  EXPECT_EQ(sentTo(kDeletionLoginPath).size(), 1u);
+}
+
 // The request counts as submitted only when the service took it.
 TEST_F(DeleteAccountTest, ARefusedOrFailedRequestSaysSoAndKeepsTheSession) {
   DeleteAccountScreen* screen = openRequest();
