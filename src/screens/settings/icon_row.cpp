@@ -7,6 +7,7 @@
 
 #include "look/app_icon.h"
 #include "look/app_theme.h"
+#include "look/focus_mark.h"
 #include "widgets/plain_label.h"
 
 IconRow::IconRow(AppIcon* icon, const QString& title, const QString& subtitle, QWidget* trailing, QWidget* parent)
@@ -16,6 +17,8 @@ IconRow::IconRow(AppIcon* icon, const QString& title, const QString& subtitle, Q
       m_subtitle(new PlainLabel(subtitle)),
       m_row(new QHBoxLayout(this)) {
   setCursor(Qt::PointingHandCursor);
+  // On the keyboard's path (Space clicks it), while a click leaves the focus where it is.
+  setFocusPolicy(Qt::TabFocus);
   setText(title);
   // A button is fixed to its one-line height; the row grows with its wrapped texts.
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
@@ -42,7 +45,7 @@ void IconRow::setTitle(const QString& title) {
 void IconRow::setSubtitle(const QString& subtitle) { m_subtitle->setText(subtitle); }
 
 void IconRow::paintEvent(QPaintEvent*) {
-  if (!underMouse()) return;
   QPainter painter(this);
-  painter.fillRect(rect(), AppTheme::current().hover);
+  if (underMouse()) painter.fillRect(rect(), AppTheme::current().hover);
+  if (hasFocus()) paintFocusMark(painter, rect(), 8);
 }

@@ -8,7 +8,8 @@ class QLabel;
 
 // A row of the settings screens: an icon, a title over a subtitle and an
 // optional trailing widget; a click anywhere on it outside the trailing
-// widget is a click on the row.
+// widget is a click on the row. Tab reaches it, Space clicks it, and it wears
+// the focus mark while it has the focus.
 class IconRow : public QAbstractButton {
   Q_OBJECT
  public:

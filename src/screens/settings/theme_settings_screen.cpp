@@ -83,8 +83,12 @@ QWidget* ThemeSettingsScreen::buildThemeCard() {
   layout->setContentsMargins(0, 8, 0, 8);
   layout->addWidget(m_themeRow);
   connect(m_themeRow, &QAbstractButton::clicked, this, [this] { start(m_themeManager.toggleTheme(), "toggleTheme"); });
-  // The switch's own new position is not used: the manager's theme decides it.
-  connect(m_switch, &QAbstractButton::clicked, this, [this] { start(m_themeManager.toggleTheme(), "toggleTheme"); });
+  // Every way of flipping the switch (a click, Space, an assistive tool's
+  // toggle) flips the theme; the switch then shows the manager's theme, and
+  // showing it, which flips the switch too, changes nothing.
+  connect(m_switch, &QAbstractButton::toggled, this, [this](bool on) {
+    if (on != m_themeManager.isDark()) start(m_themeManager.toggleTheme(), "toggleTheme");
+  });
   return card;
 }
 

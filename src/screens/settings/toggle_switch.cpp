@@ -3,10 +3,12 @@
 #include <QPainter>
 
 #include "look/app_theme.h"
+#include "look/focus_mark.h"
 
 ToggleSwitch::ToggleSwitch(QWidget* parent) : QAbstractButton(parent) {
   setCheckable(true);
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::TabFocus);
   setFixedSize(sizeHint());
 }
 
@@ -23,4 +25,5 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   painter.setBrush(on ? AppTheme::blue() : QColor::fromRgba(0xFFFAFAFA));
   painter.setPen(QPen(AppTheme::withOpacity(Qt::black, 0.15), 1));
   painter.drawEllipse(knob);
+  if (hasFocus()) paintFocusMark(painter, rect(), height() / 2.0);
 }

@@ -3,13 +3,16 @@
 #include <algorithm>
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRegularExpression>
 
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "look/focus_mark.h"
 #include "widgets/plain_label.h"
 #include "widgets/wrapping_text.h"
 
@@ -32,6 +35,9 @@ VerificationChannelCard::VerificationChannelCard(const QString& channel, const Q
       m_divider(new QWidget),
       m_column(new QVBoxLayout(this)) {
   setCursor(Qt::PointingHandCursor);
+  // On the keyboard's path, where Space or Enter taps it; a click leaves the focus where it is.
+  setFocusPolicy(Qt::TabFocus);
+  setAccessibleName(label);
   // At a large font scale in a narrow window a label or an address (one long
   // word) breaks where it must rather than widen the card past the window. A
   // click on either is a click on the card.
@@ -123,6 +129,25 @@ void VerificationChannelCard::arrange() {
 void VerificationChannelCard::resizeEvent(QResizeEvent* event) {
   SettingsCard::resizeEvent(event);
   arrange();
+}
+
+void VerificationChannelCard::keyPressEvent(QKeyEvent* event) {
+  // Only the card's own keys: Enter in the code field of its panel is the field's.
+  const bool tap = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
+                   event->key() == Qt::Key_Select;
+  if (hasFocus() && tap && !(event->modifiers() & ~Qt::KeypadModifier)) {
+    emit tapped();
+    return;
+  }
+  SettingsCard::keyPressEvent(event);
+}
+
+void VerificationChannelCard::paintEvent(QPaintEvent* event) {
+  SettingsCard::paintEvent(event);
+  if (!hasFocus()) return;
+  // Inside the outline, which marks the open channel in the same blue.
+  QPainter painter(this);
+  paintFocusMark(painter, QRectF(rect()).adjusted(3, 3, -3, -3), 13);
 }
 
 // Taking the press is what brings the release here.

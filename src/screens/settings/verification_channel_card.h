@@ -12,7 +12,8 @@ class WrappingText;
 // "Verified" or "Pending" chip; the open channel's card holds the panel below
 // a divider. The chip sits beside the texts where the row still holds the
 // label's longest word and the whole value, else under them. A click on the
-// card that no control inside takes is reported.
+// card that no control inside takes is reported, as are Space and Enter while
+// the card has the focus (Tab reaches it, and it wears the focus mark).
 class VerificationChannelCard : public SettingsCard {
   Q_OBJECT
  public:
@@ -31,6 +32,8 @@ class VerificationChannelCard : public SettingsCard {
   void tapped();
 
  protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

@@ -1,5 +1,8 @@
 // The appearance screen: theme, font scale and the reset, each stored by the
 // theme manager at once.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QImage>
 #include <QPushButton>
 #include <QSlider>
 
@@ -9,6 +12,7 @@
 #include "settings/theme_settings_screen.h"
 #include "settings/toggle_switch.h"
 #include "settings_fixture.h"
+#include "support/tab_focus.h"
 #include "widgets/snack_bar.h"
 
 namespace {
@@ -40,6 +44,43 @@ TEST_F(ThemeSettingsTest, TheRowAndTheSwitchBothToggleTheTheme) {
   ASSERT_TRUE(waitUntil([] { return !themes().isDark(); }));
   EXPECT_EQ(storedTheme(), "light");
   EXPECT_FALSE(screen->themeSwitch()->isChecked());
+}
+
+TEST_F(ThemeSettingsTest, TheSwitchesAccessibleToggleAndItsSpaceKeyChangeTheTheme) {
+  ThemeSettingsScreen* screen = openAppearance();
+  QAccessibleInterface* dark = QAccessible::queryAccessibleInterface(screen->themeSwitch());
+  ASSERT_NE(dark, nullptr);
+  ASSERT_NE(dark->actionInterface(), nullptr);
+  EXPECT_EQ(dark->text(QAccessible::Name), QStringLiteral("Dark Mode"));
+  ASSERT_TRUE(dark->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+  dark->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  ASSERT_TRUE(waitUntil([] { return themes().isDark(); }));
+  EXPECT_EQ(storedTheme(), "dark");
+  EXPECT_TRUE(screen->themeSwitch()->isChecked());
+  EXPECT_EQ(screen->themeRow()->titleLabel()->text(), "Dark Mode");
+  settle();
+  EXPECT_TRUE(themes().isDark()) << "showing the new theme flips nothing back";
+
+  screen->themeSwitch()->setFocus();
+  QTest::keyClick(screen->themeSwitch(), Qt::Key_Space);
+  ASSERT_TRUE(waitUntil([] { return !themes().isDark(); }));
+  EXPECT_FALSE(screen->themeSwitch()->isChecked());
+  settle();
+  EXPECT_FALSE(themes().isDark());
+}
+
+TEST_F(ThemeSettingsTest, TabReachesTheRowsAndTheSwitchWhichWearTheFocusMark) {
+  ThemeSettingsScreen* screen = openAppearance();
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{screen->themeRow(), screen->themeSwitch(), screen->fontRow()}) {
+    SCOPED_TRACE(control->accessibleName().toStdString() + control->metaObject()->className());
+    const QImage plain = control->grab().toImage();
+    ASSERT_TRUE(tabTo(screen, control));
+    EXPECT_NE(control->grab().toImage(), plain);
+  }
+  ASSERT_TRUE(tabTo(screen, screen->themeRow()));
+  QTest::keyClick(screen->themeRow(), Qt::Key_Space);
+  ASSERT_TRUE(waitUntil([] { return themes().isDark(); }));
 }
 
 TEST_F(ThemeSettingsTest, TheFontScaleStepsStopsAtItsEndsAndReturnsToOneHundred) {

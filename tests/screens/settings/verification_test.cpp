@@ -6,9 +6,11 @@
 #include "settings/verification_screen.h"
 #include "settings_fixture.h"
 #include "support/layout_audit.h"
+#include "support/tab_focus.h"
 #include "widgets/busy_button.h"
 #include "widgets/wrapping_text.h"
 
+#include <QImage>
 #include <QTextBlock>
 #include <QTextLayout>
 
@@ -97,6 +99,34 @@ TEST_F(VerificationTest, ThePhoneAndTheEmailAreVerifiedWithTheirCodes) {
   VerificationScreen* again = openVerification();
   EXPECT_EQ(chip(again->mobileCard()), "Verified");
   EXPECT_EQ(chip(again->emailCard()), "Verified");
+}
+
+TEST_F(VerificationTest, TheCardsTakeTheFocusAndOpenWithSpaceAndEnterInTheCodeVerifies) {
+  VerificationScreen* screen = openVerification();
+  VerificationChannelCard* mobile = screen->mobileCard();
+  VerificationChannelCard* email = screen->emailCard();
+  const QImage plain = mobile->grab().toImage();
+  ASSERT_TRUE(tabTo(screen, mobile));
+  EXPECT_NE(mobile->grab().toImage(), plain) << "the card wears the focus mark";
+  QTest::keyClick(mobile, Qt::Key_Space);
+  EXPECT_EQ(screen->selectedChannel(), mobile->channel());
+  ASSERT_TRUE(tabTo(screen, email));
+  QTest::keyClick(email, Qt::Key_Return);
+  EXPECT_EQ(screen->selectedChannel(), email->channel());
+  ASSERT_TRUE(tabTo(screen, mobile));
+  QTest::keyClick(mobile, Qt::Key_Enter);
+  ASSERT_EQ(screen->selectedChannel(), mobile->channel());
+
+  ASSERT_TRUE(tabTo(screen, screen->sendButton()));
+  QTest::keyClick(screen->sendButton(), Qt::Key_Space);
+  ASSERT_TRUE(waitUntil([screen] { return screen->otpSent(); }));
+  const QString code = state().codes.lastIssued(userId);
+  ASSERT_TRUE(tabTo(screen, screen->codeField()));
+  QTest::keyClicks(screen->codeField(), code);
+  QTest::keyClick(screen->codeField(), Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([screen] { return screen->isPhoneVerified(); }));
+  EXPECT_EQ(sentTo(kCheckPath).size(), 1u) << "the field's Enter is not the card's too";
+  EXPECT_EQ(screen->selectedChannel(), mobile->channel());
 }
 
 TEST_F(VerificationTest, CodesThatAreTooShortAreRefusedHereAndFailuresReadClearly) {
