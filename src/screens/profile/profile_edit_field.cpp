@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -84,6 +85,8 @@ void ProfileEditField::setSuffixIcon(const QString& symbol, const QColor& colour
   auto* icon = new PlainLabel(this);
   icon->setObjectName(QStringLiteral("suffix"));
   icon->setPixmap(AppIcon::icon(symbol, colour, 24).pixmap(24, 24));
+  // A read-only field's icon (a calendar) is tapped as the field is.
+  icon->installEventFilter(this);
   m_suffix = icon;
   static_cast<QHBoxLayout*>(layout())->addWidget(icon);
 }
@@ -93,6 +96,16 @@ bool ProfileEditField::eventFilter(QObject* watched, QEvent* event) {
   if (m_readOnly && event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
     emit tapped();
+  // From the keyboard a read-only field is a button: Space or Enter taps it.
+  if (m_readOnly && watched == edit() && event->type() == QEvent::KeyPress) {
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Space:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Select: emit tapped(); return true;
+      default: break;
+    }
+  }
   return QWidget::eventFilter(watched, event);
 }
 

@@ -7,7 +7,8 @@ class QPlainTextEdit;
 
 // One labelled field of the profile editor: an outlined box with its label in
 // the border, grey while idle and blue while focused, and an optional icon at
-// its end. One line, or a text of several lines; a read-only field reports taps.
+// its end. One line, or a text of several lines; a read-only field reports taps
+// (a click on it or its icon, Space or Enter while it has the focus).
 class ProfileEditField : public QWidget {
   Q_OBJECT
  public:

@@ -1,4 +1,6 @@
 // The profile editor on its own: what it sends, refuses and reports.
+#include <functional>
+
 #include <QCalendarWidget>
 #include <QPushButton>
 #include <QToolButton>
@@ -79,6 +81,38 @@ TEST_F(EditorTest, TheCalendarRunsFrom1900ToTodayAndFillsTheField) {
   ASSERT_TRUE(waitUntil([&] { return editor->birthDateField()->text() == QStringLiteral("03-Jul-1985"); }));
   save(editor);
   EXPECT_TRUE(lastBody().contains(R"("BirthDate":"1985-07-03")"));
+}
+
+TEST_F(EditorTest, SpaceOrEnterOnTheBirthDateOrAClickOnItsCalendarOpensThePicker) {
+  UpdateProfile* editor = openEditor(loaded());
+  QWidget* field = editor->birthDateField()->edit();
+  QWidget* calendarIcon = editor->birthDateField()->findChild<QWidget*>(QStringLiteral("suffix"));
+  ASSERT_NE(calendarIcon, nullptr);
+  const struct {
+    const char* way;
+    std::function<void()> open;
+  } ways[] = {
+      {"Space", [&] { QTest::keyClick(field, Qt::Key_Space); }},
+      {"Return", [&] { QTest::keyClick(field, Qt::Key_Return); }},
+      {"Enter", [&] { QTest::keyClick(field, Qt::Key_Enter); }},
+      {"a click on the calendar icon", [&] { QTest::mouseClick(calendarIcon, Qt::LeftButton); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    field->setFocus();
+    way.open();
+    DatePicker* picker = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (picker = navigator->findChild<DatePicker*>()) != nullptr; }));
+    EXPECT_EQ(picker->calendar()->selectedDate(), QDate(1990, 2, 14));
+    QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return navigator->findChild<DatePicker*>() == nullptr; }));
+    EXPECT_EQ(editor->birthDateField()->text(), QStringLiteral("14-Feb-1990")) << "a cancel leaves the date";
+  }
+  // Other keys type nothing into the read-only date.
+  field->setFocus();
+  QTest::keyClicks(field, QStringLiteral("x1"));
+  EXPECT_EQ(navigator->findChild<DatePicker*>(), nullptr);
+  EXPECT_EQ(editor->birthDateField()->text(), QStringLiteral("14-Feb-1990"));
 }
 
 TEST_F(EditorTest, RefusalsAndFailuresKeepTheFormForAnotherTry) {
