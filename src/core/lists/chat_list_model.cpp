@@ -40,8 +40,19 @@ QVariant ChatListModel::data(const QModelIndex& index, int role) const {
     case IsGroupRole: return ChatKey::of(chat).type == ChatType::GROUP;
     case KeyRole: return ChatKey::of(chat).text();
     case InitialsRole: return getInitialsFromTitle(chat.title);
+    case Qt::AccessibleDescriptionRole: return spokenDetails(index);
     default: return {};
   }
+}
+
+// What a screen reader says after the title: the last message, its time and
+// the unread count, as the row shows them.
+QString ChatListModel::spokenDetails(const QModelIndex& index) const {
+  QStringList parts{index.data(LastMessageRole).toString()};
+  if (const QString time = index.data(TimeTextRole).toString(); !time.isEmpty()) parts.append(time);
+  if (const int unread = index.data(UnreadCountRole).toInt(); unread > 0)
+    parts.append(unread == 1 ? QStringLiteral("1 unread message") : QStringLiteral("%1 unread messages").arg(unread));
+  return parts.join(QStringLiteral(", "));
 }
 
 QHash<int, QByteArray> ChatListModel::roleNames() const {

@@ -58,5 +58,7 @@ class ChatListModel : public QAbstractListModel {
   static QString getInitialsFromTitle(const std::optional<QString>& title);
 
  private:
+  QString spokenDetails(const QModelIndex& index) const;
+
   QList<chatModel> m_chats;
 };

@@ -106,6 +106,24 @@ TEST(ChatListModel, KeepsTheSelectionAndCurrentRowOnTheirChatOverAReload) {
   EXPECT_EQ(held.row(), 3);
 }
 
+TEST(ChatListModel, TellsAScreenReaderTheLastMessageItsTimeAndTheUnreadCount) {
+  ChatListModel model;
+  model.setChats({chatModel{.chatId = QStringLiteral("g1"),
+                            .title = QStringLiteral("book club"),
+                            .lastMessage = QStringLiteral("see you"),
+                            .lastMessageTime = QStringLiteral("2020-01-05T10:00:00Z"),
+                            .unreadCount = 250},
+                  chatModel{.chatId = QStringLiteral("u1"), .unreadCount = 1},
+                  chatModel{.chatId = QStringLiteral("u2")}});
+  const QModelIndex group = model.index(0);
+  const QString time = group.data(ChatListModel::TimeTextRole).toString();
+  ASSERT_FALSE(time.isEmpty());
+  EXPECT_EQ(group.data(Qt::DisplayRole), QStringLiteral("book club")) << "the title is the row's name";
+  EXPECT_EQ(group.data(Qt::AccessibleDescriptionRole), QStringLiteral("see you, ") + time + ", 250 unread messages");
+  EXPECT_EQ(model.index(1).data(Qt::AccessibleDescriptionRole), QStringLiteral("No messages yet, 1 unread message"));
+  EXPECT_EQ(model.index(2).data(Qt::AccessibleDescriptionRole), QStringLiteral("No messages yet"));
+}
+
 TEST(ChatListModel, ShowsTheRowsTexts) {
   ChatListModel model;
   model.setChats({chatModel{.chatId = QStringLiteral("g1"),
