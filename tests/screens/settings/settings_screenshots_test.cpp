@@ -2,16 +2,20 @@
 // light and dark, for a person to look at. A picture generator
 // (scripts/screenshots.sh), not part of the suite.
 #include <QJsonArray>
+#include <QListView>
 
 #include "settings/delete_account_screen.h"
 #include "settings/device_list_screen.h"
+#include "settings/icon_row.h"
 #include "settings/privacy_policy_screen.h"
 #include "settings/settings_screen.h"
 #include "settings/theme_settings_screen.h"
+#include "settings/toggle_switch.h"
 #include "settings/verification_channel_card.h"
 #include "settings/verification_screen.h"
 #include "settings_fixture.h"
 #include "support/screen_looks.h"
+#include "support/tab_focus.h"
 #include "widgets/busy_button.h"
 #include "widgets/snack_bar.h"
 
@@ -100,6 +104,37 @@ TEST_P(SettingsGallery, FailedProfileAndRefusedLogout) {
   answer(true);
   ASSERT_TRUE(waitUntil([this] { return notice() == "Could not log out from all devices"; }));
   shoot("devices_logout_refused");
+  close(devices);
+}
+
+// The keyboard's focus marks: an appearance row, the Dark Mode switch, a
+// verification card (open and not) and a device card.
+TEST_P(SettingsGallery, FocusMarks) {
+  useTheme(GetParam().dark);
+  state().signIn(userId, {QStringLiteral("pixel-8"), QStringLiteral("Pixel 8"), QStringLiteral("Android"),
+                          QStringLiteral("Pixel"), QStringLiteral("10.0.0.2"), QString()});
+  auto* appearance = open(new ThemeSettingsScreen, QStringLiteral("/theme_settings"), size());
+  ASSERT_TRUE(tabTo(appearance, appearance->fontRow()));
+  shoot("focus_appearance_row");
+  ASSERT_TRUE(tabTo(appearance, appearance->themeSwitch()));
+  shoot("focus_dark_mode_switch");
+  close(appearance);
+
+  auto* verification = open(new VerificationScreen, QStringLiteral("/verification"), size());
+  ASSERT_TRUE(waitUntil([verification] { return !verification->isLoading(); }));
+  ASSERT_TRUE(tabTo(verification, verification->mobileCard()));
+  QTest::keyClick(verification->mobileCard(), Qt::Key_Space);
+  ASSERT_TRUE(tabTo(verification, verification->mobileCard()));
+  shoot("focus_verification_card_open");
+  ASSERT_TRUE(tabTo(verification, verification->emailCard()));
+  shoot("focus_verification_card");
+  close(verification);
+
+  auto* devices = open(new DeviceListScreen, QStringLiteral("/device_list"), size());
+  ASSERT_TRUE(waitUntil([devices] { return !devices->isLoading(); }));
+  ASSERT_TRUE(tabTo(devices, devices->listView()));
+  QTest::keyClick(devices->listView(), Qt::Key_Down);
+  shoot("focus_device_card");
   close(devices);
 }
 
