@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 
 DialogOverlay::DialogOverlay(QWidget* content, bool barrierDismissible, QWidget* parent)
     : QWidget(parent), m_content(content), m_barrierDismissible(barrierDismissible) {
@@ -33,7 +34,25 @@ void DialogOverlay::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  // A dialog that has just closed (its field answered Enter itself) answers nothing more.
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && isVisible()) {
+    if (QAbstractButton* button = answerButton()) {
+      button->click();
+      event->accept();
+      return;
+    }
+  }
   QWidget::keyPressEvent(event);
+}
+
+QAbstractButton* DialogOverlay::answerButton() const {
+  const auto usable = [](const QAbstractButton* button) { return button->isVisible() && button->isEnabled(); };
+  auto* focused = qobject_cast<QAbstractButton*>(window()->focusWidget());
+  if (focused && m_content->isAncestorOf(focused) && usable(focused)) return focused;
+  for (QPushButton* button : m_content->findChildren<QPushButton*>())
+    if (button->isDefault() && usable(button)) return button;
+  return nullptr;
 }
 
 void DialogOverlay::resizeEvent(QResizeEvent*) { centreContent(); }

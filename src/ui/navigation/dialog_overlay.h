@@ -4,9 +4,14 @@
 
 #include <QWidget>
 
+class QAbstractButton;
+
 // A modal layer over the navigator's pages: a dimming barrier that swallows
 // input to what lies beneath, with the dialog's content centred on it, at the
 // size it asks for whenever its layout changes (a part that appears later grows it).
+// Enter that no widget of the card takes presses the button that has the
+// focus, else the card's default button (QPushButton::setDefault), as a
+// desktop dialog does.
 class DialogOverlay : public QWidget {
   Q_OBJECT
  public:
@@ -25,6 +30,7 @@ class DialogOverlay : public QWidget {
 
  private:
   void centreContent();
+  QAbstractButton* answerButton() const;
 
   QWidget* m_content;
   bool m_barrierDismissible;

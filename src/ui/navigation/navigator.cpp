@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 #include "navigation/dialog_overlay.h"
 #include "navigation/route_result.h"
+#include "widgets/keyboard_focus.h"
 
 namespace {
 QPointer<Navigator>& currentNavigator() {
@@ -190,7 +192,6 @@ QCoro::Task<QVariant> Navigator::showDialog(QWidget* content, DialogOptions opti
   });
   std::shared_ptr<RouteResult> result =
       pushRoute(Route{options.name, {}, overlay, true, std::make_shared<RouteResult>()}, options.ownedByWindow);
-  overlay->setFocus();
   return awaitResult(result);
 }
 
@@ -204,6 +205,7 @@ void Navigator::dispose(Route& route, const QVariant& result, bool keepShownWhil
     if (keepShownWhileMoving && route.widget->isVisible()) {
       m_retiring.push_back(route.widget);
     } else {
+      releaseFocusFrom(route.widget);
       route.widget->hide();
       route.widget->deleteLater();
     }
@@ -246,6 +248,7 @@ void Navigator::settle() {
   }
   for (const QPointer<QWidget>& widget : m_retiring) {
     if (!widget) continue;
+    releaseFocusFrom(widget);
     widget->hide();
     widget->deleteLater();
   }
@@ -257,28 +260,67 @@ void Navigator::settle() {
 void Navigator::showTopmost() {
   // The topmost page and every dialog above it are visible, and so is what a
   // page coming in still covers; pages beneath are hidden.
+  std::vector<std::pair<QWidget*, bool>> shown;
   bool pageShown = false;
   for (auto it = m_routes.rbegin(); it != m_routes.rend(); ++it) {
     if (!it->widget) continue;
-    const bool visible = !pageShown || holds(m_covered, it->widget);
+    shown.emplace_back(it->widget, !pageShown || holds(m_covered, it->widget));
     if (!it->isDialog) pageShown = true;
-    it->widget->setVisible(visible);
   }
+  for (const auto& [widget, visible] : shown)
+    if (!visible) releaseFocusFrom(widget);
+  for (const auto& [widget, visible] : shown) widget->setVisible(visible);
   for (const Route& route : m_routes)
     if (route.widget && route.widget->isVisible()) route.widget->raise();
   // A page going out leaves from above the one it reveals.
   if (m_transition && m_transition->direction() == PageTransition::Direction::Out && m_transition->page())
     m_transition->page()->raise();
-  QWidget* windowDialog = nullptr;
   for (const Route& dialog : m_windowDialogs) {
     if (!dialog.widget) continue;
-    windowDialog = dialog.widget;
-    windowDialog->show();
-    windowDialog->raise();
+    dialog.widget->show();
+    dialog.widget->raise();
   }
-  // A page shown beneath may have taken the keyboard; the window's dialog keeps it.
-  QWidget* focused = focusWidget();
-  if (windowDialog && focused != windowDialog && !windowDialog->isAncestorOf(focused)) windowDialog->setFocus();
+  focusTopmost();
+}
+
+void Navigator::releaseFocusFrom(const QWidget* widget) {
+  const QWidget* focused = window()->focusWidget();
+  if (widget && focused && (focused == widget || widget->isAncestorOf(focused))) setFocus(Qt::OtherFocusReason);
+}
+
+void Navigator::focusTopmost() {
+  const Route* top = nullptr;
+  for (auto it = m_windowDialogs.rbegin(); it != m_windowDialogs.rend() && !top; ++it)
+    if (it->widget) top = &*it;
+  const bool windowDialog = top != nullptr;
+  for (auto it = m_routes.rbegin(); it != m_routes.rend() && !top; ++it)
+    if (it->widget) top = &*it;
+  if (!top) return;
+  QWidget* route = top->widget;
+  QWidget* area = top->isDialog ? static_cast<DialogOverlay*>(route)->content() : route;
+  const QWidget* focused = window()->focusWidget();
+  const bool inside = focused && (focused == route || route->isAncestorOf(focused));
+  if (route == m_focusedTop) {
+    // The route on top keeps the keyboard it has. A page shown beneath the
+    // window's dialog may have taken it as it showed: the dialog takes it back.
+    if (!windowDialog || inside) return;
+  } else {
+    m_focusedTop = route;
+    // A page that took the keyboard itself as it showed keeps its choice.
+    if (inside && focused != route) return;
+  }
+  if (!focusOpened(area)) route->setFocus(Qt::OtherFocusReason);
+}
+
+void Navigator::keyPressEvent(QKeyEvent* event) {
+  const bool back = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back;
+  // Esc that reached the navigator went past every widget of the topmost page.
+  if (back && event->modifiers() == Qt::NoModifier && !isDialogOnTop() && !hasWindowDialog() && canPop()) {
+    pop();
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 QString Navigator::currentRouteName() const { return m_routes.empty() ? QString() : m_routes.back().name; }

@@ -24,6 +24,12 @@ class RouteResult;
 // Pages may move in and out (PageTransition) when given a duration; the
 // movement is only seen: the stack, its names and the routes' results change
 // at once.
+//
+// The keyboard follows what is on top: a page or dialog that comes on top
+// takes the focus (see openingFocusOf in widgets/keyboard_focus.h), one that
+// comes back on top gets it where it had it, and nothing else moves it. Esc
+// that no widget of the topmost page takes (see Page::handleBackKey) closes
+// that page when another lies beneath it; the first page stays.
 class Navigator : public QWidget {
   Q_OBJECT
  public:
@@ -99,6 +105,7 @@ class Navigator : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct TableEntry {
@@ -137,6 +144,12 @@ class Navigator : public QWidget {
   // After a movement (or a change without one): what left the stack goes, the rest is laid out.
   void settle();
   void showTopmost();
+  // The keyboard of a widget that goes out of sight waits on the navigator
+  // itself, so that Qt does not hand it on to whatever follows in Tab order
+  // (the next page's Back button).
+  void releaseFocusFrom(const QWidget* widget);
+  // Hands the keyboard to the route on top when it is not the one that had it.
+  void focusTopmost();
 
   std::vector<TableEntry> m_table;
   RouteFactory m_unknownRoute;
@@ -146,4 +159,5 @@ class Navigator : public QWidget {
   QPointer<PageTransition> m_transition;
   std::vector<QPointer<QWidget>> m_retiring;  // off the stack, shown until the movement ends
   std::vector<QPointer<QWidget>> m_covered;   // on the stack, shown until the page coming in stands
+  QPointer<QWidget> m_focusedTop;             // the route widget last given the keyboard
 };

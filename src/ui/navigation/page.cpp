@@ -1,5 +1,7 @@
 #include "navigation/page.h"
 
+#include <QKeyEvent>
+
 #include "navigation/navigator.h"
 #include "widgets/snack_bar.h"
 
@@ -25,4 +27,13 @@ void Page::showNotice(const QString& text, NoticeKind kind, std::chrono::millise
   notice.duration = duration;
   notice.margins = margins;
   showSnackBar(this, std::move(notice));
+}
+
+void Page::keyPressEvent(QKeyEvent* event) {
+  const bool back = event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back;
+  if (back && event->modifiers() == Qt::NoModifier && handleBackKey()) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }

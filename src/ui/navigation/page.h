@@ -31,6 +31,13 @@ class Page : public QWidget {
   bool isStillShown() const;
 
  protected:
+  // The desktop's back key (Esc) that no widget of the page took: the page
+  // undoes what is under way on it (a selection, a reply) and answers true,
+  // or answers false and leaves the key to the navigator, which closes the
+  // page when it lies above another.
+  virtual bool handleBackKey() { return false; }
+  void keyPressEvent(QKeyEvent* event) override;
+
   // Puts the route `name` in this page's place on the stack; whatever was
   // opened above the page meanwhile (a dialog, a page) closes first. Nothing
   // happens when the page is no longer shown.
