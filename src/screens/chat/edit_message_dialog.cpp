@@ -53,6 +53,7 @@ EditMessageDialog::EditMessageDialog(const QString& text, int windowWidth, QWidg
   m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
   m_cancel->setFlat(true);
   m_update = new QPushButton(QStringLiteral("Update"), this);
+  m_update->setDefault(true);  // Enter in the field updates
   m_update->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:%2;border-radius:6px;padding:6px 16px;}")
                               .arg(theme.primary.name(), theme.onPrimary.name()));
   buttons->addWidget(m_cancel);
@@ -61,18 +62,12 @@ EditMessageDialog::EditMessageDialog(const QString& text, int windowWidth, QWidg
   setFixedWidth(int(320 * scale));
 
   connect(m_field, &QLineEdit::textChanged, this, &EditMessageDialog::textEdited);
-  connect(m_field, &QLineEdit::returnPressed, this, [this] { closeWith(kUpdate); });
   connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(kCancel); });
   connect(m_update, &QPushButton::clicked, this, [this] { closeWith(kUpdate); });
 }
 
 void EditMessageDialog::closeWith(const QString& result) {
   if (Navigator* shownBy = Navigator::of(this)) shownBy->remove(this, result);
-}
-
-void EditMessageDialog::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  m_field->setFocus();
 }
 
 void EditMessageDialog::paintEvent(QPaintEvent*) {

@@ -27,7 +27,6 @@ class EditMessageDialog : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void showEvent(QShowEvent* event) override;
 
  private:
   void closeWith(const QString& result);

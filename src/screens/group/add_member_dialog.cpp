@@ -118,6 +118,8 @@ AddMemberDialog::AddMemberDialog(QWidget* parent)
   });
   counter->setText(QStringLiteral("0/%1").arg(NumberLookup::kDigits));
   connect(m_lookup, &NumberLookup::changed, this, &AddMemberDialog::refresh);
+  // Enter with a user found adds them.
+  m_add->setDefault(true);
   connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith({}); });
   connect(m_add, &QPushButton::clicked, this, [this] {
     const std::optional<QString> userId = foundUserId();
@@ -126,11 +128,6 @@ AddMemberDialog::AddMemberDialog(QWidget* parent)
   // Enter in the field answers as "Add" does, and only when it can.
   connect(m_number, &QLineEdit::returnPressed, m_add, &QPushButton::click);
   refresh();
-}
-
-void AddMemberDialog::showEvent(QShowEvent* event) {
-  RoundedDialog::showEvent(event);
-  m_number->setFocus(Qt::OtherFocusReason);
 }
 
 bool AddMemberDialog::isSearching() const { return m_lookup->isSearching(); }

@@ -32,9 +32,6 @@ class AddMemberDialog : public RoundedDialog {
   // "Error" and the error, or "" while hidden.
   QString errorText() const;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   // The error box's text for the outcome in hand, or none.
   std::optional<QString> lookupError() const;

@@ -44,6 +44,7 @@ HomeQuestionDialog::HomeQuestionDialog(const QString& title, const QString& text
   column->addLayout(actions);
   setFixedWidth(340);
 
+  m_answer->setDefault(true);
   connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith(false); });
   connect(m_answer, &QPushButton::clicked, this, [this] { closeWith(true); });
 }

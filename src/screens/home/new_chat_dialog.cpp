@@ -81,6 +81,8 @@ NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
   for (QPushButton* button : {m_cancel, m_start}) button->setCursor(Qt::PointingHandCursor);
 
   connect(m_lookup, &NumberLookup::changed, this, &NewChatDialog::refresh);
+  // Enter with a user found starts the chat.
+  m_start->setDefault(true);
   connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith({}); });
   connect(m_start, &QPushButton::clicked, this, [this] {
     const auto& outcome = m_lookup->outcome();
@@ -94,11 +96,6 @@ NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
   connect(m_number, &QLineEdit::returnPressed, m_start, &QPushButton::click);
   applyLayout(windowWidth);
   refresh();
-}
-
-void NewChatDialog::showEvent(QShowEvent* event) {
-  RoundedDialog::showEvent(event);
-  m_number->setFocus(Qt::OtherFocusReason);
 }
 
 bool NewChatDialog::isSearching() const { return m_lookup->isSearching(); }

@@ -36,9 +36,6 @@ class NewChatDialog : public RoundedDialog {
  signals:
   void startChat(const QString& userId, const QString& name);
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void refresh();
   void applyLayout(int windowWidth);

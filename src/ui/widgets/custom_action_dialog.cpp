@@ -67,6 +67,8 @@ CustomActionDialog::CustomActionDialog(const QString& title, const QString& mess
   actions->addWidget(m_confirm);
   column->addLayout(actions);
 
+  // Enter answers the question with its action.
+  m_confirm->setDefault(true);
   connect(m_cancel, &QPushButton::clicked, this, &CustomActionDialog::dismiss);
   connect(m_confirm, &QPushButton::clicked, this, [this] {
     if (m_onConfirm) m_onConfirm(this);

@@ -34,6 +34,7 @@ MessageDialog::MessageDialog(const QString& title, const QString& text, QWidget*
   m_ok->setFont(theme.font(14, QFont::Medium));
   buttons->addWidget(m_ok);
   column->addLayout(buttons);
+  m_ok->setDefault(true);
   connect(m_ok, &QPushButton::clicked, this, [this] { closeWith(true); });
 }
 
