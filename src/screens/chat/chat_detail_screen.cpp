@@ -1,6 +1,8 @@
 #include "chat/chat_detail_screen.h"
 
 #include <QEasingCurve>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -41,6 +43,13 @@ namespace rules = chat_detail_rules;
 namespace {
 
 constexpr int kDetailScrollDuration = 300;
+
+// A key that writes text, as opposed to one that moves, selects or copies.
+bool detailKeyTypesText(const QKeyEvent* key) {
+  if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString text = key->text();
+  return !text.isEmpty() && text.at(0).isPrint();
+}
 
 }  // namespace
 
@@ -150,6 +159,8 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
   });
 
   ChatInputWidget* input = m_view->input();
+  list->installEventFilter(this);
+  list->textEditor()->installEventFilter(this);
   connect(input, &ChatInputWidget::toggleEmoji, this, &ChatDetailScreen::toggleEmoji);
   connect(input, &ChatInputWidget::attach, this, &ChatDetailScreen::showImagePickerOptions);
   connect(input, &ChatInputWidget::send, this, [this] { startDetached(sendMessage(), QStringLiteral("sendMessage")); });
@@ -241,6 +252,34 @@ double ChatDetailScreen::textScale() const { return AppearanceState::textScale()
 void ChatDetailScreen::resizeEvent(QResizeEvent* event) {
   Page::resizeEvent(event);
   rebuild();
+}
+
+bool ChatDetailScreen::handleBackKey() {
+  if (!m_selectedMessageIds.isEmpty()) {
+    clearSelection();
+  } else if (m_editingMessageId) {
+    cancelEdit();
+  } else if (m_replyingTo) {
+    cancelReply();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ChatDetailScreen::eventFilter(QObject* watched, QEvent* event) {
+  MessageListView* list = m_view->list();
+  if (event->type() == QEvent::KeyPress && (watched == list || watched == list->textEditor())) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    QPlainTextEdit* field = m_view->input()->field();
+    // The list has no search of its own by typing: what is typed is a message.
+    if (detailKeyTypesText(key) && field->isVisible()) {
+      field->setFocus(Qt::OtherFocusReason);
+      QCoreApplication::sendEvent(field, key);
+      return true;
+    }
+  }
+  return Page::eventFilter(watched, event);
 }
 
 // --- the view

@@ -131,6 +131,10 @@ class ChatDetailScreen : public Page {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Esc ends the selection, else the edit, else the reply.
+  bool handleBackKey() override;
+  // Text typed while the message list has the keyboard goes into the compose field.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   static std::optional<QString> storedText(const QString& key);
@@ -166,6 +170,9 @@ class ChatDetailScreen : public Page {
   void insertEmoji(const QString& emoji);
   void removeLastCharacter();
   void cancelEdit();
+  // After an edit the keyboard is back in the compose field, unless the user
+  // has gone on to something outside the conversation meanwhile.
+  void returnKeyboardToField();
   void rebuild();
   int windowWidth() const;
   double heightScale() const;

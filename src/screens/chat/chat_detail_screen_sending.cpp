@@ -48,7 +48,6 @@ QCoro::Task<> ChatDetailScreen::sendMessage() {
   addToList(copy);
   logLine(QStringLiteral("added stream for single or multiple sending Message"));
   m_messageText->clear();
-  m_view->input()->field()->clearFocus();
   rebuild();
 
   const SendMessageRequest body = rules::sendRequest(text, m_chatType, m_chat.chatId, replyTarget.get());
@@ -144,6 +143,7 @@ QCoro::Task<> ChatDetailScreen::editInDialog(qint64 messageId) {
   QCoro::Task<QVariant> shown = navigator()->showDialog(dialog, options);
   const QVariant result = co_await std::move(shown);
   if (!self.shown()) co_return;
+  self->returnKeyboardToField();
   const QString answer = result.toString();
   if (answer == EditMessageDialog::kUpdate) {
     co_await self->performEditMessage(messageId, self->m_editText->toPlainText().trimmed());
@@ -200,6 +200,7 @@ QCoro::Task<> ChatDetailScreen::performEditMessage(qint64 messageId, QString new
     self->m_editText->clear();
   }
   self->rebuild();
+  self->returnKeyboardToField();
   self->restoreScroll(offset);
 }
 
@@ -396,6 +397,13 @@ void ChatDetailScreen::removeLastCharacter() {
   if (text.isEmpty()) return;
   active->setPlainText(Graphemes::removeLast(text));
   m_view->input()->field()->moveCursor(QTextCursor::End);
+}
+
+void ChatDetailScreen::returnKeyboardToField() {
+  QPlainTextEdit* field = m_view->input()->field();
+  const QWidget* focused = window()->focusWidget();
+  if (field->isVisible() && (!focused || focused == this || isAncestorOf(focused)))
+    field->setFocus(Qt::OtherFocusReason);
 }
 
 void ChatDetailScreen::cancelEdit() {

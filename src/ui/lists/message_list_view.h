@@ -52,6 +52,9 @@ class MessageListView : public RowStackView {
   // Every layout, Qt's own too, keeps the newest message at the bottom while
   // it is there, else the top message in sight where it is.
   void doItemsLayout() override;
+  // Letters typed on the list never jump through the history to a message
+  // that begins with them: the conversation sends them to its compose field.
+  void keyboardSearch(const QString&) override {}
 
   void setMessageModel(MessageListModel* model);
   // The view's own indexes belong to its proxy; their rows are the model's rows.
