@@ -18,6 +18,7 @@
 #include "look/appearance_watch.h"
 #include "navigation/navigator.h"
 #include "support/async.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/plain_label.h"
 #include "widgets/snack_bar.h"
 
@@ -179,6 +180,8 @@ void ResponsiveChatLayout::onChatSelected(const chatModel& chat, ChatType chatTy
   m_selectedChatType = chatType;
   m_list->setSelectedChat(selectedKey());
   showConversation();
+  // What is typed next goes to the chosen conversation, not to the list's search by typing.
+  if (m_conversation) focusOpened(m_conversation);
 }
 
 void ResponsiveChatLayout::onBackToChatList() {
@@ -274,7 +277,10 @@ void ResponsiveChatLayout::checkInitialChat() {
   m_selectedChat = chat;
   m_selectedChatType = type;
   arrange();
-  if (m_twoPane) return;
+  if (m_twoPane) {
+    if (m_conversation) focusOpened(m_conversation);
+    return;
+  }
   ChatDetailCallbacks callbacks;
   callbacks.onMessageSent = [self = guarded(this)] {
     if (self) self->arrange();
