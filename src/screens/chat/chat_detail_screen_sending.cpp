@@ -377,10 +377,9 @@ void ChatDetailScreen::redirectToLogin() {
 void ChatDetailScreen::toggleEmoji() {
   m_showEmojiPicker = !m_showEmojiPicker;
   rebuild();
-  if (m_showEmojiPicker)
-    m_view->input()->field()->clearFocus();
-  else
-    m_view->input()->field()->setFocus();
+  // A desktop has no on-screen keyboard to hide: the field keeps the focus
+  // while the panel shows, so typing goes on beside it.
+  if (!m_showEmojiPicker) m_view->input()->field()->setFocus();
 }
 
 void ChatDetailScreen::insertEmoji(const QString& emoji) {

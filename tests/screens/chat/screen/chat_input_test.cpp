@@ -34,8 +34,9 @@ class ChatInput : public ChatScreenTest {
 TEST_F(ChatInput, AnEmojiGoesAtTheEndWhereverTheCursorIsAndBackspaceTakesOneCharacter) {
   typeText(screen, "hello");
   input->field()->moveCursor(QTextCursor::Start);
+  ASSERT_TRUE(input->field()->hasFocus());
   openEmojiPanel();
-  EXPECT_FALSE(input->field()->hasFocus());
+  EXPECT_TRUE(input->field()->hasFocus()) << "typing goes on while the panel shows";
   emit input->emojiPanel()->emojiSelected(QStringLiteral("👍🏽"));
   EXPECT_EQ(composeText(screen), QStringLiteral("hello👍🏽"));
   EXPECT_EQ(input->field()->textCursor().position(), composeText(screen).size());
