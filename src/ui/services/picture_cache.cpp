@@ -48,6 +48,11 @@ QImage decodeAndScale(const QByteArray& bytes, QSize size, PictureFit fit, QStri
     return {};
   }
   if (!size.isValid() || size.isEmpty()) return image;
+  // A picture of a colour table (a two-colour PNG is 1 bit a pixel) is scaled
+  // in its own format, which dithers it to black and white: it is scaled in
+  // full colour instead.
+  if (!image.colorTable().isEmpty())
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
   if (fit == PictureFit::Inside) return image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   if (fit == PictureFit::Width) {
     const int height =

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,6 +21,21 @@ QByteArray halves(QSize size) {
   image.fill(Qt::red);
   for (int y = 0; y < size.height(); ++y)
     for (int x = size.width() / 2; x < size.width(); ++x) image.setPixelColor(x, y, Qt::blue);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+// A two-colour picture of a colour table, 1 bit a pixel as PNG keeps it: red
+// with a white band across its middle.
+QByteArray twoColourBand() {
+  QImage image(300, 300, QImage::Format_Mono);
+  image.setColorTable({QColor(Qt::red).rgb(), QColor(Qt::white).rgb()});
+  image.fill(0);
+  for (int y = 120; y <= 180; ++y)
+    for (int x = 50; x <= 250; ++x) image.setPixel(x, y, 1);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
@@ -88,6 +104,43 @@ TEST_F(PictureCacheTest, APictureThatCannotBeHadFailsClearly) {
   EXPECT_FALSE(load(cache, notAPicture.url().toString(), QSize(10, 10)).isNull());
   EXPECT_EQ(notAPicture.requests(), 2);
   EXPECT_EQ(openReplies(), 0);
+}
+
+TEST_F(PictureCacheTest, ATwoColourPictureKeepsItsColoursAtEverySizeAndFit) {
+  const QByteArray bytes = twoColourBand();
+  {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer);
+    ASSERT_EQ(reader.read().format(), QImage::Format_Mono) << "the picture is not one of two colours";
+  }
+  PictureServer server;
+  server.answerWith(200, bytes);
+  PictureCache cache(folder.path());
+  struct Case {
+    QSize size;
+    PictureFit fit;
+  };
+  const Case cases[] = {{{40, 40}, PictureFit::Cover},   {{56, 56}, PictureFit::Inside}, {{48, 48}, PictureFit::Width},
+                        {{150, 150}, PictureFit::Cover}, {{100, 60}, PictureFit::Cover}, {{0, 0}, PictureFit::Inside}};
+  for (const Case& each : cases) {
+    SCOPED_TRACE(
+        QStringLiteral("%1x%2 fit %3").arg(each.size.width()).arg(each.size.height()).arg(int(each.fit)).toStdString());
+    const QImage picture = load(cache, server.url().toString(), each.size, each.fit).toImage();
+    ASSERT_FALSE(picture.isNull());
+    // The corner is red and the middle white, as in the picture: no dither of black.
+    const QColor corner = picture.pixelColor(2, 2);
+    const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    EXPECT_GT(corner.red(), 230);
+    EXPECT_LT(corner.green(), 25);
+    EXPECT_LT(corner.blue(), 25);
+    EXPECT_GT(middle.lightness(), 230);
+    int black = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x)
+        if (picture.pixelColor(x, y).lightness() < 40) ++black;
+    EXPECT_EQ(black, 0);
+  }
 }
 
 TEST_F(PictureCacheTest, EachSizeIsDecodedOnceOffTheUiThread) {
