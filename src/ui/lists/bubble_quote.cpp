@@ -1,8 +1,10 @@
 #include "lists/bubble_quote.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,6 +21,9 @@ using bubble_layout::fontOf;
 namespace {
 
 constexpr int kQuoteBar = 4;
+constexpr int kQuoteLeftGap = 8;        // between the bar and the texts
+constexpr int kQuoteRightGap = 8;       // after the texts
+constexpr int kQuoteIconRoom = 14 + 4;  // the type's icon and its gap
 
 }  // namespace
 
@@ -34,17 +39,46 @@ void logReplyBubble(const messageModel& m) {
 }
 
 QSize size(const messageModel& m, double s, bool estimate) {
-  const auto advance = [estimate](const QFontMetrics& metrics, const QString& text) {
-    return estimate ? 0 : metrics.horizontalAdvance(text);
+  // Measured to the fraction and rounded up: a width rounded down to whole
+  // pixels would leave the text a fraction too wide for its own box.
+  const auto advance = [estimate](const QFont& font, const QString& text) {
+    return estimate ? 0 : int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
   };
-  const QFontMetrics sender(fontOf(12 * s, QFont::Bold));
-  const QFontMetrics line(fontOf(12 * s));
-  const int iconWidth = bubble_rules::quoteIcon(m).isEmpty() ? 0 : 14 + 4;
+  const QFont sender = fontOf(12 * s, QFont::Bold);
+  const QFont line = fontOf(12 * s);
+  const int iconWidth = bubble_rules::quoteIcon(m).isEmpty() ? 0 : kQuoteIconRoom;
   const int natural =
-      kQuoteBar + 8 +
+      kQuoteBar + kQuoteLeftGap +
       std::max(advance(sender, bubble_rules::quoteSender(m)), iconWidth + advance(line, bubble_rules::quoteLine(m))) +
-      8;
-  return {std::max(natural, int(120 * s)), sender.height() + line.height() + 12};
+      kQuoteRightGap;
+  return {std::max(natural, int(120 * s)), QFontMetrics(sender).height() + QFontMetrics(line).height() + 12};
+}
+
+namespace {
+
+// Where the sender's name and the quoted line stand in a quote box.
+struct QuoteRects {
+  QRect sender;
+  QRect line;  // right of the type's icon when there is one
+};
+
+QuoteRects quoteRectsOf(const messageModel& m, double s, const QRect& box) {
+  const QRect lines = box.adjusted(kQuoteBar + kQuoteLeftGap, 6, -kQuoteRightGap, -6);
+  const int senderHeight = QFontMetrics(fontOf(12 * s, QFont::Bold)).height();
+  QuoteRects rects;
+  rects.sender = QRect(lines.left(), lines.top(), lines.width(), senderHeight);
+  rects.line = QRect(lines.left(), lines.top() + senderHeight, lines.width(), lines.height() - senderHeight);
+  if (!bubble_rules::quoteIcon(m).isEmpty()) rects.line.setLeft(rects.line.left() + kQuoteIconRoom);
+  return rects;
+}
+
+}  // namespace
+
+ShownTexts shownTexts(const messageModel& m, double s, const QRect& box) {
+  const QuoteRects rects = quoteRectsOf(m, s, box);
+  return {QFontMetrics(fontOf(12 * s, QFont::Bold))
+              .elidedText(bubble_rules::quoteSender(m), Qt::ElideRight, rects.sender.width()),
+          QFontMetrics(fontOf(12 * s)).elidedText(bubble_rules::quoteLine(m), Qt::ElideRight, rects.line.width())};
 }
 
 void paint(QPainter* painter, const bubble_layout::Layout& l) {
@@ -60,28 +94,22 @@ void paint(QPainter* painter, const bubble_layout::Layout& l) {
   painter->fillRect(QRect(quote.left(), quote.top(), kQuoteBar, quote.height()),
                     in.mine ? AppTheme::withOpacity(Qt::white, 0.8) : AppTheme::blue());
   painter->restore();
-  const QFont senderFont = fontOf(12 * s, QFont::Bold);
-  const QFont lineFont = fontOf(12 * s);
-  const QRect lines = quote.adjusted(kQuoteBar + 8, 6, -8, -6);
-  const int senderHeight = QFontMetrics(senderFont).height();
-  painter->setFont(senderFont);
+  const QuoteRects rects = quoteRectsOf(m, s, quote);
+  const ShownTexts texts = shownTexts(m, s, quote);
+  painter->setFont(fontOf(12 * s, QFont::Bold));
   painter->setPen(in.mine ? (in.dark ? AppTheme::withOpacity(Qt::white, 0.9) : AppTheme::withOpacity(Qt::black, 0.87))
                           : AppTheme::blue());
-  painter->drawText(QRect(lines.left(), lines.top(), lines.width(), senderHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(senderFont).elidedText(bubble_rules::quoteSender(m), Qt::ElideRight, lines.width()));
+  painter->drawText(rects.sender, Qt::AlignLeft | Qt::AlignVCenter, texts.sender);
   const QColor lineColour =
       in.mine ? (in.dark ? AppTheme::withOpacity(Qt::white, 0.7) : AppTheme::withOpacity(Qt::black, 0.87))
               : bubble_layout::fromArgb(0xFF757575);
-  QRect line(lines.left(), lines.top() + senderHeight, lines.width(), lines.height() - senderHeight);
   const QString icon = bubble_rules::quoteIcon(m);
-  if (!icon.isEmpty()) {
-    AppIcon::paint(*painter, QRectF(line.left(), line.center().y() - 7, 14, 14), icon, lineColour, 14);
-    line.setLeft(line.left() + 18);
-  }
-  painter->setFont(lineFont);
+  if (!icon.isEmpty())
+    AppIcon::paint(*painter, QRectF(rects.line.left() - kQuoteIconRoom, rects.line.center().y() - 7, 14, 14), icon,
+                   lineColour, 14);
+  painter->setFont(fontOf(12 * s));
   painter->setPen(lineColour);
-  painter->drawText(line, Qt::AlignLeft | Qt::AlignVCenter,
-                    QFontMetrics(lineFont).elidedText(bubble_rules::quoteLine(m), Qt::ElideRight, line.width()));
+  painter->drawText(rects.line, Qt::AlignLeft | Qt::AlignVCenter, texts.line);
 }
 
 }  // namespace bubble_quote

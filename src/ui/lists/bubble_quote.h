@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
+#include <QString>
 
 #include "lists/bubble_layout.h"
 
@@ -18,6 +20,13 @@ void logReplyBubble(const messageModel& m);
 
 // The quote's natural width and its height; an estimate measures no text.
 QSize size(const messageModel& m, double scale, bool estimate);
+// The sender and the line as a quote box of `box` shows them, each cut with
+// an ellipsis only where it is wider than the box allows.
+struct ShownTexts {
+  QString sender;
+  QString line;
+};
+ShownTexts shownTexts(const messageModel& m, double scale, const QRect& box);
 void paint(QPainter* painter, const bubble_layout::Layout& layout);
 
 }  // namespace bubble_quote

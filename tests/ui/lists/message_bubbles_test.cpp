@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 
+#include "lists/bubble_quote.h"
 #include "lists/message_bubble_delegate.h"
 #include "lists/message_list_model.h"
 #include "lists/message_list_view.h"
@@ -137,6 +138,32 @@ TEST_F(MessageBubbles, EachPartOfABubbleRaisesItsOwnSignal) {
 
   EXPECT_EQ(clicked.size(), 2);  // none of the parts also tapped its message
   EXPECT_EQ(quotes.size(), 1);
+}
+
+TEST_F(MessageBubbles, AQuoteShowsItsWholeLineInTheBoxSizedForIt) {
+  const QString lines[] = {"Lunch at the usual place?",
+                           "Are we still on for Friday evening?",
+                           "I'll bring the slides and the printed agenda",
+                           "Ok, see you at the station at 7",
+                           "Wie wäre es mit Donnerstag?",
+                           "Sounds good 👍 let's do it"};
+  const QString senders[] = {"Priya Patel", "Zoya Sheikh", "Bo Chen", "Rahul Verma"};
+  for (const double scale : {0.8, 1.0, 1.1, 1.25, 1.5, 1.8}) {
+    for (const QString& line : lines) {
+      for (const QString& sender : senders) {
+        SCOPED_TRACE(QStringLiteral("%1 '%2' by %3").arg(scale).arg(line, sender).toStdString());
+        messageModel reply{
+            .messageId = 2, .replyToMessageId = 1, .replyToSenderName = sender, .replyToMessageText = line};
+        const QSize natural = bubble_quote::size(reply, scale, false);
+        const bubble_quote::ShownTexts shown = bubble_quote::shownTexts(reply, scale, QRect(QPoint(3, 5), natural));
+        EXPECT_EQ(shown.sender, sender);
+        EXPECT_EQ(shown.line, line);
+        // A box narrower than the text still cuts it with an ellipsis.
+        const QRect narrow(0, 0, 60, natural.height());
+        EXPECT_TRUE(bubble_quote::shownTexts(reply, scale, narrow).line.endsWith(QChar(0x2026)));
+      }
+    }
+  }
 }
 
 TEST_F(MessageBubbles, ADeletedBubbleTakesNoTapsButItsSenderNameAndLongPressWork) {
