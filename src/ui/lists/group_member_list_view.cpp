@@ -65,12 +65,14 @@ class GroupMemberDelegate : public QStyledItemDelegate {
     if (option.state & QStyle::State_MouseOver) painter->fillRect(row, theme.hover);
 
     const QRect avatar = avatarRect(row);
-    paintRoundAvatar(
-        *painter, avatar,
-        {AppTheme::getRandomColor(index.data(GroupMemberListModel::AvatarKeyRole).toString()),
-         index.data(GroupMemberListModel::PictureRole).toString(),
-         index.data(GroupMemberListModel::InitialRole).toString(), font(avatar.height() * 0.4, QFont::DemiBold)},
-        m_pictures);
+    paintRoundAvatar(*painter, avatar,
+                     // A picture that has not come, or never comes, leaves the initial, as in the chat list.
+                     {.colour = AppTheme::getRandomColor(index.data(GroupMemberListModel::AvatarKeyRole).toString()),
+                      .picture = index.data(GroupMemberListModel::PictureRole).toString(),
+                      .initial = index.data(GroupMemberListModel::InitialRole).toString(),
+                      .initialFont = font(avatar.height() * 0.4, QFont::DemiBold),
+                      .initialUntilPictureShows = true},
+                     m_pictures);
     const bool admin = index.data(GroupMemberListModel::IsAdminRole).toBool();
     if (admin && m_kind == GroupMemberListView::Kind::GroupPage) {
       const int mark = qRound(avatar.width() * 0.36);

@@ -9,6 +9,8 @@
 #include "lists/chat_list_delegate.h"
 #include "lists/chat_list_model.h"
 #include "lists/chat_list_view.h"
+#include "lists/group_member_list_model.h"
+#include "lists/group_member_list_view.h"
 #include "lists/row_picture_cache.h"
 #include "look/app_theme.h"
 #include "look/root_appearance.h"
@@ -57,6 +59,35 @@ TEST_F(RowPictures, AnAvatarShowsItsPictureOnceItArrivesAndOneThatFailsShowsItsI
   EXPECT_GT(white, 10) << "the initial \"B\" is drawn";
   EXPECT_EQ(view.pictures()->circle(missing, view.chatDelegate()->avatarRect(view.visualRect(model.index(1))).width()),
             QImage());
+}
+
+TEST_F(RowPictures, AMemberWhosePictureFailsShowsTheInitialOnTheGroupPageAndInItsSearch) {
+  RootAppearance::instance().apply(false, 1.0);
+  const QString missing = QStringLiteral("/files/avatars/gone.png");
+  GroupMemberListModel model;
+  model.setMembers(
+      {GroupMembersList{.userId = QStringLiteral("u1"), .userName = QStringLiteral("Bob"), .profileImage = missing}});
+  for (const GroupMemberListView::Kind kind :
+       {GroupMemberListView::Kind::GroupPage, GroupMemberListView::Kind::SearchPage}) {
+    SCOPED_TRACE(int(kind));
+    GroupMemberListView view(kind);
+    view.setMemberModel(&model);
+    view.resize(400, 300);
+    view.show();
+    ASSERT_FALSE(model.index(0).data(GroupMemberListModel::PictureRole).toString().isEmpty());
+    view.viewport()->grab();
+    ASSERT_TRUE(waitUntil([&] {
+      QCoreApplication::processEvents();
+      return !backend().requestsTo(missing).empty();
+    }));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QImage shown = view.viewport()->grab().toImage();
+    const QRect circle = view.avatarRect(0);
+    int white = 0;
+    for (int x = circle.left() + 8; x < circle.right() - 8; ++x)
+      for (int y = circle.top() + 8; y < circle.bottom() - 8; ++y) white += shown.pixelColor(x, y) == Qt::white ? 1 : 0;
+    EXPECT_GT(white, 10) << "the initial \"B\" is drawn";
+  }
 }
 
 TEST_F(RowPictures, EachPictureIsDecodedOncePerSizeHoweverOftenItsRowsArePainted) {
