@@ -230,6 +230,7 @@ void ChatDetailView::setJumpButton(bool shown, int newMessageCount, bool selecti
   m_badge->setVisible(shown && newMessageCount > 0);
   m_badge->setText(QString::number(newMessageCount));
   m_jumpBottom = static_cast<int>((selectionMode ? 20 : 80) * heightScale);
+  m_selecting = selectionMode;
   placeFloating();
 }
 
@@ -252,12 +253,32 @@ bool ChatDetailView::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+int ChatDetailView::jumpRoom() const {
+  // A selection lowers the button and hides the input bar; the messages keep
+  // the room they had, so that none moves or leaves the view meanwhile.
+  if (m_selecting && !m_jump->isHidden()) return m_list->bottomRoom();
+  constexpr int kJumpClearance = 8;
+  const int listBottom = m_list->mapTo(m_messageArea, QPoint(0, m_list->height())).y();
+  return m_jump->isHidden() ? 0 : std::max(0, listBottom - m_jump->y() + kJumpClearance);
+}
+
+void ChatDetailView::reserveJumpRoom() {
+  // Changing the room moves the list's range, which the screen follows by
+  // showing or hiding the button and placing it again: that inner turn is
+  // left to this one, which takes the button as it then stands.
+  if (m_reservingRoom) return;
+  m_reservingRoom = true;
+  for (int turn = 0; turn < 3 && m_list->bottomRoom() != jumpRoom(); ++turn) m_list->setBottomRoom(jumpRoom());
+  m_reservingRoom = false;
+}
+
 void ChatDetailView::placeFloating() {
   const QRect area = m_messageArea->rect();
   // The input bar lies below the area; the distance counts from the screen's bottom.
   const int belowArea = m_input->isVisible() ? m_input->height() : 0;
   const int bottom = std::max(8, m_jumpBottom - belowArea);
   m_jump->move(area.width() - 15 - m_jump->width(), area.height() - bottom - m_jump->height());
+  reserveJumpRoom();
   m_badge->adjustSize();
   m_badge->move(m_jump->x() + m_jump->width() - m_badge->width() / 2 - 4, m_jump->y() - 6);
   m_refreshing->move((area.width() - m_refreshing->width()) / 2, kRefreshTop);

@@ -60,6 +60,10 @@ class ChatDetailView : public QWidget {
 
  private:
   void placeFloating();
+  // While the jump button shows, the messages end above it, so that it
+  // covers none of their text.
+  int jumpRoom() const;
+  void reserveJumpRoom();
 
   Area m_area = Area::Placeholders;
   ChatAppBarWidget* m_appBar;
@@ -78,4 +82,6 @@ class ChatDetailView : public QWidget {
   ChatInputWidget* m_input;
   QWidget* m_inputReserve;
   int m_jumpBottom = 80;
+  bool m_reservingRoom = false;
+  bool m_selecting = false;
 };

@@ -107,9 +107,36 @@ MessageBubbleDelegate* MessageListView::bubbles() const { return static_cast<Mes
 void MessageListView::paintEvent(QPaintEvent* event) {
   // Painted here rather than through the palette, which the theme's style sheet overrides.
   QPainter painter(viewport());
-  m_backdrop->paint(painter, viewport()->rect());
+  m_backdrop->paint(painter, backdropArea());
   painter.end();
   RowStackView::paintEvent(event);
+}
+
+QRect MessageListView::backdropArea() const {
+  return {0, 0, viewport()->width(), viewport()->height() + viewportMargins().bottom()};
+}
+
+bool MessageListView::event(QEvent* event) {
+  const bool handled = RowStackView::event(event);
+  // The room below the viewport is the list's own: the backdrop is painted
+  // there as one with the viewport's, so that it neither shows a seam nor
+  // changes its scale when the room comes and goes.
+  if (event->type() == QEvent::Paint && viewportMargins().bottom() > 0) {
+    QPainter painter(this);
+    painter.setClipRect(QRect(viewport()->geometry().bottomLeft() + QPoint(0, 1),
+                              QSize(viewport()->width(), viewportMargins().bottom())));
+    painter.translate(viewport()->pos());
+    m_backdrop->paint(painter, backdropArea());
+  }
+  return handled;
+}
+
+void MessageListView::setBottomRoom(int pixels) {
+  if (pixels == viewportMargins().bottom()) return;
+  // A margin below the viewport rather than a longer scroll range: the
+  // rows in sight stay where they are, as with any change of the view's height.
+  setViewportMargins(0, 0, 0, pixels);
+  update();
 }
 
 void MessageListView::setMessageModel(MessageListModel* model) {

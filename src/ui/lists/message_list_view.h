@@ -76,6 +76,11 @@ class MessageListView : public RowStackView {
   QTextEdit* textEditor() const { return m_textEditor; }
   // Whether some rows still wait to be measured while the list is idle.
   bool hasRowsToMeasure() const { return m_measureQueued; }
+  // Room at the bottom where a floating button stands: the rows end above
+  // it, so that the button covers none of them, and the backdrop goes on
+  // beneath it.
+  void setBottomRoom(int pixels);
+  int bottomRoom() const { return viewportMargins().bottom(); }
 
   // How near the top (in pixels) a scroll asks for the older page.
   static constexpr int kFetchDistance = 100;
@@ -99,6 +104,7 @@ class MessageListView : public RowStackView {
   int rowHeight(int row) const override;
   void updateGeometries() override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
   void mousePressEvent(QMouseEvent* event) override;
@@ -112,6 +118,8 @@ class MessageListView : public RowStackView {
   void rowsComing(int first);
   void scrolled(int value);
   MessageBubbleDelegate* bubbles() const;
+  // The backdrop's area in the viewport's coordinates: the viewport and the room below it.
+  QRect backdropArea() const;
   // Measures the rows in sight and lays the list out again until each has
   // its measured height.
   void settleRowsInSight();

@@ -50,6 +50,39 @@ TEST_F(ChatLive, ANewMessageWhileAwayCountsOnTheJumpButtonUntilTheNewestIsInSigh
   EXPECT_EQ(ChatStreamService::instance().activeChatUnreadCount(), 0);
 }
 
+TEST_F(ChatLive, TheJumpButtonCoversNoMessageAndTheMessageAtTheTopStaysPut) {
+  seed(60, QStringLiteral("Message %1 with a text long enough to reach under the jump button at the right edge"));
+  for (const QSize size : {QSize(800, 900), QSize(375, 812), QSize(1280, 720)}) {
+    SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+    navigator->resize(size);
+    ChatDetailScreen* screen = openLoaded();
+    MessageListView* list = screen->view()->list();
+    QScrollBar* bar = scrollBar(screen);
+    ASSERT_GT(bar->maximum(), 300);
+    bar->setValue(bar->maximum() - 50);
+    deliver();
+    ASSERT_FALSE(screen->view()->jumpButton()->isVisible());
+    const QModelIndex top = list->indexAt(QPoint(10, 1));
+    const int topY = list->visualRect(top).top();
+    bar->setValue(bar->value() - 100);
+    deliver();
+    ASSERT_TRUE(screen->view()->jumpButton()->isVisible());
+    // The messages end above the button: the lowest in sight shows all of its text.
+    const QWidget* jump = screen->view()->jumpButton();
+    const QRect button(list->mapFromGlobal(jump->mapToGlobal(QPoint(0, 0))), jump->size());
+    const QRect sight(list->viewport()->mapTo(list, QPoint(0, 0)), list->viewport()->size());
+    EXPECT_LT(sight.bottom(), button.top());
+    EXPECT_EQ(list->visualRect(top).top(), topY + 100);
+    // Back at the newest, the button goes and the messages take the whole area again.
+    bar->setValue(bar->maximum());
+    deliver();
+    EXPECT_FALSE(screen->view()->jumpButton()->isVisible());
+    EXPECT_EQ(list->viewport()->height(), list->height());
+    navigator->pop();
+    deliver();
+  }
+}
+
 TEST_F(ChatLive, ATapOnAQuoteBringsTheQuotedMessageToTheMiddleAndFlashesIt) {
   seed(60);
   ChatDetailScreen* screen = openLoaded();
