@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -190,6 +191,7 @@ ChatDetailScreen::ChatDetailScreen(chatModel chat, ChatType chatType, ChatDetail
       if (!m_disposed && !isStillShown() && m_wasShown) dispose();
       if (isStillShown()) m_wasShown = true;
     });
+  if (m_callbacks.draft) takeDraft(*m_callbacks.draft);
   // The bars follow the font scale and the window as the root changes them.
   AppearanceWatch::attach(this, [this] { rebuild(); });
   // The opener shows the page right after building it; opening starts once it stands.
@@ -211,6 +213,11 @@ bool ChatDetailScreen::isStillShown() const {
 void ChatDetailScreen::dispose() {
   if (m_disposed) return;
   m_disposed = true;
+  if (m_callbacks.draft)
+    *m_callbacks.draft = {.text = m_messageText->toPlainText(),
+                          .replyingTo = m_replyingTo,
+                          .editingMessageId = m_editingMessageId,
+                          .editText = m_editText->toPlainText()};
   disconnect(&m_chatStreamService, &ChatStreamService::stream, this, nullptr);
   if (m_highlightTimer) Clock::current().cancel(*m_highlightTimer);
   ChatStreamService& hub = m_chatStreamService;
@@ -218,6 +225,15 @@ void ChatDetailScreen::dispose() {
     hub.setChatId(std::nullopt);
     hub.setMessages({});
   });
+}
+
+void ChatDetailScreen::takeDraft(const ConversationDraft& draft) {
+  m_messageText->setPlainText(draft.text);
+  m_replyingTo = draft.replyingTo;
+  m_editingMessageId = draft.editingMessageId;
+  m_editText->setPlainText(draft.editText);
+  rebuild();
+  m_view->input()->field()->moveCursor(QTextCursor::End);
 }
 
 void ChatDetailScreen::setChat(const chatModel& chat) {

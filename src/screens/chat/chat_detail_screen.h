@@ -142,6 +142,9 @@ class ChatDetailScreen : public Page {
   // What the attachment, download and sharing flows are given of this conversation.
   ConversationHooks fileHooks();
   QCoro::Task<> init();
+  // Puts back what the user was composing when this chat was last closed.
+  void takeDraft(const ConversationDraft& draft);
+  // Leaves the screen, keeping the draft with the opener when it asked for it.
   void dispose();
   void onScroll();
   void onMessageStream(const MessageList& messages);

@@ -122,7 +122,8 @@ void ResponsiveChatLayout::arrange() {
     m_list->setSelectedChat(std::nullopt);
     // One pane holds no conversation: the hidden one would keep the hub's open
     // chat (its unread count shown as none) and show stale messages when the
-    // window widens. The selection stays, and widening opens that chat anew.
+    // window widens. The selection stays, and widening opens that chat anew
+    // with the draft it leaves behind.
     closeConversation();
     m_right->setCurrentWidget(m_welcome);
     m_right->hide();
@@ -188,6 +189,7 @@ void ResponsiveChatLayout::onBackToChatList() {
   m_selectedChat.reset();
   m_selectedChatType.reset();
   m_list->setSelectedChat(std::nullopt);
+  forgetDraft();
   // The back button belongs to the conversation, which is still inside its
   // own click: it goes once that is over.
   if (m_conversation) {
@@ -212,13 +214,20 @@ void ResponsiveChatLayout::showConversation() {
   if (!m_twoPane) return;
   if (!m_selectedChat || !m_selectedChatType) {
     closeConversation();
+    forgetDraft();
     m_right->setCurrentWidget(m_welcome);
     return;
   }
   const std::optional<ChatKey> key = selectedKey();
   if (m_conversation && key == m_conversationKey) return;
   closeConversation();
+  // The chat closed by a narrower window gets back its draft; another chat starts without one.
+  if (!m_draft || m_draftKey != key) {
+    m_draft = std::make_shared<ConversationDraft>();
+    m_draftKey = key;
+  }
   ChatDetailCallbacks callbacks;
+  callbacks.draft = m_draft;
   callbacks.onBack = [self = guarded(this)] {
     if (self) self->onBackToChatList();
   };
@@ -229,6 +238,11 @@ void ResponsiveChatLayout::showConversation() {
   m_conversationKey = key;
   m_right->addWidget(m_conversation);
   m_right->setCurrentWidget(m_conversation);
+}
+
+void ResponsiveChatLayout::forgetDraft() {
+  m_draft.reset();
+  m_draftKey.reset();
 }
 
 void ResponsiveChatLayout::showLeftSnackbar(const QString& text, const QColor& colour) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <QPointer>
@@ -66,6 +67,7 @@ class ResponsiveChatLayout : public Page {
   void applyFraction();
   void showConversation();
   void closeConversation();
+  void forgetDraft();
 
   ConversationFactory m_conversations;
   QVariantMap m_arguments;
@@ -83,4 +85,8 @@ class ResponsiveChatLayout : public Page {
   QWidget* m_welcome;
   QPointer<QWidget> m_conversation;
   std::optional<ChatKey> m_conversationKey;  // the chat the conversation shows
+  // What the user is composing in the selected chat, kept while one pane
+  // holds no conversation.
+  std::shared_ptr<ConversationDraft> m_draft;
+  std::optional<ChatKey> m_draftKey;
 };

@@ -1,18 +1,23 @@
 // The home screen on a wide window: the chat list beside the open
 // conversation, chats chosen and switched, the divider dragged, and a group
 // renamed and deleted from its information page with the list and the right
-// pane following.
+// pane following, and what the user composes kept across a narrower window.
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QToolButton>
 
 #include "chat/attachments/attachment_sheet.h"
 #include "chat/attachments/caption_bar.h"
 #include "chat/attachments/file_preview_widget.h"
+#include "chat/edit_message_dialog.h"
 #include "group/group_name_dialog.h"
 #include "group/groupinfo_screen.h"
 #include "home_journey_fixture.h"
@@ -202,4 +207,73 @@ TEST_F(TwoPaneJourney, AnUploadFromTheConversationBesideTheListTellsItsOutcome) 
   ASSERT_NO_FATAL_FAILURE(sendDocument(conversation, path));
   EXPECT_EQ(noticesInSight(), QStringList{QStringLiteral("File Uploaded")});
   EXPECT_EQ(sentTo(QStringLiteral("/api/message/send-file")).size(), 2u);
+}
+
+TEST_F(TwoPaneJourney, NarrowingAndWideningTheWindowKeepsTheDraftTheReplyAndTheEdit) {
+  signInToTheDemo({1280, 900});
+  ASSERT_TRUE(home()->isTwoPane());
+  ChatDetailScreen* conversation = choose(QStringLiteral("Priya Patel"));
+  ASSERT_NE(conversation, nullptr);
+  ASSERT_FALSE(conversation->messages().empty());
+  const MessagePtr answered = conversation->messages().back();
+  MessagePtr mine;
+  for (const MessagePtr& message : conversation->messages())
+    if (message->senderId == me && !message->isDeleted.value_or(false) && message->messageText()) mine = message;
+  ASSERT_NE(mine, nullptr) << "the demo user wrote nothing in this chat";
+
+  // --- a long draft and a reply: the narrow window shows the list alone, the wide one the same chat with both
+  const QString draft = QStringLiteral("A long draft about the trip, the tickets and where we meet on Sunday");
+  QPlainTextEdit* field = conversation->view()->input()->field();
+  field->setFocus();
+  QTest::keyClicks(field, draft);
+  conversation->startReplying(*answered->messageId);
+  ASSERT_EQ(conversation->replyingTo(), answered);
+  const QPointer<ChatDetailScreen> narrowed = conversation;
+  for (const QSize size : {QSize(800, 900), QSize(1280, 900)}) {
+    view.resize(size);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_TRUE(home()->isTwoPane());
+  ChatDetailScreen* reopened = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return narrowed.isNull() && (reopened = rightPane()) != nullptr; }));
+  ASSERT_TRUE(conversationLoaded(reopened));
+  EXPECT_EQ(reopened->messageText()->toPlainText(), draft);
+  EXPECT_EQ(reopened->view()->input()->field()->toPlainText(), draft);
+  ASSERT_NE(reopened->replyingTo(), nullptr);
+  EXPECT_EQ(reopened->replyingTo()->messageId, answered->messageId);
+  EXPECT_TRUE(reopened->view()->input()->replyBar()->isVisibleTo(reopened));
+  // The reply is sent as one once the chat is back.
+  tap(reopened->view()->input()->sendButton());
+  const QString sendPath = QStringLiteral("/api/message/send-text");
+  ASSERT_TRUE(waitUntil([&] { return !sentTo(sendPath).empty(); }));
+  const QJsonObject sent = QJsonDocument::fromJson(sentTo(sendPath).back().body).object();
+  EXPECT_EQ(sent.value(QStringLiteral("messageText")).toString(), draft);
+  EXPECT_EQ(sent.value(QStringLiteral("replyToMessageId")).toInteger(), *answered->messageId);
+  ASSERT_TRUE(conversationLoaded(reopened));
+
+  // --- an edit under way in the input bar (its dialog closed beside it) comes back too
+  reopened->startEditingMessage(*mine->messageId);
+  ASSERT_NE(awaitDialog<EditMessageDialog>(appNavigator()), nullptr);
+  appNavigator()->pop();
+  ASSERT_TRUE(waitUntil([this] { return !appNavigator()->isDialogOnTop(); }));
+  ASSERT_EQ(reopened->editingMessageId(), mine->messageId);
+  reopened->editText()->setPlainText(QStringLiteral("Edited while the window changed"));
+  const QPointer<ChatDetailScreen> narrowedAgain = reopened;
+  for (const QSize size : {QSize(800, 900), QSize(1280, 900)}) {
+    view.resize(size);
+    QCoreApplication::processEvents();
+  }
+  ChatDetailScreen* again = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return narrowedAgain.isNull() && (again = rightPane()) != nullptr; }));
+  ASSERT_TRUE(conversationLoaded(again));
+  EXPECT_EQ(again->editingMessageId(), mine->messageId);
+  EXPECT_EQ(again->editText()->toPlainText(), QStringLiteral("Edited while the window changed"));
+  EXPECT_EQ(again->view()->input()->field()->toPlainText(), QStringLiteral("Edited while the window changed"));
+
+  // --- another chat starts empty, and so does this one once its back button closed it
+  ChatDetailScreen* other = choose(QStringLiteral("Release Crew"));
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(other->messageText()->isEmpty());
+  EXPECT_FALSE(other->editingMessageId().has_value());
+  EXPECT_EQ(other->replyingTo(), nullptr);
 }
