@@ -372,11 +372,14 @@ void DeleteAccountScreen::refresh() {
   AppTextStyles::apply(m_phoneCaption, AppTextStyles::text(sizes.body - 3, QFont::Normal, secondary));
   AppTextStyles::apply(m_phoneValue, AppTextStyles::text(sizes.body + 1, QFont::Bold, primary));
   m_otpField->applyLook(sizes.body + 4, primary, secondary);
+  // The theme's least height for a button, with this one's border, is more
+  // than the step's height for it: the button would stand taller than its
+  // place and lose its bottom edge. Its own height decides.
+  m_keepButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1;"
+                                             " border-radius: 10px; padding: 0px 16px; min-height: 0px; }")
+                                  .arg(primary.name(QColor::HexArgb)));
   for (QPushButton* button : {m_sendButton, m_verifyButton, m_deleteButton, m_keepButton}) {
     button->setFixedHeight(sizes.buttonHeight);
     button->setFont(AppTextStyles::text(sizes.body + 1, QFont::Bold).font);
   }
-  m_keepButton->setStyleSheet(
-      QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; border-radius: 10px; }")
-          .arg(primary.name(QColor::HexArgb)));
 }

@@ -1,9 +1,13 @@
 // The account-deletion request: its three steps, the code check that leaves
 // no session behind, and a request reported as submitted only when taken.
+#include <QScrollArea>
+
 #include "look/app_icon.h"
+#include "look/root_appearance.h"
 #include "settings/code_entry_field.h"
 #include "settings/delete_account_screen.h"
 #include "settings_fixture.h"
+#include "support/screenshot.h"
 #include "widgets/page_bar.h"
 
 namespace {
@@ -194,4 +198,33 @@ TEST_F(DeleteAccountTest, TheStepIconGrowsInTheLargeClassOnly) {
   }
   reachConfirmation(screen);
   EXPECT_EQ(screen->stepIcon()->iconSize(), 64);
+}
+
+TEST_F(DeleteAccountTest, TheConfirmationShowsBothButtonsWholeInEitherThemeAtEveryWidth) {
+  DeleteAccountScreen* screen = openRequest();
+  reachConfirmation(screen);
+  for (const bool dark : {false, true}) {
+    RootAppearance::instance().apply(dark, 1.0);
+    for (const int width : {375, 600, 1024, 1280, 1600}) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(width).arg(dark ? "dark" : "light").toStdString());
+      navigator->resize(width, 720);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QCoreApplication::processEvents();
+      for (QPushButton* button : {screen->deleteButton(), screen->keepButton()}) {
+        ASSERT_TRUE(button->isVisible());
+        EXPECT_LE(button->minimumHeight(), button->maximumHeight()) << button->text().toStdString();
+        // Every box around the button holds it whole, up to the scrolled content.
+        for (QWidget* around = button->parentWidget(); around; around = around->parentWidget()) {
+          const QRect inside(button->mapTo(around, QPoint(0, 0)), button->size());
+          EXPECT_TRUE(around->rect().contains(inside))
+              << button->text().toStdString() << " at " << inside.y() << "+" << inside.height() << " in "
+              << around->metaObject()->className() << " " << around->height();
+          if (around->parentWidget() && qobject_cast<QScrollArea*>(around->parentWidget()->parentWidget())) break;
+        }
+      }
+      (void)saveScreenshot(screen,
+                           QStringLiteral("delete_account_confirmation_%1_%2").arg(width).arg(dark ? "dark" : "light"));
+    }
+  }
+  RootAppearance::instance().apply(false, 1.0);
 }
