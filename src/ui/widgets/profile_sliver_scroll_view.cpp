@@ -43,6 +43,9 @@ ProfileSliverScrollView::ProfileSliverScrollView(QWidget* parent)
 
 void ProfileSliverScrollView::addSection(QWidget* section) {
   m_sections->insertWidget(m_sections->count() - 1, section);
+  // A section that grows or shrinks changes what is left to fill.
+  section->installEventFilter(this);
+  relayout();
 }
 
 void ProfileSliverScrollView::scrollTo(int offset) { m_scroll->verticalScrollBar()->setValue(offset); }
@@ -62,7 +65,8 @@ void ProfileSliverScrollView::wheelEvent(QWheelEvent* event) {
 }
 
 bool ProfileSliverScrollView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_scroll->viewport() && event->type() == QEvent::Resize) relayout();
+  if (event->type() == QEvent::Resize && (watched == m_scroll->viewport() || watched->parent() == m_content))
+    relayout();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -71,7 +75,17 @@ void ProfileSliverScrollView::relayout() {
   const ProfileHeaderMetrics sizes = m_header->metrics();
   const int expanded = int(std::round(sizes.expandedHeight));
   m_headerSpace->setFixedHeight(expanded);
-  m_state->setFillHeight(m_scroll->viewport()->height() - expanded);
+  int sections = 0;
+  const int width = m_scroll->viewport()->width();
+  for (int i = 0; i < m_sections->count(); ++i) {
+    QLayoutItem* item = m_sections->itemAt(i);
+    QWidget* section = item->widget();
+    if (!section || section == m_headerSpace || section == m_state) continue;
+    // Hidden by its page, rather than not shown yet.
+    if (section->isHidden() && section->testAttribute(Qt::WA_WState_ExplicitShowHide)) continue;
+    sections += item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+  }
+  m_state->setFillHeight(m_scroll->viewport()->height() - expanded - sections);
   followScroll();
 }
 

@@ -11,7 +11,8 @@ class CommonSliverState;
 // list-state switch under it, then any sections of the page's own. The
 // header stays pinned at the top and shrinks with the scroll offset from its
 // expanded height to its bar; the switch's spinner and empty notice fill
-// what is left of the view under the expanded header.
+// what the expanded header and the page's sections leave of the view, so
+// that a page with nothing more to show has nothing to scroll.
 class ProfileSliverScrollView : public QWidget {
   Q_OBJECT
  public:

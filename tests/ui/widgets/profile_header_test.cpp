@@ -262,6 +262,30 @@ TEST_F(ProfileHeaderPage, TheSwitchShowsTheSpinnerBeforeTheEmptyNoticeBeforeTheC
   EXPECT_TRUE(body->isVisible());
 }
 
+TEST_F(ProfileHeaderPage, TheSpinnerAndTheEmptyNoticeLeaveRoomForTheSectionsBelowAndNothingScrolls) {
+  show({375, 700});
+  auto* section = new QWidget;
+  section->setFixedHeight(120);
+  view->addSection(section);
+  CommonSliverState* state = view->state();
+  state->setChild(new QLabel(QStringLiteral("content")));
+  for (const bool loading : {true, false}) {
+    SCOPED_TRACE(loading);
+    state->setState(loading, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(state->height(), 700 - 260 - 120);
+    EXPECT_EQ(view->scrollArea()->verticalScrollBar()->maximum(), 0);
+    EXPECT_FALSE(view->scrollArea()->verticalScrollBar()->isVisible());
+  }
+  // A section that grows leaves less to fill.
+  section->setFixedHeight(200);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(state->height(), 700 - 260 - 200);
+  EXPECT_EQ(view->scrollArea()->verticalScrollBar()->maximum(), 0);
+}
+
 TEST_F(ProfileHeaderPage, PicturesExpandedAndCollapsedInBothThemes) {
   for (const bool dark : {false, true}) {
     for (const QSize size : {QSize(375, 812), QSize(1024, 768)}) {
