@@ -552,9 +552,19 @@ void ScreenTour::walkSettings() {
                             "/notification", "/qr_scan", "/privacy-policy", "/delete_account", "/verification"}) {
     openRoute(QString::fromLatin1(route));
     atEveryWidth(QString::fromLatin1(route));
-    if (auto* credentials = qobject_cast<ManageCredentialsScreen*>(m_tour->topPage()))
+    if (auto* credentials = qobject_cast<ManageCredentialsScreen*>(m_tour->topPage())) {
       openedAtEveryWidth(
           QStringLiteral("add account dialog"), [&] { credentials->showAddAccountDialog(); }, [&] { closeDialog(); });
+      // The edit dialog is at its widest in a window just over 600 wide.
+      std::vector<int> editWidths = m_widths;
+      editWidths.push_back(620);
+      if (!credentials->savedAccounts().isEmpty())
+        openedAtWidths(
+            QStringLiteral("edit account dialog"), editWidths,
+            [&] { credentials->showEditAccountDialog(credentials->savedAccounts().front()); }, [&] { closeDialog(); });
+      else
+        ADD_FAILURE() << "the demo user has no saved accounts to edit";
+    }
     if (auto* device = qobject_cast<DeviceInfo*>(m_tour->topPage())) {
       openedAtEveryWidth(
           QStringLiteral("share options sheet"),

@@ -117,9 +117,10 @@ AccountFormDialog::AccountFormDialog(std::optional<SavedAccountModel> account, i
   column->addLayout(actions);
 
   // A narrow window keeps a margin of 16 on either side, so that the two
-  // actions still fit side by side at a large font scale.
+  // actions still fit side by side at a large font scale; the edit's wide
+  // content gives way to a window not much wider than it.
   const int available = std::max(280, windowWidth - 32);
-  setFixedWidth(m_account && windowWidth > 600 ? 600 + 48 : std::min(available, 420));
+  setFixedWidth(std::min(available, m_account && windowWidth > 600 ? 600 + 48 : 420));
 
   connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith({}); });
   connect(m_save, &QPushButton::clicked, this, &AccountFormDialog::submit);
