@@ -14,6 +14,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_state.h"
+#include "look/appearance_watch.h"
 #include "widgets/plain_label.h"
 
 namespace {
@@ -28,8 +29,11 @@ ProfileEditField::ProfileEditField(const QString& label, int maxLines, QWidget* 
   setObjectName(QStringLiteral("field_") + label);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* row = new QHBoxLayout(this);
-  // Room above for the label in the border.
-  row->setContentsMargins(12, kLabelSize + 4, 12, 8);
+  // Room above for the label in the border, as high as the label at the font scale.
+  AppearanceWatch::attach(this, [this, row] {
+    row->setContentsMargins(12, QFontMetrics(labelFont()).height() + 4, 12, 8);
+    update();
+  });
   QWidget* edit = nullptr;
   const TextStyle style = AppTextStyles::text(kTextSize);
   if (maxLines <= 1) {
@@ -55,6 +59,8 @@ ProfileEditField::ProfileEditField(const QString& label, int maxLines, QWidget* 
   edit->installEventFilter(this);
   row->addWidget(edit, 1);
 }
+
+QFont ProfileEditField::labelFont() { return AppTheme::current().font(kLabelSize * AppearanceState::textScale()); }
 
 QWidget* ProfileEditField::edit() const { return m_line ? static_cast<QWidget*>(m_line) : m_lines; }
 
@@ -114,12 +120,12 @@ void ProfileEditField::paintEvent(QPaintEvent*) {
   painter.setRenderHint(QPainter::Antialiasing);
   const bool focused = edit()->hasFocus();
   const double border = focused ? std::max(1.0, m_widthFactor) : 1.0;
-  const double top = kLabelSize / 2.0 + 2;
+  const QFont label = labelFont();
+  const QFontMetricsF metrics(label);
+  // The border runs through the middle of the label.
+  const double top = QFontMetrics(label).height() / 2.0 + 2;
   const QRectF box = QRectF(rect()).adjusted(border / 2, top, -border / 2, -border / 2);
   const double radius = 8 * m_widthFactor;
-
-  const QFont labelFont = AppTheme::current().font(kLabelSize * AppearanceState::textScale());
-  const QFontMetricsF metrics(labelFont);
   const QRectF gap(box.left() + 10, 0, metrics.horizontalAdvance(m_label) + 8, top * 2);
   painter.save();
   // The border is broken where the label sits in it.
@@ -132,7 +138,7 @@ void ProfileEditField::paintEvent(QPaintEvent*) {
   painter.setBrush(Qt::NoBrush);
   painter.drawRoundedRect(box, radius, radius);
   painter.restore();
-  painter.setFont(labelFont);
+  painter.setFont(label);
   painter.setPen(focused ? AppTheme::blue() : kLabel);
   painter.drawText(gap, Qt::AlignCenter, m_label);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QWidget>
 
 class QLineEdit;
@@ -25,6 +26,8 @@ class ProfileEditField : public QWidget {
   // The edit inside: a QLineEdit for one line, else a QPlainTextEdit.
   QWidget* edit() const;
   QLineEdit* lineEdit() const { return m_line; }
+  // The label's font at the font scale: the room above the edit is as high as it.
+  static QFont labelFont();
 
  signals:
   void tapped();

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include <QCalendarWidget>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -180,4 +181,28 @@ TEST_F(EditorTest, TheWidthFactorIsTheWindowsItIsShownIn) {
   navigator->resize(330, 800);
   QCoreApplication::processEvents();
   EXPECT_DOUBLE_EQ(editor->field(QStringLiteral("About"))->widthFactor(), 330 / 375.0);
+}
+
+TEST_F(EditorTest, EveryLabelHasTheRoomAboveItsEditAtEveryFontScale) {
+  navigator->resize(375, 800);
+  for (const double scale : {0.8, 1.0, 1.5, 1.8}) {
+    SCOPED_TRACE(scale);
+    RootAppearance::instance().apply(false, scale);
+    UpdateProfile* editor = openEditor(loaded());
+    QCoreApplication::processEvents();
+    const int labelHeight = QFontMetrics(ProfileEditField::labelFont()).height();
+    int fields = 0;
+    for (ProfileEditField* field : editor->findChildren<ProfileEditField*>()) {
+      SCOPED_TRACE(field->label().toStdString());
+      ++fields;
+      // The label stands whole in the field above its edit; the edit takes its own height below it.
+      EXPECT_GE(field->edit()->geometry().top(), labelHeight);
+      if (field->lineEdit()) {
+        EXPECT_GE(field->lineEdit()->height(), field->lineEdit()->sizeHint().height() - 2);
+      }
+    }
+    EXPECT_GE(fields, 5);
+    navigator->remove(editor);
+  }
+  RootAppearance::instance().apply(false, 1.0);
 }
