@@ -7,19 +7,24 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
-#include "widgets/eliding_label.h"
 #include "widgets/keyboard_focus.h"
+#include "widgets/plain_label.h"
+#include "widgets/shown_text.h"
 
 PageBar::PageBar(const QString& title, QWidget* parent)
     : QWidget(parent),
       m_back(new QToolButton),
-      m_title(new ElidingLabel(title)),
+      m_title(new PlainLabel(shown_text::bounded(title))),
       m_row(new QHBoxLayout(this)),
       m_balance(new QWidget),
       m_foreground(AppTheme::current().appBarForeground) {
   setAutoFillBackground(true);
-  setFixedHeight(kHeight);
-  m_row->setContentsMargins(4, 0, 16, 0);
+  // A title too long for one line, in a narrow window or at a large font
+  // scale, wraps, and the bar grows with it rather than cut the title.
+  setMinimumHeight(kHeight);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+  m_title->setWordWrap(true);
+  m_row->setContentsMargins(4, 4, 16, 4);
   m_row->setSpacing(8);
   m_back->setAutoRaise(true);
   focusFromKeyboardOnly(m_back);
@@ -38,7 +43,7 @@ PageBar::PageBar(const QString& title, QWidget* parent)
   setColours(AppTheme::current().appBarBackground, m_foreground);
 }
 
-void PageBar::setTitle(const QString& title) { static_cast<ElidingLabel*>(m_title)->setFullText(title); }
+void PageBar::setTitle(const QString& title) { m_title->setText(shown_text::bounded(title)); }
 
 void PageBar::setBackVisible(bool visible) { m_back->setVisible(visible); }
 

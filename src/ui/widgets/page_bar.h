@@ -8,13 +8,14 @@ class QLabel;
 class QToolButton;
 
 // The bar at the top of a page: a back arrow, the page's title and, on the
-// right, the page's own actions. The page gives it its colours (they differ
+// right, the page's own actions. It is kHeight high, and higher where its
+// title wraps onto more lines. The page gives it its colours (they differ
 // from page to page) and decides what going back means.
 class PageBar : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kHeight = 56;
+  static constexpr int kHeight = 56;  // with a title of one line
 
   explicit PageBar(const QString& title = {}, QWidget* parent = nullptr);
 

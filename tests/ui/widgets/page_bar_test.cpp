@@ -1,8 +1,10 @@
-// The page bar's own title font and its centred title.
+// The page bar's own title font, its centred title and a title that wraps.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "look/root_appearance.h"
 #include "widgets/page_bar.h"
@@ -33,20 +35,28 @@ TEST(PageBar, ACentredTitleStandsInTheMiddleOfTheBar) {
   EXPECT_NEAR(title.center().x(), bar.width() / 2, 8);
 }
 
-TEST(PageBar, ATitleTooLongForTheBarIsCutWithAnEllipsisAndComesBackWhole) {
+TEST(PageBar, ATitleTooLongForOneLineWrapsWholeAndTheBarGrowsWithIt) {
   RootAppearance::instance().apply(false, 1.5);
-  PageBar bar(QStringLiteral("Verification Settings"));
-  bar.resize(300, PageBar::kHeight);
-  bar.show();
-  const QString cut = bar.titleLabel()->text();
-  ASSERT_GT(bar.titleLabel()->fontMetrics().horizontalAdvance(QStringLiteral("Verification Settings")),
-            bar.titleLabel()->contentsRect().width())
-      << "the title fits: " << bar.titleLabel()->contentsRect().width();
-  EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
-  EXPECT_LE(bar.titleLabel()->fontMetrics().horizontalAdvance(cut), bar.titleLabel()->contentsRect().width());
-  bar.resize(800, PageBar::kHeight);
-  EXPECT_EQ(bar.titleLabel()->text(), QStringLiteral("Verification Settings"));
-  bar.setTitle(QStringLiteral("Privacy"));
-  EXPECT_EQ(bar.titleLabel()->text(), QStringLiteral("Privacy"));
+  QWidget page;
+  auto* column = new QVBoxLayout(&page);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new PageBar(QStringLiteral("Verification Settings"));
+  column->addWidget(bar);
+  column->addStretch(1);
+  page.resize(300, 600);
+  page.show();
+  QCoreApplication::processEvents();
+  QLabel* title = bar->titleLabel();
+  ASSERT_GT(title->fontMetrics().horizontalAdvance(QStringLiteral("Verification Settings")), title->width())
+      << "the title fits: " << title->width();
+  EXPECT_EQ(title->text(), QStringLiteral("Verification Settings"));
+  EXPECT_GE(title->height(), title->heightForWidth(title->width()));
+  EXPECT_GT(bar->height(), PageBar::kHeight);
+  // A wide window keeps it on one line in a bar of the usual height.
+  page.resize(800, 600);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(bar->height(), PageBar::kHeight);
+  bar->setTitle(QStringLiteral("Privacy"));
+  EXPECT_EQ(title->text(), QStringLiteral("Privacy"));
   RootAppearance::instance().apply(false, 1.0);
 }
