@@ -1,4 +1,6 @@
 list(APPEND settings_sources
+  settings/button_pair.cpp
+  settings/button_pair.h
   settings/code_entry_field.cpp
   settings/code_entry_field.h
   settings/delete_account_rules.cpp

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,6 +17,7 @@
 #include "look/appearance_watch.h"
 #include "look/theme_manager.h"
 #include "navigation/navigator.h"
+#include "settings/button_pair.h"
 #include "settings/eliding_push_button.h"
 #include "settings/icon_row.h"
 #include "settings/settings_card.h"
@@ -115,8 +115,8 @@ QWidget* ThemeSettingsScreen::buildFontCard() {
           .arg(AppTheme::blue().name()));
   m_sliderLabel->hide();
 
-  // In a narrow window at a large font scale the two labels give way before
-  // the page does.
+  // In a narrow window at a large font scale the two buttons stand one above
+  // the other, and only a row too narrow even for one label cuts it.
   m_decrease = new ElidingPushButton(AppIcon::icon(QStringLiteral("remove"), AppTheme::blue(), int(20 * m_fontScale)),
                                      QStringLiteral("Decrease"));
   m_increase = new ElidingPushButton(AppIcon::icon(QStringLiteral("add"), Qt::white, int(20 * m_fontScale)),
@@ -131,10 +131,8 @@ QWidget* ThemeSettingsScreen::buildFontCard() {
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(QSize(int(20 * m_fontScale), int(20 * m_fontScale)));
   }
-  auto* buttons = new QHBoxLayout;
+  auto* buttons = new ButtonPair(m_decrease, m_increase);
   buttons->setSpacing(static_cast<int>(16 * m_fontScale));
-  buttons->addWidget(m_decrease, 1);
-  buttons->addWidget(m_increase, 1);
 
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(0, 8, 0, 16);
@@ -143,7 +141,7 @@ QWidget* ThemeSettingsScreen::buildFontCard() {
   controls->setContentsMargins(16, 0, 16, 0);
   controls->setSpacing(12);
   controls->addWidget(m_slider);
-  controls->addLayout(buttons);
+  controls->addWidget(buttons);
   layout->addLayout(controls);
 
   connect(m_fontRow, &QAbstractButton::clicked, this,

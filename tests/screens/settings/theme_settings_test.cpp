@@ -162,19 +162,29 @@ TEST_F(ThemeSettingsTest, ResetAsksFirstThenRestoresBothAndRemovesTheStoredValue
 // At a large font scale a phone-wide window has no room for both labels: they
 // are cut with an ellipsis rather than widen the page, keep their names, and
 // come back whole when the window widens.
-TEST_F(ThemeSettingsTest, TheStepButtonsGiveWayToANarrowWindowAtALargeFontScale) {
+TEST_F(ThemeSettingsTest, TheStepButtonsStandOneAboveTheOtherWithWholeLabelsInANarrowWindowAtALargeFontScale) {
   awaitTask(themes().setFontScale(1.5));
   useTheme(false);  // the root's text scale follows
   ThemeSettingsScreen* screen = open(new ThemeSettingsScreen, QStringLiteral("/theme_settings"), {375, 800});
   QCoreApplication::processEvents();
-  for (QPushButton* button : {screen->decreaseButton(), screen->increaseButton()}) {
-    EXPECT_TRUE(button->text().endsWith(QStringLiteral("…"))) << button->text().toStdString();
-    EXPECT_LE(button->geometry().right(), screen->width());
+  QPushButton* decrease = screen->decreaseButton();
+  QPushButton* increase = screen->increaseButton();
+  for (QPushButton* button : {decrease, increase}) {
+    EXPECT_FALSE(button->text().endsWith(QStringLiteral("…"))) << button->text().toStdString();
+    EXPECT_LE(button->mapTo(screen, QPoint(button->width(), 0)).x(), screen->width());
   }
-  EXPECT_EQ(screen->decreaseButton()->accessibleName(), "Decrease");
-  EXPECT_EQ(screen->increaseButton()->accessibleName(), "Increase");
+  EXPECT_EQ(decrease->text(), "Decrease");
+  EXPECT_EQ(increase->text(), "Increase");
+  EXPECT_LE(decrease->geometry().bottom(), increase->geometry().top());
+  EXPECT_EQ(decrease->accessibleName(), "Decrease");
+  EXPECT_EQ(increase->accessibleName(), "Increase");
+  // A wide window puts them side by side again, sharing the row.
   navigator->resize(1024, 800);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QCoreApplication::processEvents();
-  EXPECT_EQ(screen->decreaseButton()->text(), "Decrease");
-  EXPECT_EQ(screen->increaseButton()->text(), "Increase");
+  EXPECT_EQ(decrease->text(), "Decrease");
+  EXPECT_EQ(increase->text(), "Increase");
+  EXPECT_EQ(decrease->y(), increase->y());
+  EXPECT_LT(decrease->geometry().right(), increase->x());
+  EXPECT_EQ(decrease->width(), increase->width());
 }
