@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "look/app_icon.h"
@@ -35,6 +36,20 @@ IconRow::IconRow(AppIcon* icon, const QString& title, const QString& subtitle, Q
   m_row->addWidget(m_icon, 0, Qt::AlignVCenter);
   m_row->addLayout(texts, 1);
   if (trailing) m_row->addWidget(trailing, 0, Qt::AlignVCenter);
+}
+
+QSize IconRow::sizeHint() const {
+  // At its own width, the height of its texts wrapped there: the layout's own
+  // hint wraps them at a narrower width, and a page of rows held to that
+  // height would scroll with room to spare.
+  QSize hint = QAbstractButton::sizeHint();
+  if (width() > 0 && hasHeightForWidth()) hint.setHeight(heightForWidth(width()));
+  return hint;
+}
+
+void IconRow::resizeEvent(QResizeEvent* event) {
+  QAbstractButton::resizeEvent(event);
+  if (event->size().width() != event->oldSize().width()) updateGeometry();
 }
 
 void IconRow::setTitle(const QString& title) {

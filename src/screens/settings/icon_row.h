@@ -23,8 +23,11 @@ class IconRow : public QAbstractButton {
   void setTitle(const QString& title);
   void setSubtitle(const QString& subtitle);
 
+  QSize sizeHint() const override;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   AppIcon* m_icon;

@@ -1,6 +1,8 @@
 // The settings menu: its header from the own profile, its entries, and what
 // a failed or broken load leaves.
 #include <QAbstractButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "settings/icon_row.h"
@@ -124,4 +126,22 @@ TEST_F(SettingsMenuTest, ThemeAndFontScaleRedrawTheMenu) {
   EXPECT_NEAR(menu->avatar()->diameter(), 96.6, 1e-9);
   useTheme(true);
   EXPECT_EQ(menu->appBar()->grab().toImage().pixelColor(2, 2), QColor::fromRgba(0xFF1F1F1F));
+}
+
+TEST_F(SettingsMenuTest, AMenuThatFitsItsWindowShowsNoScrollBar) {
+  SettingsScreen* menu = openMenu({1280, 720});
+  ASSERT_TRUE(loaded(menu));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::processEvents();
+  auto* area = menu->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  QWidget* content = area->widget();
+  // Everything fits: the entries end above the bottom of the view.
+  const QList<IconRow*> rows = content->findChildren<IconRow*>();
+  ASSERT_FALSE(rows.isEmpty());
+  int bottom = 0;
+  for (const IconRow* row : rows) bottom = std::max(bottom, row->geometry().bottom());
+  ASSERT_LT(bottom, area->viewport()->height());
+  EXPECT_FALSE(area->verticalScrollBar()->isVisible());
+  EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
 }
