@@ -96,7 +96,8 @@ DeviceListScreen::DeviceListScreen(QWidget* parent)
   m_listView->setFrameShape(QFrame::NoFrame);
   m_listView->setSelectionMode(QAbstractItemView::NoSelection);
   m_listView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  m_listView->setUniformItemSizes(true);
+  // Each card is as high as its texts wrapped in the list's width.
+  m_listView->setResizeMode(QListView::Adjust);
   m_listView->setMouseTracking(true);
   listLayout->addWidget(m_listView, 1);
 

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QDateTime>
 #include <QStyledItemDelegate>
+
+#include "look/app_text_styles.h"
+#include "records/device_model.h"
 
 class DeviceListModel;
 
@@ -17,13 +21,16 @@ class DeviceCardDelegate : public QStyledItemDelegate {
  public:
   DeviceCardDelegate(const DeviceListModel* model, std::function<QDateTime()> now, QObject* parent);
 
-  // A row's height at the usual font scales; a large one makes it taller.
+  // A row's height at the usual font scales; a large one, or texts that
+  // wrap in a narrow list, make it taller.
   static constexpr int kCardHeight = 112;
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   // The "Logout" button of the card drawn in `cardRect`.
   static QRect logoutRect(const QRect& cardRect);
+  // Where the card's texts stand, beside the avatar and before the chip or the button.
+  static QRect textColumn(const QRect& rowRect, bool current);
 
  signals:
   void logoutClicked(int row);
@@ -33,6 +40,13 @@ class DeviceCardDelegate : public QStyledItemDelegate {
                    const QModelIndex& index) override;
 
  private:
+  struct Text {
+    QString text;
+    TextStyle style;
+  };
+  // The name, the type, the id and the last activity, with their styles.
+  std::vector<Text> textsOf(const DeviceModel& device) const;
+
   const DeviceListModel* m_model;
   std::function<QDateTime()> m_now;
 };

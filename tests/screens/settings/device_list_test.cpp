@@ -3,10 +3,19 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QListView>
+#include <QStyleOptionViewItem>
+#include <QTextLayout>
 
+#include "lists/device_card_delegate.h"
+#include "lists/device_list_rules.h"
+#include "look/app_text_styles.h"
+#include "look/app_theme.h"
+#include "look/root_appearance.h"
 #include "settings/device_list_screen.h"
 #include "settings/icon_row.h"
 #include "settings_fixture.h"
+#include "support/clock.h"
+#include "support/screenshot.h"
 #include "support/tab_focus.h"
 
 namespace {
@@ -344,4 +353,68 @@ TEST_F(DeviceListTest, AThousandSessionsWithLongNamesAndBrokenAnswers) {
   ASSERT_TRUE(waitUntil([screen] { return !screen->isLoading(); }));
   EXPECT_TRUE(notice().startsWith(QStringLiteral("Error: ")));
   EXPECT_EQ(screen->devices().size(), 1000);
+}
+
+TEST_F(DeviceListTest, ACardsTextsWrapWholeInANarrowWindowAtALargeFontScale) {
+  const QString longId = QStringLiteral("web-chrome-windows-0123456789abcdef-fedcba9876543210");
+  otherSession({longId, QStringLiteral("Chrome on Windows 11 Pro"), QStringLiteral("Web"), QStringLiteral("Chrome"),
+                QStringLiteral("10.0.0.4"), QString()});
+  RootAppearance::instance().apply(false, 1.5);
+  DeviceListScreen* screen = openList();
+  navigator->resize(375, 812);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::processEvents();
+  const int row = rowOf(screen, QStringLiteral("Chrome on Windows 11 Pro"));
+  ASSERT_GE(row, 0);
+  QListView* list = screen->listView();
+  const QRect card = list->visualRect(list->model()->index(row, 0));
+  const QRect column = DeviceCardDelegate::textColumn(card, false);
+  // The card is as high as its four texts take wrapped in its text column, the id on lines of its own.
+  const auto wrappedHeight = [&](const QString& text, const TextStyle& style) {
+    QTextLayout layout(text, style.font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(column.width());
+      height += line.height();
+    }
+    layout.endLayout();
+    return height;
+  };
+  const QColor grey = AppTheme::getTextColor(false);
+  const qreal texts =
+      wrappedHeight(QStringLiteral("Chrome on Windows 11 Pro"), AppTextStyles::text(15, QFont::Medium)) +
+      wrappedHeight(QStringLiteral("Type : Web"), AppTextStyles::text(12, QFont::Normal, grey)) +
+      wrappedHeight(QStringLiteral("DeviceId : ") + longId, AppTextStyles::text(12, QFont::Normal, grey)) +
+      wrappedHeight(
+          QStringLiteral("Last active : ") +
+              device_list_rules::formatDateTime(screen->devices().at(row).lastActivityTime, Clock::current().now()),
+          AppTextStyles::text(12, QFont::Normal, grey));
+  EXPECT_GE(column.height(), int(texts)) << "the card cuts its texts";
+  EXPECT_GT(card.height(), DeviceCardDelegate::kCardHeight);
+  // A wide window at the usual scale keeps the usual card.
+  RootAppearance::instance().apply(false, 1.0);
+  navigator->resize(1600, 900);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(list->visualRect(list->model()->index(row, 0)).height(), DeviceCardDelegate::kCardHeight);
+  for (const bool dark : {false, true}) {
+    RootAppearance::instance().apply(dark, 1.5);
+    navigator->resize(375, 812);
+    // The list lays its cards out again a moment after its width changed.
+    EXPECT_TRUE(waitUntil([&] {
+      QStyleOptionViewItem option;
+      option.widget = list;
+      for (int each = 0; each < list->model()->rowCount(); ++each) {
+        const QModelIndex index = list->model()->index(each, 0);
+        if (list->visualRect(index).height() != list->itemDelegate()->sizeHint(option, index).height()) return false;
+      }
+      return true;
+    }));
+    (void)saveScreenshot(screen, QStringLiteral("device_list_375_scale15_%1").arg(dark ? "dark" : "light"));
+  }
+  RootAppearance::instance().apply(false, 1.0);
 }
