@@ -226,7 +226,8 @@ void DeviceInfo::refresh() {
   colours.setColor(QPalette::Window, AppTheme::getBackgroundColor(false));
   setPalette(colours);
   m_bar->setColours(barColour(dark), text);
-  m_bar->setFixedHeight(qRound(56 * s));
+  // As high as the title needs where it wraps in a narrow window.
+  m_bar->setMinimumHeight(qRound(56 * s));
   m_bar->setTitleFont(18 * s, QFont::Medium);
   const int icon = qRound(24 * s);
   m_copyAll->setIcon(AppIcon::icon(QStringLiteral("content_copy"), text, icon));
