@@ -131,7 +131,11 @@ void NewChatDialog::applyLayout(int windowWidth) {
   const bool large = windowWidth >= 900;
   const double scale = large ? 1.0 : windowWidth / 375.0;
   const ThemeData theme = AppTheme::current();
-  setFixedWidth(std::min(qRound(large ? 420 : 320 * scale), std::max(280, windowWidth - 32)));
+  // A phone-sized window gives the dialog all but a margin of 16 on either
+  // side, up to the large window's width, so that the number's hint keeps its
+  // whole line at a large font scale.
+  const int narrowWidth = std::max(qRound(320 * scale), std::min(windowWidth - 32, 420));
+  setFixedWidth(std::min(large ? 420 : narrowWidth, std::max(280, windowWidth - 32)));
   AppTextStyles::apply(m_title,
                        AppTextStyles::text(18 * AppTextStyles::widthFactor(windowWidth), QFont::Bold, theme.primary));
   AppTextStyles::apply(m_instruction, AppTextStyles::text(18 * AppTextStyles::widthFactor(windowWidth), QFont::Normal,

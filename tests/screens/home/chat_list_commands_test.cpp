@@ -1,5 +1,8 @@
 // The chat list's commands: the new chat by number, the account switch, the
 // menu with its theme and font-size controls, logout and the exit question.
+#include <QStyle>
+#include <QStyleOptionFrame>
+
 #include "home/chat_list_empty_state.h"
 #include "home/chat_list_menu.h"
 #include "home/home_question_dialog.h"
@@ -8,6 +11,7 @@
 #include "home_fixture.h"
 #include "look/app_icon.h"
 #include "look/app_theme.h"
+#include "look/root_appearance.h"
 #include "navigation/navigator.h"
 #include "widgets/eliding_label.h"
 
@@ -601,4 +605,28 @@ TEST_F(CommandsTest, TheAccountSwitchIsAsHighAsItsCardsAndScrollsThemBeyondTheWi
     finishLoads(int(loads->count()) + 1);
     navigator->pop();
   }
+}
+
+TEST_F(CommandsTest, TheNumberFieldShowsItsWholeHintInANarrowWindowAtALargeFontScale) {
+  open({375, 812});
+  for (const double scale : {1.0, 1.5}) {
+    SCOPED_TRACE(scale);
+    RootAppearance::instance().apply(false, scale);
+    NewChatDialog* dialog = openNewChat();
+    ASSERT_NE(dialog, nullptr);
+    QLineEdit* field = dialog->numberField();
+    ASSERT_TRUE(field->text().isEmpty());
+    // The room for the text: from where the cursor stands in the empty field to the end of its contents.
+    QStyleOptionFrame frame;
+    frame.initFrom(field);
+    frame.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field);
+    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
+    const int room = contents.right() - field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->placeholderText()), room)
+        << "the hint is cut in a field of " << field->width();
+    EXPECT_LE(dialog->width(), 375 - 32);
+    navigator->pop();
+    QCoreApplication::processEvents();
+  }
+  RootAppearance::instance().apply(false, 1.0);
 }
