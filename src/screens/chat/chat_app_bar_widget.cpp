@@ -1,6 +1,7 @@
 #include "chat/chat_app_bar_widget.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -70,6 +71,10 @@ ChatAppBarWidget::ChatAppBarWidget(chatModel chat, ChatType chatType, QWidget* p
   block->addWidget(m_avatar);
   block->addLayout(texts, 1);
   m_titleBlock->installEventFilter(this);
+  // On Tab's path as well: Enter or Space opens what a click on them opens.
+  focusFromKeyboardOnly(m_titleBlock);
+  focusFromKeyboardOnly(m_avatar);
+  m_avatar->setAccessibleName(QStringLiteral("Profile picture"));
   row->addWidget(m_titleBlock, 1);
   showChat();
 
@@ -183,6 +188,20 @@ void ChatAppBarWidget::openMenu() {
 
 bool ChatAppBarWidget::eventFilter(QObject* watched, QEvent* event) {
   if (watched == m_title && event->type() == QEvent::Resize) elideTitle();
+  if ((watched == m_avatar || watched == m_titleBlock) &&
+      (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+    update();
+  if (event->type() == QEvent::KeyPress && !m_values.isSelectionMode &&
+      (watched == m_avatar || watched == m_titleBlock)) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+      if (watched == m_avatar)
+        emit avatarTapped();
+      else
+        emit infoTapped();
+      return true;
+    }
+  }
   if (event->type() == QEvent::MouseButtonRelease && !m_values.isSelectionMode) {
     if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
       if (watched == m_avatar) {
@@ -199,7 +218,16 @@ bool ChatAppBarWidget::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void ChatAppBarWidget::paintEvent(QPaintEvent*) {
-  QPainter(this).fillRect(rect(), AppTheme::current().dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white));
+  QPainter painter(this);
+  painter.fillRect(rect(), AppTheme::current().dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white));
+  // The keyboard's place in the title block: a ring round the avatar, or a frame round the block.
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(AppTheme::current().primary, 2));
+  painter.setBrush(Qt::NoBrush);
+  if (m_avatar->hasFocus())
+    painter.drawEllipse(QRectF(QRect(m_avatar->mapTo(this, QPoint(0, 0)), m_avatar->size())).adjusted(-2, -2, 2, 2));
+  else if (m_titleBlock->hasFocus())
+    painter.drawRoundedRect(QRectF(m_titleBlock->geometry()).adjusted(1, 3, -1, -3), 6, 6);
 }
 
 void ChatAppBarWidget::setChat(const chatModel& chat) {
@@ -211,6 +239,7 @@ void ChatAppBarWidget::showChat() {
   m_avatar->setText(chat_detail_rules::initialOf(m_chat.title));
   m_avatar->setPictureUrl(config::pictureAddress(m_chat.image));
   m_titleText = m_chat.title.value_or(QStringLiteral("Unknown"));
+  m_titleBlock->setAccessibleName(m_titleText);
   elideTitle();
 }
 

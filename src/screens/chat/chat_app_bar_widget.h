@@ -44,6 +44,8 @@ class ChatAppBarWidget : public QWidget {
   static int preferredHeight(double textScale);
 
   QToolButton* leadingButton() const { return m_leading; }
+  // The avatar with the title and "Tap for info": a click or Enter opens the chat's information.
+  QWidget* titleBlock() const { return m_titleBlock; }
   CircleAvatar* avatar() const { return m_avatar; }
   QLabel* title() const { return m_title; }
   QLabel* subtitle() const { return m_subtitle; }
