@@ -1,6 +1,8 @@
 // New chats with the keyboard alone: a chat started by number with Enter, a
 // group made of two contacts chosen with the arrows and Space, and in its
 // information a member's menu opened from the keyboard for "View Profile".
+#include <algorithm>
+
 #include <QMenu>
 
 #include "chat/chat_app_bar_widget.h"
@@ -35,6 +37,10 @@ class ChatsAndGroupsKeys : public KeyboardJourney {
     for (const fake::GroupMember& member : group.members) ids.append(member.userId);
     ids.sort();
     return ids;
+  }
+  static bool chosen(const GroupCreationScreen* creation, const QString& name) {
+    const QList<Contact>& contacts = creation->selectedContacts();
+    return std::any_of(contacts.begin(), contacts.end(), [&](const Contact& each) { return each.title == name; });
   }
   // Back to the chat list with the conversation's own back button.
   void leave(ChatDetailScreen* screen) {
@@ -81,7 +87,7 @@ TEST_F(ChatsAndGroupsKeys, AChatByNumberAGroupOfTwoAndAMembersProfileAreOpenedBy
     SCOPED_TRACE(name.toStdString());
     ASSERT_TRUE(arrowTo(contacts, ContactListModel::TitleRole, name));
     press(Qt::Key_Space);
-    EXPECT_TRUE(contacts->currentIndex().data(ContactListModel::SelectedRole).toBool()) << "Space chose nobody";
+    ASSERT_TRUE(chosen(creation, name)) << "Space chose nobody";
   }
   ASSERT_EQ(creation->selectedContacts().size(), 2);
   ASSERT_TRUE(tabTo(creation->groupNameField()));
