@@ -60,6 +60,8 @@ SettingsQuestionDialog::SettingsQuestionDialog(const QString& title, const QStri
   column->addLayout(m_actions);
 
   connect(m_refusal, &QPushButton::clicked, this, [this] { closeWith(false); });
+  // The dialog opens on its answer, and Enter gives it, as the other questions do.
+  m_answer->setDefault(true);
   connect(m_answer, &QPushButton::clicked, this, [this] { closeWith(true); });
 }
 

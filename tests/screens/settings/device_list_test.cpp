@@ -1,5 +1,6 @@
 // The signed-in devices: the list, ending another device's session, this
 // computer's, or all of them, and the answers that fail.
+#include <QApplication>
 #include <QImage>
 #include <QJsonArray>
 #include <QListView>
@@ -119,6 +120,26 @@ TEST_F(DeviceListTest, TheKeyboardsCurrentCardIsMarkedAndItsKeysPressItsLogout) 
   EXPECT_EQ(question(), nullptr);
   view->clearFocus();
   EXPECT_NE(view->viewport()->grab(card).toImage(), marked) << "the mark goes with the focus";
+}
+
+// The question opens on its answer, so Enter where the focus is answers it
+// with the logout rather than with the refusal.
+TEST_F(DeviceListTest, EnterAnswersTheLogoutQuestionWithItsAction) {
+  DeviceListScreen* screen = openList();
+  QListView* view = screen->listView();
+  ASSERT_TRUE(tabTo(screen, view));
+  const int chrome = rowOf(screen, "Chrome on Windows");
+  for (int step = 0; step < 4 && view->currentIndex().row() != chrome; ++step) QTest::keyClick(view, Qt::Key_Down);
+  QTest::keyClick(view, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([this] { return question() != nullptr; }));
+  QWidget* focused = QApplication::focusWidget();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_EQ(focused, question()->answerButton());
+  QTest::keyClick(focused, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return notice() == QLatin1String("Logged out successfully"); }));
+  EXPECT_EQ(question(), nullptr);
+  EXPECT_FALSE(live(browser));
+  EXPECT_TRUE(live(ownSession));
 }
 
 TEST_F(DeviceListTest, EndingThisComputersSessionSignsOutAndLeadsToLogin) {
