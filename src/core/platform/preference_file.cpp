@@ -15,11 +15,11 @@ QString tooLarge() {
   return QStringLiteral("larger than ") + QString::number(PreferenceFile::maximumSize) + QStringLiteral(" bytes");
 }
 
-// The keys of `entries` whose key or value holds U+FFFD, the mark of bytes
-// that were no UTF-8.
 // Contents of a file that is no JSON object, for `problem`.
 PreferenceFile::Contents unreadable(const QString& problem) { return {{}, problem, {}}; }
 
+// The keys of `entries` whose key or value holds U+FFFD, the mark of bytes
+// that were no UTF-8.
 QStringList keysHoldingReplacements(const QJsonObject& entries) {
   const QChar replacement(QChar::ReplacementCharacter);
   QStringList keys;
