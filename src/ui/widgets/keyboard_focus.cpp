@@ -66,8 +66,7 @@ QWidget* openingFocusOf(QWidget* area) {
   // own widgets are those inside it.
   for (QWidget* widget = area->nextInFocusChain(); widget && widget != area && !field;
        widget = widget->nextInFocusChain()) {
-    if (!area->isAncestorOf(widget) || !openingFocusCanTake(area, widget) || !(widget->focusPolicy() & Qt::TabFocus))
-      continue;
+    if (!openingFocusCanTake(area, widget) || !(widget->focusPolicy() & Qt::TabFocus)) continue;
     if (openingFocusTakesTyping(widget))
       field = widget;
     else if (!defaultButton && openingFocusIsDefault(widget))
