@@ -118,15 +118,14 @@ AddMemberDialog::AddMemberDialog(QWidget* parent)
   });
   counter->setText(QStringLiteral("0/%1").arg(NumberLookup::kDigits));
   connect(m_lookup, &NumberLookup::changed, this, &AddMemberDialog::refresh);
-  // Enter with a user found adds them.
+  // Enter with a user found adds them, in the field too: the dialog layer
+  // presses the default button for a key no widget of the card takes.
   m_add->setDefault(true);
   connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith({}); });
   connect(m_add, &QPushButton::clicked, this, [this] {
     const std::optional<QString> userId = foundUserId();
     if (userId && !m_lookup->isSearching()) closeWith(*userId);
   });
-  // Enter in the field answers as "Add" does, and only when it can.
-  connect(m_number, &QLineEdit::returnPressed, m_add, &QPushButton::click);
   refresh();
 }
 

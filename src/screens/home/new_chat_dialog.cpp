@@ -81,7 +81,8 @@ NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
   for (QPushButton* button : {m_cancel, m_start}) button->setCursor(Qt::PointingHandCursor);
 
   connect(m_lookup, &NumberLookup::changed, this, &NewChatDialog::refresh);
-  // Enter with a user found starts the chat.
+  // Enter with a user found starts the chat, in the field too: the dialog
+  // layer presses the default button for a key no widget of the card takes.
   m_start->setDefault(true);
   connect(m_cancel, &QPushButton::clicked, this, [this] { closeWith({}); });
   connect(m_start, &QPushButton::clicked, this, [this] {
@@ -92,8 +93,6 @@ NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
     closeWith({});
     emit startChat(userId, name);
   });
-  // Enter in the field answers as "Start Chat" does, and only when it can.
-  connect(m_number, &QLineEdit::returnPressed, m_start, &QPushButton::click);
   applyLayout(windowWidth);
   refresh();
 }
