@@ -34,13 +34,6 @@ QToolButton* barButton(QWidget* parent, const QString& name) {
   return button;
 }
 
-// The bar's icons are AppIcons of size 24, grown with the window's width and the font scale.
-void showAppBarIcon(QToolButton* button, const QString& symbol, const QColor& colour) {
-  const int edge = wholePixelSize(AppIcon::scaledSize(button, 24));
-  button->setIcon(AppIcon::icon(symbol, colour, edge));
-  button->setIconSize({edge, edge});
-}
-
 }  // namespace
 
 ChatAppBarWidget::ChatAppBarWidget(chatModel chat, ChatType chatType, QWidget* parent)
@@ -261,7 +254,7 @@ void ChatAppBarWidget::refresh() {
   setFixedHeight(preferredHeight(scale));
   const QColor foreground = AppTheme::getTextColor(true);
 
-  showAppBarIcon(m_leading, selecting ? QStringLiteral("close") : QStringLiteral("arrow_back"), foreground);
+  AppIcon::showOn(m_leading, selecting ? QStringLiteral("close") : QStringLiteral("arrow_back"), foreground, 24);
   m_leading->setToolTip(selecting ? QStringLiteral("Close") : QStringLiteral("Back"));
   m_titleBlock->setVisible(!selecting);
   m_count->setVisible(selecting);
@@ -283,8 +276,8 @@ void ChatAppBarWidget::refresh() {
   m_reply->setVisible(selecting && m_values.selectedIds.size() == 1);
   m_copy->setVisible(selecting);
   m_forward->setVisible(selecting);
-  showAppBarIcon(m_reply, QStringLiteral("reply"), foreground);
-  showAppBarIcon(m_copy, QStringLiteral("content_copy"), foreground);
-  showAppBarIcon(m_forward, QStringLiteral("forward"), foreground);
-  showAppBarIcon(m_menuButton, QStringLiteral("more_vert"), foreground);
+  AppIcon::showOn(m_reply, QStringLiteral("reply"), foreground, 24);
+  AppIcon::showOn(m_copy, QStringLiteral("content_copy"), foreground, 24);
+  AppIcon::showOn(m_forward, QStringLiteral("forward"), foreground, 24);
+  AppIcon::showOn(m_menuButton, QStringLiteral("more_vert"), foreground, 24);
 }

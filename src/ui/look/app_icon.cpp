@@ -1,5 +1,6 @@
 #include "look/app_icon.h"
 
+#include <QAbstractButton>
 #include <QDirIterator>
 #include <QFontDatabase>
 #include <QPainter>
@@ -74,6 +75,12 @@ double AppIcon::scaledSize(const QWidget* context, double size) {
 
 double AppIcon::scaledSize(int windowWidth, double size) {
   return size * AppTextStyles::widthFactor(windowWidth) * AppearanceState::textScale();
+}
+
+void AppIcon::showOn(QAbstractButton* button, const QString& symbol, const QColor& color, double size) {
+  const int edge = wholePixelSize(scaledSize(button, size));
+  button->setIcon(icon(symbol, color, edge));
+  button->setIconSize({edge, edge});
 }
 
 void AppIcon::refreshSize() {

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QWidget>
 
+class QAbstractButton;
 class QPainter;
 
 // A Material icon, named ("close", "broken_image") or given by code point,
@@ -31,6 +32,8 @@ class AppIcon : public QWidget {
   // For icons that buttons and labels draw, which follow the same rule.
   static double scaledSize(const QWidget* context, double size);
   static double scaledSize(int windowWidth, double size);
+  // Gives `button` the icon of `symbol` at scaledSize(button, size), in whole pixels.
+  static void showOn(QAbstractButton* button, const QString& symbol, const QColor& color, double size);
 
   // The icon font's family; the font is loaded on first use.
   static QString fontFamily();

@@ -32,13 +32,7 @@ QToolButton* iconButton(QWidget* parent) {
   return button;
 }
 
-// The bar's icons are AppIcons: `size` grown with the window's width and the font scale.
-void showInputIcon(QToolButton* button, const QString& symbol, const QColor& colour, double size) {
-  const int edge = wholePixelSize(AppIcon::scaledSize(button, size));
-  button->setIcon(AppIcon::icon(symbol, colour, edge));
-  button->setIconSize({edge, edge});
-}
-
+// A label's icon, grown with the window's width and the font scale as AppIcon::showOn() grows a button's.
 void showInputIcon(QLabel* label, const QString& symbol, const QColor& colour, double size) {
   const int edge = wholePixelSize(AppIcon::scaledSize(label, size));
   label->setPixmap(AppIcon::icon(symbol, colour, edge).pixmap(edge, edge));
@@ -190,7 +184,7 @@ void ChatInputWidget::refresh() {
   showInputIcon(m_editIcon, QStringLiteral("edit"), theme.primary, 18);
   m_editLabel->setFont(theme.font(13 * scale));
   m_editLabel->setStyleSheet(QStringLiteral("color:%1;").arg(theme.primary.name()));
-  showInputIcon(m_cancelEdit, QStringLiteral("close"), theme.icon, 20);
+  AppIcon::showOn(m_cancelEdit, QStringLiteral("close"), theme.icon, 20);
 
   const MessagePtr& reply = m_values.replyingTo;
   m_replyBar->setVisible(reply != nullptr);
@@ -221,15 +215,15 @@ void ChatInputWidget::refresh() {
     m_replyText->setText(m_replyText->fontMetrics().elidedText(line.simplified(), Qt::ElideRight,
                                                                std::max(40, m_replyBar->width() - 60)));
     m_replyText->setToolTip(plainToolTip(line));
-    showInputIcon(m_cancelReply, QStringLiteral("close"), theme.icon, 20);
+    AppIcon::showOn(m_cancelReply, QStringLiteral("close"), theme.icon, 20);
   }
 
   m_composeBox->setStyleSheet(
       QStringLiteral("#composeBox{background:%1;border-radius:22px;}").arg(theme.inputFill.name(QColor::HexArgb)));
-  showInputIcon(m_emoji, m_values.showEmojiPicker ? QStringLiteral("keyboard") : QStringLiteral("emoji_emotions"),
-                theme.icon, 24);
-  showInputIcon(m_attach, QStringLiteral("attach_file"), theme.icon, 24);
-  showInputIcon(m_send, editing ? QStringLiteral("check") : QStringLiteral("send"), theme.primary, 26);
+  AppIcon::showOn(m_emoji, m_values.showEmojiPicker ? QStringLiteral("keyboard") : QStringLiteral("emoji_emotions"),
+                  theme.icon, 24);
+  AppIcon::showOn(m_attach, QStringLiteral("attach_file"), theme.icon, 24);
+  AppIcon::showOn(m_send, editing ? QStringLiteral("check") : QStringLiteral("send"), theme.primary, 26);
   m_send->setToolTip(editing ? QStringLiteral("Update") : QStringLiteral("Send"));
   fitField();
   placeEmojiPanel();
