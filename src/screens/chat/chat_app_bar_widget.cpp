@@ -15,6 +15,7 @@
 #include "look/app_icon.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
+#include "look/focus_mark.h"
 #include "look/notice_kind.h"
 #include "widgets/circle_avatar.h"
 #include "widgets/keyboard_focus.h"
@@ -214,13 +215,12 @@ void ChatAppBarWidget::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), AppTheme::current().dark ? QColor::fromRgba(0xFF1F1F1F) : QColor(Qt::white));
   // The keyboard's place in the title block: a ring round the avatar, or a frame round the block.
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(AppTheme::current().primary, 2));
-  painter.setBrush(Qt::NoBrush);
-  if (m_avatar->hasFocus())
-    painter.drawEllipse(QRectF(QRect(m_avatar->mapTo(this, QPoint(0, 0)), m_avatar->size())).adjusted(-2, -2, 2, 2));
-  else if (m_titleBlock->hasFocus())
-    painter.drawRoundedRect(QRectF(m_titleBlock->geometry()).adjusted(1, 3, -1, -3), 6, 6);
+  if (m_avatar->hasFocus()) {
+    const QRectF ring = QRectF(QRect(m_avatar->mapTo(this, QPoint(0, 0)), m_avatar->size())).adjusted(-3, -3, 3, 3);
+    paintFocusMark(painter, ring, ring.width() / 2);
+  } else if (m_titleBlock->hasFocus()) {
+    paintFocusMark(painter, QRectF(m_titleBlock->geometry()).adjusted(0, 2, 0, -2), 6);
+  }
 }
 
 void ChatAppBarWidget::setChat(const chatModel& chat) {
