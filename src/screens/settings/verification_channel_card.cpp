@@ -13,6 +13,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/focus_mark.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/plain_label.h"
 #include "widgets/wrapping_text.h"
 
@@ -133,9 +134,7 @@ void VerificationChannelCard::resizeEvent(QResizeEvent* event) {
 
 void VerificationChannelCard::keyPressEvent(QKeyEvent* event) {
   // Only the card's own keys: Enter in the code field of its panel is the field's.
-  const bool tap = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                   event->key() == Qt::Key_Select;
-  if (hasFocus() && tap && !(event->modifiers() & ~Qt::KeypadModifier)) {
+  if (hasFocus() && pressesFocused(event)) {
     emit tapped();
     return;
   }

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+#include "widgets/keyboard_focus.h"
+
 KeyboardListView::KeyboardListView(QWidget* parent) : QListView(parent) { setFocusPolicy(Qt::StrongFocus); }
 
 void KeyboardListView::keyPressEvent(QKeyEvent* event) {
@@ -20,26 +22,17 @@ void KeyboardListView::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  const bool shiftF10 = event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier;
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-    case Qt::Key_Select:
-      if (event->modifiers() & ~Qt::KeypadModifier) break;
-      emit activated(current);
-      event->accept();
-      return;
-    case Qt::Key_Menu:
-      emit rowMenuRequested(current.row());
-      event->accept();
-      return;
-    default:
-      if (shiftF10) {
-        emit rowMenuRequested(current.row());
-        event->accept();
-        return;
-      }
+  if (pressesFocused(event)) {
+    emit activated(current);
+    event->accept();
+    return;
+  }
+  const bool menuKey =
+      event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+  if (menuKey) {
+    emit rowMenuRequested(current.row());
+    event->accept();
+    return;
   }
   QListView::keyPressEvent(event);
 }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -83,4 +84,15 @@ bool focusOpened(QWidget* area) {
   if (!target) return false;
   target->setFocus(Qt::OtherFocusReason);
   return true;
+}
+
+bool pressesFocused(const QKeyEvent* key) {
+  if (key->modifiers() & ~Qt::KeypadModifier) return false;
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Select: return true;
+    default: return false;
+  }
 }

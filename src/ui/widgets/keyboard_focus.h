@@ -1,5 +1,6 @@
 #pragma once
 
+class QKeyEvent;
 class QWidget;
 
 // Lets `widget` take the focus from the keyboard (Tab, Shift+Tab) only: a
@@ -19,3 +20,7 @@ QWidget* openingFocusOf(QWidget* area);
 
 // Gives the keyboard to openingFocusOf(area); returns whether there was such a widget.
 bool focusOpened(QWidget* area);
+
+// Whether `key` presses the row or control that has the keyboard as a click
+// would: Return, Enter, Space or Select, with no modifier but the keypad's.
+bool pressesFocused(const QKeyEvent* key);
