@@ -37,14 +37,14 @@ QRect cardOf(const QRect& row) { return row.adjusted(kMargin * 2, kMargin / 2, -
 // One of the card's texts laid out in `width`: it wraps at word boundaries,
 // and an id longer than the line breaks between any two characters.
 struct CardLine {
-  std::shared_ptr<QTextLayout> layout;
+  std::unique_ptr<QTextLayout> layout;
   QColor colour;
   qreal height = 0;
 };
 
 CardLine layOutLine(const QString& text, const TextStyle& style, int width) {
   CardLine line;
-  line.layout = std::make_shared<QTextLayout>(text, style.font);
+  line.layout = std::make_unique<QTextLayout>(text, style.font);
   line.colour = style.color;
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
