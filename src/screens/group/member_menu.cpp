@@ -7,6 +7,9 @@
 namespace {
 
 const char* const kWarningEntry = "warningEntry";
+const QColor kMemberMenuRed = QColor::fromRgba(0xFFE16B6B);
+
+bool isWarningEntry(const QAction* action) { return action && action->property(kWarningEntry).toBool(); }
 
 }  // namespace
 
@@ -15,7 +18,7 @@ MemberMenu::MemberMenu(QWidget* parent) : QMenu(parent) {
   // An entry cannot carry a colour of its own: the application's rules colour
   // every label alike, over any palette. The warning entries are drawn as "on",
   // which this rule alone looks at, and which draws nothing else of them.
-  setStyleSheet(QStringLiteral("QMenu::item:on { color: %1; }").arg(warningColour().name()));
+  setStyleSheet(QStringLiteral("QMenu::item:on { color: %1; }").arg(kMemberMenuRed.name()));
 }
 
 QAction* MemberMenu::addEntry(const QString& icon, const QString& label, const QColor& iconColour) {
@@ -23,14 +26,12 @@ QAction* MemberMenu::addEntry(const QString& icon, const QString& label, const Q
 }
 
 QAction* MemberMenu::addWarningEntry(const QString& icon, const QString& label) {
-  QAction* action = addEntry(icon, label, warningColour());
+  QAction* action = addEntry(icon, label, kMemberMenuRed);
   action->setProperty(kWarningEntry, true);
   return action;
 }
 
-bool MemberMenu::isWarning(const QAction* action) { return action && action->property(kWarningEntry).toBool(); }
-
 void MemberMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const {
   QMenu::initStyleOption(option, action);
-  if (isWarning(action)) option->state |= QStyle::State_On;
+  if (isWarningEntry(action)) option->state |= QStyle::State_On;
 }

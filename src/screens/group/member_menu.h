@@ -10,11 +10,8 @@ class MemberMenu : public QMenu {
  public:
   explicit MemberMenu(QWidget* parent = nullptr);
 
-  static QColor warningColour() { return QColor::fromRgba(0xFFE16B6B); }
-
   QAction* addEntry(const QString& icon, const QString& label, const QColor& iconColour);
   QAction* addWarningEntry(const QString& icon, const QString& label);
-  static bool isWarning(const QAction* action);
 
  protected:
   void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
