@@ -72,13 +72,17 @@ QuoteRects quoteRectsOf(const messageModel& m, double s, const QRect& box) {
   return rects;
 }
 
-}  // namespace
-
-ShownTexts shownTexts(const messageModel& m, double s, const QRect& box) {
-  const QuoteRects rects = quoteRectsOf(m, s, box);
+// Painting works the rects out once and elides the texts to them here.
+ShownTexts quoteTextsIn(const messageModel& m, double s, const QuoteRects& rects) {
   return {QFontMetrics(fontOf(12 * s, QFont::Bold))
               .elidedText(bubble_rules::quoteSender(m), Qt::ElideRight, rects.sender.width()),
           QFontMetrics(fontOf(12 * s)).elidedText(bubble_rules::quoteLine(m), Qt::ElideRight, rects.line.width())};
+}
+
+}  // namespace
+
+ShownTexts shownTexts(const messageModel& m, double s, const QRect& box) {
+  return quoteTextsIn(m, s, quoteRectsOf(m, s, box));
 }
 
 void paint(QPainter* painter, const bubble_layout::Layout& l) {
@@ -95,7 +99,7 @@ void paint(QPainter* painter, const bubble_layout::Layout& l) {
                     in.mine ? AppTheme::withOpacity(Qt::white, 0.8) : AppTheme::blue());
   painter->restore();
   const QuoteRects rects = quoteRectsOf(m, s, quote);
-  const ShownTexts texts = shownTexts(m, s, quote);
+  const ShownTexts texts = quoteTextsIn(m, s, rects);
   painter->setFont(fontOf(12 * s, QFont::Bold));
   painter->setPen(in.mine ? (in.dark ? AppTheme::withOpacity(Qt::white, 0.9) : AppTheme::withOpacity(Qt::black, 0.87))
                           : AppTheme::blue());
