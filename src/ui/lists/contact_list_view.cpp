@@ -105,7 +105,7 @@ ContactListView::ContactListView(QWidget* parent)
   viewport()->setCursor(Qt::PointingHandCursor);
   connect(m_pictures, &RowPictureCache::arrived, viewport(), qOverload<>(&QWidget::update));
   connect(this, &QListView::clicked, this, [this](const QModelIndex& index) { emit contactActivated(index.row()); });
-  connect(this, &QListView::activated, this, [this](const QModelIndex& index) { emit contactActivated(index.row()); });
+  connect(this, &KeyboardListView::keyActivated, this, &ContactListView::contactActivated);
 }
 
 void ContactListView::setContactModel(ContactListModel* model) {

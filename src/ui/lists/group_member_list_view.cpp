@@ -176,7 +176,7 @@ GroupMemberListView::GroupMemberListView(Kind kind, QWidget* parent)
   viewport()->setCursor(Qt::PointingHandCursor);
   viewport()->setAutoFillBackground(false);
   connect(m_pictures, &RowPictureCache::arrived, viewport(), qOverload<>(&QWidget::update));
-  connect(this, &QListView::activated, this, [this](const QModelIndex& index) { emit memberActivated(index.row()); });
+  connect(this, &KeyboardListView::keyActivated, this, &GroupMemberListView::memberActivated);
   // The menu opens where its button is; a row without one (the search page) has no menu.
   connect(this, &KeyboardListView::rowMenuRequested, this, [this](int row) {
     const QRect menu = menuRect(row);

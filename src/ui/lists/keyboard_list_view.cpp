@@ -1,8 +1,6 @@
 #include "lists/keyboard_list_view.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QSignalBlocker>
 
 #include "widgets/keyboard_focus.h"
 
@@ -23,7 +21,7 @@ void KeyboardListView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   if (pressesFocused(event)) {
-    emit activated(current);
+    emit keyActivated(current.row());
     event->accept();
     return;
   }
@@ -35,11 +33,4 @@ void KeyboardListView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QListView::keyPressEvent(event);
-}
-
-void KeyboardListView::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The view's own handling (the second release is then no click), without
-  // the activation it reports: the first click has answered already.
-  const QSignalBlocker quiet(this);
-  QListView::mouseDoubleClickEvent(event);
 }
