@@ -36,10 +36,13 @@ class ContactListDelegate : public QStyledItemDelegate {
     const int padding = qRound(16 * m_scale);
     const int diameter = qRound(40 * m_scale);
     const QRect avatar(row.left() + padding, row.top() + (row.height() - diameter) / 2, diameter, diameter);
-    // A picture that does not arrive leaves the circle blue and empty.
     paintRoundAvatar(*painter, avatar,
-                     {kContactBlue, index.data(ContactListModel::PictureRole).toString(),
-                      index.data(ContactListModel::InitialRole).toString(), font(16, QFont::DemiBold)},
+                     // A picture that has not come, or never comes, leaves the initial, as in the chat list.
+                     {.colour = kContactBlue,
+                      .picture = index.data(ContactListModel::PictureRole).toString(),
+                      .initial = index.data(ContactListModel::InitialRole).toString(),
+                      .initialFont = font(16, QFont::DemiBold),
+                      .initialUntilPictureShows = true},
                      m_pictures);
 
     const int mark = qRound(22 * m_scale);

@@ -9,6 +9,10 @@
 #include "lists/chat_list_delegate.h"
 #include "lists/chat_list_model.h"
 #include "lists/chat_list_view.h"
+#include "lists/common_group_list_view.h"
+#include "lists/common_groups_list_model.h"
+#include "lists/contact_list_model.h"
+#include "lists/contact_list_view.h"
 #include "lists/group_member_list_model.h"
 #include "lists/group_member_list_view.h"
 #include "lists/row_picture_cache.h"
@@ -155,4 +159,66 @@ TEST_F(RowPictures, ANewPictureAtAnUnchangedAddressShowsInTheRowsAndTheCircleOnc
   // Not from memory, not from the disk copy, not from the row's own circle.
   EXPECT_TRUE(waitUntil([&] { return rowColour() == QColor(Qt::blue) && circleColour() == QColor(Qt::blue); }));
   EXPECT_GT(backend().requestsTo(path).size(), fetched);
+}
+
+namespace {
+
+// White pixels inside the disc of colour `disc` that stands within `area` of
+// `shown` (clear of the focus mark along the row's edge): the initial drawn
+// over it (a picture that failed shows none).
+int initialPixelsInDisc(const QImage& shown, const QRect& area, const QColor& disc) {
+  QRect circle;
+  for (int x = area.left(); x <= area.right(); ++x)
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      if (shown.pixelColor(x, y) == disc) circle |= QRect(x, y, 1, 1);
+  if (circle.width() < 20) return 0;
+  const QRect inner =
+      circle.adjusted(circle.width() / 5, circle.height() / 5, -circle.width() / 5, -circle.height() / 5);
+  int white = 0;
+  for (int x = inner.left(); x <= inner.right(); ++x)
+    for (int y = inner.top(); y <= inner.bottom(); ++y) white += shown.pixelColor(x, y) == Qt::white ? 1 : 0;
+  return white;
+}
+
+}  // namespace
+
+TEST_F(RowPictures, AContactOrASharedGroupWhosePictureFailsShowsTheInitialAsTheChatListDoes) {
+  RootAppearance::instance().apply(false, 1.0);
+  const QString lostContact = QStringLiteral("/files/avatars/lost-contact.png");
+  const QString lostGroup = QStringLiteral("/files/avatars/lost-group.png");
+  ContactListModel contacts;
+  contacts.setContacts({Contact{.chatId = QStringLiteral("u1"), .title = QStringLiteral("Bob"), .image = lostContact}});
+  ContactListView contactView;
+  contactView.setContactModel(&contacts);
+  CommonGroupsListModel groups;
+  groups.setGroups(
+      {CommonGroups{.groupID = QStringLiteral("g1"), .groupName = QStringLiteral("Hikers"), .groupImage = lostGroup}});
+  CommonGroupListView groupView;
+  groupView.setGroupsModel(&groups);
+  const struct {
+    const char* rows;
+    QAbstractItemView* view;
+    QAbstractItemModel* model;
+    QString picture;
+    QColor disc;
+  } cases[] = {
+      {"contacts", &contactView, &contacts, lostContact, AppTheme::blue()},
+      {"shared groups", &groupView, &groups, lostGroup, AppTheme::getRandomColor(QStringLiteral("g1"))},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.rows);
+    row.view->resize(400, 300);
+    row.view->show();
+    row.view->viewport()->grab();
+    ASSERT_TRUE(waitUntil([&] {
+      QCoreApplication::processEvents();
+      return !backend().requestsTo(row.picture).empty();
+    }));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    const QRect first = row.view->visualRect(row.model->index(0, 0));
+    EXPECT_GT(initialPixelsInDisc(row.view->viewport()->grab().toImage(), first.adjusted(4, 4, -first.width() / 2, -4),
+                                  row.disc),
+              10)
+        << "the initial is drawn";
+  }
 }
