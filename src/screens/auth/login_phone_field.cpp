@@ -10,6 +10,7 @@
 #include "look/app_theme.h"
 #include "widgets/input_box.h"
 #include "widgets/plain_label.h"
+#include "widgets/wrapping_hint.h"
 
 namespace {
 constexpr int kMaximumLength = 10;
@@ -21,7 +22,7 @@ LoginPhoneField::LoginPhoneField(QWidget* parent)
       m_box(new InputBox(m_selector)),
       m_error(new PlainLabel) {
   QLineEdit* phone = m_box->edit();
-  phone->setPlaceholderText(QStringLiteral("Enter Phone Number"));
+  new WrappingHint(phone, QStringLiteral("Enter Phone Number"));
   phone->setMaxLength(kMaximumLength);
   // A phone keyboard where there is one; what is typed is not filtered.
   phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);

@@ -13,6 +13,7 @@
 #include "look/app_theme.h"
 #include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
+#include "widgets/wrapping_hint.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ NewChatDialog::NewChatDialog(int windowWidth, QWidget* parent)
       m_cancel(new QPushButton(QStringLiteral("Cancel"))),
       m_start(new QPushButton(QStringLiteral("Start Chat"))) {
   m_instruction->setWordWrap(true);
-  m_number->setPlaceholderText(QStringLiteral("Enter mobile number"));
+  new WrappingHint(m_number, QStringLiteral("Enter mobile number"));
   m_number->setAccessibleName(QStringLiteral("Phone Number"));
   m_number->addAction(AppIcon::icon(QStringLiteral("phone"), AppTheme::blue(), 20), QLineEdit::LeadingPosition);
   m_ring->setFixedSize(20, 20);

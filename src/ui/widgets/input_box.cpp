@@ -16,7 +16,9 @@ constexpr double kBoxRadius = 25;
 
 InputBox::InputBox(QWidget* leading, QWidget* parent)
     : QFrame(parent), m_row(new QHBoxLayout(this)), m_edit(new QLineEdit) {
-  setFixedHeight(kBoxHeight);
+  // A hint wrapped onto more lines (see WrappingHint) makes the box higher.
+  setMinimumHeight(kBoxHeight);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   setCursor(Qt::IBeamCursor);
   m_row->setContentsMargins(16, 0, 16, 0);
   m_row->setSpacing(10);

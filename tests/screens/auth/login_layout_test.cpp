@@ -3,6 +3,7 @@
 // look at, each checked to show the theme's page with the card where the
 // layout puts it.
 #include <QCoreApplication>
+#include <QLineEdit>
 
 #include "auth/auth_card.h"
 #include "auth/auth_title.h"
@@ -15,7 +16,9 @@
 #include "look/app_theme.h"
 #include "navigation/page_transition.h"
 #include "support/screenshot.h"
+#include "support/whole_hint.h"
 #include "widgets/busy_button.h"
+#include "widgets/wrapping_hint.h"
 
 namespace {
 
@@ -52,6 +55,48 @@ TEST_F(LoginLayoutTest, TitleCardAndWidthsFollowTheWindowWidth) {
     EXPECT_EQ(screen->generateButton()->width(), qRound(row.buttonWidth * row.width)) << row.width;
     EXPECT_EQ(screen->generateButton()->height(), 55) << row.width;
   }
+}
+
+TEST_F(LoginLayoutTest, ThePhoneHintShowsWholeInANarrowWindowAtEveryFontScale) {
+  auto* screen = open(new LoginScreen, QStringLiteral("/login"));
+  QLineEdit* field = screen->phoneField()->edit();
+  for (const bool dark : {false, true})
+    for (const int width : {375, 599})
+      for (const double scale : {1.0, 1.5, 1.8}) {
+        SCOPED_TRACE(testing::Message() << width << " at " << scale << (dark ? " dark" : " light"));
+        RootAppearance::instance().apply(dark, scale);
+        navigator->resize(width, 812);
+        // The field grown by its hint asks its box, and that the page, to lay out again.
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+        EXPECT_TRUE(showsWholeHint(field));
+        // The box keeps the width the layout gives it, and all of it shows.
+        const QWidget* box = field->parentWidget();
+        EXPECT_EQ(box->width(), qRound(0.85 * width));
+        EXPECT_TRUE(box->rect().contains(field->geometry()));
+        EXPECT_TRUE(isAPicture(saveScreenshot(
+            navigator, QStringLiteral("login_hint_%1_%2_%3").arg(width).arg(scale).arg(dark ? "dark" : "light"))));
+      }
+  RootAppearance::instance().apply(false, 1.0);
+}
+
+TEST_F(LoginLayoutTest, TheWrappedPhoneHintGivesWayToTheTypedNumberAndComesBackWhenItIsDeleted) {
+  auto* screen = open(new LoginScreen, QStringLiteral("/login"));
+  RootAppearance::instance().apply(false, 1.5);
+  navigator->resize(375, 812);
+  for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+  QLineEdit* field = screen->phoneField()->edit();
+  const auto* hint = field->findChild<const WrappingHint*>();
+  ASSERT_NE(hint, nullptr);
+  ASSERT_TRUE(hint->wraps());
+  const int height = field->parentWidget()->height();
+  EXPECT_GT(height, 56) << "the box grows with the wrapped hint";
+  type(field, QStringLiteral("9876543210"));
+  EXPECT_FALSE(hint->isVisible());
+  EXPECT_EQ(field->parentWidget()->height(), height) << "the page does not move under the typing";
+  field->clear();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(showsWholeHint(field));
+  RootAppearance::instance().apply(false, 1.0);
 }
 
 struct Look {

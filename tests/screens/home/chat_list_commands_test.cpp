@@ -1,8 +1,5 @@
 // The chat list's commands: the new chat by number, the account switch, the
 // menu with its theme and font-size controls, logout and the exit question.
-#include <QStyle>
-#include <QStyleOptionFrame>
-
 #include "home/chat_list_empty_state.h"
 #include "home/chat_list_menu.h"
 #include "home/home_question_dialog.h"
@@ -13,6 +10,7 @@
 #include "look/app_theme.h"
 #include "look/root_appearance.h"
 #include "navigation/navigator.h"
+#include "support/whole_hint.h"
 #include "widgets/eliding_label.h"
 
 #include <QClipboard>
@@ -609,21 +607,12 @@ TEST_F(CommandsTest, TheAccountSwitchIsAsHighAsItsCardsAndScrollsThemBeyondTheWi
 
 TEST_F(CommandsTest, TheNumberFieldShowsItsWholeHintInANarrowWindowAtALargeFontScale) {
   open({375, 812});
-  for (const double scale : {1.0, 1.5}) {
+  for (const double scale : {1.0, 1.5, 1.8}) {
     SCOPED_TRACE(scale);
     RootAppearance::instance().apply(false, scale);
     NewChatDialog* dialog = openNewChat();
     ASSERT_NE(dialog, nullptr);
-    QLineEdit* field = dialog->numberField();
-    ASSERT_TRUE(field->text().isEmpty());
-    // The room for the text: from where the cursor stands in the empty field to the end of its contents.
-    QStyleOptionFrame frame;
-    frame.initFrom(field);
-    frame.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field);
-    const QRect contents = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
-    const int room = contents.right() - field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
-    EXPECT_LE(field->fontMetrics().horizontalAdvance(field->placeholderText()), room)
-        << "the hint is cut in a field of " << field->width();
+    EXPECT_TRUE(showsWholeHint(dialog->numberField()));
     EXPECT_LE(dialog->width(), 375 - 32);
     navigator->pop();
     QCoreApplication::processEvents();
