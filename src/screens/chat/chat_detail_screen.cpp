@@ -19,6 +19,7 @@
 #include "chat/chat_detail_rules.h"
 #include "chat/chat_detail_view.h"
 #include "chat/conversation_links.h"
+#include "chat/edit_message_dialog.h"
 #include "chat/forward/message_forwarding.h"
 #include "chat/hub_ownership.h"
 #include "chat/info/message_info_screen.h"
@@ -218,6 +219,13 @@ void ChatDetailScreen::dispose() {
                           .replyingTo = m_replyingTo,
                           .editingMessageId = m_editingMessageId,
                           .editText = m_editText->toPlainText()};
+  // The edit's dialog would update nothing once the conversation has gone: it
+  // goes too, its text kept in the edit above. Once the closing is over, since
+  // the conversation may be closing inside a change of the navigator's stack.
+  if (m_editDialog)
+    QTimer::singleShot(0, m_editDialog, [dialog = m_editDialog.data()] {
+      if (Navigator* shownBy = Navigator::of(dialog)) shownBy->remove(dialog);
+    });
   disconnect(&m_chatStreamService, &ChatStreamService::stream, this, nullptr);
   if (m_highlightTimer) Clock::current().cancel(*m_highlightTimer);
   ChatStreamService& hub = m_chatStreamService;

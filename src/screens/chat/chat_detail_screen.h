@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 #include <QEasingCurve>
 #include <QPoint>
+#include <QPointer>
 #include <QSet>
 #include <QStringList>
 
@@ -18,6 +19,7 @@
 
 class AttachmentFlow;
 class ChatDetailView;
+class EditMessageDialog;
 class MessageDownloads;
 class MessageSharing;
 struct ConversationHooks;
@@ -199,6 +201,7 @@ class ChatDetailScreen : public Page {
   std::optional<QString> m_errorMessage;
   std::optional<QString> m_currentUserId;
   std::optional<qint64> m_editingMessageId;
+  QPointer<EditMessageDialog> m_editDialog;  // while the edit's dialog is open
   MessagePtr m_replyingTo;
   bool m_showEmojiPicker = false;
   QSet<QString> m_downloadedMessageIds;

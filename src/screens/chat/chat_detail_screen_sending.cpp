@@ -134,6 +134,7 @@ void ChatDetailScreen::startEditingMessage(qint64 messageId) {
 QCoro::Task<> ChatDetailScreen::editInDialog(qint64 messageId) {
   auto self = guarded(this);
   auto* dialog = new EditMessageDialog(m_editText->toPlainText(), windowWidth());
+  m_editDialog = dialog;
   // The dialog's field and the input bar's edit mode share the edit text.
   connect(dialog, &EditMessageDialog::textEdited, this, [this](const QString& text) {
     if (m_editText->toPlainText() != text) m_editText->setPlainText(text);

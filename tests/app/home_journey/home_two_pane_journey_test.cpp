@@ -277,3 +277,44 @@ TEST_F(TwoPaneJourney, NarrowingAndWideningTheWindowKeepsTheDraftTheReplyAndTheE
   EXPECT_FALSE(other->editingMessageId().has_value());
   EXPECT_EQ(other->replyingTo(), nullptr);
 }
+
+TEST_F(TwoPaneJourney, AnEditTypedInItsDialogSurvivesANarrowerWindowAndIsSentOnceTheChatIsBack) {
+  signInToTheDemo({1280, 900});
+  ChatDetailScreen* conversation = choose(QStringLiteral("Priya Patel"));
+  ASSERT_NE(conversation, nullptr);
+  MessagePtr mine;
+  for (const MessagePtr& message : conversation->messages())
+    if (message->senderId == me && !message->isDeleted.value_or(false) && message->messageText()) mine = message;
+  ASSERT_NE(mine, nullptr) << "the demo user wrote nothing in this chat";
+
+  conversation->startEditingMessage(*mine->messageId);
+  auto* dialog = awaitDialog<EditMessageDialog>(appNavigator());
+  ASSERT_NE(dialog, nullptr);
+  const QString edited = QStringLiteral("Typed in the dialog before the window narrowed");
+  dialog->field()->selectAll();
+  QTest::keyClicks(dialog->field(), edited);
+  const QPointer<EditMessageDialog> shown = dialog;
+  const QPointer<ChatDetailScreen> narrowed = conversation;
+
+  // --- one pane: the conversation closes, and its dialog with it, keeping the typed edit
+  view.resize(800, 900);
+  QCoreApplication::processEvents();
+  ASSERT_FALSE(home()->isTwoPane());
+  ASSERT_TRUE(waitUntil([&] { return narrowed.isNull() && shown.isNull(); }))
+      << "the dialog of a conversation that has gone would update nothing";
+  EXPECT_FALSE(appNavigator()->isDialogOnTop());
+  const QString updatePath = QStringLiteral("/api/message/update-groupmessage/") + QString::number(*mine->messageId);
+  EXPECT_TRUE(sentTo(updatePath).empty());
+
+  // --- two panes again: the same chat with the edit under way, sent from the input bar
+  view.resize(1280, 900);
+  QCoreApplication::processEvents();
+  ChatDetailScreen* again = nullptr;
+  ASSERT_TRUE(waitUntil([&] { return (again = rightPane()) != nullptr; }));
+  ASSERT_TRUE(conversationLoaded(again));
+  EXPECT_EQ(again->editingMessageId(), mine->messageId);
+  EXPECT_EQ(again->view()->input()->field()->toPlainText(), edited);
+  tap(again->view()->input()->sendButton());
+  ASSERT_TRUE(waitUntil([&] { return !sentTo(updatePath).empty(); }));
+  EXPECT_EQ(sentTo(updatePath).back().body, "\"" + edited.toUtf8() + "\"");
+}
