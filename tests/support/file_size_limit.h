@@ -28,7 +28,7 @@ class FileSizeLimit {
 
   void refuse() { refuseBeyond(0); }
   // A disk that fills up midway: no file may grow past `bytes`, so a write
-  // that crosses the limit puts only the part below it on disk.
+  // that crosses the limit puts only the bytes below it on disk.
   void refuseBeyond(rlim_t bytes) {
     rlimit limited = m_before;
     limited.rlim_cur = bytes;
