@@ -14,6 +14,7 @@
 #include "files/private_temp_folder.h"
 #include "look/notice_kind.h"
 #include "support/file_size_limit.h"
+#include "support/popup_menu_entries.h"
 #include "support/qt_printers.h"
 #include "widgets/snack_bar.h"
 
@@ -227,13 +228,7 @@ TEST_F(DeviceScreensTest, ASelectedValueOrTokenIsCopiedWithCtrlCOrTheStandardMen
 
     fakes.clipboard->setText({});
     QStringList entries;
-    QTimer::singleShot(0, [&] {
-      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        for (QAction* action : menu->actions())
-          if (!action->isSeparator()) entries.append(action->text().remove(QLatin1Char('&')).section(u'\t', 0, 0));
-        menu->close();
-      }
-    });
+    readNextPopupMenu(entries);
     const QPoint onText = text->cursorRect(QTextCursor(text->document())).center() + QPoint(2, 0);
     QTest::mouseClick(text->viewport(), Qt::RightButton, {}, onText);
     QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, onText, text->viewport()->mapToGlobal(onText));

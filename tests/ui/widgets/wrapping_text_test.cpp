@@ -13,6 +13,7 @@
 
 #include "look/app_text_styles.h"
 #include "shown_window.h"
+#include "support/popup_menu_entries.h"
 #include "widgets/wrapping_text.h"
 
 namespace {
@@ -52,13 +53,7 @@ TEST_F(WrappingTextTest, ACopyOfItsSelectionTakesCtrlCOrTheStandardMenu) {
 
   // The menu a right-click opens: copy and select, nothing that edits.
   QStringList entries;
-  QTimer::singleShot(0, [&] {
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-      for (QAction* action : menu->actions())
-        if (!action->isSeparator()) entries.append(action->text().remove(QLatin1Char('&')).section(u'\t', 0, 0));
-      menu->close();
-    }
-  });
+  readNextPopupMenu(entries);
   QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), text->viewport()->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(text->viewport(), &click);
   QCoreApplication::processEvents();
