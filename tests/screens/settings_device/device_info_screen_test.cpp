@@ -6,9 +6,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
-#include <QMenu>
 #include <QTextDocument>
-#include <QTimer>
 
 #include "desktop/clipboard.h"
 #include "files/private_temp_folder.h"

@@ -7,9 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 #include "look/app_text_styles.h"
 #include "shown_window.h"
