@@ -1,6 +1,7 @@
 // The selection, the floating menu beside a selected message, the sheet of a
 // deleted message, copying, and jumping to a quoted message.
 #include <QMenu>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -139,7 +140,21 @@ void ChatDetailScreen::scrollToMessage(qint64 messageId) {
     const int fromNewest = static_cast<int>(m_messages.size()) - row - 1;
     target = bar->maximum() - fromNewest * rules::kEstimatedRowHeight;
   }
-  animateScroll(bar, target, QEasingCurve::InOutCubic);
+  QPropertyAnimation* animation = animateScroll(bar, target, QEasingCurve::InOutCubic);
+  // Rows coming into sight on the way are measured and can move the quoted
+  // one: the scroll keeps aiming at its middle and ends there.
+  const QPersistentModelIndex quoted(list->model()->index(row, 0));
+  const auto middleOfQuoted = [list, bar, quoted] {
+    const QRect rect = list->visualRect(quoted);
+    return std::clamp(bar->value() + rect.center().y() - list->viewport()->height() / 2, bar->minimum(),
+                      bar->maximum());
+  };
+  connect(bar, &QScrollBar::rangeChanged, animation, [animation, quoted, middleOfQuoted] {
+    if (quoted.isValid()) animation->setEndValue(middleOfQuoted());
+  });
+  connect(animation, &QAbstractAnimation::finished, bar, [bar, quoted, middleOfQuoted] {
+    if (quoted.isValid()) bar->setValue(middleOfQuoted());
+  });
   triggerHighlight(messageId);
 }
 

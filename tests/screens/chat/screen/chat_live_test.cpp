@@ -87,12 +87,16 @@ TEST_F(ChatLive, ATapOnAQuoteBringsTheQuotedMessageToTheMiddleAndFlashesIt) {
   seed(60);
   ChatDetailScreen* screen = openLoaded();
   MessageListView* list = screen->view()->list();
-  const qint64 target = *screen->messages()[5]->messageId;
-  emit list->quoteClicked(target);
-  EXPECT_EQ(screen->highlightedMessageId(), target);
-  const QModelIndex index = list->model()->index(screen->listModel()->rowOf(target), 0);
-  ASSERT_TRUE(
-      waitUntil([&] { return std::abs(list->visualRect(index).center().y() - list->viewport()->height() / 2) < 4; }));
+  // Rows measured on the way move the quoted one; it still ends in the middle.
+  for (const int position : {30, 5}) {
+    SCOPED_TRACE(position);
+    const qint64 target = *screen->messages()[position]->messageId;
+    emit list->quoteClicked(target);
+    EXPECT_EQ(screen->highlightedMessageId(), target);
+    const QModelIndex index = list->model()->index(screen->listModel()->rowOf(target), 0);
+    const auto offMiddle = [&] { return list->visualRect(index).center().y() - list->viewport()->height() / 2; };
+    ASSERT_TRUE(waitUntil([&] { return std::abs(offMiddle()) < 4; })) << "off the middle by " << offMiddle();
+  }
 }
 
 TEST_F(ChatLive, ANewMessageAtTheNewestAsksTheServiceToMarkItRead) {
