@@ -80,6 +80,13 @@ class MessageListViewTest : public ::testing::Test {
     deliver();
   }
 
+  // Waits while the rows are measured ahead, a turn of the event loop at a
+  // time: two thousand rows of mixed scripts and emoji take seconds, and many
+  // times as long under the sanitizers on a busy machine.
+  bool everyRowMeasured() {
+    return waitUntil([&] { return !view.hasRowsToMeasure(); }, std::chrono::minutes(3));
+  }
+
   int measuredHeight(int row) const {
     return static_cast<MessageBubbleDelegate*>(view.itemDelegate())
         ->measuredHeight(view.model()->index(row, 0), view.viewport()->width(), false);
@@ -169,7 +176,7 @@ TEST_F(MessageListViewTest, ALongConversationOpensAtItsNewestMessageWithTheRowsI
 
   // Measured while idle, every row ends up laid out as measured, the newest
   // message still at the bottom.
-  ASSERT_TRUE(waitUntil([&] { return !view.hasRowsToMeasure(); }));
+  ASSERT_TRUE(everyRowMeasured());
   deliver();
   expectLaidOutAsMeasured(0, 1999);
   EXPECT_EQ(bar->value(), bar->maximum());
@@ -184,7 +191,7 @@ TEST_F(MessageListViewTest, AJumpShowsMeasuredRowsThatStayInPlaceWhileTheOthersA
   const QPersistentModelIndex top = view.indexAt(QPoint(0, 0));
   const int topY = view.visualRect(top).top();
 
-  ASSERT_TRUE(waitUntil([&] { return !view.hasRowsToMeasure(); }));
+  ASSERT_TRUE(everyRowMeasured());
   deliver();
   EXPECT_EQ(view.indexAt(QPoint(0, 0)), QModelIndex(top));
   EXPECT_EQ(view.visualRect(top).top(), topY);
@@ -205,11 +212,11 @@ TEST_F(MessageListViewTest, ALongTextMakesATallerRowThanAShortOne) {
 TEST_F(MessageListViewTest, AnotherChatsListOpensAtItsNewestMessageWhereverTheLastOneWasRead) {
   load(mixedConversation(1, 300));
   QScrollBar* bar = view.verticalScrollBar();
-  ASSERT_TRUE(waitUntil([&] { return !view.hasRowsToMeasure(); }));
+  ASSERT_TRUE(everyRowMeasured());
   bar->setValue(bar->maximum() / 2);
   deliver();
   load(mixedConversation(5000, 300));
-  ASSERT_TRUE(waitUntil([&] { return !view.hasRowsToMeasure(); }));
+  ASSERT_TRUE(everyRowMeasured());
   deliver();
   EXPECT_EQ(bar->value(), bar->maximum());
   EXPECT_EQ(view.visualRect(view.model()->index(299, 0)).bottom(), view.viewport()->height() - 1);
@@ -223,7 +230,7 @@ TEST_F(MessageListViewTest, TheReplyLineIsLoggedForBubblesShownNotForRowsMeasure
   }
   LogCapture log;
   load(replies);
-  ASSERT_TRUE(waitUntil([&] { return !view.hasRowsToMeasure(); }));
+  ASSERT_TRUE(everyRowMeasured());
   deliver();
   const auto lineOf = [](qint64 id) {
     return QStringLiteral("🔍 DEBUG BUBBLE [Message number %1]: ID=%1, replyToId=%2, replySender=Asha")
@@ -245,7 +252,7 @@ TEST_F(MessageListViewTest, KeptRowHeightsFollowWhatEachRowShows) {
   load(shown);
   view.scrollToTop();
   const auto settled = [this] {
-    ASSERT_TRUE(waitUntil([&] { return !view.hasRowsToMeasure(); }));
+    ASSERT_TRUE(everyRowMeasured());
     deliver();
     expectLaidOutAsMeasured(0, model.rowCount() - 1);
   };

@@ -3,6 +3,7 @@
 #include "core/platform/preference_fixture.h"
 #include "desktop/module_key_store.h"
 #include "support/log_capture.h"
+#include "support/manual_clock.h"
 
 namespace {
 
@@ -20,7 +21,16 @@ QStringList warningsIn(const LogCapture& log) {
   return warnings;
 }
 
-using WithSecretService = PreferenceFixture;
+// The keyring of the test session answers, given the time it takes: the
+// clock stands still, so the short wait for a new key to be stored, which
+// stops a stalled desktop keyring from holding up the start, never runs out
+// on a busy machine.
+class KeyringAnswers : public PreferenceFixture {
+ protected:
+  ManualClock clock;
+};
+
+using WithSecretService = KeyringAnswers;
 
 TEST_F(WithSecretService, ProtectedValuesAreSealedWithAKeyTheKeyringKeeps) {
   platform::ModuleKeyStore keyring;
@@ -50,7 +60,7 @@ TEST_F(WithSecretService, ProtectedValuesAreSealedWithAKeyTheKeyringKeeps) {
 
 // The keyring's default collection is whatever the desktop named it; here it
 // is the "session" one and no "login" collection exists.
-using WithAnotherDefaultCollection = PreferenceFixture;
+using WithAnotherDefaultCollection = KeyringAnswers;
 
 TEST_F(WithAnotherDefaultCollection, TheKeyIsKeptInTheDefaultCollection) {
   platform::ModuleKeyStore keyring;
