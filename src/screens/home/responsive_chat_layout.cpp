@@ -1,5 +1,7 @@
 #include "home/responsive_chat_layout.h"
 
+#include <utility>
+
 #include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
@@ -68,7 +70,9 @@ ResponsiveChatLayout::ResponsiveChatLayout(ConversationFactory conversations, QV
       m_conversations(std::move(conversations)),
       m_arguments(std::move(arguments)),
       m_splitter(new QSplitter(Qt::Horizontal)),
-      m_list(new ChatListScreen(m_conversations)),
+      m_list(new ChatListScreen([this](const chatModel& chat, ChatType chatType, ChatDetailCallbacks callbacks) {
+        return pushedConversation(chat, chatType, std::move(callbacks));
+      })),
       m_right(new QStackedWidget),
       m_welcome(new WelcomePlaceholder) {
   // The divider alone decides the panes' widths, within its limits.
@@ -122,8 +126,9 @@ void ResponsiveChatLayout::arrange() {
     m_list->setSelectedChat(std::nullopt);
     // One pane holds no conversation: the hidden one would keep the hub's open
     // chat (its unread count shown as none) and show stale messages when the
-    // window widens. The selection stays, and widening opens that chat anew
-    // with the draft it leaves behind.
+    // window widens. The selection stays, and the next conversation of that
+    // chat, pushed by the list or opened anew by a wider window, takes up the
+    // draft it leaves behind.
     closeConversation();
     m_right->setCurrentWidget(m_welcome);
     m_right->hide();
@@ -174,6 +179,18 @@ bool ResponsiveChatLayout::eventFilter(QObject* watched, QEvent* event) {
 std::optional<ChatKey> ResponsiveChatLayout::selectedKey() const {
   if (!m_selectedChat || !m_selectedChatType) return std::nullopt;
   return ChatKey{*m_selectedChatType, m_selectedChat->chatId.value_or(QString())};
+}
+
+QWidget* ResponsiveChatLayout::pushedConversation(const chatModel& chat, ChatType chatType,
+                                                  ChatDetailCallbacks callbacks) {
+  // The chat a narrower window closed takes up its draft here, and only once:
+  // the layout lets go of it, so that what the user sends or clears from here
+  // on is not brought back by a wider window.
+  if (m_draft && m_draftKey == ChatKey{chatType, chat.chatId.value_or(QString())}) {
+    callbacks.draft = std::exchange(m_draft, nullptr);
+    m_draftKey.reset();
+  }
+  return m_conversations(chat, chatType, std::move(callbacks));
 }
 
 void ResponsiveChatLayout::onChatSelected(const chatModel& chat, ChatType chatType) {

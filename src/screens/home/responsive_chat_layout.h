@@ -58,6 +58,8 @@ class ResponsiveChatLayout : public Page {
   // The kind and id of the selected chat; none without one.
   std::optional<ChatKey> selectedKey() const;
   void onChatSelected(const chatModel& chat, ChatType chatType);
+  // The conversation the list pushes in one pane, with the draft kept for its chat.
+  QWidget* pushedConversation(const chatModel& chat, ChatType chatType, ChatDetailCallbacks callbacks);
   void onBackToChatList();
   void showLeftSnackbar(const QString& text, const QColor& colour);
   void onChatEvent(const ChatMetadataEvent& event);
@@ -86,7 +88,7 @@ class ResponsiveChatLayout : public Page {
   QPointer<QWidget> m_conversation;
   std::optional<ChatKey> m_conversationKey;  // the chat the conversation shows
   // What the user is composing in the selected chat, kept while one pane
-  // holds no conversation.
+  // holds no conversation, until a conversation of that chat takes it up.
   std::shared_ptr<ConversationDraft> m_draft;
   std::optional<ChatKey> m_draftKey;
 };

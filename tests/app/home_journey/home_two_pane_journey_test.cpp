@@ -318,3 +318,131 @@ TEST_F(TwoPaneJourney, AnEditTypedInItsDialogSurvivesANarrowerWindowAndIsSentOnc
   ASSERT_TRUE(waitUntil([&] { return !sentTo(updatePath).empty(); }));
   EXPECT_EQ(sentTo(updatePath).back().body, "\"" + edited.toUtf8() + "\"");
 }
+
+// What a narrower window kept of a chat is taken up by the conversation of
+// that chat the one-pane list opens next, and by that one only: another chat
+// opens without it, and once taken up, neither opening the chat again nor
+// widening the window brings it back, however the user ended it.
+TEST_F(TwoPaneJourney, TheChatOpenedAgainInOnePaneTakesUpItsKeptDraftOnce) {
+  enum class Compose { TextAndReply, Edit };
+  enum class Ending { Sent, Cleared, LeftAsItWas };
+  struct Case {
+    const char* name;
+    Compose compose;
+    Ending ending;
+  };
+  const Case cases[] = {
+      {"a draft answering a message, sent", Compose::TextAndReply, Ending::Sent},
+      {"an edit under way, cancelled", Compose::Edit, Ending::Cleared},
+      {"a draft answering a message, left as it was", Compose::TextAndReply, Ending::LeftAsItWas},
+  };
+  const QString sendPath = QStringLiteral("/api/message/send-text");
+  const auto pushed = [this](const QString& title) -> ChatDetailScreen* {
+    if (!listUntil([&] { return titles().contains(title); })) return nullptr;
+    tapRow(title);
+    ChatDetailScreen* screen = nullptr;
+    waitUntil([&] {
+      screen = qobject_cast<ChatDetailScreen*>(appNavigator()->topPage());
+      return screen && screen->chat().title == title;
+    });
+    return screen && conversationLoaded(screen) ? screen : nullptr;
+  };
+  const auto leave = [this](ChatDetailScreen* screen) {
+    tap(screen->view()->appBar()->leadingButton());
+    return waitUntil([this] { return appNavigator()->depth() == 1 && !appNavigator()->isDialogOnTop(); });
+  };
+  const auto composesNothing = [](ChatDetailScreen* screen) {
+    return screen->view()->input()->field()->toPlainText().isEmpty() && screen->messageText()->isEmpty() &&
+           screen->replyingTo() == nullptr && !screen->editingMessageId().has_value();
+  };
+
+  signInToTheDemo({1280, 900});
+  ChatDetailScreen* conversation = choose(QStringLiteral("Priya Patel"));
+  ASSERT_NE(conversation, nullptr);
+  const MessagePtr answered = conversation->messages().back();
+  MessagePtr mine;
+  for (const MessagePtr& message : conversation->messages())
+    if (message->senderId == me && !message->isDeleted.value_or(false) && message->messageText()) mine = message;
+  ASSERT_NE(mine, nullptr) << "the demo user wrote nothing in this chat";
+  const QString updatePath = QStringLiteral("/api/message/update-groupmessage/") + QString::number(*mine->messageId);
+
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    // --- two panes: composing in the chat beside the list
+    ASSERT_TRUE(home()->isTwoPane());
+    const QString typed = QString::fromUtf8(test.name);
+    if (test.compose == Compose::TextAndReply) {
+      QPlainTextEdit* field = conversation->view()->input()->field();
+      field->setFocus();
+      QTest::keyClicks(field, typed);
+      conversation->startReplying(*answered->messageId);
+    } else {
+      conversation->startEditingMessage(*mine->messageId);
+      auto* dialog = awaitDialog<EditMessageDialog>(appNavigator());
+      ASSERT_NE(dialog, nullptr);
+      dialog->field()->selectAll();
+      QTest::keyClicks(dialog->field(), typed);
+      appNavigator()->pop();
+      ASSERT_TRUE(waitUntil([this] { return !appNavigator()->isDialogOnTop(); }));
+    }
+    const QPointer<ChatDetailScreen> narrowed = conversation;
+    view.resize(800, 900);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(home()->isTwoPane());
+    ASSERT_TRUE(waitUntil([&] { return narrowed.isNull(); }));
+
+    // --- one pane: another chat opens without the draft
+    ChatDetailScreen* other = pushed(QStringLiteral("Release Crew"));
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(composesNothing(other));
+    ASSERT_TRUE(leave(other));
+
+    // --- the same chat takes it up, in its input bar
+    ChatDetailScreen* reopened = pushed(QStringLiteral("Priya Patel"));
+    ASSERT_NE(reopened, nullptr);
+    ChatInputWidget* input = reopened->view()->input();
+    EXPECT_EQ(input->field()->toPlainText(), typed);
+    if (test.compose == Compose::TextAndReply) {
+      ASSERT_NE(reopened->replyingTo(), nullptr);
+      EXPECT_EQ(reopened->replyingTo()->messageId, answered->messageId);
+      EXPECT_TRUE(input->replyBar()->isVisibleTo(reopened));
+    } else {
+      EXPECT_EQ(reopened->editingMessageId(), mine->messageId);
+      EXPECT_TRUE(input->editBar()->isVisibleTo(reopened));
+    }
+    const size_t sentBefore = sentTo(sendPath).size();
+    switch (test.ending) {
+      case Ending::Sent: {
+        tap(input->sendButton());
+        ASSERT_TRUE(waitUntil([&] { return sentTo(sendPath).size() > sentBefore; }));
+        const QJsonObject sent = QJsonDocument::fromJson(sentTo(sendPath).back().body).object();
+        EXPECT_EQ(sent.value(QStringLiteral("messageText")).toString(), typed);
+        EXPECT_EQ(sent.value(QStringLiteral("replyToMessageId")).toInteger(), *answered->messageId);
+        ASSERT_TRUE(waitUntil([&] { return composesNothing(reopened); }));
+        break;
+      }
+      case Ending::Cleared:
+        tap(input->cancelEditButton());
+        EXPECT_TRUE(composesNothing(reopened));
+        break;
+      case Ending::LeftAsItWas: break;
+    }
+    ASSERT_TRUE(leave(reopened));
+
+    // --- taken up once: neither the chat opened again nor a wider window brings it back
+    ChatDetailScreen* third = pushed(QStringLiteral("Priya Patel"));
+    ASSERT_NE(third, nullptr);
+    EXPECT_TRUE(composesNothing(third));
+    ASSERT_TRUE(leave(third));
+    view.resize(1280, 900);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(home()->isTwoPane());
+    conversation = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (conversation = rightPane()) != nullptr; }));
+    ASSERT_TRUE(conversationLoaded(conversation));
+    EXPECT_EQ(conversation->chat().title, QStringLiteral("Priya Patel"));
+    EXPECT_TRUE(composesNothing(conversation));
+    EXPECT_EQ(sentTo(sendPath).size(), sentBefore + (test.ending == Ending::Sent ? 1u : 0u));
+  }
+  EXPECT_TRUE(sentTo(updatePath).empty());
+}
