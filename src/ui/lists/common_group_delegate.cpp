@@ -7,6 +7,7 @@
 #include "look/app_icon.h"
 #include "look/app_theme.h"
 #include "look/appearance_state.h"
+#include "look/focus_mark.h"
 
 namespace {
 constexpr int kPaddingX = 16;
@@ -70,5 +71,6 @@ void CommonGroupDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
   const QRectF chevron(row.right() - kPaddingX - kChevron, row.top() + (row.height() - kChevron) / 2.0, kChevron,
                        kChevron);
   AppIcon::paint(*painter, chevron, QStringLiteral("chevron_right"), AppTheme::getTextColor(false), kChevron);
+  if (option.state & QStyle::State_HasFocus) paintFocusMark(*painter, row);
   painter->restore();
 }

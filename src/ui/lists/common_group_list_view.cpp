@@ -10,7 +10,7 @@
 #include "lists/row_picture_cache.h"
 
 CommonGroupListView::CommonGroupListView(QWidget* parent)
-    : QListView(parent),
+    : KeyboardListView(parent),
       m_pictures(new RowPictureCache(this)),
       m_delegate(new CommonGroupDelegate(m_pictures, this)),
       m_avatarAnimation(new QVariantAnimation(this)) {
@@ -31,6 +31,7 @@ CommonGroupListView::CommonGroupListView(QWidget* parent)
     look.avatarDiameter = diameter.toDouble();
     showLook(look);
   });
+  connect(this, &KeyboardListView::keyActivated, this, &CommonGroupListView::groupActivated);
 }
 
 void CommonGroupListView::setGroupsModel(CommonGroupsListModel* model) {

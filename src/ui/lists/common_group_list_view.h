@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QListView>
-
 #include "lists/common_group_delegate.h"
+#include "lists/keyboard_list_view.h"
 
 class CommonGroupsListModel;
 class QVariantAnimation;
@@ -10,9 +9,10 @@ class RowPictureCache;
 
 // The shared groups inside a page that scrolls as a whole: the list has no
 // scrolling of its own and is exactly as tall as its rows. A click on a row
-// reports it; a click on its avatar reports that instead. Once the list is
-// shown, a new avatar size is reached in a 200 ms animation.
-class CommonGroupListView : public QListView {
+// reports it; a click on its avatar reports that instead, and Enter or Space
+// reports the keyboard's current row. Once the list is shown, a new avatar
+// size is reached in a 200 ms animation.
+class CommonGroupListView : public KeyboardListView {
   Q_OBJECT
  public:
   explicit CommonGroupListView(QWidget* parent = nullptr);

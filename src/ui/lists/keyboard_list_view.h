@@ -2,6 +2,8 @@
 
 #include <QListView>
 
+class QScrollArea;
+
 // A list whose current row answers the keyboard as a click answers the
 // pointer. Every key is first offered to the current row's delegate, whose
 // editorEvent() reads its own key map (a card's buttons); then Enter, Return
@@ -9,6 +11,11 @@
 // Shift+F10 asks for the row's menu. The view's own `activated` is left
 // alone: it also follows a double-click, and a single click where the
 // desktop's style says so, which the pointer's handling reports already.
+//
+// A list laid out at its full height inside a page that scrolls as a whole
+// never scrolls itself, so a row the keyboard makes current is brought into
+// sight by every scroll area around it, and PageUp and PageDown move by what
+// the page shows of the list; a click leaves the page where it is.
 class KeyboardListView : public QListView {
   Q_OBJECT
  public:
@@ -22,4 +29,11 @@ class KeyboardListView : public QListView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+
+ private:
+  bool offerToCurrentRow(QKeyEvent* event);
+  // The innermost scroll area whose page holds this list, none when the list scrolls itself.
+  QScrollArea* pageArea() const;
+  void bringCurrentRowIntoSight();
 };

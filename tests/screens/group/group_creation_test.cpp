@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include "group/chip_flow.h"
@@ -12,6 +13,7 @@
 #include "lists/contact_list_model.h"
 #include "lists/contact_list_view.h"
 #include "support/markup_labels.h"
+#include "support/row_in_sight.h"
 #include "support/tab_focus.h"
 
 namespace {
@@ -303,4 +305,45 @@ TEST_F(GroupCreationTest, TheKeyboardsCurrentRowIsMarkedAndSpaceOrEnterChoosesIt
   EXPECT_EQ(chipTexts(screen), QStringList{second});
   QTest::keyClick(view, Qt::Key_Enter);
   EXPECT_EQ(chipTexts(screen), (QStringList{second, first}));
+}
+
+// The users lie at their full height in the scrolling form: the row the
+// keyboard moves to comes into sight, PageUp and PageDown move by what the
+// form shows, and Shift+Tab back above the list brings the field there into sight.
+TEST_F(GroupCreationTest, TheKeyboardsCurrentRowIsBroughtIntoSightOfTheForm) {
+  navigator->resize(375, 812);
+  for (int i = 0; i < 25; ++i)
+    addUser(QStringLiteral("Hiker%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("9%1").arg(100000000 + i), true);
+  GroupCreationScreen* screen = openCreation();
+  ContactListView* view = screen->contactList();
+  QScrollArea* form = enclosingScrollArea(view);
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(waitUntil([&] { return form->verticalScrollBar()->maximum() > 0; })) << "the users overflow the form";
+  ASSERT_TRUE(tabTo(screen, view));
+  if (!view->currentIndex().isValid()) QTest::keyClick(view, Qt::Key_Down);
+  const int last = view->model()->rowCount() - 1;
+  const struct {
+    const char* name;
+    Qt::Key key;
+    int lowest, highest;  // the rows the key may land on
+  } moves[] = {
+      {"End", Qt::Key_End, last, last},    {"PageUp", Qt::Key_PageUp, 2, last - 2},
+      {"Home", Qt::Key_Home, 0, 0},        {"PageDown", Qt::Key_PageDown, 2, last - 2},
+      {"Down", Qt::Key_Down, 3, last - 1}, {"End again", Qt::Key_End, last, last},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.name);
+    QTest::keyClick(view, move.key);
+    EXPECT_GE(view->currentIndex().row(), move.lowest);
+    EXPECT_LE(view->currentIndex().row(), move.highest);
+    EXPECT_TRUE(currentRowInSight(view)) << "row " << view->currentIndex().row();
+  }
+
+  QTest::keyClick(view, Qt::Key_Backtab, Qt::ShiftModifier);
+  QWidget* before = QApplication::focusWidget();
+  ASSERT_NE(before, nullptr);
+  ASSERT_TRUE(form->widget()->isAncestorOf(before)) << before->metaObject()->className();
+  const QRect shown = rectInViewport(before, before->rect(), form);
+  EXPECT_GE(shown.top(), 0);
+  EXPECT_LT(shown.bottom(), form->viewport()->height());
 }

@@ -1,7 +1,11 @@
 // Pictures of the group screens at the widths they lay out for, light and
 // dark, for a person to look at (build/.../screenshots/group_*.png). A
 // picture generator (scripts/screenshots.sh), not part of the suite.
+#include <utility>
+
 #include <QContextMenuEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "group/add_member_dialog.h"
 #include "group/group_creation_screen.h"
@@ -11,6 +15,7 @@
 #include "lists/contact_list_view.h"
 #include "profile/picture_source_sheet.h"
 #include "support/screenshot.h"
+#include "support/tab_focus.h"
 #include "widgets/profile_sliver_scroll_view.h"
 
 namespace {
@@ -68,6 +73,30 @@ TEST_F(GroupGallery, TheCreationAndInformationPagesAtEveryWidthLightAndDark) {
       }
       navigator->pop();
     }
+  }
+}
+
+// The keyboard's current member at the end of a long group and back at its
+// start, in sight below the header's bar with its focus mark.
+TEST_F(GroupGallery, TheKeyboardsCurrentMemberAtTheEndAndStartOfALongGroup) {
+  QStringList hikers = members;
+  for (int i = 0; i < 30; ++i)
+    hikers.append(addUser(QStringLiteral("Hiker%1").arg(i), QStringLiteral("7%1").arg(300000000 + i)));
+  const QString longGroup = addGroup(QStringLiteral("Long Trek"), hikers);
+  navigator->resize(375, 812);
+  for (const bool dark : {false, true}) {
+    useTheme(dark);
+    const QString look = dark ? QStringLiteral("dark") : QStringLiteral("light");
+    GroupinfoScreen* info = openInfo(longGroup, QStringLiteral("Long Trek"));
+    GroupMemberListView* view = info->memberView();
+    ASSERT_TRUE(waitUntil([&] { return info->scrollView()->scrollArea()->verticalScrollBar()->maximum() > 0; }));
+    ASSERT_TRUE(tabTo(info, view));
+    for (const auto& [key, name] : {std::pair{Qt::Key_End, "end"}, std::pair{Qt::Key_Home, "home"}}) {
+      QTest::keyClick(view, key);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(isAPicture(saveScreenshot(navigator, QStringLiteral("group_info_375_%1_key_%2").arg(look, name))));
+    }
+    navigator->pop();
   }
 }
 

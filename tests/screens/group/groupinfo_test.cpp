@@ -4,6 +4,8 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include "config/app_config.h"
 #include "group/add_member_dialog.h"
@@ -11,6 +13,7 @@
 #include "groupinfo_fixture.h"
 #include "profile/other_userdetail_screen.h"
 #include "screens/auth/sign_in_steps.h"
+#include "support/row_in_sight.h"
 #include "support/tab_focus.h"
 #include "widgets/profile_viewer.h"
 
@@ -520,4 +523,65 @@ TEST_F(MembersTest, TheKeyboardsCurrentMemberOpensItsProfileAndTheMenuKeyOrShift
   view->clearFocus();
   EXPECT_NE(view->viewport()->grab(view->visualRect(view->currentIndex())).toImage(), marked)
       << "the current row wears a mark while the list has the focus";
+}
+
+// The page scrolls as a whole, the member list laid out at its full height in
+// it: the row the keyboard moves to comes into sight below the pinned header,
+// PageUp and PageDown move by what the page shows, and a click on a row leaves
+// the page where it is.
+TEST_F(MembersTest, TheKeyboardsCurrentMemberIsBroughtIntoSightOfThePage) {
+  navigator->resize(375, 812);
+  QStringList hikers{priya, omar, tara};
+  for (int i = 0; i < 30; ++i)
+    hikers.append(addUser(QStringLiteral("Hiker%1").arg(i), QStringLiteral("7%1").arg(200000000 + i)));
+  GroupinfoScreen* screen = openInfo(addGroup(QStringLiteral("Trek"), hikers));
+  GroupMemberListView* view = screen->memberView();
+  QScrollArea* page = screen->scrollView()->scrollArea();
+  ASSERT_EQ(enclosingScrollArea(view), page);
+  ASSERT_GT(page->verticalScrollBar()->maximum(), 0) << "the members overflow the page";
+  const auto inSight = [&] { return currentRowInSight(view, screen->scrollView()->headerHeight()); };
+  ASSERT_TRUE(tabTo(screen, view));
+  if (!view->currentIndex().isValid()) QTest::keyClick(view, Qt::Key_Down);
+  const int last = view->model()->rowCount() - 1;
+
+  for (int row = view->currentIndex().row(); row < last; ++row) {
+    QTest::keyClick(view, Qt::Key_Down);
+    ASSERT_TRUE(inSight()) << "Down to row " << view->currentIndex().row();
+  }
+  const int bottom = page->verticalScrollBar()->value();
+  EXPECT_GT(bottom, 0);
+  const struct {
+    const char* name;
+    Qt::Key key;
+    int lowest, highest;  // the rows the key may land on
+  } moves[] = {
+      {"Home", Qt::Key_Home, 0, 0},     {"PageDown", Qt::Key_PageDown, 3, last - 3},
+      {"End", Qt::Key_End, last, last}, {"PageUp", Qt::Key_PageUp, 3, last - 3},
+      {"Up", Qt::Key_Up, 2, last - 4},  {"Home again", Qt::Key_Home, 0, 0},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.name);
+    QTest::keyClick(view, move.key);
+    EXPECT_GE(view->currentIndex().row(), move.lowest);
+    EXPECT_LE(view->currentIndex().row(), move.highest);
+    EXPECT_TRUE(inSight()) << "row " << view->currentIndex().row();
+  }
+  EXPECT_LT(page->verticalScrollBar()->value(), bottom);
+
+  // A click on the row cut by the page's bottom edge opens it and leaves the page where it is.
+  screen->scrollView()->scrollTo(page->verticalScrollBar()->value() + 20);  // no row ends at the edge
+  const int offset = page->verticalScrollBar()->value();
+  int cut = -1;
+  for (int row = 0; row <= last && cut < 0; ++row) {
+    const QRect shown = rectInViewport(view->viewport(), view->visualRect(view->model()->index(row, 0)), page);
+    if (shown.top() < page->viewport()->height() && shown.bottom() >= page->viewport()->height()) cut = row;
+  }
+  ASSERT_GE(cut, 0);
+  const QRect cutRow = view->visualRect(view->model()->index(cut, 0));
+  const int seen = page->viewport()->height() - rectInViewport(view->viewport(), cutRow, page).top();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(cutRow.center().x(), cutRow.top() + seen / 2));
+  ASSERT_TRUE(waitUntil([&] { return qobject_cast<OtherUserdetailScreen*>(navigator->topPage()) != nullptr; }));
+  EXPECT_EQ(page->verticalScrollBar()->value(), offset);
+  navigator->pop();
+  ASSERT_TRUE(waitUntil([&] { return navigator->topPage() == screen && view->isVisible(); }));
 }

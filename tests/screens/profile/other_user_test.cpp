@@ -1,10 +1,13 @@
 // Another user's profile: its two loads, the shared groups, copying, and what
 // it opens.
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVariantAnimation>
 
@@ -16,6 +19,8 @@
 #include "navigation/hero_flight.h"
 #include "profile/other_userdetail_screen.h"
 #include "profile_fixture.h"
+#include "support/row_in_sight.h"
+#include "support/tab_focus.h"
 #include "widgets/common_profile_sliver_app_bar.h"
 #include "widgets/common_sliver_state.h"
 #include "widgets/profile_picture_circle.h"
@@ -324,4 +329,47 @@ TEST_F(OtherUserTest, TheGroupAvatarsGrowToANewSizeIn200Milliseconds) {
   EXPECT_DOUBLE_EQ(list->groupDelegate()->look().avatarDiameter, 56);
   EXPECT_GE(list->height(), rowHeight);
   EXPECT_EQ(list->groupDelegate()->avatarRect(list->visualRect(list->groupsModel()->index(0))).width(), 56);
+}
+
+// The shared groups lie at their full height in the scrolling page: the row
+// the keyboard moves to wears the focus mark and comes into sight below the
+// pinned header, and Enter opens its conversation as a click does.
+TEST_F(OtherUserTest, TheKeyboardsCurrentSharedGroupIsMarkedBroughtIntoSightAndOpened) {
+  navigator->resize(375, 812);
+  QStringList groupIds;
+  for (int i = 0; i < 20; ++i)
+    groupIds.append(addGroup(QStringLiteral("Trek %1").arg(i, 2, 10, QLatin1Char('0')), {otherId}));
+  OtherUserdetailScreen* screen = openProfile(otherId);
+  CommonGroupListView* list = screen->groupList();
+  QScrollArea* page = screen->view()->scrollArea();
+  ASSERT_EQ(enclosingScrollArea(list), page);
+  ASSERT_GT(page->verticalScrollBar()->maximum(), 0) << "the groups overflow the page";
+  ASSERT_TRUE(tabTo(screen, list));
+  if (!list->currentIndex().isValid()) QTest::keyClick(list, Qt::Key_Down);
+  const int last = list->model()->rowCount() - 1;
+  const auto inSight = [&] { return currentRowInSight(list, screen->view()->headerHeight()); };
+
+  QTest::keyClick(list, Qt::Key_End);
+  EXPECT_EQ(list->currentIndex().row(), last);
+  EXPECT_TRUE(inSight());
+  const QRect lastRow = list->visualRect(list->currentIndex());
+  const QImage marked = list->viewport()->grab(lastRow).toImage();
+  QTest::keyClick(list, Qt::Key_Up);
+  EXPECT_TRUE(inSight());
+  EXPECT_NE(list->viewport()->grab(lastRow).toImage(), marked) << "the mark goes with the current row";
+  QTest::keyClick(list, Qt::Key_Home);
+  EXPECT_EQ(list->currentIndex().row(), 0);
+  EXPECT_TRUE(inSight());
+  QTest::keyClick(list, Qt::Key_PageDown);
+  const int row = list->currentIndex().row();
+  EXPECT_GT(row, 0);
+  EXPECT_LT(row, last);
+  EXPECT_TRUE(inSight());
+
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_TRUE(waitUntil([&] { return qobject_cast<ChatDetailScreen*>(navigator->topPage()) != nullptr; }));
+  auto* chat = qobject_cast<ChatDetailScreen*>(navigator->topPage());
+  EXPECT_EQ(chat->chat().chatId, list->groupsModel()->index(row).data(CommonGroupsListModel::GroupIdRole).toString());
+  navigator->pop();
+  ASSERT_TRUE(waitUntil([&] { return navigator->topPage() == screen; }));
 }
