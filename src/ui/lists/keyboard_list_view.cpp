@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -48,6 +49,12 @@ void KeyboardListView::keyPressEvent(QKeyEvent* event) {
   }
   QListView::keyPressEvent(event);
   if (currentIndex() != before) bringCurrentRowIntoSight();
+}
+
+void KeyboardListView::focusInEvent(QFocusEvent* event) {
+  QListView::focusInEvent(event);
+  // A page's scroll area follows only the Tab that passes through it, not one from a bar outside it.
+  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) bringCurrentRowIntoSight();
 }
 
 bool KeyboardListView::offerToCurrentRow(QKeyEvent* event) {

@@ -14,8 +14,9 @@ class QScrollArea;
 //
 // A list laid out at its full height inside a page that scrolls as a whole
 // never scrolls itself, so a row the keyboard makes current is brought into
-// sight by every scroll area around it, and PageUp and PageDown move by what
-// the page shows of the list; a click leaves the page where it is.
+// sight by every scroll area around it (so is the current row when Tab or
+// Shift+Tab reaches the list), and PageUp and PageDown move by what the page
+// shows of the list; a click leaves the page where it is.
 class KeyboardListView : public QListView {
   Q_OBJECT
  public:
@@ -29,6 +30,7 @@ class KeyboardListView : public QListView {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
  private:

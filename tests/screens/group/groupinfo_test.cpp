@@ -584,4 +584,14 @@ TEST_F(MembersTest, TheKeyboardsCurrentMemberIsBroughtIntoSightOfThePage) {
   EXPECT_EQ(page->verticalScrollBar()->value(), offset);
   navigator->pop();
   ASSERT_TRUE(waitUntil([&] { return navigator->topPage() == screen && view->isVisible(); }));
+
+  // Scrolled back up (as a wheel would), Tab round the page to the list again shows its current row.
+  ASSERT_TRUE(tabTo(screen, view));
+  QTest::keyClick(view, Qt::Key_End);
+  screen->scrollView()->scrollTo(0);
+  QTest::keyClick(view, Qt::Key_Tab);
+  ASSERT_FALSE(view->hasFocus());
+  ASSERT_TRUE(tabTo(screen, view));
+  EXPECT_EQ(view->currentIndex().row(), last);
+  EXPECT_TRUE(inSight());
 }
