@@ -187,8 +187,7 @@ bool ChatAppBarWidget::eventFilter(QObject* watched, QEvent* event) {
     update();
   if (event->type() == QEvent::KeyPress && !m_values.isSelectionMode &&
       (watched == m_avatar || watched == m_titleBlock)) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+    if (pressesFocused(static_cast<QKeyEvent*>(event))) {
       if (watched == m_avatar)
         emit avatarTapped();
       else

@@ -18,6 +18,7 @@
 #include "look/app_theme.h"
 #include "look/theme_manager.h"
 #include "support/async.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/plain_label.h"
 
 namespace {
@@ -70,9 +71,11 @@ class MenuRowButton : public QAbstractButton {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override {
+    if (entersFocused(event)) {
+      click();
+      return;
+    }
     switch (event->key()) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter: click(); return;
       case Qt::Key_Up:
       case Qt::Key_Down:
       case Qt::Key_Left:

@@ -16,6 +16,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/theme_manager.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
 
@@ -180,8 +181,7 @@ void SearchResultsView::show(State state, const QList<AdvanceSearchModel>& hits)
 bool SearchResultsView::eventFilter(QObject* watched, QEvent* event) {
   // Enter opens the current hit, as a click does.
   if (watched == m_list && event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentIndex().isValid()) {
+    if (entersFocused(static_cast<QKeyEvent*>(event)) && m_list->currentIndex().isValid()) {
       emit hitActivated(m_list->currentIndex().row());
       return true;
     }

@@ -15,6 +15,7 @@
 #include "look/app_theme.h"
 #include "look/appearance_state.h"
 #include "look/appearance_watch.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/plain_label.h"
 
 namespace {
@@ -103,14 +104,10 @@ bool ProfileEditField::eventFilter(QObject* watched, QEvent* event) {
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
     emit tapped();
   // From the keyboard a read-only field is a button: Space or Enter taps it.
-  if (m_readOnly && watched == edit() && event->type() == QEvent::KeyPress) {
-    switch (static_cast<QKeyEvent*>(event)->key()) {
-      case Qt::Key_Space:
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-      case Qt::Key_Select: emit tapped(); return true;
-      default: break;
-    }
+  if (m_readOnly && watched == edit() && event->type() == QEvent::KeyPress &&
+      pressesFocused(static_cast<QKeyEvent*>(event))) {
+    emit tapped();
+    return true;
   }
   return QWidget::eventFilter(watched, event);
 }

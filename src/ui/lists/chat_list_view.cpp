@@ -6,6 +6,7 @@
 #include "lists/chat_list_model.h"
 #include "lists/row_effects.h"
 #include "lists/row_picture_cache.h"
+#include "widgets/keyboard_focus.h"
 #include "widgets/wheel_pull.h"
 
 ChatListView::ChatListView(QWidget* parent)
@@ -66,7 +67,7 @@ void ChatListView::setBottomRoom(int pixels) {
 void ChatListView::keyPressEvent(QKeyEvent* event) {
   // Enter opens the current row, as a click does (the view's own activation
   // would also follow double clicks, opening a chat twice).
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+  if (entersFocused(event) && currentIndex().isValid()) {
     emit chatActivated(currentIndex().row());
     event->accept();
     return;

@@ -7,7 +7,6 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QList>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -19,6 +18,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/focus_mark.h"
+#include "widgets/keyboard_focus.h"
 
 namespace {
 const QColor kCardRed = QColor::fromRgba(0xFFE16B6B);
@@ -28,9 +28,6 @@ constexpr int kAvatar = 44;
 constexpr int kLogoutWidth = 72;
 constexpr int kLogoutHeight = 32;
 constexpr int kChipWidth = 64;
-
-// The keys that press the keyboard's current card's "Logout", its one button.
-const QList<int> kDeviceLogoutKeys{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Select, Qt::Key_Delete};
 
 QRect cardOf(const QRect& row) { return row.adjusted(kMargin * 2, kMargin / 2, -kMargin * 2, -kMargin / 2); }
 
@@ -164,8 +161,9 @@ void DeviceCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 bool DeviceCardDelegate::editorEvent(QEvent* event, QAbstractItemModel*, const QStyleOptionViewItem& option,
                                      const QModelIndex& index) {
   if (event->type() == QEvent::KeyPress) {
+    // The keyboard's current card: a press or Delete is its one button, "Logout".
     const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->modifiers() & ~Qt::KeypadModifier) || !kDeviceLogoutKeys.contains(key->key())) return false;
+    if (!pressesFocused(key) && !deletesFocused(key)) return false;
     emit logoutClicked(index.row());
     return true;
   }

@@ -5,7 +5,6 @@
 
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QList>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +16,7 @@
 #include "look/focus_mark.h"
 #include "look/notice_kind.h"
 #include "services/picture_cache.h"
+#include "widgets/keyboard_focus.h"
 
 namespace {
 
@@ -34,10 +34,10 @@ QString elidedAccountText(const QFont& font, const QString& text, int width) {
 
 // The keys of the keyboard's current card, and what each asks for.
 using AccountCardRequest = void (SavedAccountCardDelegate::*)(int);
-const std::array<std::pair<QList<int>, AccountCardRequest>, 3> kAccountCardKeys{{
-    {{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_Select}, &SavedAccountCardDelegate::launchRequested},
-    {{Qt::Key_F2}, &SavedAccountCardDelegate::editRequested},
-    {{Qt::Key_Delete}, &SavedAccountCardDelegate::removeRequested},
+const std::array<std::pair<bool (*)(const QKeyEvent*), AccountCardRequest>, 3> kAccountCardKeys{{
+    {&pressesFocused, &SavedAccountCardDelegate::launchRequested},
+    {&editsFocused, &SavedAccountCardDelegate::editRequested},
+    {&deletesFocused, &SavedAccountCardDelegate::removeRequested},
 }};
 
 }  // namespace
@@ -160,9 +160,8 @@ bool SavedAccountCardDelegate::editorEvent(QEvent* event, QAbstractItemModel* mo
     // The keyboard's current card: Enter or Space opens it as a click does,
     // F2 edits it and Delete removes it, as its two buttons do.
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & ~Qt::KeypadModifier) return false;
-    for (const auto& [keys, request] : kAccountCardKeys)
-      if (keys.contains(key->key())) {
+    for (const auto& [means, request] : kAccountCardKeys)
+      if (means(key)) {
         emit(this->*request)(index.row());
         return true;
       }

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "widgets/keyboard_focus.h"
+
 DialogOverlay::DialogOverlay(QWidget* content, bool barrierDismissible, QWidget* parent)
     : QWidget(parent), m_content(content), m_barrierDismissible(barrierDismissible) {
   setAttribute(Qt::WA_NoMousePropagation);
@@ -34,9 +36,8 @@ void DialogOverlay::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   // A dialog that has just closed (its field answered Enter itself) answers nothing more.
-  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && isVisible()) {
+  if (entersFocused(event) && isVisible()) {
     if (QAbstractButton* button = answerButton()) {
       button->click();
       event->accept();

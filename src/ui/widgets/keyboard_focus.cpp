@@ -1,5 +1,8 @@
 #include "widgets/keyboard_focus.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -48,6 +51,11 @@ bool openingFocusIsControl(const QWidget* widget) {
   return (widget->focusPolicy() & Qt::StrongFocus) == Qt::StrongFocus;
 }
 
+// `key` is one of `keys`, held with no modifier but the keypad's.
+bool keyAloneIs(const QKeyEvent* key, std::initializer_list<int> keys) {
+  return !(key->modifiers() & ~Qt::KeypadModifier) && std::ranges::find(keys, key->key()) != keys.end();
+}
+
 }  // namespace
 
 void focusFromKeyboardOnly(QWidget* widget) {
@@ -86,13 +94,12 @@ bool focusOpened(QWidget* area) {
   return true;
 }
 
+bool entersFocused(const QKeyEvent* key) { return keyAloneIs(key, {Qt::Key_Return, Qt::Key_Enter}); }
+
 bool pressesFocused(const QKeyEvent* key) {
-  if (key->modifiers() & ~Qt::KeypadModifier) return false;
-  switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-    case Qt::Key_Select: return true;
-    default: return false;
-  }
+  return entersFocused(key) || keyAloneIs(key, {Qt::Key_Space, Qt::Key_Select});
 }
+
+bool editsFocused(const QKeyEvent* key) { return keyAloneIs(key, {Qt::Key_F2}); }
+
+bool deletesFocused(const QKeyEvent* key) { return keyAloneIs(key, {Qt::Key_Delete}); }

@@ -21,6 +21,21 @@ QWidget* openingFocusOf(QWidget* area);
 // Gives the keyboard to openingFocusOf(area); returns whether there was such a widget.
 bool focusOpened(QWidget* area);
 
+// The keys that act on the row or control that has the keyboard. Each takes
+// no modifier but the keypad's, so a shortcut held with Ctrl, Alt or Shift is
+// never read as one of them.
+
 // Whether `key` presses the row or control that has the keyboard as a click
-// would: Return, Enter, Space or Select, with no modifier but the keypad's.
+// would: Return, Enter, Space or Select.
 bool pressesFocused(const QKeyEvent* key);
+
+// Whether `key` is Enter, the main one or the keypad's: it answers a dialog's
+// default button and opens a list's current row where Space is typed text.
+bool entersFocused(const QKeyEvent* key);
+
+// Whether `key` edits the row that has the keyboard, as its edit button does: F2.
+bool editsFocused(const QKeyEvent* key);
+
+// Whether `key` removes the row that has the keyboard, or logs it out, as its
+// red button does: Delete.
+bool deletesFocused(const QKeyEvent* key);

@@ -1,10 +1,12 @@
-// Controls known only by a hint are named by it, and buttons that take the
-// focus from the keyboard only are on Tab's path but never focused otherwise.
+// Controls known only by a hint are named by it, buttons that take the focus
+// from the keyboard only are on Tab's path but never focused otherwise, and
+// each key that acts on the focused row or control means one thing.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -17,6 +19,28 @@ namespace {
 QString accessibleNameOf(QWidget* widget) {
   return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
 }
+
+struct FocusedKeyCase {
+  const char* name;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  bool presses, enters, edits, deletes;
+};
+
+const FocusedKeyCase kFocusedKeyCases[] = {
+    {"Return", Qt::Key_Return, Qt::NoModifier, true, true, false, false},
+    {"the keypad's Enter", Qt::Key_Enter, Qt::KeypadModifier, true, true, false, false},
+    {"Space", Qt::Key_Space, Qt::NoModifier, true, false, false, false},
+    {"Select", Qt::Key_Select, Qt::NoModifier, true, false, false, false},
+    {"F2", Qt::Key_F2, Qt::NoModifier, false, false, true, false},
+    {"Delete", Qt::Key_Delete, Qt::NoModifier, false, false, false, true},
+    {"the keypad's Delete", Qt::Key_Delete, Qt::KeypadModifier, false, false, false, true},
+    {"Shift+Return", Qt::Key_Return, Qt::ShiftModifier, false, false, false, false},
+    {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier, false, false, false, false},
+    {"Alt+F2", Qt::Key_F2, Qt::AltModifier, false, false, false, false},
+    {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier, false, false, false, false},
+    {"a letter", Qt::Key_A, Qt::NoModifier, false, false, false, false},
+};
 
 }  // namespace
 
@@ -61,4 +85,14 @@ TEST(KeyboardFocus, TabReachesTheButtonButNothingElseFocusesIt) {
   EXPECT_FALSE(button->hasFocus()) << "a click does not focus it";
   button->setFocus(Qt::OtherFocusReason);
   EXPECT_FALSE(button->hasFocus()) << "nor does a page change or an activation";
+}
+
+TEST(KeyboardFocus, EachKeyOnTheFocusedControlMeansOneThing) {
+  for (const FocusedKeyCase& test : kFocusedKeyCases) {
+    const QKeyEvent key(QEvent::KeyPress, test.key, test.modifiers);
+    EXPECT_EQ(pressesFocused(&key), test.presses) << test.name;
+    EXPECT_EQ(entersFocused(&key), test.enters) << test.name;
+    EXPECT_EQ(editsFocused(&key), test.edits) << test.name;
+    EXPECT_EQ(deletesFocused(&key), test.deletes) << test.name;
+  }
 }
