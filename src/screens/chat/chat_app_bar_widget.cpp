@@ -23,7 +23,6 @@
 
 namespace {
 
-const QColor kBarRed = QColor::fromRgba(0xFFE16B6B);
 const QColor kBlue = QColor::fromRgba(0xFF2196F3);
 
 QToolButton* barButton(QWidget* parent, const QString& name) {
@@ -168,13 +167,15 @@ void ChatAppBarWidget::openMenu() {
     if (value == QLatin1String("refresh"))
       addPopupItem(menu, value, QStringLiteral("refresh"), QStringLiteral("Refresh"), kBlue, text, 13 * scale);
     else if (value == QLatin1String("delete_all"))
-      addPopupItem(menu, value, QStringLiteral("delete"), QStringLiteral("Delete All"), kBarRed, kBarRed, 13 * scale);
+      addPopupItem(menu, value, QStringLiteral("delete"), QStringLiteral("Delete All"),
+                   noticeColour(NoticeKind::Failure), noticeColour(NoticeKind::Failure), 13 * scale);
     else if (value == QLatin1String("edit"))
       addPopupItem(menu, value, QStringLiteral("edit"), QStringLiteral("Edit"), kBlue, text, 13 * scale);
     else if (value == QLatin1String("share"))
       addPopupItem(menu, value, QStringLiteral("share"), QStringLiteral("Share"), kBlue, text, 13 * scale);
     else
-      addPopupItem(menu, value, QStringLiteral("delete"), QStringLiteral("Delete"), kBarRed, kBarRed, 13 * scale);
+      addPopupItem(menu, value, QStringLiteral("delete"), QStringLiteral("Delete"), noticeColour(NoticeKind::Failure),
+                   noticeColour(NoticeKind::Failure), 13 * scale);
   }
   connect(menu, &QMenu::triggered, this, [this](QAction* action) { choose(action->data().toString()); });
   menu->popup(m_menuButton->mapToGlobal(QPoint(m_menuButton->width() - menu->sizeHint().width(), height())));

@@ -15,6 +15,7 @@
 #include "lists/message_list_view.h"
 #include "lists/message_row_state.h"
 #include "look/app_theme.h"
+#include "look/notice_kind.h"
 #include "navigation/navigator.h"
 #include "support/service_registry.h"
 
@@ -23,7 +24,6 @@ namespace rules = chat_detail_rules;
 namespace {
 
 constexpr std::chrono::milliseconds kHighlightDuration{2000};
-const QColor kSelectionRed = QColor::fromRgba(0xFFE16B6B);
 
 }  // namespace
 
@@ -74,7 +74,7 @@ QMenu* ChatDetailScreen::buildFloatingMenu(const MessagePtr& message, bool mine)
     return addPopupItem(menu, value, icon, label, colour, colour, size);
   };
   if (mine) add(QStringLiteral("edit"), QStringLiteral("edit"), QStringLiteral("Edit"), text);
-  add(QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Delete"), kSelectionRed);
+  add(QStringLiteral("delete"), QStringLiteral("delete"), QStringLiteral("Delete"), noticeColour(NoticeKind::Failure));
   add(QStringLiteral("copy"), QStringLiteral("content_copy"), QStringLiteral("Copy"), text);
   add(QStringLiteral("forward"), QStringLiteral("forward"), QStringLiteral("Forward"), text);
   add(QStringLiteral("share"), QStringLiteral("share"), QStringLiteral("Share"), text);

@@ -7,10 +7,9 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "look/notice_kind.h"
 
 namespace {
-
-const QColor kDeletedSheetRed = QColor::fromRgba(0xFFE16B6B);
 
 QPushButton* deletedSheetEntry(const QString& name, const QString& icon, const QString& label, const QColor& colour,
                                int windowWidth, QWidget* parent) {
@@ -33,7 +32,8 @@ QPushButton* deletedSheetEntry(const QString& name, const QString& icon, const Q
 DeletedMessageSheet::DeletedMessageSheet(int windowWidth, QWidget* parent)
     : BottomSheet(0, AppTheme::lightTheme().surface, AppTheme::darkTheme().surface, parent),
       m_delete(deletedSheetEntry(QStringLiteral("deleteMessage"), QStringLiteral("delete_forever"),
-                                 QStringLiteral("Delete Message"), kDeletedSheetRed, windowWidth, panel())),
+                                 QStringLiteral("Delete Message"), noticeColour(NoticeKind::Failure), windowWidth,
+                                 panel())),
       m_cancel(deletedSheetEntry(QStringLiteral("cancel"), QStringLiteral("close"), QStringLiteral("Cancel"),
                                  AppTheme::getTextColor(true), windowWidth, panel())) {
   setObjectName(QStringLiteral("deletedMessageSheet"));

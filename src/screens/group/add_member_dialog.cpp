@@ -11,6 +11,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "look/notice_kind.h"
 #include "widgets/app_utils.h"
 #include "widgets/plain_label.h"
 #include "widgets/progress_ring.h"
@@ -165,6 +166,8 @@ void AddMemberDialog::refresh() {
   m_foundName->setText(userId ? m_lookup->outcome()->result.name : QString());
   m_error->setVisible(error.has_value());
   m_errorMessage->setText(shown_text::bounded(error.value_or(QString())));
-  m_number->setStyleSheet(error ? QStringLiteral("QLineEdit { border: 1px solid #E16B6B; }") : QString());
+  m_number->setStyleSheet(
+      error ? QStringLiteral("QLineEdit { border: 1px solid %1; }").arg(noticeColour(NoticeKind::Failure).name())
+            : QString());
   m_add->setEnabled(userId.has_value() && !searching);
 }

@@ -23,6 +23,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
+#include "look/notice_kind.h"
 #include "look/theme_manager.h"
 #include "navigation/navigator.h"
 #include "support/async.h"
@@ -103,7 +104,7 @@ GroupCreationScreen::GroupCreationScreen(QWidget* parent)
       m_loadingText(centredLabel(QStringLiteral("Loading contacts..."))),
       m_errorPage(new QWidget),
       m_errorText(centredLabel()),
-      m_errorIcon(new AppIcon(QStringLiteral("error_outline"), QColor::fromRgba(0xFFE16B6B), 48)),
+      m_errorIcon(new AppIcon(QStringLiteral("error_outline"), noticeColour(NoticeKind::Failure), 48)),
       m_retry(blueButton(QStringLiteral("Retry"))),
       m_form(new QScrollArea),
       m_camera(new QToolButton),

@@ -10,6 +10,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "look/notice_kind.h"
 #include "widgets/plain_label.h"
 
 GroupNameDialog::GroupNameDialog(const QString& currentTitle, QWidget* parent)
@@ -31,7 +32,7 @@ GroupNameDialog::GroupNameDialog(const QString& currentTitle, QWidget* parent)
   m_field->setStyleSheet(QStringLiteral("QLineEdit:focus { border: 2px solid %1; }").arg(AppTheme::blue().name()));
   AppTextStyles::apply(m_counter, AppTextStyles::text(12, QFont::Normal, AppTheme::getTextColor(false)));
   m_counter->setAlignment(Qt::AlignRight);
-  AppTextStyles::apply(m_validation, AppTextStyles::text(12, QFont::Normal, QColor::fromRgba(0xFFE16B6B)));
+  AppTextStyles::apply(m_validation, AppTextStyles::text(12, QFont::Normal, noticeColour(NoticeKind::Failure)));
   m_validation->hide();
 
   auto* column = new QVBoxLayout(this);

@@ -27,6 +27,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
+#include "look/notice_kind.h"
 #include "look/theme_manager.h"
 #include "navigation/navigator.h"
 #include "platform/file_picker.h"
@@ -54,7 +55,6 @@ namespace {
 // Most outcomes of the page float above its lower edge.
 const QMargins kOutcomeMargins{16, 0, 16, 80};
 constexpr auto kCopyNoticeDuration = std::chrono::seconds(2);
-const QColor kDeleteRed = QColor::fromRgba(0xFFE16B6B);
 
 std::optional<QString> storedText(const QString& key) {
   if (!preferences) return std::nullopt;
@@ -223,7 +223,8 @@ void GroupinfoScreen::showActionDialog(const QString& action, const QString& mem
       });
   dialog->setObjectName(QStringLiteral("memberActionDialog"));
   dialog->confirmButton()->setStyleSheet(
-      QStringLiteral("QPushButton { color: #E16B6B; background: transparent; border: none; padding: 8px 16px; }"));
+      QStringLiteral("QPushButton { color: %1; background: transparent; border: none; padding: 8px 16px; }")
+          .arg(noticeColour(NoticeKind::Failure).name()));
   navigator()->openDialog(dialog, {});
 }
 
@@ -372,12 +373,12 @@ QCoro::Task<> GroupinfoScreen::showDeleteGroupDialog() {
                                           startDetached(deleteGroup(), QStringLiteral("deleteGroup"));
                                         });
   dialog->setObjectName(QStringLiteral("deleteGroupDialog"));
-  dialog->setTitleIcon(QStringLiteral("delete_forever"), kDeleteRed);
+  dialog->setTitleIcon(QStringLiteral("delete_forever"), noticeColour(NoticeKind::Failure));
   dialog->cancelButton()->setStyleSheet(QStringLiteral("color: %1;").arg(AppTheme::grey().name()));
   dialog->confirmButton()->setStyleSheet(
       QStringLiteral(
           "QPushButton { color: white; background: %1; border: none; border-radius: 8px; padding: 8px 16px; }")
-          .arg(kDeleteRed.name()));
+          .arg(noticeColour(NoticeKind::Failure).name()));
   QCoro::Task<QVariant> shown = navigator()->showDialog(dialog, {});
   co_await std::move(shown);
 }

@@ -3,11 +3,11 @@
 #include <QStyleOptionMenuItem>
 
 #include "look/app_icon.h"
+#include "look/notice_kind.h"
 
 namespace {
 
 const char* const kWarningEntry = "warningEntry";
-const QColor kMemberMenuRed = QColor::fromRgba(0xFFE16B6B);
 
 bool isWarningEntry(const QAction* action) { return action && action->property(kWarningEntry).toBool(); }
 
@@ -18,7 +18,7 @@ MemberMenu::MemberMenu(QWidget* parent) : QMenu(parent) {
   // An entry cannot carry a colour of its own: the application's rules colour
   // every label alike, over any palette. The warning entries are drawn as "on",
   // which this rule alone looks at, and which draws nothing else of them.
-  setStyleSheet(QStringLiteral("QMenu::item:on { color: %1; }").arg(kMemberMenuRed.name()));
+  setStyleSheet(QStringLiteral("QMenu::item:on { color: %1; }").arg(noticeColour(NoticeKind::Failure).name()));
 }
 
 QAction* MemberMenu::addEntry(const QString& icon, const QString& label, const QColor& iconColour) {
@@ -26,7 +26,7 @@ QAction* MemberMenu::addEntry(const QString& icon, const QString& label, const Q
 }
 
 QAction* MemberMenu::addWarningEntry(const QString& icon, const QString& label) {
-  QAction* action = addEntry(icon, label, kMemberMenuRed);
+  QAction* action = addEntry(icon, label, noticeColour(NoticeKind::Failure));
   action->setProperty(kWarningEntry, true);
   return action;
 }

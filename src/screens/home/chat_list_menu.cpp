@@ -16,6 +16,7 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "look/notice_kind.h"
 #include "look/theme_manager.h"
 #include "support/async.h"
 #include "widgets/keyboard_focus.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-const QColor kMenuRed = QColor::fromRgba(0xFFE16B6B);
 // Where every row's icon and text begin, whether an entry or a control.
 constexpr int kMenuIconLeft = 16;
 constexpr int kMenuTextGap = 16;
@@ -90,7 +90,7 @@ class MenuRowButton : public QAbstractButton {
     if (m_row ? m_menu->activeAction() == m_row : underMouse()) painter.fillRect(rect(), AppTheme::current().hover);
     AppIcon::paint(painter, QRectF(kMenuIconLeft, (height() - m_iconSize) / 2.0, m_iconSize, m_iconSize), m_symbol,
                    m_colour, m_iconSize);
-    painter.setPen(m_colour == kMenuRed ? kMenuRed : AppTheme::current().menuText);
+    painter.setPen(m_colour == noticeColour(NoticeKind::Failure) ? m_colour : AppTheme::current().menuText);
     painter.setFont(font());
     painter.drawText(rect().adjusted(textLeft(), 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
   }
@@ -210,7 +210,8 @@ ChatListMenu::ChatListMenu(int windowWidth, QWidget* parent)
   add(QStringLiteral("settings"), QStringLiteral("Settings"), QStringLiteral("settings"), icon);
   addSeparator();
   // A menu entry cannot carry a colour of its own, so "Logout" is a red row of the menu.
-  auto* logout = new MenuRowButton(QStringLiteral("logout"), QStringLiteral("Logout"), kMenuRed, iconSize);
+  auto* logout = new MenuRowButton(QStringLiteral("logout"), QStringLiteral("Logout"),
+                                   noticeColour(NoticeKind::Failure), iconSize);
   logout->setFont(font);
   m_logout = logout;
   auto* logoutAction = new QWidgetAction(this);

@@ -8,6 +8,7 @@
 #include "home/chat_list_screen.h"
 #include "home/home_question_dialog.h"
 #include "look/app_theme.h"
+#include "look/notice_kind.h"
 #include "navigation/navigator.h"
 #include "platform/preference_keys.h"
 #include "platform/preferences.h"
@@ -20,7 +21,6 @@
 namespace {
 
 constexpr int kLogoutRequest = 2;
-const QColor kLogoutRed = QColor::fromRgba(0xFFE16B6B);
 
 }  // namespace
 
@@ -29,7 +29,7 @@ const QColor kLogoutRed = QColor::fromRgba(0xFFE16B6B);
 void ChatListScreen::showLogoutConfirmationDialog() {
   auto* dialog =
       new HomeQuestionDialog(QStringLiteral("Logout...?"), QStringLiteral("Are you sure you want to logout?"),
-                             QStringLiteral("Logout"), kLogoutRed);
+                             QStringLiteral("Logout"), noticeColour(NoticeKind::Failure));
   connect(dialog->answerButton(), &QPushButton::clicked, this,
           [this] { runDetached(performLogout(), QStringLiteral("_performLogout")); });
   navigator()->openDialog(dialog, {});

@@ -11,12 +11,12 @@
 #include "look/app_icon.h"
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
+#include "look/notice_kind.h"
 #include "widgets/cors_image.h"
 #include "widgets/eliding_label.h"
 
 namespace {
 
-const QColor kSwitchRed = QColor::fromRgba(0xFFE16B6B);
 constexpr int kDialogMargin = 24;
 constexpr int kLogoSide = 48;
 // The room the dialog leaves between itself and the window's edges.
@@ -58,13 +58,15 @@ SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, QSiz
   column->setContentsMargins(kDialogMargin, 20, kDialogMargin, 16);
   auto* titleRow = new QHBoxLayout;
   titleRow->addWidget(m_title, 1);
-  m_close->setIcon(AppIcon::icon(QStringLiteral("close"), kSwitchRed, 18));
+  m_close->setIcon(AppIcon::icon(QStringLiteral("close"), noticeColour(NoticeKind::Failure), 18));
   m_close->setAccessibleName(QStringLiteral("Close"));
   m_close->setCursor(Qt::PointingHandCursor);
   m_close->setFixedSize(32, 32);
-  m_close->setStyleSheet(
-      QStringLiteral("QToolButton { background: rgba(225, 107, 107, 38); border: none; "
-                     "border-radius: 16px; }"));
+  // The close button's round ground: its red, faint.
+  QColor closeTint = noticeColour(NoticeKind::Failure);
+  closeTint.setAlpha(38);
+  m_close->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: none; border-radius: 16px; }")
+                             .arg(closeTint.name(QColor::HexArgb)));
   titleRow->addWidget(m_close);
   column->addLayout(titleRow);
   column->addSpacing(12);

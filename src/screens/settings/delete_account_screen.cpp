@@ -14,6 +14,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
+#include "look/notice_kind.h"
 #include "navigation/navigator.h"
 #include "platform/preference_keys.h"
 #include "platform/preferences.h"
@@ -39,7 +40,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QColor kDeleteRed = QColor::fromRgba(0xFFE16B6B);
 const QString kDeleteLoginRoute = QStringLiteral("/login");
 constexpr int kDeleteMinimumCodeLength = 4;
 enum Step { Identity = 0, Code = 1, Confirmation = 2 };
@@ -155,12 +155,12 @@ void DeleteAccountScreen::buildCodeStep() {
 }
 
 void DeleteAccountScreen::buildConfirmationStep() {
-  m_confirmation = buildStep(QStringLiteral("delete_forever"), kDeleteRed,
+  m_confirmation = buildStep(QStringLiteral("delete_forever"), noticeColour(NoticeKind::Failure),
                              QStringLiteral("Are you sure you want to delete your account?"),
                              QStringLiteral("Deleting your account is permanent. This action will request deletion of "
                                             "all personal profile information, chat history, shared media, and group "
                                             "associations."));
-  m_deleteButton = filledButton(QStringLiteral("Yes, Delete My Account"), kDeleteRed);
+  m_deleteButton = filledButton(QStringLiteral("Yes, Delete My Account"), noticeColour(NoticeKind::Failure));
   m_keepButton = new QPushButton(QStringLiteral("No, Keep My Account"));
   m_keepButton->setCursor(Qt::PointingHandCursor);
   m_confirmation.column->addWidget(m_deleteButton);
@@ -299,7 +299,7 @@ QCoro::Task<> DeleteAccountScreen::showDeleteWarningDialog() {
       QStringLiteral("Confirm Deletion"),
       QStringLiteral("It might take up to 60 days to permanently delete your account and all associated data. Do you "
                      "still want to proceed?"),
-      QStringLiteral("No, Cancel"), QStringLiteral("Yes, Proceed"), kDeleteRed,
+      QStringLiteral("No, Cancel"), QStringLiteral("Yes, Proceed"), noticeColour(NoticeKind::Failure),
       large ? SettingsQuestionDialog::Sizes{24, 18, 18, 18} : SettingsQuestionDialog::Sizes{18, 14, 14, 14});
   dialog->showWarningIcon();
   Navigator::DialogOptions options;
@@ -365,7 +365,8 @@ void DeleteAccountScreen::refresh() {
     step->icon->setIconSize(sizes.stepIcon);
     AppTextStyles::apply(step->heading, AppTextStyles::text(sizes.heading, QFont::Bold, primary));
     AppTextStyles::apply(step->text, AppTextStyles::text(sizes.body, QFont::Normal, secondary));
-    AppTextStyles::apply(step->error, AppTextStyles::text(sizes.body, QFont::Medium, kDeleteRed));
+    AppTextStyles::apply(step->error,
+                         AppTextStyles::text(sizes.body, QFont::Medium, noticeColour(NoticeKind::Failure)));
     step->error->setText(shown_text::bounded(m_errorMessage.value_or(QString())));
     step->error->setVisible(m_errorMessage.has_value() && step != &m_confirmation);
   }

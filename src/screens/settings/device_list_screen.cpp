@@ -17,6 +17,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
+#include "look/notice_kind.h"
 #include "navigation/navigator.h"
 #include "session/sign_out.h"
 #include "settings/icon_row.h"
@@ -39,7 +40,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const QColor kDeviceListRed = QColor::fromRgba(0xFFE16B6B);
 const QColor kChevronGrey = QColor::fromRgba(0xFFBDBDBD);
 const QString kDeviceLoginRoute = QStringLiteral("/login");
 const QString kDeviceLogoutRefused = QStringLiteral("Could not log out this device");
@@ -55,9 +55,9 @@ QString logoutFailureText(const QJsonObject& result, const QString& fallback) {
 enum BodyPage { Loading, Failed, List };
 
 IconRow* logoutRow(const QString& icon, const QString& title, const QString& subtitle) {
-  auto* row = new IconRow(new AppIcon(icon, kDeviceListRed, 24), title, subtitle,
+  auto* row = new IconRow(new AppIcon(icon, noticeColour(NoticeKind::Failure), 24), title, subtitle,
                           new AppIcon(QStringLiteral("chevron_right"), kChevronGrey, 24));
-  AppTextStyles::apply(row->titleLabel(), AppTextStyles::text(15, QFont::Bold, kDeviceListRed));
+  AppTextStyles::apply(row->titleLabel(), AppTextStyles::text(15, QFont::Bold, noticeColour(NoticeKind::Failure)));
   return row;
 }
 
@@ -175,7 +175,8 @@ QWidget* DeviceListScreen::buildErrorView() {
   column->setContentsMargins(24, 24, 24, 24);
   column->setSpacing(16);
   column->addStretch(1);
-  column->addWidget(new AppIcon(QStringLiteral("error_outline"), kDeviceListRed, 48), 0, Qt::AlignCenter);
+  column->addWidget(new AppIcon(QStringLiteral("error_outline"), noticeColour(NoticeKind::Failure), 48), 0,
+                    Qt::AlignCenter);
   column->addWidget(m_errorLabel);
   column->addWidget(m_retry, 0, Qt::AlignCenter);
   column->addStretch(1);
@@ -242,7 +243,8 @@ QCoro::Task<> DeviceListScreen::fetchDevices() {
 }
 
 QCoro::Task<bool> DeviceListScreen::confirm(QString title, QString text, QString answer) {
-  auto* dialog = new SettingsQuestionDialog(title, text, QStringLiteral("Cancel"), answer, kDeviceListRed, {});
+  auto* dialog =
+      new SettingsQuestionDialog(title, text, QStringLiteral("Cancel"), answer, noticeColour(NoticeKind::Failure), {});
   const Navigator::DialogOptions options;
   const QVariant result = co_await navigator()->showDialog(dialog, options);
   co_return result.toBool();
@@ -390,7 +392,7 @@ void DeviceListScreen::refresh() {
   AppTextStyles::apply(m_badge, AppTextStyles::text(12, QFont::Bold, Qt::white));
   m_badge->setText(QString::number(m_devices.size()));
   for (IconRow* row : {m_currentRow, m_allRow}) {
-    AppTextStyles::apply(row->titleLabel(), AppTextStyles::text(15, QFont::Bold, kDeviceListRed));
+    AppTextStyles::apply(row->titleLabel(), AppTextStyles::text(15, QFont::Bold, noticeColour(NoticeKind::Failure)));
     AppTextStyles::apply(row->subtitleLabel(), AppTextStyles::text(13, QFont::Normal, AppTheme::getTextColor(false)));
   }
   QPalette listColours = m_listView->palette();

@@ -15,6 +15,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
+#include "look/notice_kind.h"
 #include "look/theme_manager.h"
 #include "navigation/navigator.h"
 #include "settings/button_pair.h"
@@ -32,7 +33,6 @@
 
 namespace {
 
-const QColor kThemeRed = QColor::fromRgba(0xFFE16B6B);
 const QColor kInactiveTrack = QColor::fromRgba(0xFFE0E0E0);
 constexpr int kSliderSteps = 10;  // 0.8 to 1.8 in tenths
 
@@ -165,10 +165,10 @@ QWidget* ThemeSettingsScreen::buildFontCard() {
 QWidget* ThemeSettingsScreen::buildResetCard() {
   auto* card = new SettingsCard;
   card->setBackground(AppTheme::pdfIconColor());
-  m_resetRow =
-      new IconRow(new AppIcon(QStringLiteral("restart_alt"), kThemeRed, 28 * m_fontScale),
-                  QStringLiteral("Reset to Defaults"), QStringLiteral("Reset theme and font size to default settings"),
-                  new AppIcon(QStringLiteral("arrow_forward_ios"), kThemeRed, 16 * m_fontScale));
+  m_resetRow = new IconRow(
+      new AppIcon(QStringLiteral("restart_alt"), noticeColour(NoticeKind::Failure), 28 * m_fontScale),
+      QStringLiteral("Reset to Defaults"), QStringLiteral("Reset theme and font size to default settings"),
+      new AppIcon(QStringLiteral("arrow_forward_ios"), noticeColour(NoticeKind::Failure), 16 * m_fontScale));
   auto* layout = new QVBoxLayout(card);
   layout->setContentsMargins(0, 8, 0, 8);
   layout->addWidget(m_resetRow);
@@ -186,7 +186,7 @@ QCoro::Task<> ThemeSettingsScreen::confirmReset() {
   auto* dialog = new SettingsQuestionDialog(
       QStringLiteral("Reset Settings"),
       QStringLiteral("Are you sure you want to reset all theme and font size settings to defaults?"),
-      QStringLiteral("Cancel"), QStringLiteral("Reset"), kThemeRed,
+      QStringLiteral("Cancel"), QStringLiteral("Reset"), noticeColour(NoticeKind::Failure),
       {.title = 18 * f, .text = 13 * f, .refusal = 15 * f, .answer = 13 * f});
   const Navigator::DialogOptions options;
   const QVariant answer = co_await navigator()->showDialog(dialog, options);
@@ -242,8 +242,10 @@ void ThemeSettingsScreen::refresh() {
     AppTextStyles::apply(row->titleLabel(), AppTextStyles::text(16 * f, QFont::Medium, primary));
     AppTextStyles::apply(row->subtitleLabel(), AppTextStyles::text(13 * f, QFont::Normal, secondary));
   }
-  AppTextStyles::apply(m_resetRow->titleLabel(), AppTextStyles::text(16 * f, QFont::Medium, kThemeRed));
-  AppTextStyles::apply(m_resetRow->subtitleLabel(), AppTextStyles::text(13 * f, QFont::Normal, kThemeRed));
+  AppTextStyles::apply(m_resetRow->titleLabel(),
+                       AppTextStyles::text(16 * f, QFont::Medium, noticeColour(NoticeKind::Failure)));
+  AppTextStyles::apply(m_resetRow->subtitleLabel(),
+                       AppTextStyles::text(13 * f, QFont::Normal, noticeColour(NoticeKind::Failure)));
   m_decrease->setFont(AppTextStyles::text(13 * f, QFont::Medium).font);
   m_increase->setFont(AppTextStyles::text(13 * f, QFont::Medium).font);
   m_decrease->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; padding: 8px;"

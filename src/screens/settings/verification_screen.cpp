@@ -17,6 +17,7 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/appearance_watch.h"
+#include "look/notice_kind.h"
 #include "look/theme_manager.h"
 #include "navigation/navigator.h"
 #include "session/verification_flags.h"
@@ -46,7 +47,6 @@ using verification_flags::Channel;
 
 const QString kMobile = QStringLiteral("MOBILE");
 const QString kEmail = QStringLiteral("EMAIL");
-const QColor kVerificationRed = QColor::fromRgba(0xFFE16B6B);
 constexpr int kVerificationMinimumCodeLength = 4;
 constexpr int kStatusIconSize = 48;
 constexpr int kStatusBadgeSide = 80;
@@ -398,7 +398,7 @@ void VerificationScreen::refresh() {
 
   m_errorLabel->setVisible(m_errorMessage.has_value());
   m_errorLabel->setText(shown_text::bounded(m_errorMessage.value_or(QString())));
-  AppTextStyles::apply(m_errorLabel, AppTextStyles::text(13 * f, QFont::DemiBold, kVerificationRed));
+  AppTextStyles::apply(m_errorLabel, AppTextStyles::text(13 * f, QFont::DemiBold, noticeColour(NoticeKind::Failure)));
   m_successLabel->setVisible(m_successMessage.has_value());
   m_successLabel->setText(m_successMessage.value_or(QString()));
   AppTextStyles::apply(m_successLabel, AppTextStyles::text(13 * f, QFont::DemiBold, AppTheme::green()));

@@ -18,10 +18,10 @@
 #include "look/app_text_styles.h"
 #include "look/app_theme.h"
 #include "look/focus_mark.h"
+#include "look/notice_kind.h"
 #include "widgets/keyboard_focus.h"
 
 namespace {
-const QColor kCardRed = QColor::fromRgba(0xFFE16B6B);
 constexpr int kMargin = 8;
 constexpr int kDeviceCardPadding = 12;
 constexpr int kAvatar = 44;
@@ -135,7 +135,7 @@ void DeviceCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->drawText(chip, Qt::AlignCenter, device.isActive ? QStringLiteral("Active") : QStringLiteral("Inactive"));
   }
   painter->setFont(AppTextStyles::text(14, QFont::DemiBold).font);
-  painter->setPen(kCardRed);
+  painter->setPen(noticeColour(NoticeKind::Failure));
   painter->drawText(logout, Qt::AlignCenter, QStringLiteral("Logout"));
 
   // The texts one under the other, the block centred in the card.

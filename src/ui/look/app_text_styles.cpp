@@ -5,6 +5,7 @@
 #include "look/app_theme.h"
 #include "look/appearance_state.h"
 #include "look/appearance_watch.h"
+#include "look/notice_kind.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TextStyle AppTextStyles::boxText(const QWidget* context) {
 }
 
 TextStyle AppTextStyles::redText(const QWidget* context) {
-  return scaledStyle(context, 11, QFont::Bold, QColor::fromRgba(0xFFE16B6B));
+  return scaledStyle(context, 11, QFont::Bold, noticeColour(NoticeKind::Failure));
 }
 
 TextStyle AppTextStyles::SummaryFillterBox(const QWidget* context) {
