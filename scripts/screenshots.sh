@@ -22,6 +22,7 @@ cases=(
   "ui_navigation_tests:PageTransitionTest.*"
   "app_main_tests:ThemesAndWidths/ShellScreenshots.*"
   "screens_auth_tests:Widths/SignInScreenshots.*:Widths/OtpScreenshots.*"
+  "app_layout_check_tests:*SheetsGallery.*"
   "screens_home_tests:*HomeGallery.*"
   "screens_group_tests:*GroupGallery.*"
   "screens_profile_tests:*ProfileGallery.*"
