@@ -34,19 +34,16 @@ void BottomSheet::resizeEvent(QResizeEvent*) { placePanel(); }
 
 bool BottomSheet::eventFilter(QObject* watched, QEvent* event) {
   // Content that grows (a larger font) asks for a taller panel.
-  if (watched == m_panel && event->type() == QEvent::LayoutRequest && m_panelHeight == 0) placePanel();
+  if (watched == m_panel && event->type() == QEvent::LayoutRequest) placePanel();
   return QWidget::eventFilter(watched, event);
 }
 
 void BottomSheet::placePanel() {
-  int panelHeight = m_panelHeight;
-  if (panelHeight == 0) {
-    const QLayout* content = m_panel->layout();
-    panelHeight = !content                       ? 0
-                  : content->hasHeightForWidth() ? content->totalHeightForWidth(width())
-                                                 : content->totalSizeHint().height();
-  }
-  panelHeight = std::min(panelHeight, height());
+  const QLayout* content = m_panel->layout();
+  const int asked = !content                       ? 0
+                    : content->hasHeightForWidth() ? content->totalHeightForWidth(width())
+                                                   : content->totalSizeHint().height();
+  const int panelHeight = std::min(std::max(m_panelHeight, asked), height());
   m_panel->setGeometry(0, height() - panelHeight, width(), panelHeight);
   update();
 }

@@ -7,9 +7,9 @@
 // A panel along the bottom edge of the navigator's dialog layer, with rounded
 // top corners and a drag handle. The sheet fills the layer; a press beside
 // the panel (or Esc) closes it without a result. Subclasses put their content
-// into panel() and close with their choice. A panel height of 0 makes the
-// panel as tall as its layout asks for, so texts that grow with the font
-// scale keep their room.
+// into panel() and close with their choice. The panel is `panelHeight` high,
+// or as high as its layout asks for when that is more (0: always as its layout
+// asks), so texts that grow with the font scale keep their room.
 class BottomSheet : public QWidget {
   Q_OBJECT
  public:
