@@ -1,5 +1,7 @@
 #include "chat/attachments/attachment_sheet.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -14,6 +16,11 @@ namespace {
 
 constexpr int kPanelHeight = 170;
 constexpr double kOptionRadius = 26;
+// The room between the circle's top and the label's, and the option's size at
+// font scale 1.0; a label of a larger font scale asks for more.
+constexpr int kAttachmentLabelTop = int(kOptionRadius * 2) + 8;
+constexpr int kAttachmentOptionWidth = 84;
+constexpr int kAttachmentOptionHeight = int(kOptionRadius * 2) + 28;
 
 // A coloured circle with a white icon above a one-line label that shrinks to fit.
 class AttachmentOption : public QAbstractButton {
@@ -26,7 +33,15 @@ class AttachmentOption : public QAbstractButton {
     setAccessibleName(label);
   }
 
-  QSize sizeHint() const override { return {84, int(kOptionRadius * 2) + 28}; }
+  // As wide as the label at the font scale where the row has the room, and
+  // as high as the circle and the label's line.
+  QSize sizeHint() const override {
+    const QFontMetrics metrics(labelFont());
+    return {std::max(kAttachmentOptionWidth, metrics.horizontalAdvance(text()) + 4),
+            std::max(kAttachmentOptionHeight, kAttachmentLabelTop + metrics.height())};
+  }
+  // Narrower than its label only where the row has no more room: the label then shrinks.
+  QSize minimumSizeHint() const override { return {kAttachmentOptionWidth, sizeHint().height()}; }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -42,18 +57,20 @@ class AttachmentOption : public QAbstractButton {
     AppIcon::paint(painter, iconBox, m_icon, Qt::white, 26);
 
     // Scaled down, never up, to fit the label in one line.
-    QFont font = AppTheme::current().font(13);
+    QFont font = labelFont();
     const QFontMetricsF metrics(font);
     const double available = width() - 4;
     const double needed = metrics.horizontalAdvance(text());
-    if (needed > available && needed > 0) font.setPixelSize(qMax(1, int(13 * available / needed)));
+    if (needed > available && needed > 0) font.setPixelSize(qMax(1, int(font.pixelSize() * available / needed)));
     painter.setFont(font);
     painter.setPen(AppTheme::current().bodyText);
-    const QRectF labelBox(0, kOptionRadius * 2 + 8, width(), height() - kOptionRadius * 2 - 8);
+    const QRectF labelBox(0, kAttachmentLabelTop, width(), height() - kAttachmentLabelTop);
     painter.drawText(labelBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextSingleLine, text());
   }
 
  private:
+  static QFont labelFont() { return AppTextStyles::text(13).font; }
+
   QColor m_colour;
   QString m_icon;
 };
