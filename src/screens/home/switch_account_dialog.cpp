@@ -131,7 +131,6 @@ SwitchAccountDialog::SwitchAccountDialog(QList<SavedAccountModel> accounts, QSiz
   column->addSpacing(16);
   auto* actions = new QHBoxLayout;
   actions->addStretch(1);
-  m_settings->setIcon(AppIcon::icon(QStringLiteral("settings"), Qt::white, 18));
   m_settings->setCursor(Qt::PointingHandCursor);
   m_settings->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; "
                                            "border-radius: 8px; padding: 8px 16px; }")
@@ -159,6 +158,8 @@ void SwitchAccountDialog::applyLayout(QSize window) {
   const int windowWidth = window.width();
   const ThemeData theme = AppTheme::current();
   AppTextStyles::apply(m_title, AppTextStyles::text(20, QFont::DemiBold, AppTheme::getTextColor()));
+  // Beside its label, which grows with the font scale.
+  AppIcon::showOn(m_settings, QStringLiteral("settings"), Qt::white, 18, windowWidth);
   const QString border = theme.dark ? QStringLiteral("#424242") : QStringLiteral("#E0E0E0");
   for (QPushButton* card : m_cards)
     card->setStyleSheet(QStringLiteral("#accountCard { border: 1px solid %1; border-radius: 12px; background: "

@@ -77,10 +77,23 @@ double AppIcon::scaledSize(int windowWidth, double size) {
   return size * AppTextStyles::widthFactor(windowWidth) * AppearanceState::textScale();
 }
 
-void AppIcon::showOn(QAbstractButton* button, const QString& symbol, const QColor& color, double size) {
-  const int edge = wholePixelSize(scaledSize(button, size));
-  button->setIcon(icon(symbol, color, edge));
+namespace {
+
+void showIconAt(QAbstractButton* button, const QString& symbol, const QColor& color, double edgeSize) {
+  const int edge = wholePixelSize(edgeSize);
+  button->setIcon(AppIcon::icon(symbol, color, edge));
   button->setIconSize({edge, edge});
+}
+
+}  // namespace
+
+void AppIcon::showOn(QAbstractButton* button, const QString& symbol, const QColor& color, double size) {
+  showIconAt(button, symbol, color, scaledSize(button, size));
+}
+
+void AppIcon::showOn(QAbstractButton* button, const QString& symbol, const QColor& color, double size,
+                     int windowWidth) {
+  showIconAt(button, symbol, color, scaledSize(windowWidth, size));
 }
 
 void AppIcon::refreshSize() {

@@ -34,6 +34,8 @@ class AppIcon : public QWidget {
   static double scaledSize(int windowWidth, double size);
   // Gives `button` the icon of `symbol` at scaledSize(button, size), in whole pixels.
   static void showOn(QAbstractButton* button, const QString& symbol, const QColor& color, double size);
+  // The same at scaledSize(windowWidth, size), for a button not yet in its window.
+  static void showOn(QAbstractButton* button, const QString& symbol, const QColor& color, double size, int windowWidth);
 
   // The icon font's family; the font is loaded on first use.
   static QString fontFamily();

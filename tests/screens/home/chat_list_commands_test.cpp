@@ -511,6 +511,40 @@ TEST_F(CommandsTest, TheMenusRowsStartTheirIconsAtOneEdgeAndDrawThemAtTheirSize)
   }
 }
 
+// "Settings" keeps its icon in step with its label: the icon grows with the
+// window's width and the font scale, as every scaled icon does.
+TEST_F(CommandsTest, TheAccountSwitchSettingsIconFollowsTheFontScale) {
+  saveAccount(QStringLiteral("Mail"), QStringLiteral("work"), QStringLiteral("https://mail.example.com/login"));
+  const struct {
+    int width;
+    double fontScale;
+    int edge;  // 18 × the width factor × the font scale, in whole pixels
+  } cases[] = {{375, 1.0, 18},
+               {375, 1.5, wholePixelSize(18 * 1.5)},
+               {375, 1.8, wholePixelSize(18 * 1.8)},
+               {1280, 1.0, wholePixelSize(18 * 1.25)},
+               {1280, 1.5, wholePixelSize(18 * 1.25 * 1.5)},
+               {1280, 1.8, wholePixelSize(18 * 1.25 * 1.8)}};
+  for (const auto& row : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 x%2").arg(row.width).arg(row.fontScale).toStdString());
+    RootAppearance::instance().apply(false, row.fontScale);
+    open({row.width, 800});
+    ASSERT_TRUE(waitUntil([this] { return list()->switchAccountButton()->isVisible(); }));
+    tap(list()->switchAccountButton());
+    SwitchAccountDialog* dialog = shownDialog<SwitchAccountDialog>();
+    ASSERT_NE(dialog, nullptr);
+    QPushButton* settings = dialog->settingsButton();
+    EXPECT_EQ(settings->iconSize(), QSize(row.edge, row.edge));
+    QCoreApplication::processEvents();
+    EXPECT_GE(settings->height(), settings->sizeHint().height()) << "the button holds its grown icon";
+    tap(dialog->closeButton());
+    ASSERT_TRUE(waitUntil([this] { return !navigator->isDialogOnTop(); }));
+    finishLoads(int(loads->count()) + 1);
+    navigator->pop();
+  }
+  RootAppearance::instance().apply(false, 1.0);
+}
+
 TEST_F(CommandsTest, TheAccountSwitchCardsHoldTheirLogoAndBothLinesUncut) {
   const qint64 appId = [this] {
     fake::Application application;
