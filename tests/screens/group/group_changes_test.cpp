@@ -11,7 +11,9 @@
 #include "hub/chat_metadata_event.h"
 #include "look/app_icon.h"
 #include "look/app_theme.h"
+#include "look/root_appearance.h"
 #include "profile/picture_source_sheet.h"
+#include "support/sheet_rows.h"
 
 namespace {
 
@@ -231,6 +233,38 @@ TEST_F(ChangesTest, ANewPictureAtTheSameAddressReplacesTheOldOneInTheHeader) {
   ASSERT_TRUE(waitUntil([&] { return noticeOn(screen) == QStringLiteral("Group image updated"); }));
   EXPECT_EQ(screen->uploadedImageUrl().value_or(QString()), first);
   EXPECT_TRUE(waitUntil([&] { return centreColour() == QColor(Qt::blue); }));
+}
+
+// Up to the largest font scale the entries' letters fit the heights the
+// window's size gives them, so the panel holds both whole at a phone's size
+// and a desktop's; at font scale 1.0 the heights are exactly the window's.
+TEST_F(ChangesTest, ThePictureSheetHoldsItsEntriesWholeAtTheFontScale) {
+  for (const QSize window : {QSize(375, 812), QSize(1280, 900)}) {
+    for (const double fontScale : {1.0, 1.5, 1.8}) {
+      SCOPED_TRACE(QStringLiteral("%1 x%2").arg(window.width()).arg(fontScale).toStdString());
+      RootAppearance::instance().apply(false, fontScale);
+      navigator->resize(window);
+      GroupinfoScreen* screen = openInfo(groupId);
+      QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              screen->header()->picture()->mapToGlobal(QPoint(5, 5)));
+      QCoreApplication::sendEvent(screen->header()->picture(), &press);
+      auto* sheet = awaitDialog<PictureSourceSheet>();
+      ASSERT_NE(sheet, nullptr);
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(
+          holdsItsRowsWhole(sheet, {sheet->option(PictureSource::Gallery), sheet->option(PictureSource::Camera)}));
+      const double down = window.height() / 812.0;
+      if (fontScale == 1.0) {
+        EXPECT_EQ(sheet->option(PictureSource::Gallery)->height(), qRound(56 * down));
+        EXPECT_EQ(sheet->panelRect().height(), qRound(28 * down) + 2 * qRound(56 * down) + qRound(12 * down));
+      }
+      navigator->remove(sheet);
+      navigator->pop();
+      QCoreApplication::processEvents();
+    }
+  }
+  RootAppearance::instance().apply(false, 1.0);
 }
 
 TEST_F(ChangesTest, ThePictureSheetLiesOnWhiteWithBlueIconsAndFollowsTheWindow) {
