@@ -56,12 +56,16 @@ class ChangesTest : public GroupInfoTest {
     file.write(bytes);
     return path;
   }
-  // Chooses the gallery in the picture sheet opened from the header picture.
-  void chooseGallery(GroupinfoScreen* screen) {
+  // Opens the picture sheet as a right-click on the header picture does.
+  PictureSourceSheet* openPictureSheet(GroupinfoScreen* screen) {
     QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(5, 5),
                             screen->header()->picture()->mapToGlobal(QPoint(5, 5)));
     QCoreApplication::sendEvent(screen->header()->picture(), &press);
-    auto* sheet = awaitDialog<PictureSourceSheet>();
+    return awaitDialog<PictureSourceSheet>();
+  }
+  // Chooses the gallery in the picture sheet opened from the header picture.
+  void chooseGallery(GroupinfoScreen* screen) {
+    PictureSourceSheet* sheet = openPictureSheet(screen);
     ASSERT_NE(sheet, nullptr);
     tap(sheet->option(PictureSource::Gallery));
   }
@@ -244,11 +248,7 @@ TEST_F(ChangesTest, ThePictureSheetHoldsItsEntriesWholeAtTheFontScale) {
       SCOPED_TRACE(QStringLiteral("%1 x%2").arg(window.width()).arg(fontScale).toStdString());
       RootAppearance::instance().apply(false, fontScale);
       navigator->resize(window);
-      GroupinfoScreen* screen = openInfo(groupId);
-      QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(5, 5),
-                              screen->header()->picture()->mapToGlobal(QPoint(5, 5)));
-      QCoreApplication::sendEvent(screen->header()->picture(), &press);
-      auto* sheet = awaitDialog<PictureSourceSheet>();
+      PictureSourceSheet* sheet = openPictureSheet(openInfo(groupId));
       ASSERT_NE(sheet, nullptr);
       QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       QCoreApplication::processEvents();
@@ -270,11 +270,7 @@ TEST_F(ChangesTest, ThePictureSheetHoldsItsEntriesWholeAtTheFontScale) {
 TEST_F(ChangesTest, ThePictureSheetLiesOnWhiteWithBlueIconsAndFollowsTheWindow) {
   useTheme(true);
   navigator->resize(600, 900);
-  GroupinfoScreen* screen = openInfo(groupId);
-  QContextMenuEvent press(QContextMenuEvent::Mouse, QPoint(5, 5),
-                          screen->header()->picture()->mapToGlobal(QPoint(5, 5)));
-  QCoreApplication::sendEvent(screen->header()->picture(), &press);
-  auto* sheet = awaitDialog<PictureSourceSheet>();
+  PictureSourceSheet* sheet = openPictureSheet(openInfo(groupId));
   ASSERT_NE(sheet, nullptr);
   QPushButton* gallery = sheet->option(PictureSource::Gallery);
   EXPECT_EQ(gallery->height(), qRound(56 * 900 / 812.0));
