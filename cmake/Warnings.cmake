@@ -16,10 +16,13 @@ endif()
 # sanitizers they are built without optimisation: the application's own code
 # keeps -O1 and so its speed, while optimising the tests' many template-heavy
 # expectations took about twice the processor time of compiling them for
-# hardly a faster run.
+# hardly a faster run. They keep AddressSanitizer but not the undefined
+# behaviour checks, which are meant for the application's code: in the tests'
+# expectations those checks took a third of the compile time (72 s against
+# 46 s for one batch of the attachment tests).
 macro(tavelo_test_code)
   if(TAVELO_SANITIZE)
-    add_compile_options(-O0)
+    add_compile_options(-O0 -fno-sanitize=undefined)
   endif()
 endmacro()
 
