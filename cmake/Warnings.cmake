@@ -6,15 +6,18 @@ function(tavelo_target_warnings target)
   endif()
 endfunction()
 
+# The application's code is optimised for debugging (-Og): it compiled in
+# three fifths of the time -O1 took under the sanitizers (46 s against 75 s
+# for one batch of the core library), for a suite about 5 % slower.
 if(TAVELO_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all -O1)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all -Og)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
 # tavelo_test_code(): the targets of the calling folder and those below it are
 # test code (test programs, the harness, the fake backend). With the
 # sanitizers they are built without optimisation: the application's own code
-# keeps -O1 and so its speed, while optimising the tests' many template-heavy
+# keeps -Og and so most of its speed, while optimising the tests' many template-heavy
 # expectations took about twice the processor time of compiling them for
 # hardly a faster run. They keep AddressSanitizer but not the undefined
 # behaviour checks, which are meant for the application's code: in the tests'
