@@ -538,7 +538,8 @@ TEST_F(MembersTest, TheKeyboardsCurrentMemberIsBroughtIntoSightOfThePage) {
   GroupMemberListView* view = screen->memberView();
   QScrollArea* page = screen->scrollView()->scrollArea();
   ASSERT_EQ(enclosingScrollArea(view), page);
-  ASSERT_GT(page->verticalScrollBar()->maximum(), 0) << "the members overflow the page";
+  // The list takes its full height at the page's next layout.
+  ASSERT_TRUE(waitUntil([&] { return page->verticalScrollBar()->maximum() > 0; })) << "the members overflow the page";
   const auto inSight = [&] { return currentRowInSight(view, screen->scrollView()->headerHeight()); };
   ASSERT_TRUE(tabTo(screen, view));
   if (!view->currentIndex().isValid()) QTest::keyClick(view, Qt::Key_Down);

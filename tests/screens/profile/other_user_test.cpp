@@ -343,7 +343,8 @@ TEST_F(OtherUserTest, TheKeyboardsCurrentSharedGroupIsMarkedBroughtIntoSightAndO
   CommonGroupListView* list = screen->groupList();
   QScrollArea* page = screen->view()->scrollArea();
   ASSERT_EQ(enclosingScrollArea(list), page);
-  ASSERT_GT(page->verticalScrollBar()->maximum(), 0) << "the groups overflow the page";
+  // The list takes its full height at the page's next layout.
+  ASSERT_TRUE(waitUntil([&] { return page->verticalScrollBar()->maximum() > 0; })) << "the groups overflow the page";
   ASSERT_TRUE(tabTo(screen, list));
   if (!list->currentIndex().isValid()) QTest::keyClick(list, Qt::Key_Down);
   const int last = list->model()->rowCount() - 1;
